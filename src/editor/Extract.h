@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace Extract {
+
+// Whether the first loaded form of that name (any letter case) is visible; False when none is loaded.
+// A form that is not loaded is never loaded by the test.
+bool IsFormVisible(const QString& formName);
+
+} // namespace Extract

@@ -1,0 +1,569 @@
+#include "platform/Controls.h"
+
+#include "platform/VbError.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vb {
+
+bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (ev.GotFocus) ev.GotFocus();
+        return false;
+    case QEvent::FocusOut:
+        if (ev.LostFocus) ev.LostFocus();
+        return false;
+    case QEvent::KeyPress: {
+        if (ev.resending) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ev.KeyDown) {
+            int code = KeyCodeFromQt(ke->key());
+            ev.KeyDown(code, ShiftFromModifiers(ke->modifiers()));
+            if (code == 0) return true;
+        }
+        int ascii = KeyAsciiOf(ke);
+        if (ev.KeyPress && ascii != 0) {
+            int original = ascii;
+            ev.KeyPress(ascii);
+            if (ascii == 0) return true;
+            if (ascii != original) {
+                const QString text = QString(QChar(ascii));
+                int key = static_cast<int>(QChar(ascii).toUpper().unicode());
+                if (ascii == 13) key = Qt::Key_Return;
+                else if (ascii == 8) key = Qt::Key_Backspace;
+                else if (ascii == 9) key = Qt::Key_Tab;
+                QKeyEvent replaced(QEvent::KeyPress, key, ke->modifiers() & ~Qt::ControlModifier, text);
+                ev.resending = true;
+                QCoreApplication::sendEvent(target, &replaced);
+                ev.resending = false;
+                return true;
+            }
+        }
+        return false;
+    }
+    case QEvent::KeyRelease:
+        if (ev.KeyUp) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            int code = KeyCodeFromQt(ke->key());
+            ev.KeyUp(code, ShiftFromModifiers(ke->modifiers()));
+            return code == 0;
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        float x = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().x())));
+        float y = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().y())));
+        int shift = ShiftFromModifiers(me->modifiers());
+        if (e->type() == QEvent::MouseButtonPress && ev.MouseDown) ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+        if (e->type() == QEvent::MouseMove && ev.MouseMove) {
+            int buttons = 0;
+            if (me->buttons() & Qt::LeftButton) buttons |= vbLeftButton;
+            if (me->buttons() & Qt::RightButton) buttons |= vbRightButton;
+            ev.MouseMove(buttons, shift, x, y);
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            if (ev.MouseUp) ev.MouseUp(ButtonFromQt(me->button()), shift, x, y);
+            if (ev.clickOnMouseUp && me->button() == Qt::LeftButton && target->rect().contains(me->position().toPoint()) &&
+                ev.Click)
+                ev.Click();
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (ev.DblClick) ev.DblClick();
+        return false;
+    default: return false;
+    }
+}
+
+// ---- Label
+
+Label::Label(QWidget* parent) : Control<QLabel>(parent) {
+    clickOnMouseUp = true;
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+}
+
+void Label::SetAlignment(int a) {
+    Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    setAlignment(h | Qt::AlignTop);
+}
+
+void Label::SetAutoSize(bool on) {
+    if (!on) return;
+    setWordWrap(false);
+    adjustSize();
+}
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent, bool multiLine) : Control<QWidget>(parent) {
+    if (multiLine) {
+        m_multi = new QPlainTextEdit(this);
+        m_multi->setTabChangesFocus(true);
+        m_multi->installEventFilter(this);
+        QObject::connect(m_multi, &QPlainTextEdit::textChanged, [this] {
+            if (!m_silent && Change) Change();
+        });
+    } else {
+        m_line = new QLineEdit(this);
+        m_line->installEventFilter(this);
+        QObject::connect(m_line, &QLineEdit::textChanged, [this] {
+            if (!m_silent && Change) Change();
+        });
+    }
+    setFocusProxy(editor());
+}
+
+QWidget* TextBox::editor() const { return m_multi ? static_cast<QWidget*>(m_multi) : static_cast<QWidget*>(m_line); }
+
+void TextBox::resizeEvent(QResizeEvent* e) {
+    Control<QWidget>::resizeEvent(e);
+    editor()->setGeometry(rect());
+}
+
+bool TextBox::eventFilter(QObject* o, QEvent* e) {
+    if (o == editor() && RouteInputEvent(*this, editor(), e)) return true;
+    return Control<QWidget>::eventFilter(o, e);
+}
+
+QString TextBox::Text() const {
+    if (m_line) return m_line->text();
+    QString t = m_multi->toPlainText();
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+void TextBox::SetText(const QString& t) {
+    QString v = m_maxLength > 0 ? t.left(m_maxLength) : t;
+    if (m_line) {
+        if (m_line->text() == v) {
+            if (Change) Change(); // the runtime fires Change on every assignment
+            return;
+        }
+        m_line->setText(v);
+    } else {
+        QString plain = v;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_multi->setPlainText(plain);
+    }
+}
+
+// Positions over Text (CR LF counts two) to and from the multi-line editor's positions.
+static int toEditorPos(const QString& text, int pos) {
+    int p = 0;
+    for (int i = 0; i < pos && i < text.size(); ++i)
+        if (!(text[i] == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r'))) ++p;
+    return p;
+}
+
+static int fromEditorPos(const QString& text, int pos) {
+    int p = 0, i = 0;
+    while (p < pos && i < text.size()) {
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        ++i;
+        ++p;
+    }
+    return i;
+}
+
+int TextBox::SelStart() const {
+    if (m_line) return m_line->hasSelectedText() ? m_line->selectionStart() : m_line->cursorPosition();
+    QTextCursor c = m_multi->textCursor();
+    return fromEditorPos(Text(), c.selectionStart());
+}
+
+void TextBox::SetSelStart(int pos) {
+    pos = std::clamp(pos, 0, static_cast<int>(Text().size()));
+    if (m_line) {
+        m_line->deselect();
+        m_line->setCursorPosition(pos);
+        return;
+    }
+    QTextCursor c = m_multi->textCursor();
+    c.setPosition(toEditorPos(Text(), pos));
+    m_multi->setTextCursor(c);
+}
+
+int TextBox::SelLength() const {
+    if (m_line) return m_line->selectedText().size();
+    QTextCursor c = m_multi->textCursor();
+    QString t = Text();
+    return fromEditorPos(t, c.selectionEnd()) - fromEditorPos(t, c.selectionStart());
+}
+
+void TextBox::SetSelLength(int len) {
+    int start = SelStart();
+    int total = static_cast<int>(Text().size());
+    len = std::clamp(len, 0, total - start);
+    if (m_line) {
+        m_line->setSelection(start, len);
+        return;
+    }
+    QString t = Text();
+    QTextCursor c = m_multi->textCursor();
+    c.setPosition(toEditorPos(t, start));
+    c.setPosition(toEditorPos(t, start + len), QTextCursor::KeepAnchor);
+    m_multi->setTextCursor(c);
+}
+
+QString TextBox::SelText() const {
+    if (m_line) return m_line->selectedText();
+    QString s = m_multi->textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return s;
+}
+
+void TextBox::SetSelText(const QString& t) {
+    if (m_line) {
+        m_line->insert(t);
+        return;
+    }
+    QString plain = t;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_multi->textCursor().insertText(plain);
+}
+
+bool TextBox::Locked() const { return m_line ? m_line->isReadOnly() : m_multi->isReadOnly(); }
+void TextBox::SetLocked(bool on) {
+    if (m_line) m_line->setReadOnly(on);
+    else m_multi->setReadOnly(on);
+}
+
+void TextBox::SetMaxLength(int n) {
+    m_maxLength = n;
+    if (m_line) m_line->setMaxLength(n > 0 ? n : 32767);
+}
+
+void TextBox::SetPasswordChar(const QString& c) {
+    if (m_line) m_line->setEchoMode(c.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TextBox::SetAlignment(int a) {
+    Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (m_line) m_line->setAlignment(h | Qt::AlignVCenter);
+}
+
+// ---- CommandButton
+
+CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent) {
+    setAutoDefault(false);
+    QObject::connect(this, &QPushButton::clicked, [this] {
+        if (Click) Click();
+    });
+}
+
+void CommandButton::DoClick() {
+    if (isEnabled() && Click) Click();
+}
+
+// ---- CheckBox
+
+CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent) {
+    QObject::connect(this, &QCheckBox::clicked, [this] {
+        if (!m_silent && Click) Click();
+    });
+}
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+    case Qt::Checked: return vbChecked;
+    case Qt::PartiallyChecked: return vbGrayed;
+    default: return vbUnchecked;
+    }
+}
+
+void CheckBox::SetValue(int v) {
+    if (v == Value()) return;
+    ++m_silent;
+    setTristate(v == vbGrayed || isTristate());
+    setCheckState(v == vbChecked ? Qt::Checked : v == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    --m_silent;
+    if (Click) Click();
+}
+
+// ---- OptionButton
+
+OptionButton::OptionButton(QWidget* parent) : Control<QRadioButton>(parent) {
+    QObject::connect(this, &QRadioButton::clicked, [this] {
+        if (!m_silent && Click) Click();
+    });
+}
+
+void OptionButton::SetValue(bool v) {
+    ++m_silent;
+    if (v) setChecked(true);
+    else {
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(true);
+    }
+    --m_silent;
+    if (v && Click) Click();
+}
+
+// ---- Frame, PictureBox
+
+Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) { clickOnMouseUp = true; }
+
+PictureBox::PictureBox(QWidget* parent) : Control<QLabel>(parent) { clickOnMouseUp = true; }
+
+void PictureBox::LoadPicture(const QString& path) { setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path)); }
+
+// ---- ComboBox
+
+ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), m_style(style) {
+    setEditable(style != vbComboDropdownList);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    QObject::connect(this, qOverload<int>(&QComboBox::activated), [this](int) {
+        if (!m_silent && Click) Click();
+    });
+    if (lineEdit()) {
+        lineEdit()->installEventFilter(this);
+        QObject::connect(lineEdit(), &QLineEdit::textEdited, [this] {
+            if (!m_silent && Change) Change();
+        });
+    }
+}
+
+QString ComboBox::Text() const { return isEditable() ? currentText() : (currentIndex() >= 0 ? itemText(currentIndex()) : QString()); }
+
+void ComboBox::SetText(const QString& t) {
+    if (isEditable()) {
+        ++m_silent;
+        setCurrentIndex(findText(t, Qt::MatchExactly));
+        setEditText(t);
+        --m_silent;
+        if (Change) Change();
+        return;
+    }
+    int i = findText(t, Qt::MatchFixedString);
+    if (i < 0) Raise(errInvalidProperty);
+    SetListIndex(i);
+}
+
+void ComboBox::AddItem(const QString& item, int index) {
+    ++m_silent;
+    QString keep = isEditable() ? currentText() : QString();
+    if (m_sorted && index < 0) {
+        int i = 0;
+        while (i < count() && QString::compare(itemText(i), item, Qt::CaseInsensitive) <= 0) ++i;
+        index = i;
+    }
+    if (index < 0 || index > count()) index = count();
+    int current = currentIndex();
+    insertItem(index, item);
+    // Adding an item never picks one.
+    if (current < 0) setCurrentIndex(-1);
+    if (isEditable()) setEditText(keep);
+    --m_silent;
+}
+
+void ComboBox::RemoveItem(int index) {
+    if (index < 0 || index >= count()) Raise(errInvalidCall);
+    ++m_silent;
+    removeItem(index);
+    --m_silent;
+}
+
+void ComboBox::Clear() {
+    ++m_silent;
+    clear();
+    if (isEditable()) setEditText(QString());
+    --m_silent;
+}
+
+QString ComboBox::List(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
+
+void ComboBox::SetList(int index, const QString& text) {
+    if (index >= 0 && index < count()) setItemText(index, text);
+}
+
+void ComboBox::SetListIndex(int index) {
+    if (index < -1 || index >= count()) Raise(errInvalidProperty);
+    ++m_silent;
+    setCurrentIndex(index);
+    if (index < 0 && isEditable()) setEditText(QString());
+    --m_silent;
+    if (Click) Click();
+}
+
+// ---- ListBox
+
+ListBox::ListBox(QWidget* parent) : Control<QListWidget>(parent) {
+    QObject::connect(this, &QListWidget::itemClicked, [this] {
+        if (!m_silent && Click) Click();
+    });
+    QObject::connect(this, &QListWidget::currentRowChanged, [this](int) {
+        // Arrow keys move the current item and click it, as in the original list box.
+        if (!m_silent && hasFocus() && QApplication::mouseButtons() == Qt::NoButton && Click) Click();
+    });
+}
+
+void ListBox::AddItem(const QString& item, int index) {
+    ++m_silent;
+    if (m_sorted && index < 0) {
+        int i = 0;
+        while (i < count() && QString::compare(this->item(i)->text(), item, Qt::CaseInsensitive) <= 0) ++i;
+        index = i;
+    }
+    if (index < 0 || index > count()) index = count();
+    insertItem(index, item);
+    --m_silent;
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= count()) Raise(errInvalidCall);
+    ++m_silent;
+    delete takeItem(index);
+    --m_silent;
+}
+
+void ListBox::Clear() {
+    ++m_silent;
+    clear();
+    --m_silent;
+}
+
+QString ListBox::List(int index) const { return index >= 0 && index < count() ? item(index)->text() : QString(); }
+
+void ListBox::SetList(int index, const QString& text) {
+    if (index >= 0 && index < count()) item(index)->setText(text);
+}
+
+void ListBox::SetListIndex(int index) {
+    if (index < -1 || index >= count()) Raise(errInvalidProperty);
+    ++m_silent;
+    setCurrentRow(index);
+    if (index < 0) clearSelection();
+    --m_silent;
+    if (Click) Click();
+}
+
+QString ListBox::Text() const { return currentRow() >= 0 ? item(currentRow())->text() : QString(); }
+
+bool ListBox::Selected(int index) const {
+    if (index < 0 || index >= count()) Raise(errInvalidCall);
+    return item(index)->isSelected();
+}
+
+void ListBox::SetSelected(int index, bool on) {
+    if (index < 0 || index >= count()) Raise(errInvalidCall);
+    ++m_silent;
+    item(index)->setSelected(on);
+    --m_silent;
+}
+
+int ListBox::SelCount() const { return static_cast<int>(selectedItems().size()); }
+
+void ListBox::SetMultiSelect(int mode) {
+    setSelectionMode(mode == 1 ? QAbstractItemView::MultiSelection
+                     : mode == 2 ? QAbstractItemView::ExtendedSelection
+                                 : QAbstractItemView::SingleSelection);
+}
+
+QVariant ListBox::ItemData(int index) const {
+    return index >= 0 && index < count() ? item(index)->data(Qt::UserRole) : QVariant();
+}
+
+void ListBox::SetItemData(int index, const QVariant& v) {
+    if (index >= 0 && index < count()) item(index)->setData(Qt::UserRole, v);
+}
+
+int ListBox::TopIndex() const { return count() ? row(itemAt(0, 0)) : -1; }
+void ListBox::SetTopIndex(int index) {
+    if (index >= 0 && index < count()) scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+}
+
+// ---- Timer
+
+Timer::Timer(QObject* parent) : QTimer(parent) {
+    QObject::connect(this, &QTimer::timeout, [this] {
+        if (TimerEvent) TimerEvent();
+    });
+}
+
+void Timer::SetInterval(int ms) {
+    setInterval(ms);
+    if (m_enabled && ms > 0) start();
+    else stop();
+}
+
+void Timer::SetEnabled(bool on) {
+    m_enabled = on;
+    if (on && interval() > 0) start();
+    else stop();
+}
+
+// ---- UpDown
+
+UpDown::UpDown(QWidget* parent) : Control<QWidget>(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    up->setObjectName(QStringLiteral("up"));
+    down->setObjectName(QStringLiteral("down"));
+    layout->addWidget(up);
+    layout->addWidget(down);
+    QObject::connect(up, &QToolButton::clicked, [this] { Up(); });
+    QObject::connect(down, &QToolButton::clicked, [this] { Down(); });
+}
+
+void UpDown::SetValue(int v) {
+    if (v > Max) v = Wrap ? Min : Max;
+    if (v < Min) v = Wrap ? Max : Min;
+    m_value = v;
+    if (m_buddy) m_buddy->SetText(QString::number(v));
+    if (Change) Change();
+}
+
+void UpDown::Up() {
+    if (m_buddy) m_value = static_cast<int>(m_buddy->Text().toDouble());
+    SetValue(m_value + Increment);
+}
+
+void UpDown::Down() {
+    if (m_buddy) m_value = static_cast<int>(m_buddy->Text().toDouble());
+    SetValue(m_value - Increment);
+}
+
+// ---- TabControl
+
+TabControl::TabControl(QWidget* parent) : Control<QTabWidget>(parent) {
+    QObject::connect(this, &QTabWidget::currentChanged, [this](int index) {
+        int previous = m_previous;
+        m_previous = index;
+        if (TabClick) TabClick(previous);
+    });
+}
+
+QWidget* TabControl::AddTab(const QString& caption) {
+    auto* page = new QWidget(this);
+    addTab(page, caption);
+    return page;
+}
+
+void TabControl::SetTab(int index) {
+    if (index < 0 || index >= count()) Raise(errInvalidProperty);
+    if (index == currentIndex()) return;
+    setCurrentIndex(index);
+}
+
+} // namespace vb

@@ -1,0 +1,38 @@
+#include "platform/Screen.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace vb {
+
+static int g_hourglasses = 0;
+static int g_locks = 0;
+
+ScopedHourglass::ScopedHourglass() {
+    ++g_hourglasses;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+ScopedHourglass::~ScopedHourglass() {
+    --g_hourglasses;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
+}
+
+ScopedUpdateLock::ScopedUpdateLock(QWidget* w) : m_widget(w) {
+    ++g_locks;
+    if (m_widget) {
+        m_wasEnabled = m_widget->updatesEnabled();
+        m_widget->setUpdatesEnabled(false);
+    }
+}
+
+ScopedUpdateLock::~ScopedUpdateLock() {
+    --g_locks;
+    if (m_widget && m_wasEnabled) m_widget->setUpdatesEnabled(true);
+}
+
+int ActiveHourglassCount() { return g_hourglasses; }
+int ActiveUpdateLockCount() { return g_locks; }
+
+} // namespace vb

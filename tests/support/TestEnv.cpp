@@ -1,0 +1,84 @@
+#include "support/TestEnv.h"
+
+#include "platform/App.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/FileIO.h"
+#include "platform/Form.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace testenv {
+
+static QTemporaryDir* g_root = nullptr;
+
+static void copyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString src = it.next();
+        QString dst = to + QLatin1Char('/') + QDir(from).relativeFilePath(src);
+        if (it.fileInfo().isDir()) QDir().mkpath(dst);
+        else QFile::copy(src, dst);
+    }
+}
+
+void Init() {
+    if (!g_root) {
+        g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
+        g_root->setAutoRemove(true);
+    }
+    const QString root = g_root->path();
+    QDir().mkpath(root + QStringLiteral("/config"));
+    QDir().mkpath(root + QStringLiteral("/data"));
+    QDir().mkpath(root + QStringLiteral("/temp"));
+    copyTree(QStringLiteral(WEBRIX_SOURCE_DATA_DIR), root + QStringLiteral("/program"));
+    qputenv("WEBRIX_HOME", QFile::encodeName(root + QStringLiteral("/program")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+    qputenv("TEMP", QFile::encodeName(root + QStringLiteral("/temp")));
+    vb::App().ResetPath();
+    vb::Dialogs::SetScripted(true);
+    vb::Desktop::SetRecording(true);
+    ResetCase();
+}
+
+void ResetCase() {
+    QFile::remove(vb::Registry::StoreFile());
+    vb::Registry::Reload();
+    vb::Registry::SetWriteFailure(false);
+    vb::FileIO::SetFailWritesUnder(QString());
+    vb::Dialogs::ClearAll();
+    vb::ClearModalScripts();
+    vb::Desktop::Recorded().clear();
+}
+
+QString Root() { return g_root ? g_root->path() : QString(); }
+QString ProgramFolder() { return Root() + QStringLiteral("/program"); }
+QString TempFolder() { return Root() + QStringLiteral("/temp"); }
+
+QString MakeFolder(const QString& name) {
+    QString path = Root() + QStringLiteral("/cases/") + name;
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace testenv

@@ -1,0 +1,24 @@
+// Each test program gets its own program folder, settings store and temporary folder, and scripted
+// dialogs: tests never touch the user's files, never block on a window and run in any order.
+#pragma once
+
+#include <QString>
+
+namespace testenv {
+
+// Call from initTestCase: sets $WEBRIX_HOME, $XDG_CONFIG_HOME, $XDG_DATA_HOME and $TEMP to folders of
+// this run, copies the program's data into the program folder and scripts the dialogs.
+void Init();
+// Call from init/cleanup between cases: empties the settings store and the dialog log and queues.
+void ResetCase();
+
+QString Root();           // this run's folder
+QString ProgramFolder();  // $WEBRIX_HOME
+QString TempFolder();     // $TEMP
+// A fresh empty folder under Root() for a case's own files.
+QString MakeFolder(const QString& name);
+// Writes bytes to path (creating folders) and returns path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+} // namespace testenv
