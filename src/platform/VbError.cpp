@@ -5,7 +5,8 @@
 namespace vb {
 
 VbError::VbError(int number, QString description, QString source)
-    : m_number(number), m_description(description.isNull() ? StandardDescription(number) : std::move(description)),
+    : m_number(number),
+      m_description(description.isNull() ? StandardDescription(number) : std::move(description)),
       m_source(std::move(source)) {
     m_what = (QString::number(m_number) + QStringLiteral(": ") + m_description).toUtf8();
 }
