@@ -58,6 +58,36 @@ public:
     std::unique_ptr<cMRUFileList> moMRU;
     void DisplayMRU();
 
+    // ---- writing helpers: saving and re-selecting the selection around a wrap, fixed colours
+    void PreHighlight();
+    // Selects the saved selection again where the wrap wrote it (see WriteSavedSelection).
+    void Highlight();
+    // Selects gHighlightText, searched without regard to case from the saved caret.
+    void FindAndHighlight();
+    // Writes gSavedSelText at the caret and remembers where, for Highlight.
+    void WriteSavedSelection();
+    // Remembers that the saved selection was written back at pos (for writers that write it inside a
+    // larger text).
+    void NoteSavedSelectionAt(qsizetype pos) { m_highlightPos = pos; }
+    void ColorBlack();
+    void ColorTable();
+    void Underline();
+    void SubColor();
+    void SubBold();
+    void TableStart();
+    void TableEnd();
+    void CenterStart();
+    void CenterEnd();
+    void Unorder();
+    void Order();
+    void BoldStart();
+    void EndBold();
+    void colorBold();
+    void ColorForms();
+    qint32 gScanPos = 0;
+    qint32 gScanEnd = 0;
+    qint32 gScanColor = 0;
+
     // ---- hidden menus: command targets and the editor's right-click menus
     QMenu* mnuInsert = nullptr;
     QMenu* mnuTableAttributes = nullptr;
@@ -80,6 +110,14 @@ public:
                          std::function<void()> handler = {});
     QAction* AddMenuSeparator(QMenu* menu, const QString& name);
 
+    // Command families add their procedures in their own block below, each implemented in its own .cpp.
+    // ---- whole-document colouring, field scan, document-wide transforms [colouring]
+    // ---- format, special character, section and list commands [format-commands]
+    // ---- head, link, table and frame commands [markup-commands]
+    // ---- ASP, script, encoding and JavaScript commands [script-commands]
+    // ---- command dispatch and document commands [dispatch]
+    // ---- start-up, panes, status bar [startup]
+
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
@@ -95,4 +133,5 @@ private:
         QString caption;
     };
     QHash<QString, ToolState> m_tools;
+    qsizetype m_highlightPos = -1;
 };
