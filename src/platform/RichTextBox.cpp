@@ -214,6 +214,16 @@ QTextCharFormat RichTextBox::formatAtCaret(qsizetype v) const {
     return f;
 }
 
+// The format a colour run gives (and, black and not bold, the format of text as SetText leaves it):
+// nothing but the colour, and bold when asked, so that equal runs share one format of the document.
+static QTextCharFormat runFormat(OleColor color, bool bold) {
+    QTextCharFormat f;
+    f.setForeground(ToQColor(color));
+    f.setProperty(kOleColorProperty, color);
+    if (bold) f.setFontWeight(QFont::Bold);
+    return f;
+}
+
 static OleColor colorOf(const QTextCharFormat& f) {
     if (f.hasProperty(kOleColorProperty)) return f.intProperty(kOleColorProperty);
     if (f.hasProperty(QTextFormat::ForegroundBrush)) return FromQColor(f.foreground().color());
@@ -225,6 +235,7 @@ void RichTextBox::applyFormat(const QTextCharFormat& fmt) {
     // next (a write over the selection keeps it).
     m_pending.merge(fmt);
     m_hasPending = true;
+    m_plainFormats = false;
     ++m_syncing;
     QTextCursor c = m_view->textCursor();
     if (c.hasSelection()) {
@@ -248,7 +259,9 @@ QTextCharFormat RichTextBox::selectionFormat() const {
     return f;
 }
 
-OleColor RichTextBox::SelColor() const { return colorOf(selectionFormat()); }
+OleColor RichTextBox::SelColor() const {
+    return colorOf(selectionFormat());
+}
 
 void RichTextBox::SetSelColor(OleColor color) {
     QTextCharFormat f;
@@ -257,9 +270,13 @@ void RichTextBox::SetSelColor(OleColor color) {
     applyFormat(f);
 }
 
-void RichTextBox::SetSelColor(const QString& colorText) { SetSelColor(ParseColor(colorText)); }
+void RichTextBox::SetSelColor(const QString& colorText) {
+    SetSelColor(ParseColor(colorText));
+}
 
-bool RichTextBox::SelBold() const { return selectionFormat().fontWeight() >= QFont::Bold; }
+bool RichTextBox::SelBold() const {
+    return selectionFormat().fontWeight() >= QFont::Bold;
+}
 
 void RichTextBox::SetSelBold(bool on) {
     QTextCharFormat f;
@@ -267,7 +284,9 @@ void RichTextBox::SetSelBold(bool on) {
     applyFormat(f);
 }
 
-bool RichTextBox::SelItalic() const { return selectionFormat().fontItalic(); }
+bool RichTextBox::SelItalic() const {
+    return selectionFormat().fontItalic();
+}
 
 void RichTextBox::SetSelItalic(bool on) {
     QTextCharFormat f;
@@ -275,7 +294,9 @@ void RichTextBox::SetSelItalic(bool on) {
     applyFormat(f);
 }
 
-bool RichTextBox::SelUnderline() const { return selectionFormat().fontUnderline(); }
+bool RichTextBox::SelUnderline() const {
+    return selectionFormat().fontUnderline();
+}
 
 void RichTextBox::SetSelUnderline(bool on) {
     QTextCharFormat f;
@@ -376,6 +397,137 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
     return runs;
 }
 
+// ---------------------------------------------------------------- whole-document colouring
+
+void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
+    // What each stretch of the shown document should look like: a format key per stretch of view
+    // positions (the keys index the distinct colour and boldness pairs). With resetFirst the stretches
+    // cover the whole document, the gaps plain; otherwise only the runs.
+    struct Target {
+        qsizetype vs, ve;
+        int key;
+    };
+    std::vector<std::pair<OleColor, bool>> keys;
+    auto keyOf = [&keys](OleColor color, bool bold) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (keys[k].first == color && keys[k].second == bold) return static_cast<int>(k);
+        keys.emplace_back(color, bold);
+        return static_cast<int>(keys.size() - 1);
+    };
+    const int plainKey = keyOf(0, false);
+    const qsizetype textLen = m_text.size();
+    std::vector<Target> targets;
+    targets.reserve(runs.size() * (resetFirst ? 2 : 1) + 1);
+    size_t pair = 0; // pairs whose CR lies before the position being converted
+    auto toViewAscending = [&](qsizetype p) {
+        while (pair < m_pairs.size() && m_pairs[pair] < p)
+            ++pair;
+        return p - static_cast<qsizetype>(pair);
+    };
+    qsizetype prevEnd = 0, prevViewEnd = 0;
+    for (const ColorRun& r : runs) {
+        if (r.start < prevEnd || r.length < 0) Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
+        prevEnd = r.start + r.length;
+        const qsizetype start = std::min(r.start, textLen), end = std::min(r.start + r.length, textLen);
+        if (start >= end) continue;
+        const qsizetype vs = toViewAscending(start), ve = toViewAscending(end);
+        if (vs >= ve) continue;
+        if (resetFirst && vs > prevViewEnd) targets.push_back({prevViewEnd, vs, plainKey});
+        const int key = keyOf(r.color, r.bold);
+        if (!targets.empty() && targets.back().ve == vs && targets.back().key == key)
+            targets.back().ve = ve;
+        else
+            targets.push_back({vs, ve, key});
+        prevViewEnd = ve;
+    }
+    // The document's closing separator is left alone: only the text's own characters count.
+    const qsizetype viewLen = m_doc->characterCount() - 1;
+    if (resetFirst && viewLen > prevViewEnd) targets.push_back({prevViewEnd, viewLen, plainKey});
+
+    // The stretches whose format differs, found by one walk over the document's fragments (or, when the
+    // whole text is known to be plain, without reading it). Line-break separators are not fragments and
+    // show no format: a change may run on over one.
+    std::vector<Target> changes;
+    qsizetype separatorsFrom = -1, separatorsTo = -1; // the line breaks just walked: [from, to)
+    auto change = [&](qsizetype vs, qsizetype ve, int key) {
+        if (!changes.empty() && changes.back().key == key &&
+            (changes.back().ve == vs || (changes.back().ve == separatorsFrom && vs == separatorsTo)))
+            changes.back().ve = ve;
+        else
+            changes.push_back({vs, ve, key});
+    };
+    if (m_plainFormats) {
+        for (const Target& t : targets)
+            if (t.key != plainKey) change(t.vs, t.ve, t.key);
+    } else {
+        // What each format of the document is, learnt once per format: the key it equals exactly (for a
+        // reset) and its colour and boldness (for a merge).
+        struct Known {
+            bool seen = false;
+            int exactKey = -1;
+            OleColor color = 0;
+            bool bold = false;
+        };
+        std::vector<Known> known;
+        std::vector<QTextCharFormat> canonical;
+        for (const auto& k : keys)
+            canonical.push_back(runFormat(k.first, k.second));
+        auto matches = [&](const QTextFragment& f, int key) {
+            const int index = f.charFormatIndex();
+            if (index < 0) return false;
+            if (static_cast<size_t>(index) >= known.size()) known.resize(index + 1);
+            Known& kn = known[index];
+            if (!kn.seen) {
+                const QTextCharFormat cf = f.charFormat();
+                kn.seen = true;
+                kn.color = colorOf(cf);
+                kn.bold = cf.fontWeight() >= QFont::Bold;
+                for (size_t k = 0; k < canonical.size() && kn.exactKey < 0; ++k)
+                    if (cf == canonical[k]) kn.exactKey = static_cast<int>(k);
+            }
+            return resetFirst ? kn.exactKey == key
+                              : kn.color == keys[key].first && kn.bold == keys[key].second;
+        };
+        size_t t = 0;
+        for (QTextBlock block = m_doc->begin(); block.isValid() && t < targets.size(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const qsizetype fs = f.position(), fe = fs + f.length();
+                while (t < targets.size() && targets[t].ve <= fs)
+                    ++t;
+                for (size_t k = t; k < targets.size() && targets[k].vs < fe; ++k)
+                    if (!matches(f, targets[k].key))
+                        change(std::max(fs, targets[k].vs), std::min(fe, targets[k].ve), targets[k].key);
+            }
+            const qsizetype separator = block.position() + block.length() - 1;
+            if (block.length() == 1 && separator == separatorsTo)
+                separatorsTo = separator + 1; // an empty line continues the line breaks before it
+            else
+                separatorsFrom = separator, separatorsTo = separator + 1;
+        }
+    }
+
+    ++m_syncing;
+    {
+        QTextCursor c(m_doc);
+        c.beginEditBlock();
+        for (const Target& ch : changes) {
+            c.setPosition(static_cast<int>(ch.vs));
+            c.setPosition(static_cast<int>(ch.ve), QTextCursor::KeepAnchor);
+            if (resetFirst) {
+                c.setCharFormat(runFormat(keys[ch.key].first, keys[ch.key].second));
+            } else {
+                QTextCharFormat f = runFormat(keys[ch.key].first, keys[ch.key].second);
+                f.setFontWeight(keys[ch.key].second ? QFont::Bold : QFont::Normal);
+                c.mergeCharFormat(f);
+            }
+        }
+        c.endEditBlock();
+    }
+    --m_syncing;
+    if (!changes.empty() || !resetFirst) m_plainFormats = false;
+}
+
 // ---------------------------------------------------------------- editing
 
 void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted, const QTextCharFormat& fmt,
@@ -395,6 +547,7 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
 
     m_text.replace(a, b - a, inserted);
     updatePairs(a, b - a, inserted.size());
+    if (m_plainFormats && !inserted.isEmpty() && !(fmt == runFormat(0, false))) m_plainFormats = false;
 
     const qsizetype newEnd = wb - b + a + inserted.size();
     QString viewText = toViewText(m_text.mid(wa, newEnd - wa));
@@ -429,8 +582,7 @@ void RichTextBox::SetText(const QString& text) {
         m_break = QStringLiteral("\n");
     else
         m_break = QStringLiteral("\r");
-    QTextCharFormat plain;
-    plain.setForeground(QColor(Qt::black));
+    const QTextCharFormat plain = runFormat(0, false);
     m_doc->clear();
     QTextCursor c(m_doc);
     c.setCharFormat(plain);
@@ -440,6 +592,7 @@ void RichTextBox::SetText(const QString& text) {
     --m_syncing;
     m_undo.clear();
     m_redo.clear();
+    m_plainFormats = true;
     resetPending();
     if (Change) Change();
     emitSelChangeIfMoved(true);
@@ -539,6 +692,7 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     m_redo.clear();
     m_text.replace(a, b - a, inserted);
     updatePairs(a, b - a, inserted.size());
+    if (add > 0) m_plainFormats = false; // typed in whatever format the view had at the caret
     resetPending();
     if (Change) Change();
 }
@@ -565,6 +719,7 @@ void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
                       false};
     QTextCharFormat fmt = formatAtCaret(ToView(a));
     replaceModel(a, b, entry.removed, fmt, false);
+    if (!entry.removedRuns.isEmpty()) m_plainFormats = false;
     ++m_syncing;
     for (const FormatRun& r : entry.removedRuns) {
         QTextCursor c(m_doc);

@@ -79,6 +79,24 @@ public:
     // Runs of equal colour and boldness over [start, start + length); line breaks join the runs around them.
     QList<FormatRun> Runs(qsizetype start = 0, qsizetype length = -1) const;
 
+    // ---- whole-document colouring
+    // One stretch of ApplyColorRuns, in the positions SelStart counts.
+    struct ColorRun {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        OleColor color = 0;
+        bool bold = false;
+    };
+    // Colours many stretches of the text in one edit of the shown document, for passes over a whole page
+    // (hundreds of thousands of runs): each run's characters take its colour and boldness, nothing else.
+    // Runs come in ascending order and do not overlap (error 5 otherwise); a run reaching past the end is
+    // cut there. With resetFirst every character first becomes plain black text, losing every other
+    // format (fonts, italics), exactly as assigning Text again would leave it, but the text, the
+    // selection and the undo history stay. Only characters whose format differs are touched, so colouring
+    // a coloured page again costs little more than reading its formats. Raises neither Change nor
+    // SelChange; the view lays out once afterwards.
+    void ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst);
+
     // ---- view
     // 0: lines wrap at the control's edge; anything else: lines do not wrap.
     int RightMargin() const { return m_rightMargin; }
@@ -118,6 +136,7 @@ public:
     void SelectAll();
 
     // Freezes the view for a whole-document pass: no repaint until the last scope ends.
+    bool Frozen() const { return m_frozen > 0; }
     class FreezeScope {
     public:
         explicit FreezeScope(RichTextBox& box);
@@ -179,6 +198,7 @@ private:
     QTextDocument* m_doc;
     int m_syncing = 0;
     int m_frozen = 0;
+    bool m_plainFormats = true; // every character has the format SetText gives (nothing to reset)
     QTextCharFormat m_pending;
     bool m_hasPending = false;
     int m_rightMargin = 0;

@@ -11,6 +11,8 @@
 using namespace vb;
 
 using Run = RichTextBox::FormatRun;
+Q_DECLARE_METATYPE(QList<vb::RichTextBox::ColorRun>)
+Q_DECLARE_METATYPE(QList<vb::RichTextBox::FormatRun>)
 
 static int errorOf(const std::function<void()>& fn) {
     try {
@@ -330,6 +332,118 @@ private slots:
         box->SetSelText("<b>");
         QCOMPARE(box->Text().mid(100000, 3), QString("<b>"));
         QCOMPARE(box->Text().size(), text.size() + 3);
+    }
+
+    // ---- colour runs in one pass
+
+    void colourRunsReset_data() {
+        using Runs = QList<RichTextBox::ColorRun>;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Runs>("runs");
+        QTest::addColumn<QList<Run>>("expected");
+        QTest::newRow("two tags") << "<b>x</b>" << Runs{{0, 3, 0, true}, {4, 4, 0, true}}
+                                  << QList<Run>{{0, 3, 0, true, false},
+                                                {3, 1, 0, false, false},
+                                                {4, 4, 0, true, false}};
+        QTest::newRow("across line breaks")
+            << "a<%\r\nx\r\n%>b" << Runs{{1, 9, 0xFF0000, false}}
+            << QList<Run>{{0, 1, 0, false, false}, {1, 9, 0xFF0000, false, false}, {10, 1, 0, false, false}};
+        QTest::newRow("lone cr and lf")
+            << "a\rb\nc" << Runs{{2, 1, 0xFF, false}, {4, 1, 0xBB00BB, false}}
+            << QList<Run>{
+                   {0, 2, 0, false, false}, {2, 2, 0xFF, false, false}, {4, 1, 0xBB00BB, false, false}};
+        QTest::newRow("adjacent runs of one colour")
+            << "<tr><td>" << Runs{{0, 4, 0xBB00BB, false}, {4, 4, 0xBB00BB, false}}
+            << QList<Run>{{0, 8, 0xBB00BB, false, false}};
+        QTest::newRow("past the end is cut")
+            << "ab" << Runs{{1, 50, 0xFF, false}}
+            << QList<Run>{{0, 1, 0, false, false}, {1, 1, 0xFF, false, false}};
+        QTest::newRow("no runs") << "abc" << Runs{} << QList<Run>{{0, 3, 0, false, false}};
+    }
+    void colourRunsReset() {
+        QFETCH(QString, text);
+        QFETCH(QList<RichTextBox::ColorRun>, runs);
+        QFETCH(QList<Run>, expected);
+        box->SetText(text);
+        box->SetSelStart(1);
+        box->SetSelLength(1);
+        events.clear();
+        box->ApplyColorRuns({runs.begin(), runs.end()}, true);
+        QCOMPARE(box->Runs(), expected);
+        QCOMPARE(box->Text(), text);
+        QCOMPARE(box->SelStart(), qsizetype(1));
+        QCOMPARE(box->SelLength(), qsizetype(1));
+        QVERIFY(events.isEmpty());
+        // Once more over the coloured text (the formats are read, not assumed): the same result.
+        box->ApplyColorRuns({runs.begin(), runs.end()}, true);
+        QCOMPARE(box->Runs(), expected);
+    }
+
+    void colourRunsResetDropsEveryOtherFormat() {
+        box->SetText("one two three");
+        box->Select(0, 7);
+        box->SetSelItalic(true);
+        box->SetSelBold(true);
+        box->SetSelFontName("Courier");
+        box->SetSelColor(0xFF);
+        box->SetSelStart(3);
+        box->SetSelText("!"); // an edit: the undo history must survive the colouring
+        box->ApplyColorRuns({{4, 3, 0x118111, false}}, true);
+        QCOMPARE(
+            box->Runs(),
+            (QList<Run>{{0, 4, 0, false, false}, {4, 3, 0x118111, false, false}, {7, 7, 0, false, false}}));
+        box->Select(0, 1);
+        QCOMPARE(box->SelFontName(), box->FontName());
+        QVERIFY(box->CanUndo());
+        box->Undo();
+        QCOMPARE(box->Text(), QString("one two three"));
+    }
+
+    void colourRunsMergeKeepsTheRest() {
+        box->SetText("abcdef");
+        box->Select(0, 6);
+        box->SetSelItalic(true);
+        box->SetSelColor(0x00FF00);
+        box->ApplyColorRuns({{1, 2, 0xFF0000, true}, {4, 1, 0, false}}, false);
+        QCOMPARE(box->Runs(), (QList<Run>{{0, 1, 0x00FF00, false, true},
+                                          {1, 2, 0xFF0000, true, true},
+                                          {3, 1, 0x00FF00, false, true},
+                                          {4, 1, 0, false, true},
+                                          {5, 1, 0x00FF00, false, true}}));
+    }
+
+    void colourRunsChangeOnlyWhatDiffers() {
+        // A second colouring with one tag changed recolours that tag and leaves the rest as it was.
+        box->SetText("<i>a</i> <b>b</b>");
+        box->ApplyColorRuns({{0, 3, 0xB20000, false}, {4, 4, 0xB20000, false}, {9, 3, 0, true}}, true);
+        box->Select(13, 4);
+        box->SetSelColor(0xFF); // the closing b tag, coloured by hand
+        box->ApplyColorRuns(
+            {{0, 3, 0xB20000, false}, {4, 4, 0xB20000, false}, {9, 3, 0, true}, {13, 4, 0, true}}, true);
+        QCOMPARE(box->Runs(), (QList<Run>{{0, 3, 0xB20000, false, false},
+                                          {3, 1, 0, false, false},
+                                          {4, 4, 0xB20000, false, false},
+                                          {8, 1, 0, false, false},
+                                          {9, 3, 0, true, false},
+                                          {12, 1, 0, false, false},
+                                          {13, 4, 0, true, false}}));
+    }
+
+    void colourRunsRefuseDisorder() {
+        box->SetText("abcdef");
+        QCOMPARE(errorOf([&] { box->ApplyColorRuns({{2, 2, 0xFF, false}, {3, 1, 0xFF, false}}, true); }), 5);
+        QCOMPARE(errorOf([&] { box->ApplyColorRuns({{3, 1, 0xFF, false}, {0, 1, 0xFF, false}}, true); }), 5);
+        QCOMPARE(box->Runs(), (QList<Run>{{0, 6, 0, false, false}}));
+    }
+
+    void writingAfterColourRuns() {
+        box->SetText("<p>x");
+        box->ApplyColorRuns({{0, 3, 0xAC0000, false}}, true);
+        box->SetSelStart(3);
+        box->SetSelText("yz");
+        QCOMPARE(box->Text(), QString("<p>yzx"));
+        QCOMPARE(box->ColorAt(3), OleColor(0xAC0000)); // the format before the caret, as any write
+        QCOMPARE(box->ColorAt(5), OleColor(0));
     }
 };
 
