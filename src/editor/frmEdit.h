@@ -33,6 +33,21 @@ public:
     void FormatInvis();
     void doResize();
 
+    // ---- text transforms, Latin-1 conversion and go to line [colouring]
+    // Each pass is computed over the whole text (or the selection) in memory and written back once.
+    void ConvertText(); // plain text to an HTML page, then recoloured
+    void DoTags();      // selection: "<" and ">" to "&lt;" and "&gt;"
+    void DoClean13();   // a lone CR to CR LF
+    void DoSearchTab(); // CR TAB to CR LF
+    void DoSearch3();   // CR "<" to "<"
+    void AlphaToNum();  // selection: the single quotes beside double quotes removed
+    void Cleanup(); // upper-case list tags on lines of their own; the text is written only when it changes
+    void ConvertList();    // "1.&#9;" items ended by "<P>" to one-item ordered lists
+    void ExtToHtml();      // selection (or all): accented Latin-1 letters to "&#n;"
+    void HTMLtoExt();      // the reverse
+    void ReHighlight();    // selects what was written since gSavedSelStart
+    void GoToLineNumber(); // caret to the start of the line typed in the Go To dialog
+
     // ---- events
     void Form_Load() override;
     void Form_Activate() override;
@@ -61,6 +76,7 @@ public:
     qsizetype CaretLineStart() const { return m_caretLineStart; }
 
 private:
+    void ShellOpen(const QString& target);
     std::unique_ptr<clsDocument> m_document;
     qsizetype m_caretLine = 0;
     qsizetype m_caretLineStart = 0;

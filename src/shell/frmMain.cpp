@@ -260,5 +260,4 @@ void frmMain::buildHiddenMenus() {
 
 // ---------------------------------------------------------------- documents
 
-void frmMain::RecolorDocument() {}
 void frmMain::DisplayMRU() {}

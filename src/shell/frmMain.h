@@ -14,6 +14,9 @@ class QMenu;
 class QAction;
 class frmEdit;
 class cMRUFileList;
+namespace vb {
+class ListBox;
+}
 
 class frmMain : public vb::Form, public vb::DefaultInstance<frmMain> {
     Q_OBJECT
@@ -112,6 +115,54 @@ public:
 
     // Command families add their procedures in their own block below, each implemented in its own .cpp.
     // ---- whole-document colouring, field scan, document-wide transforms [colouring]
+    // Colouring: RecolorDocument (above) keeps the changed state and the caret; NewColorTags freezes the
+    // view and shows the hourglass around ColorAllTags, which tidies the list tags, colours the server
+    // script blocks (ASPColor) and every "<...>" span by its leading characters (IsTag), in one pass.
+    void NewColorTags();
+    void ColorAllTags();
+    // Colours the current selection as the tag span would be coloured (nothing for an unknown tag).
+    void IsTag(const QString& span);
+    void ASPColor();
+    void TagStart();
+    // The field lists of the request assistant, the focus dialog and the tab-order dialog, filled from
+    // the Name values of the document's INPUT, TEXTAREA, SELECT and OPTION tags.
+    void GetFormFields();
+    void IsFormField(const QString& span);
+    void DoFields();
+    QString gFieldTagText; // the tag IsFormField was given last
+    void GetVariablesMain();
+    void GetVariablesMain2();
+    void GetVariablesMain3();
+    void GetVariablesMain4();
+    void GetVariablesMain5();
+    // The Web Page menu (by item index) and the whole-document passes behind it.
+    void mnuUnderWebPage_Click(int Index);
+    void View();
+    void TotalClean();
+    void Clean13();
+    void SearchTab();
+    void Search3();
+    void DoWordWrap();
+    void SetTagCase(int mode); // 1 lower, 2 upper
+    void TagzLower();
+    void TagzUpper();
+    // The Go To Line Number command: word wrap off, then the Go To dialog.
+    void GoToLineNumber();
+    // Adds the document's absolute link targets (addresses beginning with "http") to the links list.
+    void ListLinks(vb::ListBox& List1);
+    // The Convert items of the Web Page menu and the ASP menu's Convert submenu (by item index).
+    void mnuCnvrt_Click();
+    void mnuExtToHTML_Click();
+    void mnuHTMLtoIntl_Click();
+    void mnuTxtToHTML_Click();
+    void mnuUnderASPConvert_Click(int Index);
+    // The Edit menu's Find and Replace: the find dialog on its Find or its Replace tab.
+    void Find();
+    void Replace();
+    // Windows of later subsystems that these commands open: the tag stripper, given the active
+    // document's file, and the publish dialog. Nothing happens while a hook is not set.
+    std::function<void(const QString& path)> ShowTagStripper;
+    std::function<void()> ShowPublishDialog;
     // ---- format, special character, section and list commands [format-commands]
     // ---- head, link, table and frame commands [markup-commands]
     // ---- ASP, script, encoding and JavaScript commands [script-commands]

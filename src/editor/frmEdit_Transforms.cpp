@@ -1,0 +1,233 @@
+// The editor window's text transforms: fixed replacements over the whole text or the selection, the
+// Latin-1 letter conversions and Go To line. Every transform computes its result in memory and writes it
+// to the control once, so a large page is rewritten once, not once per pass.
+#include "editor/frmEdit.h"
+#include "editor/frmGoTo.h"
+#include "platform/Desktop.h"
+#include "platform/RichTextBox.h"
+#include "platform/Screen.h"
+#include "platform/VbStrings.h"
+#include "shell/Globals.h"
+#include "shell/Options.h"
+#include "shell/frmMain.h"
+
+#include <QDate>
+#include <QLocale>
+
+using vb::vbCrLf;
+
+namespace {
+
+// Replaces text with replaced when they differ; false when there was nothing to replace.
+bool writeWholeText(vb::RichTextBox& txt, const QString& replaced) {
+    if (replaced == txt.Text()) return false;
+    txt.SetText(replaced);
+    return true;
+}
+
+// The accented Latin-1 letters that have a numeric reference: 192 to 255 but the multiplication and
+// division signs.
+bool isConvertedLetter(char16_t c) {
+    return c >= 192 && c <= 255 && c != 215 && c != 247;
+}
+
+QString lettersToReferences(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (QChar c : text) {
+        if (isConvertedLetter(c.unicode()))
+            out += QStringLiteral("&#") + QString::number(c.unicode()) + QLatin1Char(';');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString referencesToLetters(const QString& text) {
+    // Only "&#" with exactly three decimal digits and ";": named, hexadecimal and zero-padded references
+    // stay as they are.
+    auto digit = [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+    };
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == QLatin1Char('&') && i + 5 < n && text[i + 1] == QLatin1Char('#') &&
+            text[i + 5] == QLatin1Char(';')) {
+            const int d0 = digit(text[i + 2]), d1 = digit(text[i + 3]), d2 = digit(text[i + 4]);
+            const int code = d0 * 100 + d1 * 10 + d2;
+            if (d0 > 0 && d1 >= 0 && d2 >= 0 && isConvertedLetter(static_cast<char16_t>(code))) {
+                out += QChar(code);
+                i += 5;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+void frmEdit::ConvertText() {
+    vb::RichTextBox& txt = *txtEdit;
+    QString t = txt.Text();
+    t.replace(vbCrLf + vbCrLf + vbCrLf, QStringLiteral("<p>") + vbCrLf + vbCrLf);
+    t.replace(vbCrLf + vbCrLf, QStringLiteral("<p>") + vbCrLf + vbCrLf);
+    t.replace(vbCrLf, QStringLiteral("<br>") + vbCrLf);
+    t.replace(QStringLiteral("<P>"), QStringLiteral("<p>") + vbCrLf + vbCrLf);
+    t.replace(QStringLiteral("<BR>"), QStringLiteral("<br>") + vbCrLf);
+    txt.SetText(t);
+    txt.SetSelStart(0);
+    if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
+    if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
+    const QString q = QStringLiteral("\"");
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    txt.SetSelText(
+        vb::vbTab + QStringLiteral("<!-- Created: ") + date + QStringLiteral(" -->") + vbCrLf + vb::vbTab +
+        QStringLiteral("<!DOCTYPE HTML PUBLIC ") + q + QStringLiteral("-//W3C//DTD HTML 3.2//EN") + q +
+        QStringLiteral(">") + vbCrLf + QStringLiteral("<HTML>") + vbCrLf + QStringLiteral("<HEAD>") + vbCrLf +
+        vb::vbTab + QStringLiteral("<META NAME=") + q + QStringLiteral("GENERATOR") + q +
+        QStringLiteral(" Content=") + q + QStringLiteral("Webrix") + q + QStringLiteral(">") + vbCrLf +
+        vb::vbTab + QStringLiteral("<META HTTP-EQUIV=") + q + QStringLiteral("Content-Type") + q +
+        QStringLiteral(" CONTENT=") + q + QStringLiteral("text/html;CHARSET=iso-8859-1") + q +
+        QStringLiteral(">") + vbCrLf + vb::vbTab + QStringLiteral("<TITLE>Untitled</TITLE>") + vbCrLf +
+        QStringLiteral("</HEAD>") + vbCrLf + QStringLiteral("<BODY>") + vbCrLf + vbCrLf);
+    txt.SetSelStart(txt.Text().size());
+    txt.SetSelText(vbCrLf + vbCrLf + QStringLiteral("</BODY>") + vbCrLf + QStringLiteral("</HTML>"));
+    frmMain::instance().RecolorDocument();
+    txt.SetSelStart(0);
+}
+
+void frmEdit::DoTags() {
+    vb::RichTextBox& txt = *txtEdit;
+    if (txt.SelLength() == 0) return;
+    gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    QString sel = txt.SelText();
+    sel.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    sel.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    txt.SetSelText(sel);
+}
+
+void frmEdit::DoClean13() {
+    // A carriage return that already has its line feed keeps it: only a lone one gets one.
+    const QString& t = txtEdit->Text();
+    QString out;
+    out.reserve(t.size() + 16);
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        out += t[i];
+        if (t[i] == QLatin1Char('\r') && (i + 1 >= n || t[i + 1] != QLatin1Char('\n')))
+            out += QLatin1Char('\n');
+    }
+    writeWholeText(*txtEdit, out);
+}
+
+void frmEdit::DoSearchTab() {
+    writeWholeText(*txtEdit, QString(txtEdit->Text()).replace(QStringLiteral("\r\t"), vbCrLf));
+}
+
+void frmEdit::DoSearch3() {
+    writeWholeText(*txtEdit, QString(txtEdit->Text()).replace(QStringLiteral("\r<"), QStringLiteral("<")));
+}
+
+void frmEdit::AlphaToNum() {
+    vb::RichTextBox& txt = *txtEdit;
+    if (txt.SelLength() == 0) return;
+    gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    QString sel = txt.SelText();
+    sel.replace(QStringLiteral("'\""), QStringLiteral("\""));
+    sel.replace(QStringLiteral("\"'"), QStringLiteral("\""));
+    txt.SetSelText(sel);
+}
+
+void frmEdit::Cleanup() {
+    QString t = txtEdit->Text();
+    t.replace(QStringLiteral("<UL>"), vbCrLf + QStringLiteral("<ul>") + vbCrLf);
+    t.replace(QStringLiteral("<OL>"), vbCrLf + QStringLiteral("<ol>") + vbCrLf);
+    t.replace(QStringLiteral("</UL>"), vbCrLf + QStringLiteral("</ul>") + vbCrLf);
+    t.replace(QStringLiteral("</OL>"), vbCrLf + QStringLiteral("</ol>") + vbCrLf);
+    t.replace(QStringLiteral("</li><li>"),
+              QStringLiteral("</li>") + vbCrLf + vb::vbTab + QStringLiteral("<li>"));
+    writeWholeText(*txtEdit, t);
+}
+
+void frmEdit::ConvertList() {
+    // Each "1.&#9;" item up to the next "<P>" (either case) becomes a one-item ordered list.
+    gSearchText = QStringLiteral("1.&#9;");
+    QString t = txtEdit->Text();
+    for (;;) {
+        const qsizetype marker = t.indexOf(gSearchText);
+        if (marker < 0) break;
+        const qsizetype end =
+            t.indexOf(QStringLiteral("<P>"), marker + gSearchText.size(), Qt::CaseInsensitive);
+        if (end < 0) break;
+        t.replace(end, 3, QStringLiteral("</li>") + vbCrLf + vbCrLf + QStringLiteral("</ol>") + vbCrLf);
+        t.replace(marker, gSearchText.size(),
+                  vbCrLf + QStringLiteral("<ol>") + vbCrLf + vb::vbTab + QStringLiteral("<li>"));
+    }
+    writeWholeText(*txtEdit, t);
+}
+
+void frmEdit::ShellOpen(const QString& target) {
+    vb::Desktop::Open(target);
+}
+
+void frmEdit::ReHighlight() {
+    vb::RichTextBox& txt = *txtEdit;
+    gSavedSelEnd = static_cast<qint32>(txt.SelStart());
+    txt.SetSelStart(gSavedSelStart);
+    txt.SetSelLength(std::max<qint32>(0, gSavedSelEnd - gSavedSelStart));
+}
+
+namespace {
+
+// The two Latin-1 conversions: on the selection (the caret ends after the converted text) or, with
+// nothing selected, on the whole text (the caret ends at the top); then the page is coloured again.
+void convertLetters(frmEdit& w, QString (*convert)(const QString&)) {
+    vb::RichTextBox& txt = *w.txtEdit;
+    vb::RichTextBox::FreezeScope freeze(txt);
+    if (txt.SelLength() > 0) {
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+        const QString sel = txt.SelText();
+        const QString converted = convert(sel);
+        if (converted != sel)
+            txt.SetSelText(converted);
+        else
+            txt.SetSelStart(gSavedSelStart + sel.size());
+        gSavedSelEnd = static_cast<qint32>(txt.SelStart());
+    } else {
+        if (!writeWholeText(txt, convert(txt.Text()))) txt.SetSelStart(0);
+    }
+    frmMain::instance().RecolorDocument();
+    txt.SetFocus();
+}
+
+} // namespace
+
+void frmEdit::ExtToHtml() {
+    convertLetters(*this, lettersToReferences);
+}
+
+void frmEdit::HTMLtoExt() {
+    convertLetters(*this, referencesToLetters);
+}
+
+void frmEdit::GoToLineNumber() {
+    vb::RichTextBox& txt = *txtEdit;
+    {
+        vb::ScopedHourglass hourglass;
+        // Line numbers count from 1; 0, a number past the last line or one too large for any line all
+        // put the caret at the end of the text.
+        const double wanted = vb::Val(frmGoTo::instance().txtLineNumber->Text());
+        qsizetype pos = -1;
+        if (wanted >= 1 && wanted <= static_cast<double>(txt.LineCount()))
+            pos = txt.LineIndex(static_cast<qsizetype>(wanted) - 1);
+        if (pos < 0) pos = txt.Text().size();
+        txt.SetSelStart(pos);
+        vb::Unload(&frmGoTo::instance());
+    }
+    txt.SetFocus();
+    txt.ScrollToCaret();
+}

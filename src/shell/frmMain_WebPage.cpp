@@ -1,0 +1,264 @@
+// The Web Page menu and the document-wide passes behind it: tag case, clean-up, word wrap, go to line,
+// the tag stripper's file check, the link list and the conversion commands.
+#include "editor/HTMLModule.h"
+#include "editor/frmEdit.h"
+#include "editor/frmFind.h"
+#include "editor/frmGoTo.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
+#include "platform/Screen.h"
+#include "platform/VbError.h"
+#include "platform/VbStrings.h"
+#include "shell/Globals.h"
+#include "shell/TagSpans.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kForm = QStringLiteral("frmMain");
+constexpr int kNoWrapMargin = 10000000;
+
+// Upper or lower case character by character, so that the text keeps its length.
+QString caseOf(QStringView text, bool upper) {
+    QString out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = upper ? text[i].toUpper() : text[i].toLower();
+    return out;
+}
+
+} // namespace
+
+void frmMain::mnuUnderWebPage_Click(int Index) {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Set Tab")), [&] {
+        switch (Index) {
+        case 2:
+            View();
+            break;
+        case 4:
+            RecolorDocument();
+            break;
+        case 5:
+            TotalClean();
+            break;
+        case 6: {
+            // The check and the stripper look at the same file: the active document's.
+            frmEdit& w = ActiveForm();
+            const QString file = w.txtEdit->FileName;
+            if (!file.endsWith(QLatin1String("htm"), Qt::CaseInsensitive) &&
+                !file.endsWith(QLatin1String("html"), Qt::CaseInsensitive)) {
+                const int answer = vb::MsgBox(
+                    QStringLiteral("This is meant to only work with HTML files") + vb::vbCrLf +
+                        QStringLiteral("You might experience strange results with other file types") +
+                        vb::vbCrLf + QStringLiteral("However, you won't loose data from the existing file") +
+                        vb::vbCrLf + QStringLiteral("Would you like to continue?"),
+                    vb::vbYesNoCancel | vb::vbCritical, QStringLiteral("Webrix Warning"));
+                if (answer != vb::vbYes) {
+                    w.txtEdit->SetFocus();
+                    return;
+                }
+            }
+            if (ShowTagStripper) ShowTagStripper(file);
+            break;
+        }
+        case 10:
+            SetTagCase(1);
+            break;
+        case 11:
+            SetTagCase(2);
+            break;
+        case 13:
+            DoWordWrap();
+            break;
+        case 15:
+            GoToLineNumber();
+            break;
+        case 17:
+            if (ShowPublishDialog) ShowPublishDialog();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void frmMain::View() {
+    // The preview tab's click handler shows the preview.
+    ActiveForm().sstabEdit->SetTab(1);
+}
+
+void frmMain::TotalClean() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Clean UP HTML")), [this] {
+        vb::RichTextBox& txt = *ActiveForm().txtEdit;
+        {
+            vb::ScopedHourglass hourglass;
+            vb::RichTextBox::FreezeScope freeze(txt);
+            Clean13();
+            SearchTab();
+        }
+        QApplication::beep();
+        txt.SetFocus();
+        txt.SetSelStart(1);
+    });
+}
+
+void frmMain::Clean13() {
+    ActiveForm().DoClean13();
+}
+
+void frmMain::SearchTab() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("SearchTab")),
+                     [this] { ActiveForm().DoSearchTab(); });
+}
+
+void frmMain::Search3() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Search3")),
+                     [this] { ActiveForm().DoSearch3(); });
+}
+
+void frmMain::DoWordWrap() {
+    frmEdit* w = ActiveFormOrNull();
+    if (!w) return;
+    if (w->txtEdit->RightMargin() == 0) {
+        w->txtEdit->SetRightMargin(kNoWrapMargin);
+        SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
+                       QStringLiteral("Turn &Word Wrap On"));
+        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"), QStringLiteral("Word Wrap Off"));
+    } else {
+        w->txtEdit->SetRightMargin(0);
+        SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
+                       QStringLiteral("Turn &Word Wrap Off"));
+        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"), QStringLiteral("Word Wrap On"));
+    }
+}
+
+void frmMain::GoToLineNumber() {
+    frmEdit& w = ActiveForm();
+    if (w.txtEdit->RightMargin() != kNoWrapMargin) {
+        // Every line of the text is one line of the control while the dialog counts lines.
+        w.txtEdit->SetRightMargin(kNoWrapMargin);
+        SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
+                       QStringLiteral("Turn &Word Wrap On"));
+        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"), QStringLiteral("Word Wrap Off"));
+    }
+    frmGoTo::instance().Show();
+}
+
+void frmMain::SetTagCase(int mode) {
+    frmEdit& w = ActiveForm();
+    vb::RichTextBox& txt = *w.txtEdit;
+    const qsizetype selStart = txt.SelStart(), selLength = txt.SelLength();
+    QString t = txt.Text();
+    const qsizetype unclosed = TagSpans::ForEach(t, [&](qsizetype a, qsizetype b) {
+        const QStringView tag = QStringView(t).mid(a, b - a + 1);
+        if (tag.contains(QLatin1Char('.'))) return; // addresses and file names keep their case
+        t.replace(a, tag.size(), caseOf(tag, mode == 2));
+    });
+    // The text is changed only when every tag is closed; an open one is an error and changes nothing.
+    if (unclosed >= 0)
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("A \"<\" at position %1 has no \">\" after it").arg(unclosed + 1));
+    if (t == txt.Text()) return;
+    txt.SetText(t);
+    txt.SetSelStart(selStart);
+    txt.SetSelLength(selLength);
+}
+
+void frmMain::TagzLower() {
+    vb::RichTextBox& txt = *ActiveForm().txtEdit;
+    while (gScanPos < gScanEnd) {
+        const qsizetype hit =
+            vb::InStr(std::max<qint32>(gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
+        if (hit == 0) break;
+        const qsizetype eq = vb::InStr(hit, txt.Text(), QStringLiteral("="));
+        if (eq == 0) break;
+        txt.Select(hit - 1, eq - hit + 1);
+        txt.SetSelText(caseOf(txt.SelText(), false));
+        gScanPos = static_cast<qint32>(eq + 1);
+    }
+    txt.SetSelStart(1);
+}
+
+void frmMain::TagzUpper() {
+    vb::RichTextBox& txt = *ActiveForm().txtEdit;
+    while (gScanPos < gScanEnd) {
+        const qsizetype hit =
+            vb::InStr(std::max<qint32>(gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
+        if (hit == 0) break;
+        const qsizetype eq = vb::InStr(hit, txt.Text(), QStringLiteral("="));
+        if (eq == 0) break;
+        txt.Select(hit - 1, eq - hit + 1);
+        txt.SetSelText(caseOf(txt.SelText(), true));
+        gScanPos = static_cast<qint32>(eq + 1);
+    }
+    txt.SetSelStart(1);
+}
+
+void frmMain::ListLinks(vb::ListBox& List1) {
+    // The candidate of each anchor starts nine characters after its "<A" (the address of an anchor
+    // written "<A HREF=" and a quote) and ends before the next double quote.
+    const bool completed = vb::CatchToErr([&] {
+        const QString& t = ActiveForm().txtEdit->Text();
+        for (qsizetype from = 0;;) {
+            const qsizetype a = t.indexOf(QLatin1String("<A"), from, Qt::CaseInsensitive);
+            if (a < 0) break;
+            const qsizetype s = a + 9;
+            const qsizetype quote = s < t.size() ? t.indexOf(QLatin1Char('"'), s) : -1;
+            if (quote < 0) break;
+            const QString candidate = t.mid(s, quote - s);
+            if (candidate.left(4).toUpper() == QLatin1String("HTTP")) List1.AddItem(candidate);
+            from = quote;
+        }
+    });
+    if (!completed) vb::Err().Clear();
+}
+
+void frmMain::mnuCnvrt_Click() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuCnvrt_Click")),
+                     [this] { ActiveForm().DoTags(); });
+}
+
+void frmMain::mnuExtToHTML_Click() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuExtToHTML_Click")),
+                     [this] { ActiveForm().ExtToHtml(); });
+}
+
+void frmMain::mnuHTMLtoIntl_Click() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuHTMLtoIntl_Click")),
+                     [this] { ActiveForm().HTMLtoExt(); });
+}
+
+void frmMain::mnuTxtToHTML_Click() {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuTxtToHTML_Click")), [this] {
+        {
+            frmEdit& w = ActiveForm();
+            vb::ScopedHourglass hourglass;
+            vb::RichTextBox::FreezeScope freeze(*w.txtEdit);
+            w.ConvertText();
+        }
+        // The new page is saved under a name of the user's choice.
+        SaveAs();
+    });
+}
+
+void frmMain::mnuUnderASPConvert_Click(int Index) {
+    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuUnderASPConvert_Click")), [&] {
+        if (Index == 0) ActiveForm().AlphaToNum();
+        // Index 1 ("Response.Write-Replace &DoubleQuotes") runs the editor window's DoQuotes, which comes
+        // with the script text commands.
+    });
+}
+
+void frmMain::Find() {
+    frmFind& f = frmFind::instance();
+    f.SSTab1->SetTab(0);
+    f.Show();
+}
+
+void frmMain::Replace() {
+    frmFind& f = frmFind::instance();
+    f.Show();
+    f.SSTab1->SetTab(1);
+}
