@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 
 namespace vb {
@@ -58,6 +59,13 @@ protected:
         if (source && source->hasText()) m_owner->SetSelText(source->text());
     }
     bool canInsertFromMimeData(const QMimeData* source) const override { return source && source->hasText(); }
+    void paintEvent(QPaintEvent* e) override {
+        m_owner->materialiseVisible(); // what is about to show gets its pending colours first
+        QPlainTextEdit::paintEvent(e);
+    }
+
+public:
+    QTextBlock firstVisibleBlockOf() const { return firstVisibleBlock(); }
 
 private:
     RichTextBox* m_owner;
@@ -86,12 +94,22 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     QTextCharFormat base;
     base.setForeground(QColor(Qt::black));
     m_view->setCurrentCharFormat(base);
+    m_layerTimer = new QTimer(this);
+    m_layerTimer->setSingleShot(true);
+    m_layerTimer->setInterval(0);
+    QObject::connect(m_layerTimer, &QTimer::timeout, this, [this] { materialiseNextChunk(); });
 }
 
 RichTextBox::~RichTextBox() = default;
 
 QPlainTextEdit* RichTextBox::view() const {
+    const_cast<RichTextBox*>(this)->materialise(0, m_text.size());
     return m_view;
+}
+
+QTextDocument* RichTextBox::document() const {
+    const_cast<RichTextBox*>(this)->materialise(0, m_text.size());
+    return m_doc;
 }
 
 void RichTextBox::resizeEvent(QResizeEvent* e) {
@@ -188,7 +206,21 @@ QString RichTextBox::fromViewText(const QString& view) const {
 
 // ---------------------------------------------------------------- formats
 
+// The format a colour run gives (and, black and not bold, the format of text as SetText leaves it):
+// nothing but the colour, and bold when asked, so that equal runs share one format of the document.
+static QTextCharFormat runFormat(OleColor color, bool bold) {
+    QTextCharFormat f;
+    f.setForeground(ToQColor(color));
+    f.setProperty(kOleColorProperty, color);
+    if (bold) f.setFontWeight(QFont::Bold);
+    return f;
+}
+
 QTextCharFormat RichTextBox::formatAt(qsizetype v) const {
+    if (!m_uncoloured.empty()) {
+        if (const LayerRun* run = pendingRunAt(ToModel(v)))
+            return runFormat(m_layerKeys[run->key].first, m_layerKeys[run->key].second);
+    }
     QTextBlock block = m_doc->findBlock(static_cast<int>(v));
     if (!block.isValid()) return QTextCharFormat();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -214,16 +246,6 @@ QTextCharFormat RichTextBox::formatAtCaret(qsizetype v) const {
     return f;
 }
 
-// The format a colour run gives (and, black and not bold, the format of text as SetText leaves it):
-// nothing but the colour, and bold when asked, so that equal runs share one format of the document.
-static QTextCharFormat runFormat(OleColor color, bool bold) {
-    QTextCharFormat f;
-    f.setForeground(ToQColor(color));
-    f.setProperty(kOleColorProperty, color);
-    if (bold) f.setFontWeight(QFont::Bold);
-    return f;
-}
-
 static OleColor colorOf(const QTextCharFormat& f) {
     if (f.hasProperty(kOleColorProperty)) return f.intProperty(kOleColorProperty);
     if (f.hasProperty(QTextFormat::ForegroundBrush)) return FromQColor(f.foreground().color());
@@ -236,8 +258,9 @@ void RichTextBox::applyFormat(const QTextCharFormat& fmt) {
     m_pending.merge(fmt);
     m_hasPending = true;
     m_plainFormats = false;
-    ++m_syncing;
     QTextCursor c = m_view->textCursor();
+    if (c.hasSelection()) materialise(ToModel(c.selectionStart()), ToModel(c.selectionEnd()));
+    ++m_syncing;
     if (c.hasSelection()) {
         c.mergeCharFormat(fmt);
     } else {
@@ -365,6 +388,7 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
     start = std::clamp<qsizetype>(start, 0, m_text.size());
     qsizetype end = length < 0 ? m_text.size() : std::min<qsizetype>(m_text.size(), start + length);
     if (start >= end) return runs;
+    const_cast<RichTextBox*>(this)->materialise(start, end);
     qsizetype vStart = ToView(start), vEnd = toViewRaw(end);
     for (QTextBlock block = m_doc->findBlock(static_cast<int>(vStart));
          block.isValid() && block.position() < vEnd; block = block.next()) {
@@ -399,54 +423,90 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
 
 // ---------------------------------------------------------------- whole-document colouring
 
+namespace {
+// Pages up to this size are coloured at once; larger ones get their colours where they show at once and
+// everywhere else in idle time, this many characters at a time.
+constexpr qsizetype kColourChunk = 128 * 1024;
+} // namespace
+
+int RichTextBox::layerKey(OleColor color, bool bold) {
+    for (size_t k = 0; k < m_layerKeys.size(); ++k)
+        if (m_layerKeys[k].first == color && m_layerKeys[k].second == bold) return static_cast<int>(k);
+    m_layerKeys.emplace_back(color, bold);
+    return static_cast<int>(m_layerKeys.size() - 1);
+}
+
 void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
-    // What each stretch of the shown document should look like: a format key per stretch of view
-    // positions (the keys index the distinct colour and boldness pairs). With resetFirst the stretches
-    // cover the whole document, the gaps plain; otherwise only the runs.
-    struct Target {
-        qsizetype vs, ve;
-        int key;
-    };
-    std::vector<std::pair<OleColor, bool>> keys;
-    auto keyOf = [&keys](OleColor color, bool bold) {
-        for (size_t k = 0; k < keys.size(); ++k)
-            if (keys[k].first == color && keys[k].second == bold) return static_cast<int>(k);
-        keys.emplace_back(color, bold);
-        return static_cast<int>(keys.size() - 1);
-    };
-    const int plainKey = keyOf(0, false);
+    qsizetype prevEnd = 0;
+    for (const ColorRun& r : runs) {
+        if (r.start < prevEnd || r.length < 0) Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
+        prevEnd = r.start + r.length;
+    }
     const qsizetype textLen = m_text.size();
-    std::vector<Target> targets;
-    targets.reserve(runs.size() * (resetFirst ? 2 : 1) + 1);
-    size_t pair = 0; // pairs whose CR lies before the position being converted
-    auto toViewAscending = [&](qsizetype p) {
+    if (!resetFirst) {
+        // Colours still to be given go first, so that they do not cover these later.
+        materialise(0, textLen);
+        m_layerKeys.clear();
+        std::vector<Target> targets;
+        targets.reserve(runs.size());
+        auto toView = viewConverter(0);
+        for (const ColorRun& r : runs) {
+            const qsizetype start = std::min(r.start, textLen), end = std::min(r.start + r.length, textLen);
+            if (start >= end) continue;
+            const qsizetype vs = toView(start), ve = toView(end);
+            if (vs < ve) targets.push_back({vs, ve, layerKey(r.color, r.bold)});
+        }
+        applyTargets(targets, false, 0, m_doc->characterCount() - 1);
+        m_layerKeys.clear();
+        return;
+    }
+    // The new colours replace any still pending: the whole text, the gaps plain.
+    m_layer.clear();
+    m_layerKeys.clear();
+    m_uncoloured.clear();
+    const int plainKey = layerKey(0, false);
+    m_layer.reserve(runs.size() * 2 + 1);
+    auto add = [this](qsizetype start, qsizetype end, int key) {
+        if (!m_layer.empty() && m_layer.back().end == start && m_layer.back().key == key)
+            m_layer.back().end = end;
+        else
+            m_layer.push_back({start, end, key});
+    };
+    qsizetype covered = 0;
+    for (const ColorRun& r : runs) {
+        const qsizetype start = std::min(r.start, textLen), end = std::min(r.start + r.length, textLen);
+        if (start >= end) continue;
+        if (start > covered) add(covered, start, plainKey);
+        add(start, end, layerKey(r.color, r.bold));
+        covered = end;
+    }
+    if (textLen > covered) add(covered, textLen, plainKey);
+    if (textLen == 0) return;
+    m_uncoloured.push_back({0, textLen});
+    if (textLen <= kColourChunk) {
+        materialise(0, textLen);
+        return;
+    }
+    materialiseVisible();
+    m_layerTimer->start();
+}
+
+std::function<qsizetype(qsizetype)> RichTextBox::viewConverter(qsizetype from) const {
+    // View positions of model positions asked in ascending order, from position from on.
+    size_t pair = std::lower_bound(m_pairs.begin(), m_pairs.end(), from) - m_pairs.begin();
+    return [this, pair](qsizetype p) mutable {
         while (pair < m_pairs.size() && m_pairs[pair] < p)
             ++pair;
         return p - static_cast<qsizetype>(pair);
     };
-    qsizetype prevEnd = 0, prevViewEnd = 0;
-    for (const ColorRun& r : runs) {
-        if (r.start < prevEnd || r.length < 0) Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
-        prevEnd = r.start + r.length;
-        const qsizetype start = std::min(r.start, textLen), end = std::min(r.start + r.length, textLen);
-        if (start >= end) continue;
-        const qsizetype vs = toViewAscending(start), ve = toViewAscending(end);
-        if (vs >= ve) continue;
-        if (resetFirst && vs > prevViewEnd) targets.push_back({prevViewEnd, vs, plainKey});
-        const int key = keyOf(r.color, r.bold);
-        if (!targets.empty() && targets.back().ve == vs && targets.back().key == key)
-            targets.back().ve = ve;
-        else
-            targets.push_back({vs, ve, key});
-        prevViewEnd = ve;
-    }
-    // The document's closing separator is left alone: only the text's own characters count.
-    const qsizetype viewLen = m_doc->characterCount() - 1;
-    if (resetFirst && viewLen > prevViewEnd) targets.push_back({prevViewEnd, viewLen, plainKey});
+}
 
-    // The stretches whose format differs, found by one walk over the document's fragments (or, when the
-    // whole text is known to be plain, without reading it). Line-break separators are not fragments and
-    // show no format: a change may run on over one.
+void RichTextBox::applyTargets(const std::vector<Target>& targets, bool exact, qsizetype viewFrom,
+                               qsizetype viewTo) {
+    // The stretches whose format differs from its target, found by one walk over the document's fragments
+    // in [viewFrom, viewTo) (or, while the whole text is known to be plain, without reading it). Line-break
+    // separators are not fragments and show no format: a change may run on over one.
+    const int plainKey = exact ? layerKey(0, false) : -1;
     std::vector<Target> changes;
     qsizetype separatorsFrom = -1, separatorsTo = -1; // the line breaks just walked: [from, to)
     auto change = [&](qsizetype vs, qsizetype ve, int key) {
@@ -456,7 +516,7 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
         else
             changes.push_back({vs, ve, key});
     };
-    if (m_plainFormats) {
+    if (exact && m_plainFormats) {
         for (const Target& t : targets)
             if (t.key != plainKey) change(t.vs, t.ve, t.key);
     } else {
@@ -470,7 +530,7 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
         };
         std::vector<Known> known;
         std::vector<QTextCharFormat> canonical;
-        for (const auto& k : keys)
+        for (const auto& k : m_layerKeys)
             canonical.push_back(runFormat(k.first, k.second));
         auto matches = [&](const QTextFragment& f, int key) {
             const int index = f.charFormatIndex();
@@ -485,11 +545,12 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
                 for (size_t k = 0; k < canonical.size() && kn.exactKey < 0; ++k)
                     if (cf == canonical[k]) kn.exactKey = static_cast<int>(k);
             }
-            return resetFirst ? kn.exactKey == key
-                              : kn.color == keys[key].first && kn.bold == keys[key].second;
+            return exact ? kn.exactKey == key
+                         : kn.color == m_layerKeys[key].first && kn.bold == m_layerKeys[key].second;
         };
         size_t t = 0;
-        for (QTextBlock block = m_doc->begin(); block.isValid() && t < targets.size(); block = block.next()) {
+        for (QTextBlock block = m_doc->findBlock(static_cast<int>(viewFrom));
+             block.isValid() && block.position() < viewTo && t < targets.size(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment f = it.fragment();
                 const qsizetype fs = f.position(), fe = fs + f.length();
@@ -506,7 +567,7 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
                 separatorsFrom = separator, separatorsTo = separator + 1;
         }
     }
-
+    if (changes.empty()) return;
     ++m_syncing;
     {
         QTextCursor c(m_doc);
@@ -514,18 +575,136 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
         for (const Target& ch : changes) {
             c.setPosition(static_cast<int>(ch.vs));
             c.setPosition(static_cast<int>(ch.ve), QTextCursor::KeepAnchor);
-            if (resetFirst) {
-                c.setCharFormat(runFormat(keys[ch.key].first, keys[ch.key].second));
+            QTextCharFormat f = runFormat(m_layerKeys[ch.key].first, m_layerKeys[ch.key].second);
+            if (exact) {
+                c.setCharFormat(f);
             } else {
-                QTextCharFormat f = runFormat(keys[ch.key].first, keys[ch.key].second);
-                f.setFontWeight(keys[ch.key].second ? QFont::Bold : QFont::Normal);
+                f.setFontWeight(m_layerKeys[ch.key].second ? QFont::Bold : QFont::Normal);
                 c.mergeCharFormat(f);
             }
         }
         c.endEditBlock();
     }
     --m_syncing;
-    if (!changes.empty() || !resetFirst) m_plainFormats = false;
+    m_plainFormats = false;
+}
+
+void RichTextBox::materialise(qsizetype a, qsizetype b) {
+    // Gives the pending colours of the text in [a, b) (model positions) to the shown document.
+    if (m_uncoloured.empty() || a >= b || m_viewEditing) return;
+    std::vector<std::pair<qsizetype, qsizetype>> rest;
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
+    for (const auto& r : m_uncoloured) {
+        const qsizetype s = std::max(r.first, a), e = std::min(r.second, b);
+        if (s >= e) {
+            rest.push_back(r);
+            continue;
+        }
+        pieces.emplace_back(s, e);
+        if (r.first < s) rest.emplace_back(r.first, s);
+        if (e < r.second) rest.emplace_back(e, r.second);
+    }
+    if (pieces.empty()) return;
+    m_uncoloured = std::move(rest);
+    for (const auto& [s, e] : pieces) {
+        auto toView = viewConverter(s);
+        const qsizetype vs = toView(s);
+        std::vector<Target> targets;
+        auto run = std::upper_bound(m_layer.begin(), m_layer.end(), s,
+                                    [](qsizetype p, const LayerRun& r) { return p < r.end; });
+        qsizetype covered = s;
+        const int plainKey = layerKey(0, false);
+        for (; run != m_layer.end() && run->start < e; ++run) {
+            const qsizetype rs = std::max(run->start, s), re = std::min(run->end, e);
+            if (rs > covered) targets.push_back({toView(covered), toView(rs), plainKey});
+            if (rs < re) targets.push_back({toView(rs), toView(re), run->key});
+            covered = std::max(covered, re);
+        }
+        if (e > covered) targets.push_back({toView(covered), toView(e), plainKey});
+        std::erase_if(targets, [](const Target& t) { return t.vs >= t.ve; });
+        applyTargets(targets, true, vs, toView(e));
+    }
+    if (m_uncoloured.empty()) {
+        m_layer.clear();
+        m_layer.shrink_to_fit();
+        m_layerTimer->stop();
+    }
+}
+
+void RichTextBox::materialiseVisible() {
+    if (m_uncoloured.empty() || !m_view->isVisible()) return;
+    // The blocks that can show in the viewport, counting one line a block (a wrapped block only
+    // shows fewer).
+    const int lineHeight = std::max(1, QFontMetrics(m_view->font()).lineSpacing());
+    const int lines = m_view->viewport()->height() / lineHeight + 2;
+    QTextBlock first = m_view->firstVisibleBlockOf();
+    if (!first.isValid()) first = m_doc->begin();
+    QTextBlock last = first;
+    for (int i = 0; i < lines && last.next().isValid(); ++i)
+        last = last.next();
+    materialise(ToModel(first.position()), ToModel(last.position() + last.length() - 1) + 1);
+}
+
+void RichTextBox::materialiseAroundView(qsizetype viewPos) {
+    // The caret's line, and the end of the line before it, whose format a write at a line start takes.
+    if (m_uncoloured.empty()) return;
+    const QTextBlock block = m_doc->findBlock(static_cast<int>(viewPos));
+    if (!block.isValid()) return;
+    const qsizetype start = ToModel(block.position());
+    materialise(std::max<qsizetype>(0, start - 2), ToModel(block.position() + block.length() - 1) + 1);
+}
+
+void RichTextBox::materialiseNextChunk() {
+    if (m_uncoloured.empty()) return;
+    const qsizetype s = m_uncoloured.front().first;
+    materialise(s, s + kColourChunk);
+    if (!m_uncoloured.empty()) m_layerTimer->start();
+}
+
+void RichTextBox::shiftLayer(qsizetype a, qsizetype removed, qsizetype inserted) {
+    // The text in [a, a + removed) became inserted characters long: colours pending after it move with it;
+    // the new text has its own format and nothing pending.
+    if (m_uncoloured.empty()) return;
+    const qsizetype b = a + removed, delta = inserted - removed;
+    auto shift = [&](auto& ranges, auto startOf, auto endOf, auto make) {
+        std::remove_reference_t<decltype(ranges)> out;
+        out.reserve(ranges.size() + 1);
+        for (const auto& r : ranges) {
+            const qsizetype s = startOf(r), e = endOf(r);
+            if (e <= a) {
+                out.push_back(r);
+            } else if (s >= b) {
+                out.push_back(make(r, s + delta, e + delta));
+            } else {
+                if (s < a) out.push_back(make(r, s, a));
+                if (e > b) out.push_back(make(r, a + inserted, e + delta));
+            }
+        }
+        ranges = std::move(out);
+    };
+    shift(
+        m_uncoloured, [](const auto& r) { return r.first; }, [](const auto& r) { return r.second; },
+        [](const auto&, qsizetype s, qsizetype e) { return std::pair<qsizetype, qsizetype>(s, e); });
+    shift(
+        m_layer, [](const LayerRun& r) { return r.start; }, [](const LayerRun& r) { return r.end; },
+        [](const LayerRun& r, qsizetype s, qsizetype e) {
+            return LayerRun{s, e, r.key};
+        });
+    if (m_uncoloured.empty()) {
+        m_layer.clear();
+        m_layerTimer->stop();
+    }
+}
+
+const RichTextBox::LayerRun* RichTextBox::pendingRunAt(qsizetype p) const {
+    // The colour still to be given to the character at model position p, when it has one.
+    auto r =
+        std::upper_bound(m_uncoloured.begin(), m_uncoloured.end(), p,
+                         [](qsizetype q, const std::pair<qsizetype, qsizetype>& x) { return q < x.second; });
+    if (r == m_uncoloured.end() || r->first > p) return nullptr;
+    auto run = std::upper_bound(m_layer.begin(), m_layer.end(), p,
+                                [](qsizetype q, const LayerRun& x) { return q < x.end; });
+    return run != m_layer.end() && run->start <= p ? &*run : nullptr;
 }
 
 // ---------------------------------------------------------------- editing
@@ -547,6 +726,7 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
 
     m_text.replace(a, b - a, inserted);
     updatePairs(a, b - a, inserted.size());
+    shiftLayer(a, b - a, inserted.size());
     if (m_plainFormats && !inserted.isEmpty() && !(fmt == runFormat(0, false))) m_plainFormats = false;
 
     const qsizetype newEnd = wb - b + a + inserted.size();
@@ -569,9 +749,13 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
     ++m_syncing;
     m_view->setTextCursor(c);
     --m_syncing;
+    materialiseAroundView(viewStart);
 }
 
 void RichTextBox::SetText(const QString& text) {
+    m_layer.clear();
+    m_uncoloured.clear();
+    m_layerTimer->stop();
     ++m_syncing;
     m_text = text;
     rebuildPairs();
@@ -583,10 +767,16 @@ void RichTextBox::SetText(const QString& text) {
     else
         m_break = QStringLiteral("\r");
     const QTextCharFormat plain = runFormat(0, false);
-    m_doc->clear();
-    QTextCursor c(m_doc);
-    c.setCharFormat(plain);
-    c.insertText(toViewText(text), plain);
+    {
+        // One edit: the view lays the new text out once.
+        QTextCursor c(m_doc);
+        c.beginEditBlock();
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+        c.setCharFormat(plain);
+        c.insertText(toViewText(text), plain);
+        c.endEditBlock();
+    }
     setViewSelection(0, 0);
     m_view->setCurrentCharFormat(plain);
     --m_syncing;
@@ -649,6 +839,12 @@ void RichTextBox::SetSelText(const QString& text) {
 void RichTextBox::onContentsChange(int pos, int removed, int added) {
     Q_UNUSED(added) // Qt's count can include the document's closing separator: the lengths decide
     if (m_syncing) return;
+    // Until the model follows, its positions no longer match the document: nothing is coloured meanwhile.
+    m_viewEditing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_viewEditing};
     const qsizetype before = m_text.size() - static_cast<qsizetype>(m_pairs.size());
     const qsizetype after = m_doc->characterCount() - 1;
     qsizetype rem = std::min<qsizetype>(removed, before - pos);
@@ -656,6 +852,9 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     if (rem < 0 || add < 0) { // cannot happen; keep the model whole rather than guess
         m_text = fromViewText(m_doc->toRawText());
         rebuildPairs();
+        m_layer.clear();
+        m_uncoloured.clear();
+        m_viewEditing = false;
         if (Change) Change();
         return;
     }
@@ -692,6 +891,8 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     m_redo.clear();
     m_text.replace(a, b - a, inserted);
     updatePairs(a, b - a, inserted.size());
+    shiftLayer(a, b - a, inserted.size());
+    m_viewEditing = false;
     if (add > 0) m_plainFormats = false; // typed in whatever format the view had at the caret
     resetPending();
     if (Change) Change();
@@ -699,6 +900,7 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
 
 void RichTextBox::onViewSelection() {
     if (m_syncing) return;
+    materialiseAroundView(m_view->textCursor().position());
     resetPending();
     emitSelChangeIfMoved(false);
 }
@@ -819,6 +1021,7 @@ qsizetype RichTextBox::LineCount() const {
 }
 
 QPoint RichTextBox::PosFromChar(qsizetype pos) const {
+    const_cast<RichTextBox*>(this)->materialiseAroundView(ToView(pos));
     QTextCursor c(m_doc);
     c.setPosition(static_cast<int>(ToView(pos)));
     QRect r = m_view->cursorRect(c);

@@ -16,7 +16,10 @@
 
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
+#include <functional>
 #include <vector>
+
+class QTimer;
 
 namespace vb {
 
@@ -87,15 +90,19 @@ public:
         OleColor color = 0;
         bool bold = false;
     };
-    // Colours many stretches of the text in one edit of the shown document, for passes over a whole page
-    // (hundreds of thousands of runs): each run's characters take its colour and boldness, nothing else.
-    // Runs come in ascending order and do not overlap (error 5 otherwise); a run reaching past the end is
-    // cut there. With resetFirst every character first becomes plain black text, losing every other
-    // format (fonts, italics), exactly as assigning Text again would leave it, but the text, the
-    // selection and the undo history stay. Only characters whose format differs are touched, so colouring
-    // a coloured page again costs little more than reading its formats. Raises neither Change nor
-    // SelChange; the view lays out once afterwards.
+    // Colours many stretches of the text in one pass, for passes over a whole page (hundreds of thousands
+    // of runs): each run's characters take its colour and boldness, nothing else. Runs come in ascending
+    // order and do not overlap (error 5 otherwise); a run reaching past the end is cut there. With
+    // resetFirst every character first becomes plain black text, losing every other format (fonts,
+    // italics), exactly as assigning Text again would leave it, but the text, the selection and the undo
+    // history stay. Raises neither Change nor SelChange.
+    // Only characters whose format differs are touched. On a large page (over 128 K characters) a reset
+    // gives the new formats at once to the lines that show and to the caret's line, and to the rest in
+    // idle time, a chunk at a time, or as soon as anything reads or changes them: every member answers as
+    // if the whole page were coloured already, and edits made meanwhile keep their own formats.
     void ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst);
+    // Whether some colours of the last ApplyColorRuns are still to be given to the shown document.
+    bool ColoursPending() const { return !m_uncoloured.empty(); }
 
     // ---- view
     // 0: lines wrap at the control's edge; anything else: lines do not wrap.
@@ -152,8 +159,9 @@ public:
     Event Change;
     Event SelChange;
 
+    // The view and its document, with every pending colour given (see ApplyColorRuns).
     QPlainTextEdit* view() const;
-    QTextDocument* document() const { return m_doc; }
+    QTextDocument* document() const;
 
     // Model <-> view positions (exposed for printing and tests).
     qsizetype ToView(qsizetype modelPos) const;
@@ -190,6 +198,31 @@ private:
     void applyUndo(UndoEntry entry, std::vector<UndoEntry>& into);
     void resetPending();
     void setViewSelection(qsizetype viewStart, qsizetype viewEnd);
+
+    // The colours of the last ApplyColorRuns not yet given to the shown document (model positions).
+    struct Target { // a stretch of view positions and the index of its colour and boldness in m_layerKeys
+        qsizetype vs, ve;
+        int key;
+    };
+    struct LayerRun {
+        qsizetype start, end;
+        int key;
+    };
+    int layerKey(OleColor color, bool bold);
+    std::function<qsizetype(qsizetype)> viewConverter(qsizetype from) const;
+    // Sets the targets' formats where the document differs: exactly (a reset) or colour and bold only.
+    void applyTargets(const std::vector<Target>& targets, bool exact, qsizetype viewFrom, qsizetype viewTo);
+    void materialise(qsizetype a, qsizetype b);
+    void materialiseVisible();
+    void materialiseAroundView(qsizetype viewPos);
+    void materialiseNextChunk();
+    void shiftLayer(qsizetype a, qsizetype removed, qsizetype inserted);
+    const LayerRun* pendingRunAt(qsizetype p) const;
+    std::vector<LayerRun> m_layer;
+    std::vector<std::pair<OleColor, bool>> m_layerKeys;
+    std::vector<std::pair<qsizetype, qsizetype>> m_uncoloured; // ascending, disjoint
+    QTimer* m_layerTimer = nullptr;
+    bool m_viewEditing = false; // the view changed its text and the model has not followed yet
 
     QString m_text;
     std::vector<qsizetype> m_pairs; // model positions of the CR of each CR LF pair, ascending

@@ -24,9 +24,12 @@ template <class Fn> qsizetype ForEach(const QString& text, Fn&& fn) {
 // Whether span, upper-cased, begins with prefix (upper-case ASCII). Each character is upper-cased on its
 // own, which for ASCII prefixes is what upper-casing the whole span gives.
 inline bool StartsWithUpper(QStringView span, const char* prefix) {
-    qsizetype i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= span.size() || span[i].toUpper() != QLatin1Char(prefix[i])) return false;
+    for (qsizetype i = 0; prefix[i]; ++i) {
+        if (i >= span.size()) return false;
+        const char16_t c = span[i].unicode();
+        const char16_t upper = c < 128 ? (c >= 'a' && c <= 'z' ? c - 32 : c) : QChar::toUpper(c);
+        if (upper != static_cast<char16_t>(prefix[i])) return false;
+    }
     return true;
 }
 

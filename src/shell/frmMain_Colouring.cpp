@@ -161,6 +161,7 @@ void frmMain::ColorAllTags() {
         vb::DoEvents();
         const QString& t = txt.Text();
         std::vector<ColorRun> tags;
+        tags.reserve(t.count(QLatin1Char('<')));
         qsizetype lastA = -1, lastB = -1;
         TagSpans::ForEach(t, [&](qsizetype a, qsizetype b) {
             lastA = a;

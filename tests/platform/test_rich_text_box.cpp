@@ -23,6 +23,30 @@ static int errorOf(const std::function<void()>& fn) {
     return 0;
 }
 
+// A large page for the colouring cases: repetitions of two tag pairs on a line.
+constexpr int kRep = 19; // "<b>x</b> <i>y</i>" and a line break
+std::vector<RichTextBox::ColorRun> pageRuns(int reps) {
+    std::vector<RichTextBox::ColorRun> runs;
+    for (int k = 0; k < reps; ++k) {
+        const qsizetype base = qsizetype(k) * kRep;
+        runs.push_back({base, 3, 0, true});
+        runs.push_back({base + 4, 4, 0, true});
+        runs.push_back({base + 9, 3, 0xB20000, false});
+        runs.push_back({base + 13, 4, 0xB20000, false});
+    }
+    return runs;
+}
+// The runs of one repetition starting at base, as Runs() reports them (the line break joins the last).
+QList<Run> repRuns(qsizetype base, qsizetype lastLength = 6) {
+    return {{base, 3, 0, true, false},
+            {base + 3, 1, 0, false, false},
+            {base + 4, 4, 0, true, false},
+            {base + 8, 1, 0, false, false},
+            {base + 9, 3, 0xB20000, false, false},
+            {base + 12, 1, 0, false, false},
+            {base + 13, lastLength, 0xB20000, false, false}};
+}
+
 class TestRichTextBox : public QObject {
     Q_OBJECT
     RichTextBox* box = nullptr;
@@ -444,6 +468,71 @@ private slots:
         QCOMPARE(box->Text(), QString("<p>yzx"));
         QCOMPARE(box->ColorAt(3), OleColor(0xAC0000)); // the format before the caret, as any write
         QCOMPARE(box->ColorAt(5), OleColor(0));
+    }
+
+    // ---- a large page: colours given where they show at once, elsewhere in idle time
+
+    void largePageColoursLater() {
+        const int reps = 10000; // 190,000 characters
+        box->SetText(QString("<b>x</b> <i>y</i>\r\n").repeated(reps));
+        box->ApplyColorRuns(pageRuns(reps), true);
+        QVERIFY(box->ColoursPending());
+        // Every member answers as if the page were coloured.
+        QCOMPARE(box->ColorAt(5000 * kRep + 9), OleColor(0xB20000));
+        QVERIFY(box->BoldAt(5000 * kRep + 1));
+        QVERIFY(!box->BoldAt(5000 * kRep + 3));
+        box->Select(6000 * kRep + 13, 2);
+        QCOMPARE(box->SelColor(), OleColor(0xB20000));
+        QCOMPARE(box->Runs(7000 * kRep, kRep), repRuns(7000 * kRep));
+        // A write in the middle while colours are pending: what follows it moves with its colours, the
+        // written text has the format before it.
+        box->SetSelStart(3000 * kRep);
+        box->SetSelText("ZZ");
+        QCOMPARE(box->ColorAt(3000 * kRep), OleColor(0xB20000));
+        QVERIFY(box->BoldAt(3000 * kRep + 2));
+        QCOMPARE(box->ColorAt(3000 * kRep + 2 + 9), OleColor(0xB20000));
+        // A colour set by hand on text still waiting for its colours stays.
+        box->Select(8000 * kRep + 2 + 9, 3);
+        box->SetSelColor(0xFF);
+        QTRY_VERIFY(!box->ColoursPending());
+        QList<Run> expected;
+        for (int k = 0; k < reps; ++k) {
+            const qsizetype base = qsizetype(k) * kRep + (k >= 3000 ? 2 : 0);
+            QList<Run> rep = repRuns(base, k == 2999 ? 8 : 6);
+            if (k == 8000) rep[4].color = 0xFF;
+            expected += rep;
+        }
+        QCOMPARE(box->Runs(), expected);
+        QVERIFY(box->CanUndo());
+    }
+
+    void largePageTypingAndUndoWhileColoursPending() {
+        const int reps = 10000;
+        box->SetText(QString("<b>x</b> <i>y</i>\r\n").repeated(reps));
+        box->show();
+        box->SetFocus();
+        box->ApplyColorRuns(pageRuns(reps), true);
+        box->SetSelStart(6000 * kRep + 3); // after a "<b>" far below what shows
+        QTest::keyClicks(box->view(), "Q");
+        QCOMPARE(box->Text().mid(6000 * kRep, 5), QString("<b>Qx"));
+        QVERIFY(box->BoldAt(6000 * kRep + 3)); // typed in the format of the tag before it
+        box->Undo();
+        QCOMPARE(box->Text().mid(6000 * kRep, 5), QString("<b>x<"));
+        QTRY_VERIFY(!box->ColoursPending());
+        QCOMPARE(box->Runs(6000 * kRep, kRep), repRuns(6000 * kRep));
+        QCOMPARE(box->Runs(0, kRep), repRuns(0));
+    }
+
+    void largePageColouredAgainBeforeTheFirstEnds() {
+        const int reps = 10000;
+        box->SetText(QString("<b>x</b> <i>y</i>\r\n").repeated(reps));
+        box->ApplyColorRuns({{0, 3, 0xFF, false}}, true);
+        box->ApplyColorRuns(pageRuns(reps), true);
+        QTRY_VERIFY(!box->ColoursPending());
+        QCOMPARE(box->Runs(0, 2 * kRep), repRuns(0) + repRuns(kRep));
+        QCOMPARE(box->Runs(9999 * kRep, kRep), repRuns(9999 * kRep));
+        box->SetText("new"); // a new text drops what was pending
+        QVERIFY(!box->ColoursPending());
     }
 };
 
