@@ -18,6 +18,15 @@ using vb::vbCrLf;
 
 namespace {
 
+// Writes converted over the selection when it differs from it; otherwise only moves the caret to the
+// selection's end, where the write would have left it.
+void writeSelection(vb::RichTextBox& txt, const QString& selected, const QString& converted) {
+    if (converted != selected)
+        txt.SetSelText(converted);
+    else
+        txt.SetSelStart(txt.SelStart() + selected.size());
+}
+
 // Replaces text with replaced when they differ; false when there was nothing to replace.
 bool writeWholeText(vb::RichTextBox& txt, const QString& replaced) {
     if (replaced == txt.Text()) return false;
@@ -104,10 +113,11 @@ void frmEdit::DoTags() {
     vb::RichTextBox& txt = *txtEdit;
     if (txt.SelLength() == 0) return;
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    QString sel = txt.SelText();
-    sel.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    sel.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    txt.SetSelText(sel);
+    const QString sel = txt.SelText();
+    writeSelection(txt, sel,
+                   QString(sel)
+                       .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+                       .replace(QLatin1Char('>'), QStringLiteral("&gt;")));
 }
 
 void frmEdit::DoClean13() {
@@ -136,10 +146,11 @@ void frmEdit::AlphaToNum() {
     vb::RichTextBox& txt = *txtEdit;
     if (txt.SelLength() == 0) return;
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    QString sel = txt.SelText();
-    sel.replace(QStringLiteral("'\""), QStringLiteral("\""));
-    sel.replace(QStringLiteral("\"'"), QStringLiteral("\""));
-    txt.SetSelText(sel);
+    const QString sel = txt.SelText();
+    writeSelection(txt, sel,
+                   QString(sel)
+                       .replace(QStringLiteral("'\""), QStringLiteral("\""))
+                       .replace(QStringLiteral("\"'"), QStringLiteral("\"")));
 }
 
 void frmEdit::Cleanup() {
@@ -191,11 +202,7 @@ void convertLetters(frmEdit& w, QString (*convert)(const QString&)) {
     if (txt.SelLength() > 0) {
         gSavedSelStart = static_cast<qint32>(txt.SelStart());
         const QString sel = txt.SelText();
-        const QString converted = convert(sel);
-        if (converted != sel)
-            txt.SetSelText(converted);
-        else
-            txt.SetSelStart(gSavedSelStart + sel.size());
+        writeSelection(txt, sel, convert(sel));
         gSavedSelEnd = static_cast<qint32>(txt.SelStart());
     } else {
         if (!writeWholeText(txt, convert(txt.Text()))) txt.SetSelStart(0);
