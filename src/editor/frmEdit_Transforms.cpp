@@ -27,6 +27,18 @@ void writeSelection(vb::RichTextBox& txt, const QString& selected, const QString
         txt.SetSelStart(txt.SelStart() + selected.size());
 }
 
+// Replacement passes over the selection, one after the other, written back once; nothing happens with
+// nothing selected. The caret ends after the converted text.
+void replaceInSelection(vb::RichTextBox& txt, std::initializer_list<std::pair<QString, QString>> passes) {
+    if (txt.SelLength() == 0) return;
+    gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    const QString sel = txt.SelText();
+    QString converted = sel;
+    for (const auto& [from, to] : passes)
+        converted.replace(from, to);
+    writeSelection(txt, sel, converted);
+}
+
 // Replaces text with replaced when they differ; false when there was nothing to replace.
 bool writeWholeText(vb::RichTextBox& txt, const QString& replaced) {
     if (replaced == txt.Text()) return false;
@@ -110,14 +122,8 @@ void frmEdit::ConvertText() {
 }
 
 void frmEdit::DoTags() {
-    vb::RichTextBox& txt = *txtEdit;
-    if (txt.SelLength() == 0) return;
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    const QString sel = txt.SelText();
-    writeSelection(txt, sel,
-                   QString(sel)
-                       .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
-                       .replace(QLatin1Char('>'), QStringLiteral("&gt;")));
+    replaceInSelection(*txtEdit, {{QStringLiteral("<"), QStringLiteral("&lt;")},
+                                  {QStringLiteral(">"), QStringLiteral("&gt;")}});
 }
 
 void frmEdit::DoClean13() {
@@ -143,14 +149,8 @@ void frmEdit::DoSearch3() {
 }
 
 void frmEdit::AlphaToNum() {
-    vb::RichTextBox& txt = *txtEdit;
-    if (txt.SelLength() == 0) return;
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    const QString sel = txt.SelText();
-    writeSelection(txt, sel,
-                   QString(sel)
-                       .replace(QStringLiteral("'\""), QStringLiteral("\""))
-                       .replace(QStringLiteral("\"'"), QStringLiteral("\"")));
+    replaceInSelection(*txtEdit, {{QStringLiteral("'\""), QStringLiteral("\"")},
+                                  {QStringLiteral("\"'"), QStringLiteral("\"")}});
 }
 
 void frmEdit::Cleanup() {

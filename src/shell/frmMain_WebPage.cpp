@@ -29,6 +29,23 @@ QString caseOf(QStringView text, bool upper) {
     return out;
 }
 
+// From each hit of the scan text through the next "=", in the given case, while the scan position is
+// below the scan end; then the caret after the first character.
+void caseFromScanText(frmMain& main, bool upper) {
+    vb::RichTextBox& txt = *main.ActiveForm().txtEdit;
+    while (main.gScanPos < main.gScanEnd) {
+        const qsizetype hit =
+            vb::InStr(std::max<qint32>(main.gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
+        if (hit == 0) break;
+        const qsizetype eq = vb::InStr(hit, txt.Text(), QStringLiteral("="));
+        if (eq == 0) break;
+        txt.Select(hit - 1, eq - hit + 1);
+        txt.SetSelText(caseOf(txt.SelText(), upper));
+        main.gScanPos = static_cast<qint32>(eq + 1);
+    }
+    txt.SetSelStart(1);
+}
+
 } // namespace
 
 void frmMain::mnuUnderWebPage_Click(int Index) {
@@ -167,33 +184,11 @@ void frmMain::SetTagCase(int mode) {
 }
 
 void frmMain::TagzLower() {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
-    while (gScanPos < gScanEnd) {
-        const qsizetype hit =
-            vb::InStr(std::max<qint32>(gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
-        if (hit == 0) break;
-        const qsizetype eq = vb::InStr(hit, txt.Text(), QStringLiteral("="));
-        if (eq == 0) break;
-        txt.Select(hit - 1, eq - hit + 1);
-        txt.SetSelText(caseOf(txt.SelText(), false));
-        gScanPos = static_cast<qint32>(eq + 1);
-    }
-    txt.SetSelStart(1);
+    caseFromScanText(*this, false);
 }
 
 void frmMain::TagzUpper() {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
-    while (gScanPos < gScanEnd) {
-        const qsizetype hit =
-            vb::InStr(std::max<qint32>(gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
-        if (hit == 0) break;
-        const qsizetype eq = vb::InStr(hit, txt.Text(), QStringLiteral("="));
-        if (eq == 0) break;
-        txt.Select(hit - 1, eq - hit + 1);
-        txt.SetSelText(caseOf(txt.SelText(), true));
-        gScanPos = static_cast<qint32>(eq + 1);
-    }
-    txt.SetSelStart(1);
+    caseFromScanText(*this, true);
 }
 
 void frmMain::ListLinks(vb::ListBox& List1) {

@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(stripped, opened ? QStringList{file} : QStringList{});
     }
 
+    void caseFromTheScanText() {
+        frmEdit* w = testenv::OpenEditor("<a href=x name=y><A Title=z>");
+        mainFrame().gScanPos = 1;
+        mainFrame().gScanEnd = 28;
+        gHighlightText = "<a";
+        mainFrame().TagzUpper();
+        QCOMPARE(w->txtEdit->Text(), QString("<A HREF=x name=y><A TITLE=z>"));
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(1));
+        mainFrame().gScanPos = 1;
+        mainFrame().TagzLower();
+        QCOMPARE(w->txtEdit->Text(), QString("<a href=x name=y><a title=z>"));
+    }
+
     void linkList() {
         testenv::OpenEditor("<a href=\"http://example.com/\">x</a> <A HREF=\"HTTP://Other\">y</A>\r\n"
                             "<a href=\"page.htm\">same site</a> <a name=\"top\">named</a>\r\n"
