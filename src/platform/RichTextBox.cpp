@@ -177,18 +177,24 @@ qsizetype RichTextBox::ToModel(qsizetype v) const {
 }
 
 QString RichTextBox::toViewText(const QString& model) const {
-    QString out;
-    out.reserve(model.size());
+    // Every line break, CR LF, CR or LF, is one separator in the view.
+    const qsizetype firstCr = model.indexOf(QLatin1Char('\r'));
+    if (firstCr < 0) return model;
     const qsizetype n = model.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        QChar c = model[i];
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && model[i + 1] == QLatin1Char('\n')) ++i;
-            out += QLatin1Char('\n');
+    QString out(n, Qt::Uninitialized);
+    const QChar* in = model.constData();
+    QChar* o = out.data();
+    std::copy(in, in + firstCr, o);
+    qsizetype w = firstCr;
+    for (qsizetype i = firstCr; i < n; ++i) {
+        if (in[i] == QLatin1Char('\r')) {
+            if (i + 1 < n && in[i + 1] == QLatin1Char('\n')) ++i;
+            o[w++] = QLatin1Char('\n');
         } else {
-            out += c;
+            o[w++] = in[i];
         }
     }
+    out.truncate(w);
     return out;
 }
 
@@ -426,7 +432,7 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
 namespace {
 // Pages up to this size are coloured at once; larger ones get their colours where they show at once and
 // everywhere else in idle time, this many characters at a time.
-constexpr qsizetype kColourChunk = 128 * 1024;
+constexpr qsizetype kColourChunk = 64 * 1024;
 } // namespace
 
 int RichTextBox::layerKey(OleColor color, bool bold) {
@@ -768,7 +774,15 @@ void RichTextBox::SetText(const QString& text) {
         m_break = QStringLiteral("\r");
     const QTextCharFormat plain = runFormat(0, false);
     {
-        // One edit: the view lays the new text out once.
+        // One edit: the view lays the new text out once. The vertical scroll bar stays while the text
+        // changes: were it to come or go, the view's new width would lay out every line of the text.
+        const Qt::ScrollBarPolicy bar = m_view->verticalScrollBarPolicy();
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        struct RestoreBar {
+            QPlainTextEdit* view;
+            Qt::ScrollBarPolicy bar;
+            ~RestoreBar() { view->setVerticalScrollBarPolicy(bar); }
+        } restoreBar{m_view, bar};
         QTextCursor c(m_doc);
         c.beginEditBlock();
         c.select(QTextCursor::Document);

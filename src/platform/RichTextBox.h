@@ -96,7 +96,7 @@ public:
     // resetFirst every character first becomes plain black text, losing every other format (fonts,
     // italics), exactly as assigning Text again would leave it, but the text, the selection and the undo
     // history stay. Raises neither Change nor SelChange.
-    // Only characters whose format differs are touched. On a large page (over 128 K characters) a reset
+    // Only characters whose format differs are touched. On a large page (over 64 K characters) a reset
     // gives the new formats at once to the lines that show and to the caret's line, and to the rest in
     // idle time, a chunk at a time, or as soon as anything reads or changes them: every member answers as
     // if the whole page were coloured already, and edits made meanwhile keep their own formats.

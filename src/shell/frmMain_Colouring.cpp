@@ -157,8 +157,10 @@ void frmMain::ColorAllTags() {
         frmEdit& w = ActiveForm();
         vb::RichTextBox& txt = *w.txtEdit;
         w.Cleanup();
-        const std::vector<ColorRun> blocks = serverScriptRuns(txt);
+        // Pending events run before the text is read, so that the blocks and the tags are found in one
+        // and the same text.
         vb::DoEvents();
+        const std::vector<ColorRun> blocks = serverScriptRuns(txt);
         const QString& t = txt.Text();
         std::vector<ColorRun> tags;
         tags.reserve(t.count(QLatin1Char('<')));
