@@ -141,6 +141,22 @@ private slots:
         QCOMPARE(f.Combo2->ListCount(), 1);
     }
 
+    void leavingABoxAddsItsText() {
+        testenv::OpenEditor("x");
+        frmFind& f = frmFind::instance();
+        mainFrame().Replace();
+        QApplication::setActiveWindow(&f);
+        f.Combo1->SetFocus();
+        QTest::keyClicks(f.Combo1, "needle");
+        f.Combo2->SetFocus();
+        QTest::keyClicks(f.Combo2, "pin");
+        f.Combo1->SetFocus();
+        QCOMPARE(f.Combo1->ListCount(), 1);
+        QCOMPARE(f.Combo1->List(0), QString("needle"));
+        QCOMPARE(f.Combo2->ListCount(), 1);
+        QCOMPARE(f.Combo2->List(0), QString("pin"));
+    }
+
     void replaceWritesOnlyOverAHit() {
         frmEdit* w = testenv::OpenEditor("cat and cat and CAT", 0);
         frmFind& f = findDialog("cat", "dog");
