@@ -105,29 +105,12 @@ bool isLineBreak(QChar c) {
 }
 
 // The end (0-based, exclusive) of the last procedure header in view, given that one exists. Headers
-// start at a line break; a header whose final blank is the next line's break swallows that break, and
-// the next line's header with it, as a left-to-right search would.
+// start at a line break, so the search goes back line by line.
 qsizetype lastProcedureHeaderEnd(QStringView view, const vb::RegExp& header) {
     for (qsizetype c = view.size() - 1; c >= 0; --c) {
         if (!isLineBreak(view[c])) continue;
         const vb::Match m = header.MatchAt(view, c);
-        if (m.FirstIndex < 0) continue;
-        int swallowed = 0;
-        qsizetype cur = c;
-        vb::Match first;
-        for (;;) {
-            qsizetype prev = cur - 1;
-            while (prev >= 0 && !isLineBreak(view[prev]))
-                --prev;
-            if (prev < 0) break;
-            const vb::Match pm = header.MatchAt(view, prev);
-            if (pm.FirstIndex < 0 || pm.FirstIndex + pm.Length != cur + 1) break;
-            if (swallowed == 0) first = pm;
-            ++swallowed;
-            cur = prev;
-        }
-        if (swallowed % 2 == 1) return first.FirstIndex + first.Length;
-        return m.FirstIndex + m.Length;
+        if (m.FirstIndex >= 0) return m.FirstIndex + m.Length;
     }
     return 0;
 }
