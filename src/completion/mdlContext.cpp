@@ -5,7 +5,10 @@
 #include "platform/RegExp.h"
 #include "shell/Options.h"
 
+#include <QList>
+
 #include <algorithm>
+#include <cstring>
 
 namespace mdlContext {
 
@@ -56,16 +59,68 @@ qint32 lastLineFeed(QStringView view) {
     return qint32(view.lastIndexOf(u'\n') + 1);
 }
 
-// 1-based position of the last opener in view when no closer begins after it, else 0. Looks back
-// only as far as the nearer of the two.
-qint32 lastOpenerAfterCloser(QStringView view, QStringView opener, QStringView closer) {
-    for (qsizetype j = view.size() - 1; j >= 0; --j) {
-        const QChar c = view[j];
-        if (c == closer[0] && view.sliced(j).startsWith(closer)) return 0;
-        if (c == opener[0] && view.sliced(j).startsWith(opener)) return qint32(j + 1);
+// Index of the last '%' in view before index end, -1 when none. Pages without server script are
+// searched to their start on every key, so this goes through the C library's backward byte search.
+qsizetype lastPercent(QStringView view, qsizetype end) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const char* base = reinterpret_cast<const char*>(view.utf16());
+    size_t bytes = size_t(end) * 2;
+    while (bytes > 0) {
+        const void* hit = memrchr(base, '%', bytes);
+        if (!hit) return -1;
+        const size_t at = size_t(static_cast<const char*>(hit) - base);
+        if (at % 2 == 0 && base[at + 1] == 0) return qsizetype(at / 2);
+        bytes = at;
+    }
+    return -1;
+#else
+    return end > 0 ? view.left(end).lastIndexOf(u'%') : -1;
+#endif
+}
+
+// 1-based position of the last opener ("<%", "<%#") in view when no "%>" begins after it, else 0.
+// Looks back only as far as the nearer of the two.
+qint32 lastOpenerAfterCloser(QStringView view, QStringView opener) {
+    for (qsizetype i = lastPercent(view, view.size()); i >= 0; i = lastPercent(view, i)) {
+        if (view.sliced(i).startsWith(u"%>")) return 0;
+        if (i >= 1 && view.sliced(i - 1).startsWith(opener)) return qint32(i);
     }
     return 0;
 }
+
+// The occurrences of "script" in any case, from the end of a text backwards (a Horspool search run
+// backwards: script blocks are looked for from the caret to the start of the page).
+class ScriptWordsBackwards {
+public:
+    explicit ScriptWordsBackwards(QStringView text) : m_text(text), m_at(text.size() - kWord.size()) {}
+
+    // Index of the next occurrence going back, -1 when there is none.
+    qsizetype next() {
+        const qsizetype m = kWord.size();
+        while (m_at >= 0) {
+            const qsizetype at = m_at;
+            const char16_t c = fold(m_text[at].unicode());
+            m_at -= shift(c);
+            if ((c == kWord[0] || c >= 0x80) && m_text.sliced(at, m).compare(kWord, Qt::CaseInsensitive) == 0)
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr QStringView kWord = u"script";
+    static char16_t fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+    // How far the window may move back when its first character is c: to the nearest place where c
+    // lines up with the same letter further in the word. Other than ASCII letters may fold onto one.
+    static qsizetype shift(char16_t c) {
+        if (c >= 0x80) return 1;
+        for (qsizetype j = 1; j < kWord.size(); ++j)
+            if (kWord[j] == c) return j;
+        return kWord.size();
+    }
+    QStringView m_text;
+    qsizetype m_at;
+};
 
 // Where a search for the tag the caret is in starts (see kTagWindowGreaterThans).
 qsizetype tagWindowStart(QStringView pre) {
@@ -89,12 +144,13 @@ bool isTagNameChar(QChar c) {
 // The last script tag before the caret: its 0-based index and length, or -1.
 qsizetype lastScriptTag(QStringView view, qsizetype* length) {
     const vb::RegExp re = scriptRegExp(kScriptTag);
-    for (qsizetype j = view.lastIndexOf(u'<'); j >= 0; j = j > 0 ? view.left(j).lastIndexOf(u'<') : -1) {
-        if (!view.sliced(j).startsWith(u"<script", Qt::CaseInsensitive)) continue;
-        const vb::Match m = re.MatchAt(view, j);
+    ScriptWordsBackwards words(view);
+    for (qsizetype at = words.next(); at >= 0; at = words.next()) {
+        if (at < 1 || view[at - 1] != u'<') continue;
+        const vb::Match m = re.MatchAt(view, at - 1);
         if (m.FirstIndex >= 0) {
             *length = m.Length;
-            return j;
+            return at - 1;
         }
     }
     return -1;
@@ -186,26 +242,38 @@ bool GetTagName(const QString& text, qint32 selStart) {
 }
 
 qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position) {
+    // Whether any end tag between the last script tag and position is real decides, so the search goes
+    // back from the caret, noting the real end tags it passes, until it reaches that script tag.
     const QStringView pre = beforeCaret(text, selStart);
-    qsizetype length = 0;
-    const qsizetype tag = lastScriptTag(pre, &length);
-    if (tag < 0) return 0;
-    const qint32 after = qint32(tag + length + 1);
-    const qsizetype end = std::min<qsizetype>(position, text.size());
-    if (end < after) return after;
-    const QStringView region = QStringView(text).sliced(after - 1, end - after + 1);
-    for (const vb::Match& m : scriptRegExp(kScriptEnd).Execute(region)) {
-        const qint32 endTag = qint32(after + m.FirstIndex);
-        const qint32 lineFeed = qint32(QStringView(text).left(endTag).lastIndexOf(u'\n') + 1);
-        if (!IsInStringOrComment(text, lineFeed, endTag)) return 0;
+    const qsizetype end = std::clamp<qsizetype>(position, 0, text.size());
+    const QStringView searched = QStringView(text).left(std::max(pre.size(), end));
+    const vb::RegExp startTag = scriptRegExp(kScriptTag);
+    const vb::RegExp endTag = scriptRegExp(kScriptEnd);
+    QList<qsizetype> realEnds;
+    ScriptWordsBackwards words(searched);
+    for (qsizetype at = words.next(); at >= 0; at = words.next()) {
+        if (at >= 1 && searched[at - 1] == u'<' && at - 1 < pre.size()) {
+            const vb::Match tag = startTag.MatchAt(pre, at - 1);
+            if (tag.FirstIndex < 0) continue;
+            const qsizetype after = tag.FirstIndex + tag.Length; // 0-based index just after its ">"
+            for (qsizetype e : realEnds)
+                if (e >= after) return 0;
+            return qint32(after + 1);
+        }
+        if (at >= 2 && searched[at - 1] == u'/' && searched[at - 2] == u'<') {
+            const qint32 endTagPos = qint32(at - 1); // 1-based position of its "<"
+            if (endTag.MatchAt(QStringView(text).left(end), at - 2).FirstIndex < 0) continue;
+            const qint32 lineFeed = qint32(QStringView(text).left(endTagPos).lastIndexOf(u'\n') + 1);
+            if (!IsInStringOrComment(text, lineFeed, endTagPos)) realEnds << at - 2;
+        }
     }
-    return after;
+    return 0;
 }
 
 qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
                                 clsIntellisenseMain& intel) {
     const QStringView pre = beforeCaret(text, selStart);
-    qint32 start = lastOpenerAfterCloser(pre, u"<%#", u"%>");
+    qint32 start = lastOpenerAfterCloser(pre, u"<%#");
     if (start == 0) {
         start = CheckInScriptTag(text, selStart, position);
         if (start == 0) return -1;
@@ -319,7 +387,7 @@ qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 
         const qint16 inline_ = CheckDotNetInlineContext(text, selStart, position, key, intel);
         if (inline_ == 1 || inline_ == 6) return inline_;
     }
-    const qint32 scriptStart = lastOpenerAfterCloser(pre, u"<%", u"%>");
+    const qint32 scriptStart = lastOpenerAfterCloser(pre, u"<%");
     if (scriptStart != 0) {
         if (intel.aspDotNet_On) {
             const qint16 directive =
