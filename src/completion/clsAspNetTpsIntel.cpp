@@ -21,15 +21,14 @@ clsAspNetTpsIntel::clsAspNetTpsIntel() {
 void clsAspNetTpsIntel::BuildElementListXslTemplate() {
     m_elementListTemplate =
         clsSchemaLoader::kStylesheetOpen +
-        QStringLiteral("<xsl:variable name='uc'>ABCDEFGHIJKLMNOPQRSTUVWXYZ</xsl:variable>") +
-        QStringLiteral("<xsl:variable name='lc'>abcdefghijklmnopqrstuvwxyz</xsl:variable>") +
-        QStringLiteral("<xsl:template match='element'> ") +
-        QStringLiteral("<xsl:variable name='nspName' select='translate(@nsp, $uc, $lc)'/>") +
-        QStringLiteral("<xsl:if test='<=NAME_SPACES=>'>") + QStringLiteral("!o") +
-        QStringLiteral(",<xsl:value-of select='@name'/>,") + QStringLiteral("</xsl:if>") +
-        QStringLiteral("</xsl:template>") + QStringLiteral("<xsl:template match='/'>") +
-        QStringLiteral("<xsl:apply-templates select=\"/elements/element\"/>") +
-        QStringLiteral("</xsl:template>") + clsSchemaLoader::kStylesheetClose;
+        QStringLiteral("<xsl:variable name='uc'>ABCDEFGHIJKLMNOPQRSTUVWXYZ</xsl:variable>"
+                       "<xsl:variable name='lc'>abcdefghijklmnopqrstuvwxyz</xsl:variable>"
+                       "<xsl:template match='element'> "
+                       "<xsl:variable name='nspName' select='translate(@nsp, $uc, $lc)'/>"
+                       "<xsl:if test='<=NAME_SPACES=>'>!o,<xsl:value-of select='@name'/>,</xsl:if>"
+                       "</xsl:template><xsl:template match='/'>"
+                       "<xsl:apply-templates select=\"/elements/element\"/></xsl:template>") +
+        clsSchemaLoader::kStylesheetClose;
 }
 
 void clsAspNetTpsIntel::BuildNameSpaceList() {

@@ -68,53 +68,45 @@ QString clsSchemaLoader::XmlEscape(const QString& text) {
     return out;
 }
 
+// Pieces the templates share: the index of the attribute groups by name, the step into the groups a
+// type references, and the values of an enum group ("q:!pt,left,!pt,right,").
+static const QString kGroupKey =
+    QStringLiteral("<xsl:key name='attGroups' match='attributeGroup' use='@name'/>");
+static const QString kIntoGroups = QStringLiteral("<xsl:for-each select='attributeGroup'>"
+                                                  "<xsl:apply-templates select=\"key('attGroups',@ref)\"/>"
+                                                  "</xsl:for-each>");
+static const QString kEnumValues =
+    QStringLiteral("<xsl:value-of select='@type' />:"
+                   "<xsl:for-each select='item'>!pt,<xsl:value-of select='@name' />,"
+                   "</xsl:for-each>");
+
 QString clsSchemaLoader::BuildAttributeXslTemplate(TypeEntry typeEntry, const QString& piece6) {
     const QString crlf = vb::vbCrLf;
     const QString match = typeEntry == TypeEntry::ComplexType
                               ? QStringLiteral("<xsl:template match='complexType|attributeGroup'>")
                               : QStringLiteral("<xsl:template match='attributeGroup'>");
-    return kStylesheetOpen + crlf +
-           QStringLiteral("<xsl:key name='attGroups' match='attributeGroup' use='@name'/>") + crlf + match +
-           piece6 + QStringLiteral("<=ITEM_TYPE=>,<xsl:value-of select='@name'/>,") +
-           QStringLiteral("</xsl:for-each>") + crlf +
-           QStringLiteral("<xsl:for-each select='attributeGroup'>") +
-           QStringLiteral("<xsl:apply-templates select=\"key('attGroups',@ref)\"/>") +
-           QStringLiteral("</xsl:for-each>") + QStringLiteral("</xsl:template>") +
-           QStringLiteral("<xsl:template match='/'>") + crlf + applyToType(typeEntry, kTypeName) +
-           QStringLiteral("</xsl:template>") + crlf + kStylesheetClose;
+    return kStylesheetOpen + crlf + kGroupKey + crlf + match + piece6 +
+           QStringLiteral("<=ITEM_TYPE=>,<xsl:value-of select='@name'/>,</xsl:for-each>") + crlf +
+           kIntoGroups + QStringLiteral("</xsl:template><xsl:template match='/'>") + crlf +
+           applyToType(typeEntry, kTypeName) + QStringLiteral("</xsl:template>") + crlf + kStylesheetClose;
 }
 
 QString clsSchemaLoader::buildParameterXslTemplate() const {
-    return kStylesheetOpen +
-           QStringLiteral("<xsl:key name='attGroups' match='attributeGroup' use='@name'/>") +
-           QStringLiteral("<xsl:template match='complexType|attributeGroup'>") +
+    return kStylesheetOpen + kGroupKey + QStringLiteral("<xsl:template match='complexType|attributeGroup'>") +
            QStringLiteral("<xsl:for-each select='attribute[@name=\"<=ATT_NAME=>\"]/simpleType/enum'>") +
-           QStringLiteral("<xsl:value-of select='@type' />:") +
-           QStringLiteral("<xsl:for-each select='item'>") + QStringLiteral("!pt") +
-           QStringLiteral(",<xsl:value-of select='@name' />,") + QStringLiteral("</xsl:for-each>") +
-           QStringLiteral("</xsl:for-each>") + QStringLiteral("<xsl:for-each select='attributeGroup'>") +
-           QStringLiteral("<xsl:apply-templates select=\"key('attGroups',@ref)\"/>") +
-           QStringLiteral("</xsl:for-each>") + QStringLiteral("</xsl:template>") +
-           QStringLiteral("<xsl:template match='/'>") + applyToType(m_typeEntry, kParentType) +
+           kEnumValues + QStringLiteral("</xsl:for-each>") + kIntoGroups +
+           QStringLiteral("</xsl:template><xsl:template match='/'>") + applyToType(m_typeEntry, kParentType) +
            QStringLiteral("</xsl:template>") + kStylesheetClose;
 }
 
 QString clsSchemaLoader::buildValueTypeXslTemplate() const {
-    return kStylesheetOpen +
-           QStringLiteral("<xsl:key name='attGroups' match='attributeGroup' use='@name'/>") +
+    return kStylesheetOpen + kGroupKey +
            QStringLiteral("<xsl:key name='attValTypes' match='simpleType' use='@name'/>") +
            QStringLiteral("<xsl:template match='complexType|attributeGroup|simpleType'>") +
-           QStringLiteral("<xsl:for-each select='enum'>") +
-           QStringLiteral("<xsl:value-of select='@type' />:") +
-           QStringLiteral("<xsl:for-each select='item'>") + QStringLiteral("!pt") +
-           QStringLiteral(",<xsl:value-of select='@name' />,") + QStringLiteral("</xsl:for-each>") +
-           QStringLiteral("</xsl:for-each>") + QStringLiteral("<xsl:for-each select='attributeGroup'>") +
-           QStringLiteral("<xsl:apply-templates select=\"key('attGroups',@ref)\"/>") +
-           QStringLiteral("</xsl:for-each>") +
-           QStringLiteral("<xsl:for-each select='attribute[@name=\"<=ATT_NAME=>\"]'>") +
-           QStringLiteral("<xsl:apply-templates select=\"key('attValTypes',@valType)\"/>") +
-           QStringLiteral("</xsl:for-each>") + QStringLiteral("</xsl:template>") +
-           QStringLiteral("<xsl:template match='/'>") + applyToType(m_typeEntry, kParentType) +
+           QStringLiteral("<xsl:for-each select='enum'>") + kEnumValues + QStringLiteral("</xsl:for-each>") +
+           kIntoGroups + QStringLiteral("<xsl:for-each select='attribute[@name=\"<=ATT_NAME=>\"]'>") +
+           QStringLiteral("<xsl:apply-templates select=\"key('attValTypes',@valType)\"/></xsl:for-each>") +
+           QStringLiteral("</xsl:template><xsl:template match='/'>") + applyToType(m_typeEntry, kParentType) +
            QStringLiteral("</xsl:template>") + kStylesheetClose;
 }
 

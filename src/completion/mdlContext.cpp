@@ -299,8 +299,8 @@ bool GetDirectiveName(const QString& text, qint32 selStart, qint32 scriptStart) 
     return !gContextWord.isEmpty();
 }
 
-qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart, qint32 position,
-                                   clsIntellisenseMain& /*intel*/) {
+qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart,
+                                   qint32 position) {
     const QStringView pre = beforeCaret(text, selStart);
     if (scriptStart < 1 || scriptStart > pre.size()) return -1;
     // The last "<%@" before the caret must begin at scriptStart.
@@ -390,8 +390,7 @@ qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 
     const qint32 scriptStart = lastOpenerAfterCloser(pre, u"<%");
     if (scriptStart != 0) {
         if (intel.aspDotNet_On) {
-            const qint16 directive =
-                CheckDotNetDirectiveContext(text, selStart, scriptStart, position, intel);
+            const qint16 directive = CheckDotNetDirectiveContext(text, selStart, scriptStart, position);
             if (directive != -1) return directive;
         }
         qint32 scanStart = lastLineFeed(pre);

@@ -58,8 +58,7 @@ qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 pos
 
 // For the open server-script block at 1-based scriptStart: 8 right after "<%@", 7 after a directive
 // name, 1 in a string or without a name, -1 when the block is no directive.
-qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart, qint32 position,
-                                   clsIntellisenseMain& intel);
+qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart, qint32 position);
 
 // True when a directive name follows the "<%@" at scriptStart; gContextWord := the name.
 bool GetDirectiveName(const QString& text, qint32 selStart, qint32 scriptStart);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "completion/Intellisense.h"
+#include "completion/clsIntellisenseMain.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -33,6 +34,20 @@ inline void WriteAll() {
 inline void Remove(const QString& fileName) {
     QFile::remove(CommonFolder() + fileName);
     Intellisense::ResetSchemaCache();
+}
+
+// The dispatcher's switches as an editor window sets them: ASP and HTML on, plus the ASP.NET
+// switches for "aspnet" (controls, directives, inline code) and the code-file mode for "vb" / "cs".
+inline void SetSwitches(clsIntellisenseMain& intel, const QString& mode) {
+    intel.asp_On = true;
+    intel.html_On = true;
+    if (mode == QStringLiteral("aspnet")) {
+        intel.aspDotNet_On = true;
+        intel.aspDotNetTpsInl_On = true;
+    } else if (mode == QStringLiteral("vb") || mode == QStringLiteral("cs")) {
+        intel.aspDotNetTps_On = true;
+        intel.codingLanguage = mode == QStringLiteral("cs") ? 2 : 1;
+    }
 }
 
 } // namespace fixtures

@@ -2,7 +2,7 @@
 // server script, ASP.NET controls and directives, .NET code files and .NET code inside pages; the
 // dotted word and object variables; declared types; imported namespaces; and the bounded searches on
 // a long page.
-#include "completion/Intellisense.h"
+#include "completion/SchemaFixtures.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
 #include "platform/RegExp.h"
@@ -10,20 +10,6 @@
 #include "support/TestEnv.h"
 
 #include <QtTest>
-
-// Switches of the dispatcher by a short name: "" plain page, "aspnet" ASP.NET page (controls,
-// directives and inline code), "vb" / "cs" a .NET code file.
-static void setMode(clsIntellisenseMain& intel, const QString& mode) {
-    intel.asp_On = true;
-    intel.html_On = true;
-    if (mode == "aspnet") {
-        intel.aspDotNet_On = true;
-        intel.aspDotNetTpsInl_On = true;
-    } else if (mode == "vb" || mode == "cs") {
-        intel.aspDotNetTps_On = true;
-        intel.codingLanguage = mode == "cs" ? 2 : 1;
-    }
-}
 
 static qint16 contextAtEnd(const QString& text, qint16 key, clsIntellisenseMain& intel) {
     return mdlContext::GetContext(text, qint32(text.size()), qint32(text.size()), key, intel);
@@ -165,7 +151,7 @@ private slots:
         QFETCH(int, context);
         QFETCH(QString, word);
         clsIntellisenseMain intel;
-        setMode(intel, mode);
+        fixtures::SetSwitches(intel, mode);
         QCOMPARE(int(contextAtEnd(text, key, intel)), context);
         if (word != "*") QCOMPARE(gContextWord, word);
     }
@@ -173,7 +159,7 @@ private slots:
     void caretInsideTheText() {
         // Only the text before the caret counts.
         clsIntellisenseMain intel;
-        setMode(intel, "");
+        fixtures::SetSwitches(intel, "");
         const QString text = "<table border=\"1\" >rest";
         QCOMPARE(int(mdlContext::GetContext(text, 6, 6, 32, intel)), 3);
         QCOMPARE(gContextWord, QString("table"));
@@ -261,7 +247,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, word);
         clsIntellisenseMain intel;
-        setMode(intel, mode);
+        fixtures::SetSwitches(intel, mode);
         QCOMPARE(int(contextAtEnd(text, 46, intel)), 6);
         QCOMPARE(gContextWord, word);
     }
@@ -293,7 +279,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, added);
         clsIntellisenseMain intel;
-        setMode(intel, mode);
+        fixtures::SetSwitches(intel, mode);
         intel.AddNameSpace("stale");
         QCOMPARE(int(contextAtEnd(text, 32, intel)), 6);
         QCOMPARE(intel.GetNameSpaces(), kDefaultNameSpaces + added);
@@ -342,7 +328,7 @@ private slots:
         page += ending;
 
         clsIntellisenseMain intel;
-        setMode(intel, "");
+        fixtures::SetSwitches(intel, "");
         const qint16 context = contextAtEnd(page, 32, intel);
         const QString word = gContextWord;
 

@@ -14,19 +14,10 @@ static const QString kHtmlTags = "!t,a,!t,abbr,!t,br,!t,img,!t,hr,!t,table,!t,h1
 static const QString kTableAttributes =
     "!e,onmouseover,!e,onclick,!m,focus,!p,border,!p,align,!p,valign,!p,class,!p,lang,!p,dir,!cl,rows";
 
-// A dispatcher as an editor window sets it up: ASP and HTML on, plus the ASP.NET switches for "aspnet"
-// and the code-file mode for "vb" / "cs".
+// A dispatcher as an editor window sets it up (see fixtures::SetSwitches), initialised.
 static std::unique_ptr<clsIntellisenseMain> makeIntel(const QString& mode) {
     auto intel = std::make_unique<clsIntellisenseMain>();
-    intel->asp_On = true;
-    intel->html_On = true;
-    if (mode == "aspnet") {
-        intel->aspDotNet_On = true;
-        intel->aspDotNetTpsInl_On = true;
-    } else if (mode == "vb" || mode == "cs") {
-        intel->aspDotNetTps_On = true;
-        intel->codingLanguage = mode == "cs" ? 2 : 1;
-    }
+    fixtures::SetSwitches(*intel, mode);
     intel->Init();
     return intel;
 }
