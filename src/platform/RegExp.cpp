@@ -77,7 +77,7 @@ QString RegExp::Escape(const QString& text) {
     return out;
 }
 
-const QRegularExpression& RegExp::compiled() const {
+QRegularExpression RegExp::compiled() const {
     // Completion makes a fresh expression object for every search, as the script code did; the compiled
     // form is kept per pattern so that a key press does not pay for compiling it again.
     static QHash<QString, QRegularExpression> cache;
@@ -111,7 +111,7 @@ bool RegExp::Test(QStringView text) const {
 
 MatchCollection RegExp::Execute(QStringView text) const {
     MatchCollection out;
-    const QRegularExpression& re = compiled();
+    const QRegularExpression re = compiled();
     if (!Global) {
         QRegularExpressionMatch m = re.match(text);
         if (m.hasMatch()) out << toMatch(m);

@@ -50,7 +50,7 @@ public:
     static QString Translate(const QString& pattern);
 
 private:
-    const QRegularExpression& compiled() const;
+    QRegularExpression compiled() const;
 };
 
 } // namespace vb
