@@ -346,7 +346,8 @@ void CommandBar::RefreshWindowList(CommandBarTool& tool) {
         auto* a = new QAction(text, this);
         a->setIconText(caption);
         a->setToolTip(caption);
-        a->setCheckable(true);
+        // In a menu only the active window carries a mark; on a toolbar every window is a toggle button.
+        a->setCheckable(!inMenu || entries[i].active);
         a->setChecked(entries[i].active);
         CommandBarTool* list = &tool;
         connect(a, &QAction::triggered, this,

@@ -67,6 +67,7 @@
 // code set since the last RecalcLayout win over the drag.
 #pragma once
 
+#include <QAction>
 #include <QHash>
 #include <QIcon>
 #include <QKeyCombination>
@@ -75,18 +76,17 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QAction;
 class QDockWidget;
 class QMainWindow;
 class QMenu;
 class QShortcut;
 class QStackedWidget;
 class QToolBar;
-class QWidget;
 
 namespace vb {
 

@@ -53,6 +53,8 @@ void CommandBarTool::SetCaption(const QString& caption) {
 void CommandBarTool::SetToolTipText(const QString& text) {
     m_toolTip = text;
     Apply();
+    // A child band's tab shows the tip of its first tool.
+    if (m_band && m_band->Kind() == BandKind::ChildBand && m_band->Parent()) m_band->Parent()->RebuildTabs();
 }
 
 void CommandBarTool::SetDescription(const QString& text) {
