@@ -2,6 +2,8 @@
 // lists, dropped files and the placement of toolbars and docking panes.
 #include "platform/CommandBar.h"
 
+#include "platform/CommandBarAreas.h"
+
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 
@@ -20,33 +22,11 @@
 
 namespace vb {
 
+using commandbar::DockAreaOf;
+using commandbar::NotFound;
+using commandbar::ToolBarAreaOf;
+
 namespace {
-
-Qt::ToolBarArea ToolBarAreaOf(DockSide side) {
-    switch (side) {
-    case DockSide::Bottom:
-        return Qt::BottomToolBarArea;
-    case DockSide::Left:
-        return Qt::LeftToolBarArea;
-    case DockSide::Right:
-        return Qt::RightToolBarArea;
-    default:
-        return Qt::TopToolBarArea;
-    }
-}
-
-Qt::DockWidgetArea DockAreaOf(DockSide side) {
-    switch (side) {
-    case DockSide::Top:
-        return Qt::TopDockWidgetArea;
-    case DockSide::Bottom:
-        return Qt::BottomDockWidgetArea;
-    case DockSide::Right:
-        return Qt::RightDockWidgetArea;
-    default:
-        return Qt::LeftDockWidgetArea;
-    }
-}
 
 bool SideOfToolBarArea(Qt::ToolBarArea area, DockSide& side) {
     switch (area) {
@@ -97,11 +77,6 @@ void SortByPlace(QList<CommandBarBand*>& bands, const QList<CommandBarBand*>& cr
         if (a->DockingOffset() != b->DockingOffset()) return a->DockingOffset() < b->DockingOffset();
         return creation.indexOf(a) < creation.indexOf(b);
     });
-}
-
-[[noreturn]] void NotFound(const QString& name) {
-    Raise(errCommandBarElementNotFound, QStringLiteral("Element not found: %1").arg(name),
-          QStringLiteral("CommandBar"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the child bands shown as tabs.
 #include "platform/CommandBar.h"
 
+#include "platform/CommandBarAreas.h"
+
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 
@@ -22,33 +24,11 @@
 
 namespace vb {
 
+using commandbar::DockAreaOf;
+using commandbar::NotFound;
+using commandbar::ToolBarAreaOf;
+
 namespace {
-
-Qt::ToolBarArea ToolBarAreaOf(DockSide side) {
-    switch (side) {
-    case DockSide::Bottom:
-        return Qt::BottomToolBarArea;
-    case DockSide::Left:
-        return Qt::LeftToolBarArea;
-    case DockSide::Right:
-        return Qt::RightToolBarArea;
-    default:
-        return Qt::TopToolBarArea;
-    }
-}
-
-Qt::DockWidgetArea DockAreaOf(DockSide side) {
-    switch (side) {
-    case DockSide::Top:
-        return Qt::TopDockWidgetArea;
-    case DockSide::Bottom:
-        return Qt::BottomDockWidgetArea;
-    case DockSide::Right:
-        return Qt::RightDockWidgetArea;
-    default:
-        return Qt::LeftDockWidgetArea;
-    }
-}
 
 QWidget* MakeArea(QWidget* parent) {
     auto* area = new QWidget(parent);
@@ -275,9 +255,7 @@ void CommandBarBand::SetFloating(bool on) {
 
 CommandBarTool& CommandBarBand::Tool(const QString& name) const {
     CommandBarTool* t = FindTool(name);
-    if (!t)
-        Raise(errCommandBarElementNotFound, QStringLiteral("Element not found: %1").arg(name),
-              QStringLiteral("CommandBar"));
+    if (!t) NotFound(name);
     return *t;
 }
 
@@ -414,8 +392,7 @@ QList<CommandBarBand*> CommandBarBand::ChildBands() const {
 CommandBarBand& CommandBarBand::ChildBand(const QString& name) const {
     for (const auto& c : m_children)
         if (c->Name() == name) return *c;
-    Raise(errCommandBarElementNotFound, QStringLiteral("Element not found: %1").arg(name),
-          QStringLiteral("CommandBar"));
+    NotFound(name);
 }
 
 CommandBarBand& CommandBarBand::AddChildBand(const QString& name, const QString& caption) {
