@@ -479,19 +479,29 @@ void CommandBar::PlaceDocks(DockSide side) {
     // Rows of one side stand side by side across it; the bands of one row follow each other along it.
     const Qt::Orientation acrossSplit = Across(side) ? Qt::Horizontal : Qt::Vertical;
     const Qt::Orientation alongSplit = Across(side) ? Qt::Vertical : Qt::Horizontal;
-    QDockWidget* rowFirst = nullptr;
-    QDockWidget* previous = nullptr;
+    // Rows in placing order. Qt splits a new row off to the right of (below) the last one, so on the right
+    // and bottom sides the row farthest from the edge goes in first.
+    QList<QList<CommandBarBand*>> rows;
     for (int i = 0; i < bands.size(); ++i) {
-        QDockWidget* dock = bands[i]->DockWidget();
-        if (i == 0)
-            m_host->addDockWidget(area, dock);
-        else if (bands[i]->DockLine() != bands[i - 1]->DockLine())
-            m_host->splitDockWidget(rowFirst, dock, acrossSplit);
-        else
-            m_host->splitDockWidget(previous, dock, alongSplit);
-        if (i == 0 || bands[i]->DockLine() != bands[i - 1]->DockLine()) rowFirst = dock;
-        previous = dock;
-        dock->setVisible(bands[i]->Visible());
+        if (i == 0 || bands[i]->DockLine() != bands[i - 1]->DockLine()) rows.append(QList<CommandBarBand*>());
+        rows.last().append(bands[i]);
+    }
+    if (side == DockSide::Right || side == DockSide::Bottom) std::reverse(rows.begin(), rows.end());
+    QDockWidget* rowFirst = nullptr;
+    for (const QList<CommandBarBand*>& row : rows) {
+        QDockWidget* previous = nullptr;
+        for (CommandBarBand* b : row) {
+            QDockWidget* dock = b->DockWidget();
+            if (!rowFirst)
+                m_host->addDockWidget(area, dock);
+            else if (!previous)
+                m_host->splitDockWidget(rowFirst, dock, acrossSplit);
+            else
+                m_host->splitDockWidget(previous, dock, alongSplit);
+            if (!previous) rowFirst = dock;
+            previous = dock;
+            dock->setVisible(b->Visible());
+        }
     }
     QList<QDockWidget*> sized;
     QList<int> sizes;

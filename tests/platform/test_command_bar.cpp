@@ -446,6 +446,20 @@ private slots:
         QTRY_VERIFY(web->x() < standard->x());
         QCOMPARE(bar.cb->Band("barWeb").DockLine(), 0);
         QCOMPARE(bar.cb->Band("barWeb").DockingOffset(), -1);
+
+        // Panes on the right side: line 0 at the edge, line 1 inside it; one line stacks its panes.
+        QDockWidget* toolbox = box.DockWidget();
+        QDockWidget* server = bar.cb->Band("barServer").DockWidget();
+        box.SetDockingArea(DockSide::Right);
+        bar.cb->Band("barServer").SetDockLine(1);
+        bar.cb->RecalcLayout();
+        QTRY_COMPARE(bar.host.dockWidgetArea(toolbox), Qt::RightDockWidgetArea);
+        QTRY_VERIFY(server->x() + server->width() <= toolbox->x());
+        bar.cb->Band("barServer").SetDockLine(0);
+        bar.cb->Band("barServer").SetDockingOffset(5);
+        bar.cb->RecalcLayout();
+        QTRY_COMPARE(server->x(), toolbox->x());
+        QVERIFY(server->y() > toolbox->y());
     }
 
     void closeBoxesRaiseBandClose() {
