@@ -27,6 +27,21 @@ void RegisterCommandHandlers() {
     mainIndexed(QStringLiteral("frmMain.OpenRecentFile"), &frmMain::OpenRecentFile);
     main0(QStringLiteral("frmMain.NotYetAvailable"), &frmMain::NotYetAvailable);
     mainIndexed(QStringLiteral("frmMain.mnuEditUnder"), &frmMain::mnuEditUnder);
+    // View
+    main0(QStringLiteral("frmMain.mnuInsertHTML"), &frmMain::mnuInsertHTML);
+    main0(QStringLiteral("frmMain.mnuAsPToolbar"), &frmMain::mnuAsPToolbar);
+    main0(QStringLiteral("frmMain.VisBarDotNetAssistants"), &frmMain::VisBarDotNetAssistants);
+    main0(QStringLiteral("frmMain.VisCodeBlocks"), &frmMain::VisCodeBlocks);
+    main0(QStringLiteral("frmMain.VisDotNetForms"), &frmMain::VisDotNetForms);
+    main0(QStringLiteral("frmMain.mnuFileMgr"), &frmMain::mnuFileMgr);
+    main0(QStringLiteral("frmMain.ToggleDataServerPane"), &frmMain::ToggleDataServerPane);
+    main0(QStringLiteral("frmMain.ToggleCodeLibraryPane"), &frmMain::ToggleCodeLibraryPane);
+    // Status bar and Window
+    main0(QStringLiteral("frmMain.ChangeEditorFont"), &frmMain::ChangeEditorFont);
+    main0(QStringLiteral("frmMain.mnuWindowCascade"), &frmMain::mnuWindowCascade);
+    main0(QStringLiteral("frmMain.mnuWindowTileHorizontally"), &frmMain::mnuWindowTileHorizontally);
+    main0(QStringLiteral("frmMain.mnuWindowTileVertically"), &frmMain::mnuWindowTileVertically);
+    main0(QStringLiteral("frmMain.ArrangeIcons"), &frmMain::ArrangeIcons);
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
 }

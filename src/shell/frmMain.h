@@ -14,6 +14,12 @@ class QMenu;
 class QAction;
 class frmEdit;
 class cMRUFileList;
+class clsSubClass;
+namespace vb {
+class CommandBar;
+class CommandBarBand;
+class CommandBarTool;
+} // namespace vb
 
 class frmMain : public vb::Form, public vb::DefaultInstance<frmMain> {
     Q_OBJECT
@@ -32,11 +38,14 @@ public:
     void ActivateEditorWindow(frmEdit* window);
     QMdiArea* MdiArea() const { return m_mdi; }
 
+    // ---- the command bars
+    vb::CommandBar* abDDWordPad = nullptr;
+
     // ---- command states
     void SetupCSMenus();
     void DisplayLineNumber();
-    // State of a tool of the command bars (band and tool by name); the status-bar panels are tools of
-    // band "sb".
+    // State of a tool of the command bars (band and tool by name; error 35601 when the layout lacks it);
+    // the status-bar panels are tools of band "sb".
     bool ToolEnabled(const QString& band, const QString& tool) const;
     void SetToolEnabled(const QString& band, const QString& tool, bool on);
     bool ToolChecked(const QString& band, const QString& tool) const;
@@ -45,6 +54,17 @@ public:
     void SetToolCaption(const QString& band, const QString& tool, const QString& caption);
     bool BandVisible(const QString& band) const;
     void SetBandVisibleFlag(const QString& band, bool visible);
+    // The five toolbar toggles of the View menu and the band notifications.
+    void VisASPToolBar();
+    void VisToolBar();
+    void VisBarDotNetAssistants();
+    void VisCodeBlocks();
+    void VisDotNetForms();
+    void mnuInsertHTML();
+    void mnuAsPToolbar();
+    void doTogglefind();
+    void OnBandClosed(vb::CommandBarBand& band);
+    void OnBandHidden(vb::CommandBarBand& band);
     // Saves and loads the user's command-bar changes (the layout file) and recomputes the layout.
     void SaveLayoutChanges(const QString& path);
     bool LoadLayoutChanges(const QString& path);
@@ -142,8 +162,29 @@ public:
     void DoPrint();
     void DoPublishing();
     // ---- start-up, panes, status bar [startup]
+    void CheckMRUKey();
+    void LoadRecentFiles();
+    void DockPanes();
+    void DoTabs(const QString& ToolBoxTags);
+    void doCaptions();
+    void mnuFileMgr();
+    void ToggleDataServerPane();
+    void ToggleCodeLibraryPane();
+    void OnChildBandChange(vb::CommandBarBand& child);
+    void ChangeEditorFont();
+    void mnuWindowCascade();
+    void mnuWindowTileHorizontally();
+    void mnuWindowTileVertically();
+    void ArrangeIcons();
+    // Applies the toolbox's tab style and caption mode with its docked width (start-up and Preferences).
+    void ApplyToolboxStyle(int tabStyle, const QString& childTabStyle);
+    // The word-wrap caption and status panel as the active window's own state says.
+    void ShowWordWrapState(bool wrapOn);
+    bool gLocalFilesPending = false;
+    std::unique_ptr<clsSubClass> m_subClass;
 
     void Form_Load() override;
+    void Form_Resize() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
@@ -153,11 +194,7 @@ private:
     void onSubWindowActivated(QMdiSubWindow* sub);
 
     QMdiArea* m_mdi;
-    struct ToolState {
-        bool enabled = true;
-        bool checked = false;
-        QString caption;
-    };
-    QHash<QString, ToolState> m_tools;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wireCommandBar();
     qsizetype m_highlightPos = -1;
 };
