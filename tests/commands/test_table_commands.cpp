@@ -7,7 +7,9 @@
 #include "shell/Globals.h"
 #include "shell/Options.h"
 #include "shell/frmMain.h"
+#include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
+#include "support/MainMenus.h"
 #include "support/TestEnv.h"
 
 #include <QMenu>
@@ -19,24 +21,6 @@ namespace {
 
 frmMain& mainFrame() {
     return frmMain::instance();
-}
-
-using Command = void (frmMain::*)();
-
-Command commandNamed(const QString& name) {
-    static const QHash<QString, Command> commands = {
-        {"Border", &frmMain::mnuTableBorder_Click},
-        {"ColSpan", &frmMain::mnuInsertTableColspan_Click},
-        {"RowSpan", &frmMain::mnuInsertTableRowspan_Click},
-        {"NoWrap", &frmMain::mnuInsertTableNoWrap_Click},
-        {"Vertical", &frmMain::mnuTableVert_Click},
-        {"Horizontal", &frmMain::mnuTableHor_Click},
-        {"Width", &frmMain::mnuTableWidth_Click},
-        {"Height", &frmMain::mnuTableHeight_Click},
-        {"Spacing", &frmMain::mnuTableSpace_Click},
-        {"Padding", &frmMain::mnuTablePad_Click},
-    };
-    return commands.value(name);
 }
 
 const QString kTableMessage = "Insert Cursor Just to the Right of the 'TABLE' in the Table Tag";
@@ -66,19 +50,34 @@ private slots:
     }
     void cleanup() { testenv::CloseAllEditors(); }
 
-    void tableTag_data() {
+    // Table Tag and Table Row: a tag pair in the table colour around the selection, selected again, or
+    // an empty pair with the caret inside it.
+    void tagWriters_data() {
+        QTest::addColumn<QString>("command"); // the hidden menu item
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("selStart");
         QTest::addColumn<int>("selLength");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("newStart");
         QTest::addColumn<int>("newLength");
-        QTest::newRow("nothing selected: caret on the empty middle line")
+        QTest::newRow("table, nothing selected: caret on the empty middle line")
+            << "Table"
             << "ab" << 1 << 0 << "a<table>\r\n\r\n</table>b" << 10 << 0;
-        QTest::newRow("abc selected again") << "x abc" << 2 << 3 << "x <table>abc\r\n</table>" << 9 << 3;
-        QTest::newRow("first word") << "abc" << 0 << 3 << " <table>abc\r\n</table>" << 8 << 3;
+        QTest::newRow("table, abc selected again")
+            << "Table"
+            << "x abc" << 2 << 3 << "x <table>abc\r\n</table>" << 9 << 3;
+        QTest::newRow("table, first word") << "Table"
+                                           << "abc" << 0 << 3 << " <table>abc\r\n</table>" << 8 << 3;
+        QTest::newRow("row, nothing selected: caret at the end of the <tr> line")
+            << "Row"
+            << "" << 0 << 0 << "\t<tr>\r\n\t</tr>\r\n"
+            << 5 << 0;
+        QTest::newRow("row, cell selected") << "Row"
+                                            << "x<td>1</td>" << 1 << 10 << "x\t<tr><td>1</td>\r\n\t</tr>\r\n"
+                                            << 6 << 10;
     }
-    void tableTag() {
+    void tagWriters() {
+        QFETCH(QString, command);
         QFETCH(QString, text);
         QFETCH(int, selStart);
         QFETCH(int, selLength);
@@ -87,14 +86,18 @@ private slots:
         QFETCH(int, newLength);
         frmEdit* w = testenv::OpenEditor(text);
         w->txtEdit->Select(selStart, selLength);
-        mainFrame().Table();
+        if (command == "Table")
+            mainFrame().Table();
+        else
+            mainFrame().Row();
         QCOMPARE(w->txtEdit->Text(), after);
         QCOMPARE(w->txtEdit->SelStart(), qsizetype(newStart));
         QCOMPARE(w->txtEdit->SelLength(), qsizetype(newLength));
-        const qsizetype open = after.indexOf("<table>");
+        const qsizetype open = after.indexOf('<');
+        const qsizetype close = after.lastIndexOf("</");
         QCOMPARE(w->txtEdit->ColorAt(open), OleColor(0xBB00BB));
-        QCOMPARE(w->txtEdit->ColorAt(after.indexOf("</table>") + 7), OleColor(0xBB00BB));
-        if (selLength) QCOMPARE(w->txtEdit->ColorAt(open + 7), OleColor(0));
+        QCOMPARE(w->txtEdit->ColorAt(after.indexOf('>', close)), OleColor(0xBB00BB));
+        if (selLength) QCOMPARE(w->txtEdit->ColorAt(after.indexOf('>', open) + 1), OleColor(0));
     }
 
     void typingInsideAnEmptyTableIsBlack() {
@@ -105,38 +108,9 @@ private slots:
         QCOMPARE(w->txtEdit->ColorAt(9), OleColor(0));
     }
 
-    void tableRow_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("selStart");
-        QTest::addColumn<int>("selLength");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<int>("newStart");
-        QTest::addColumn<int>("newLength");
-        QTest::newRow("nothing selected: caret at the end of the <tr> line")
-            << "" << 0 << 0 << "\t<tr>\r\n\t</tr>\r\n"
-            << 5 << 0;
-        QTest::newRow("cell selected") << "x<td>1</td>" << 1 << 10 << "x\t<tr><td>1</td>\r\n\t</tr>\r\n"
-                                       << 6 << 10;
-    }
-    void tableRow() {
-        QFETCH(QString, text);
-        QFETCH(int, selStart);
-        QFETCH(int, selLength);
-        QFETCH(QString, after);
-        QFETCH(int, newStart);
-        QFETCH(int, newLength);
-        frmEdit* w = testenv::OpenEditor(text);
-        w->txtEdit->Select(selStart, selLength);
-        mainFrame().Row();
-        QCOMPARE(w->txtEdit->Text(), after);
-        QCOMPARE(w->txtEdit->SelStart(), qsizetype(newStart));
-        QCOMPARE(w->txtEdit->SelLength(), qsizetype(newLength));
-        QCOMPARE(w->txtEdit->ColorAt(after.indexOf("<tr>")), OleColor(0xBB00BB));
-    }
-
     // The attribute writers and the cell dialogs check the word left of the caret first.
     void caretChecks_data() {
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("command"); // the hidden menu item
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("selLength");
@@ -144,74 +118,74 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("border after <table") << "Border"
+        QTest::newRow("border after <table") << "mnuTableBorder"
                                              << "<table>" << 6 << 0 << "<Table Border=\"2\">"
                                              << "2"
                                              << ""
                                              << "";
         QTest::newRow("border after <TABLE with text selected")
-            << "Border"
+            << "mnuTableBorder"
             << "<TABLE>x</TABLE>" << 6 << 2 << "<Table Border=\"2\">x</TABLE>"
             << "2"
             << ""
             << "";
-        QTest::newRow("border after a blank") << "Border"
+        QTest::newRow("border after a blank") << "mnuTableBorder"
                                               << "<TABLE >" << 7 << 0 << "<TABLE >"
                                               << "ABLE " << kTableMessage << "";
-        QTest::newRow("border elsewhere") << "Border"
+        QTest::newRow("border elsewhere") << "mnuTableBorder"
                                           << "<p>hello world" << 14 << 0 << "<p>hello world"
                                           << "world" << kTableMessage << "";
-        QTest::newRow("border near the start") << "Border"
+        QTest::newRow("border near the start") << "mnuTableBorder"
                                                << "<ta" << 3 << 0 << "<ta"
                                                << "" << kTableMessage << "";
-        QTest::newRow("colspan after <td") << "ColSpan"
+        QTest::newRow("colspan after <td") << "mnuInsertTableColspan"
                                            << "<td>" << 3 << 0 << "<TD ColSpan=\"2\">"
                                            << "2"
                                            << ""
                                            << "";
-        QTest::newRow("rowspan after <TD") << "RowSpan"
+        QTest::newRow("rowspan after <TD") << "mnuInsertTableRowspan"
                                            << "<TD>" << 3 << 0 << "<TD RowSpan=\"2\">"
                                            << "2"
                                            << ""
                                            << "";
-        QTest::newRow("rowspan elsewhere") << "RowSpan"
+        QTest::newRow("rowspan elsewhere") << "mnuInsertTableRowspan"
                                            << "<tr>" << 3 << 0 << "<tr>"
                                            << "tr" << kCellMessage << "";
-        QTest::newRow("colspan at the very start") << "ColSpan"
+        QTest::newRow("colspan at the very start") << "mnuInsertTableColspan"
                                                    << "t" << 1 << 0 << "t"
                                                    << "" << kCellMessage << "";
-        QTest::newRow("nowrap before the >") << "NoWrap"
+        QTest::newRow("nowrap before the >") << "mnuInsertTableNoWrap"
                                              << "<TD>" << 3 << 0 << "<TD nowrap >"
                                              << ""
                                              << ""
                                              << "";
-        QTest::newRow("nowrap near the start") << "NoWrap"
+        QTest::newRow("nowrap near the start") << "mnuInsertTableNoWrap"
                                                << "" << 0 << 0 << ""
                                                << "" << kCellMessage << "";
-        QTest::newRow("width opens its dialog on TD") << "Width"
+        QTest::newRow("width opens its dialog on TD") << "mnuTableWidth"
                                                       << "<td>" << 3 << 0 << "<td>"
                                                       << "td"
                                                       << ""
                                                       << "frmWidth";
-        QTest::newRow("vertical") << "Vertical"
+        QTest::newRow("vertical") << "mnuTableVert"
                                   << "<TD" << 3 << 0 << "<TD"
                                   << "TD"
                                   << ""
                                   << "frmVert";
-        QTest::newRow("horizontal") << "Horizontal"
+        QTest::newRow("horizontal") << "mnuTableHor"
                                     << "<TD" << 3 << 0 << "<TD"
                                     << "TD"
                                     << ""
                                     << "frmAlignHor";
-        QTest::newRow("height elsewhere") << "Height"
+        QTest::newRow("height elsewhere") << "mnuTableHeight"
                                           << "<TR" << 3 << 0 << "<TR"
                                           << "TR" << kCellMessage << "";
-        QTest::newRow("spacing on TABLE") << "Spacing"
+        QTest::newRow("spacing on TABLE") << "mnuTableSpace"
                                           << "<table" << 6 << 0 << "<table"
                                           << "table"
                                           << ""
                                           << "frmSpacing";
-        QTest::newRow("padding on TD") << "Padding"
+        QTest::newRow("padding on TD") << "mnuTablePad"
                                        << "<tabTD" << 6 << 0 << "<tabTD"
                                        << "tabTD" << kTableMessage << "";
     }
@@ -226,18 +200,13 @@ private slots:
         QFETCH(QString, opened);
         frmEdit* w = testenv::OpenEditor(text, caret);
         w->txtEdit->SetSelLength(selLength);
-        (mainFrame().*commandNamed(command))();
+        QVERIFY(testenv::ChooseMenuItem(command));
         QCOMPARE(w->txtEdit->Text(), after);
         QCOMPARE(w->txtEdit->SelText(), selected);
-        const auto boxes = Dialogs::MessageBoxes();
-        if (message.isEmpty()) {
-            QVERIFY(boxes.isEmpty());
-        } else {
-            QCOMPARE(boxes.size(), 1);
-            QCOMPARE(boxes[0].prompt, message);
-            QCOMPARE(boxes[0].title, QString("Webrix"));
-            QCOMPARE(boxes[0].buttons, int(vbOKOnly));
-        }
+        if (message.isEmpty())
+            QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        else
+            QVERIFY(testenv::ShowedOneMessageBox(message, "Webrix", vbOKOnly));
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
     }
 
@@ -367,11 +336,8 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), QString("a\tb"));
         QCOMPARE(w->txtEdit->SelStart(), qsizetype(1));
         QVERIFY(!w->objDocument().Changed);
-        const auto boxes = Dialogs::MessageBoxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].prompt, QString("You must have Tab Delimited Text Selected"));
-        QCOMPARE(boxes[0].title, QString("Webrix"));
-        QCOMPARE(boxes[0].buttons, int(vbOKOnly));
+        QVERIFY(
+            testenv::ShowedOneMessageBox("You must have Tab Delimited Text Selected", "Webrix", vbOKOnly));
         QCOMPARE(ActiveHourglassCount(), 0);
         QCOMPARE(ActiveUpdateLockCount(), 0);
     }
