@@ -2,6 +2,7 @@
 // FRAME tag or link next to the caret. Nothing is coloured: everything takes the format at the caret.
 #include "commands/InsertMoves.h"
 #include "editor/HTMLModule.h"
+#include "editor/HTMLModule_Templates.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
@@ -58,6 +59,10 @@ void frmMain::mnuInsertFramesColumns_Click() {
 void frmMain::mnuInsertFramesScroll_Click() {
     trapped("mnuInsertFramesScroll_Click",
             [] { Write(QStringLiteral("<frame src=\"EnterURLHere\" name=\"name\" scrolling=\"yes\">")); });
+}
+
+void frmMain::mnuInsertFramesAttNoFra_Click() {
+    HTMLModule::InsertNoFramesBlock();
 }
 
 void frmMain::mnuInsertFramesAttShow_Click() {

@@ -36,7 +36,8 @@ void frmMain::BuildMarkupMenus() {
     item(frameAttributes, "mnuInsertFramesAttHeight", "Margin &Height",
          &frmMain::mnuInsertFramesAttHeight_Click);
     item(frameAttributes, "mnuInsertFramesAttNoRe", "No &Resize", &frmMain::mnuInsertFramesAttNoRe_Click);
-    item(frameAttributes, "mnuInsertFramesAttNoFra", "&No Frames Tag");
+    item(frameAttributes, "mnuInsertFramesAttNoFra", "&No Frames Tag",
+         &frmMain::mnuInsertFramesAttNoFra_Click);
     item(frameAttributes, "mnuInsertFramesAttShow", "Show &Links in Frame",
          &frmMain::mnuInsertFramesAttShow_Click);
 

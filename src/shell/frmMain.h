@@ -171,6 +171,7 @@ public:
     void mnuInsertFramesAttWidth_Click();
     void mnuInsertFramesAttHeight_Click();
     void mnuInsertFramesAttNoRe_Click();
+    void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // ---- command dispatch and document commands [dispatch]

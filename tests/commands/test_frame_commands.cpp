@@ -110,6 +110,15 @@ private slots:
         QCOMPARE(w->txtEdit->SelLength(), qsizetype(0));
     }
 
+    void noFramesTag() {
+        frmEdit* w = testenv::OpenEditor("<frameset>\r\n</frameset>", 12);
+        QVERIFY(testenv::ChooseMenuItem("mnuInsertFramesAttNoFra"));
+        QCOMPARE(w->txtEdit->Text(),
+                 QString("<frameset>\r\n<NOFRAMES>\r\n<BODY>\r\nThis is where you put the message for "
+                         "those people who don 't have frames\r\n\r\n</BODY>\r\n</NOFRAMES>"
+                         "\r\n\r\n</frameset>"));
+    }
+
     // The attribute commands look at the text next to the caret before they write.
     void attributes_data() {
         QTest::addColumn<QString>("command"); // the hidden menu item

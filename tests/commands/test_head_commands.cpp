@@ -316,6 +316,40 @@ private slots:
         QCOMPARE(w->txtEdit->SelText(), QString("Keywords go here"));
     }
 
+    // The command bars' tools reach the same commands through the dispatcher.
+    void toolsOfTheCommandBars_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("fixed background") << "miFixedBackground"
+                                          << "<body>" << 0 << "<body BGPROPERTIES=FIXED>";
+        QTest::newRow("keywords") << "miKeywords"
+                                  << "<head>" << 0
+                                  << "<HEAD>\r\n\t<META NAME=\"KEYWORDS\" CONTENT=\"Keywords go here\">";
+        QTest::newRow("name") << "miInsertName"
+                              << "<a >" << 3 << "<a Name=\"NameGoesHere\" \r\n>";
+        QTest::newRow("border") << "miBorder"
+                                << "<table>" << 6 << "<Table Border=\"2\">";
+        QTest::newRow("cell width") << "miCellWidth"
+                                    << "<p>" << 2 << "<p>";
+        QTest::newRow("table tag") << "cbDocToolsTable"
+                                   << "" << 0 << "<table>\r\n\r\n</table>";
+        QTest::newRow("no resize") << "miNoResize"
+                                   << "<FRAME>" << 6 << "<FRAME NORESIZE >";
+        QTest::newRow("show links in frame") << "miShowLinksinFrame"
+                                             << "" << 0 << "<BASE TARGET=\"EnterFrameNameHere\">";
+    }
+    void toolsOfTheCommandBars() {
+        QFETCH(QString, tool);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, after);
+        frmEdit* w = testenv::OpenEditor(text, caret);
+        mainFrame().DispatchCommandTool(tool);
+        QCOMPARE(w->txtEdit->Text(), after);
+    }
+
 private:
     QStringList m_opened;
     QStringList m_handed;
