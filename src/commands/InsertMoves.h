@@ -54,10 +54,19 @@ void SelectPlaceholder(const QString& placeholder);
 // begins with the anchor as the command spells it). Without one, the message box and false.
 bool ReplaceAnchor(const QString& anchor, const QString& text, const QString& message, const QString& title,
                    vb::CompareMode mode = vb::vbTextCompare);
-// Caret-context check: selects the m characters that begin n before the caret and compares them, turned
-// to upper case, with word. Different (or too close to the start): the message and false; the characters
-// stay selected.
-bool CheckCaretContext(qsizetype n, qsizetype m, const QString& word, const QString& message);
+// 1-based position of the first real opening tag that starts with tag ("<body"), compared without regard
+// to case: the tag's name ends there (a blank, ">" or "/" follows, so "<bodyx" and "<header" are not it)
+// and it stands outside comments, server-script blocks and the text of title, script and style elements.
+// 0 when there is none.
+qsizetype FindTag(const QString& text, const QString& tag);
+// Anchor replacement on a real tag (FindTag): its first tag.size() characters are written back as text.
+bool ReplaceTagAnchor(const QString& tag, const QString& text, const QString& message, const QString& title);
+// Caret-context check: selects the m characters that begin n before the caret and compares them with
+// word, turned to upper case (vbTextCompare) or as they stand (vbBinaryCompare). Different: the message
+// and false, the characters stay selected. Too close to the start for the word to stand there: the same
+// message, nothing moved.
+bool CheckCaretContext(qsizetype n, qsizetype m, const QString& word, const QString& message,
+                       vb::CompareMode mode = vb::vbTextCompare);
 // Caret steps.
 void CaretBack(qsizetype n);
 void CaretForward(qsizetype n);

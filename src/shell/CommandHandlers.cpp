@@ -44,4 +44,44 @@ void RegisterCommandHandlers() {
     main0(QStringLiteral("frmMain.ArrangeIcons"), &frmMain::ArrangeIcons);
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
+    // Insert and Web Page: tables, frames, the page head, names and the fixed background
+    const std::pair<const char*, void (frmMain::*)()> markup[] = {
+        {"mnuTableTags", &frmMain::Table},
+        {"mnuTableRow", &frmMain::Row},
+        {"mnuTableBorder", &frmMain::mnuTableBorder_Click},
+        {"mnuTableBackground", &frmMain::mnuTableBackground_Click},
+        {"mnuTableVert", &frmMain::mnuTableVert_Click},
+        {"mnuTableHor", &frmMain::mnuTableHor_Click},
+        {"mnuTableWidth_Click", &frmMain::mnuTableWidth_Click},
+        {"mnuTableHeight", &frmMain::mnuTableHeight_Click},
+        {"mnuTableSpace", &frmMain::mnuTableSpace_Click},
+        {"mnuTablePad", &frmMain::mnuTablePad_Click},
+        {"mnuInsertTableColspan", &frmMain::mnuInsertTableColspan_Click},
+        {"mnuInsertTableRowspan", &frmMain::mnuInsertTableRowspan_Click},
+        {"mnuInsertTableNoWrap_Click", &frmMain::mnuInsertTableNoWrap_Click},
+        {"mnuCreateTable", &frmMain::mnuCreateTable_Click},
+        {"mnuInsertFramesRows_Click", &frmMain::mnuInsertFramesRows_Click},
+        {"mnuInsertFramesColumns_Click", &frmMain::mnuInsertFramesColumns_Click},
+        {"mnuInsertFramesScroll_Click", &frmMain::mnuInsertFramesScroll_Click},
+        {"mnuInsertFramesName_Click", &frmMain::mnuInsertFramesName_Click},
+        {"mnuInsertFramesTarget_Click", &frmMain::mnuInsertFramesTarget_Click},
+        {"mnuInsertFramesAttWidth_Click", &frmMain::mnuInsertFramesAttWidth_Click},
+        {"mnuInsertFramesAttHeight_Click", &frmMain::mnuInsertFramesAttHeight_Click},
+        {"mnuInsertFramesAttNoRe_Click", &frmMain::mnuInsertFramesAttNoRe_Click},
+        {"mnuInsertFramesAttNoFra", &frmMain::mnuInsertFramesAttNoFra_Click},
+        {"mnuInsertFramesAttShow", &frmMain::mnuInsertFramesAttShow_Click},
+        {"mnuInsertMetaKey", &frmMain::DoKeywords},
+        {"mnuInsertMetaDescription", &frmMain::DoDescription},
+        {"mnuInsertMetaAuthor", &frmMain::DoAuthor},
+        {"mnuNoCache", &frmMain::mnuNoCache_Click},
+        {"mnuInsertMetaRefresh", &frmMain::DoRefresh},
+        {"mnuMetaTagAssistant", &frmMain::mnuMetaTagAssistant_Click},
+        {"mnuInsertStyleEmbed", &frmMain::mnuInsertStyleEmbed_Click},
+        {"mnuInsertStyleLink", &frmMain::InsertLink},
+        {"mnuCreate", &frmMain::mnuCreate_Click},
+        {"mnuInsertName", &frmMain::mnuInsertName_Click},
+        {"mnuWebFixed", &frmMain::mnuWebFixed_Click},
+    };
+    for (const auto& [name, fn] : markup)
+        main0(QStringLiteral("frmMain.") + QLatin1String(name), fn);
 }

@@ -231,10 +231,7 @@ void frmMain::buildHiddenMenus() {
     for (QAction* a : {mnuLastPos, mnuLastPosSeparator, mnuInsertPaste, mnuMyPasteseparator})
         a->setVisible(false);
 
-    mnuTableSpace =
-        AddMenuItem(mnuTableAttributes, QStringLiteral("mnuTableSpace"), QStringLiteral("Cell &Spacing"));
-    mnuTablePad =
-        AddMenuItem(mnuTableAttributes, QStringLiteral("mnuTablePad"), QStringLiteral("Cell &Padding"));
+    BuildMarkupMenus();
 
     mnuFormatDefinition =
         AddMenuItem(mnuFont, QStringLiteral("mnuFormatDefinition"), QStringLiteral("&Definition"));

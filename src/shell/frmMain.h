@@ -136,6 +136,63 @@ public:
     // ---- whole-document colouring, field scan, document-wide transforms [colouring]
     // ---- format, special character, section and list commands [format-commands]
     // ---- head, link, table and frame commands [markup-commands]
+    // The hidden Insert menu's Table (with Cell Attributes), Frames, Meta Tags and StyleSheets items and
+    // "Name=".
+    void BuildMarkupMenus();
+    // Opens an assistant by its form name; the assistants' subsystems register how each one opens. A
+    // name nobody registered opens nothing.
+    void OpenAssistant(const QString& name);
+    QHash<QString, std::function<void()>> AssistantOpeners;
+    // The page's style block handed to the style-sheet builder or the meta tag assistant by the command
+    // that opens it (empty when the page has none); the assistant takes it as it loads. The user's
+    // clipboard is left alone.
+    QString TakeStyleBlock();
+    QString StyleBlockHandOver;
+
+    // head: meta tags and style sheets
+    void DoKeywords();
+    void DoDescription();
+    void DoAuthor();
+    void DoRefresh();
+    void mnuNoCache_Click();
+    void mnuInsertStyleEmbed_Click();
+    void InsertLink();
+    void InsertStyle();
+    void mnuCreate_Click();
+    void mnuMetaTagAssistant_Click();
+    // links, names and backgrounds
+    void mnuInsertName_Click();
+    void mnuWebFixed_Click();
+    // tables
+    void Table();
+    void Row();
+    void mnuTableBorder_Click();
+    void mnuInsertTableColspan_Click();
+    void mnuInsertTableRowspan_Click();
+    void mnuInsertTableNoWrap_Click();
+    void mnuTableVert_Click();
+    void mnuTableHor_Click();
+    void mnuTableWidth_Click();
+    void mnuTableHeight_Click();
+    void mnuTableSpace_Click();
+    void mnuTablePad_Click();
+    void mnuTableBackground_Click();
+    void mnuBkgColor_Click();
+    // table from text
+    void mnuCreateTable_Click();
+    void TableFromText();
+    QString FormatCells(const QString& line);
+    // frames
+    void mnuInsertFramesRows_Click();
+    void mnuInsertFramesColumns_Click();
+    void mnuInsertFramesScroll_Click();
+    void mnuInsertFramesName_Click();
+    void mnuInsertFramesTarget_Click();
+    void mnuInsertFramesAttWidth_Click();
+    void mnuInsertFramesAttHeight_Click();
+    void mnuInsertFramesAttNoRe_Click();
+    void mnuInsertFramesAttNoFra_Click();
+    void mnuInsertFramesAttShow_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // ---- command dispatch and document commands [dispatch]
     // Every tool click and shortcut of the command bars arrives here (see CommandDispatch).
