@@ -9,8 +9,17 @@
 
 const QString kAspFirstFilter = QStringLiteral(
     "ASP Files (*.asp;*.aspx;*.ascx)|*.asp;*.aspx;*.ascx|HTML Files(*.htm;*.html)|*.htm;*.html|Code Behind "
-    "(*.vb;*.cs;*.js)|*.vb;*.cs;*.js |XML Files(*.xml)|*.xml|Global ASA(*.asa;*.asax)|*.asa;*.asax|Text Files "
-    "(*.txt)|*.txt|Map Files (*.map)|*.map|StyleSheet (*.css)|*.css|XSL StyleSheet (*.xsl)|*.xsl|All Files(*.*)|*.*");
+    "(*.vb;*.cs;*.js)|*.vb;*.cs;*.js |XML Files(*.xml)|*.xml|Global ASA(*.asa;*.asax)|*.asa;*.asax|Text "
+    "Files "
+    "(*.txt)|*.txt|Map Files (*.map)|*.map|StyleSheet (*.css)|*.css|XSL StyleSheet (*.xsl)|*.xsl|All "
+    "Files(*.*)|*.*");
+
+const QString kHtmlFirstFilter = QStringLiteral(
+    "HTML Files(*.htm;*.html)|*.htm;*.html|ASP Files (*.asp;*.aspx;*.ascx)|*.asp;*.aspx;*.ascx|Code Behind "
+    "(*.vb;*.cs;*.js)|*.vb;*.cs;*.js |XML Files (*.xml)|*.xml|Global ASA(*.asa;*.asax)|*.asa;*.asax|Text "
+    "Files "
+    "(*.txt)|*.txt|Map Files (*.map)|*.map|StyleSheet (*.css)|*.css|XSL StyleSheet (*.xsl)|*.xsl|All "
+    "Files(*.*)|*.*");
 
 QString gDefaultEmail;
 bool gRecolorAfterCompletion = false;
@@ -59,18 +68,24 @@ QString gUdcLeftTexts[8];
 QString gUdcRightTexts[8];
 qint32 gToolboxTabStyle = 0;
 QString gToolboxChildTabStyle;
+QString gDefaultDsnName;
+bool gAspFilterFirst = false;
+bool gAutoConnectDataServer = false;
 
 namespace mdlOptions {
 
-QString AppName() { return vb::App().Title; }
+QString AppName() {
+    return vb::App().Title;
+}
 
 namespace {
 
-QString read(const QString& key, const QString& def = QString()) { return vb::GetSetting(AppName(), kSection, key, def); }
+QString read(const QString& key, const QString& def = QString()) {
+    return vb::GetSetting(AppName(), kSection, key, def);
+}
 
 // A conversion that fails gives the row's default instead of stopping the start-up.
-template <class T>
-T convert(const QString& text, T fallback, const std::function<T(const QString&)>& conv) {
+template <class T> T convert(const QString& text, T fallback, const std::function<T(const QString&)>& conv) {
     T value = fallback;
     if (!vb::CatchToErr([&] { value = conv(text); })) vb::Err().Clear();
     return value;
@@ -131,12 +146,16 @@ void ResetOptions() {
     }
     gToolboxTabStyle = 0;
     gToolboxChildTabStyle.clear();
+    gDefaultDsnName.clear();
+    gAspFilterFirst = false;
+    gAutoConnectDataServer = false;
 }
 
 Placement LoadOptions() {
     Placement p;
     auto single = [](const QString& key, float def) {
-        return convert<float>(read(key, vb::CStr(static_cast<double>(def))), def, [](const QString& t) { return vb::CSng(t); });
+        return convert<float>(read(key, vb::CStr(static_cast<double>(def))), def,
+                              [](const QString& t) { return vb::CSng(t); });
     };
     p.left = single(QStringLiteral("MainLeft"), 1000);
     p.top = single(QStringLiteral("MainTop"), 1000);
@@ -146,7 +165,8 @@ Placement LoadOptions() {
     gDefaultEmail = read(QStringLiteral("OptionsDefEmail"));
     gRecolorAfterCompletion = toBool(read(QStringLiteral("OptionsRecolor"), QStringLiteral("True")), true);
     gChoiceListBackColor = read(QStringLiteral("OptionsCCBGColor"), QStringLiteral("-2147483624"));
-    if (gChoiceListBackColor == QLatin1String("-2147483624")) gChoiceListBackColor = QStringLiteral("&H80000018");
+    if (gChoiceListBackColor == QLatin1String("-2147483624"))
+        gChoiceListBackColor = QStringLiteral("&H80000018");
     gGraphicsDir = read(QStringLiteral("OptionsGrphPath"));
     gGraphicsDir2 = read(QStringLiteral("OptionsGrphPath2"));
     gWorkingDir = read(QStringLiteral("OptionsFilePath"));
@@ -162,14 +182,16 @@ Placement LoadOptions() {
     gDataReaderVarName = read(QStringLiteral("OptionsDReaderName"), QStringLiteral("objDR"));
     gTableHeaderColorText = read(QStringLiteral("OptionsHeaderText"));
     auto toLong = [](const QString& t) { return vb::CLng(t); };
-    gTableHeaderColor = convert<qint32>(read(QStringLiteral("OptionsHeaderBkClor"), QStringLiteral("16777215")),
-                                        16777215, toLong);
+    gTableHeaderColor = convert<qint32>(
+        read(QStringLiteral("OptionsHeaderBkClor"), QStringLiteral("16777215")), 16777215, toLong);
     gTableHeaderFontColorText = read(QStringLiteral("OptionsHeaderFntText"));
-    gTableHeaderFontColor = convert<double>(read(QStringLiteral("OptionsHdrFntColor"), QStringLiteral("0")), 0,
-                                            [](const QString& t) { return vb::CDbl(t); });
+    gTableHeaderFontColor = convert<double>(read(QStringLiteral("OptionsHdrFntColor"), QStringLiteral("0")),
+                                            0, [](const QString& t) { return vb::CDbl(t); });
     gTableCellColorText = read(QStringLiteral("OptionsCellText"));
-    gTableCellColor = convert<qint32>(read(QStringLiteral("OptionsCellColor"), QStringLiteral("8421631")), 8421631, toLong);
-    gTableCellFontColor = convert<qint32>(read(QStringLiteral("OptionsCellfntcolor"), QStringLiteral("0")), 0, toLong);
+    gTableCellColor =
+        convert<qint32>(read(QStringLiteral("OptionsCellColor"), QStringLiteral("8421631")), 8421631, toLong);
+    gTableCellFontColor =
+        convert<qint32>(read(QStringLiteral("OptionsCellfntcolor"), QStringLiteral("0")), 0, toLong);
     gTableCellFontColorText = read(QStringLiteral("OptionsCellFntText"));
     gFileFilter = withFallback(QStringLiteral("OptionsFileType"), kAspFirstFilter);
     gTableBorderWidth = convert<qint16>(read(QStringLiteral("OptionsTblBrdrWidth"), QStringLiteral("1")), 1,
@@ -192,10 +214,17 @@ Placement LoadOptions() {
     gCompletionMenus = toBool(read(QStringLiteral("OptionsMenus"), QStringLiteral("True")), true);
     gOpenToolboxAtStart = toBool(read(QStringLiteral("OptionsFMOpen"), QStringLiteral("True")), true);
     gSaveLocally = toBool(read(QStringLiteral("OptionsSaveLocal"), QStringLiteral("True")), true);
-    for (int i = 1; i <= 7; ++i) gUdcNames[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCNode") + QString::number(i));
-    for (int i = 1; i <= 7; ++i) gUdcLeftTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCLeft") + QString::number(i));
-    for (int i = 1; i <= 7; ++i) gUdcRightTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCRight") + QString::number(i));
-    gToolboxTabStyle = convert<qint32>(read(QStringLiteral("OptionsTabSettings"), QStringLiteral("7")), 7, toLong);
+    for (int i = 1; i <= 7; ++i)
+        gUdcNames[i] = vb::GetSetting(AppName(), QStringLiteral("settings"),
+                                      QStringLiteral("UDCNode") + QString::number(i));
+    for (int i = 1; i <= 7; ++i)
+        gUdcLeftTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"),
+                                          QStringLiteral("UDCLeft") + QString::number(i));
+    for (int i = 1; i <= 7; ++i)
+        gUdcRightTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"),
+                                           QStringLiteral("UDCRight") + QString::number(i));
+    gToolboxTabStyle =
+        convert<qint32>(read(QStringLiteral("OptionsTabSettings"), QStringLiteral("7")), 7, toLong);
     gToolboxChildTabStyle = read(QStringLiteral("OptionsChildTabSettings"), QStringLiteral("Both"));
     return p;
 }
