@@ -7,14 +7,10 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace {
-
 // Load, Resize, the toolbar, Enter and the completion handlers carry on past any failure.
-void ignoringErrors(const std::function<void()>& step) {
-    if (!vb::CatchToErr(step)) vb::Err().Clear();
+static bool ignoringErrors(const std::function<void()>& step) {
+    return vb::ResumeNext(step);
 }
-
-} // namespace
 
 frmBrowser::frmBrowser() : vb::Form(QStringLiteral("frmBrowser")) {
     tbToolBar = new QToolBar(this);

@@ -5,7 +5,8 @@
 namespace vb {
 
 VbError::VbError(int number, QString description, QString source)
-    : m_number(number), m_description(description.isNull() ? StandardDescription(number) : std::move(description)),
+    : m_number(number),
+      m_description(description.isNull() ? StandardDescription(number) : std::move(description)),
       m_source(std::move(source)) {
     m_what = (QString::number(m_number) + QStringLiteral(": ") + m_description).toUtf8();
 }
@@ -73,6 +74,12 @@ bool CatchToErr(const std::function<void()>& fn) {
     } catch (const std::exception& e) {
         Err().Set(VbError(errInvalidCall, QString::fromLocal8Bit(e.what())));
     }
+    return false;
+}
+
+bool ResumeNext(const std::function<void()>& fn) {
+    if (CatchToErr(fn)) return true;
+    Err().Clear();
     return false;
 }
 

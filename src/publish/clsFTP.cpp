@@ -184,7 +184,7 @@ void clsFTP::GetAllRecords() {
 }
 
 void clsFTP::GetAllRecordsURL() {
-    if (!vb::CatchToErr([&] { list(true); })) vb::Err().Clear();
+    vb::ResumeNext([&] { list(true); });
 }
 
 void clsFTP::UpgradeProfileFile() {

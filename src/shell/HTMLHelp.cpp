@@ -227,16 +227,14 @@ QString HTMLHelp::HHSetHelpFile(qint16 intSelHelpFile) {
 // ---- display operations
 
 void HTMLHelp::display(HWND& CallingForm, qint32 command) {
-    if (!vb::CatchToErr([&] {
-            if (!CheckChmExtension(CHMFile)) return;
-            if (!EnsureFileExists(CHMFile)) return;
-            const QString fileArg =
-                HHWindow.trimmed().isEmpty() ? CHMFile : CHMFile + QLatin1Char('>') + HHWindow;
-            const HWND owner = HHShowOnTop ? CallingForm : 0;
-            m_wndHandle =
-                viewer(owner, fileArg, command, command == HH_DISPLAY_TOPIC ? HHTopicURL : QString());
-        }))
-        vb::Err().Clear();
+    vb::ResumeNext([&] {
+        if (!CheckChmExtension(CHMFile)) return;
+        if (!EnsureFileExists(CHMFile)) return;
+        const QString fileArg =
+            HHWindow.trimmed().isEmpty() ? CHMFile : CHMFile + QLatin1Char('>') + HHWindow;
+        const HWND owner = HHShowOnTop ? CallingForm : 0;
+        m_wndHandle = viewer(owner, fileArg, command, command == HH_DISPLAY_TOPIC ? HHTopicURL : QString());
+    });
 }
 
 void HTMLHelp::HHDisplayTopicURL(HWND& CallingForm) {
@@ -256,15 +254,14 @@ void HTMLHelp::HHDisplayContents(HWND& CallingForm) {
 }
 
 void HTMLHelp::lookup(HWND& CallingForm, bool alink) {
-    if (!vb::CatchToErr([&] {
-            if (!CheckChmExtension(CHMFile)) return;
-            if (!EnsureFileExists(CHMFile)) return;
-            const HWND owner = HHShowOnTop ? CallingForm : 0;
-            if (!alink) m_wndHandle = viewer(owner, CHMFile, HH_DISPLAY_TOPIC);
-            m_wndHandle = viewer(owner, CHMFile, alink ? HH_ALINK_LOOKUP : HH_KEYWORD_LOOKUP,
-                                 alink ? HHALink : HHKeyword);
-        }))
-        vb::Err().Clear();
+    vb::ResumeNext([&] {
+        if (!CheckChmExtension(CHMFile)) return;
+        if (!EnsureFileExists(CHMFile)) return;
+        const HWND owner = HHShowOnTop ? CallingForm : 0;
+        if (!alink) m_wndHandle = viewer(owner, CHMFile, HH_DISPLAY_TOPIC);
+        m_wndHandle =
+            viewer(owner, CHMFile, alink ? HH_ALINK_LOOKUP : HH_KEYWORD_LOOKUP, alink ? HHALink : HHKeyword);
+    });
 }
 
 void HTMLHelp::HHDisplayKeyword(HWND& CallingForm) {
@@ -275,7 +272,7 @@ void HTMLHelp::HHDisplayALink(HWND& CallingForm) {
 }
 
 void HTMLHelp::HHClose() {
-    if (!vb::CatchToErr([&] { viewer(0, QString(), HH_CLOSE_ALL); })) vb::Err().Clear();
+    vb::ResumeNext([&] { viewer(0, QString(), HH_CLOSE_ALL); });
 }
 
 // The viewer: opens the help file, extracts it into the temporary folder and shows the page asked
@@ -570,12 +567,12 @@ void HTMLHelp::ReadIEVersion() {
 }
 
 QString HTMLHelp::HHVersion() {
-    if (!vb::CatchToErr([&] { ReadHHVersion(); })) vb::Err().Clear();
+    vb::ResumeNext([&] { ReadHHVersion(); });
     return m_hhVersion;
 }
 
 QString HTMLHelp::IEVersion() {
-    if (!vb::CatchToErr([&] { ReadIEVersion(); })) vb::Err().Clear();
+    vb::ResumeNext([&] { ReadIEVersion(); });
     return m_ieVersion;
 }
 
@@ -590,12 +587,12 @@ void HTMLHelp::SetIEFriendlyName() {
 }
 
 QString HTMLHelp::HHFriendlyName() {
-    if (!vb::CatchToErr([&] { SetHHFriendlyName(); })) vb::Err().Clear();
+    vb::ResumeNext([&] { SetHHFriendlyName(); });
     return m_hhFriendly;
 }
 
 QString HTMLHelp::IEFriendlyName() {
-    if (!vb::CatchToErr([&] { SetIEFriendlyName(); })) vb::Err().Clear();
+    vb::ResumeNext([&] { SetIEFriendlyName(); });
     return m_ieFriendly;
 }
 
@@ -618,7 +615,6 @@ bool HTMLHelp::HHVerifyMinConfig(const qint32& MinHHVersion, const qint32& MinIE
 
 bool HTMLHelp::HHInstalled() {
     m_installed = false;
-    if (!vb::CatchToErr([&] { m_installed = vb::Registry::KeyExists(vb::HKEY_LOCAL_MACHINE, kTypeLibKey); }))
-        vb::Err().Clear();
+    vb::ResumeNext([&] { m_installed = vb::Registry::KeyExists(vb::HKEY_LOCAL_MACHINE, kTypeLibKey); });
     return m_installed;
 }

@@ -32,14 +32,14 @@ void save(const QString& key, const QString& value) {
 
 // A load step that fails is skipped; the load goes on with the next.
 void step(const std::function<void()>& fn) {
-    if (!vb::CatchToErr(fn)) vb::Err().Clear();
+    vb::ResumeNext(fn);
 }
 
 // A stored Boolean replaces the variable only when it converts; else the variable stays as it was.
 void readBool(const QString& key, bool& var) {
     const QString t = read(key);
     if (t.isEmpty()) return;
-    if (!vb::CatchToErr([&] { var = vb::CBool(t); })) vb::Err().Clear();
+    vb::ResumeNext([&] { var = vb::CBool(t); });
 }
 
 template <class C> C* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -344,7 +344,7 @@ void frmOptions::Form_Load() {
         readBool(QStringLiteral("OptionsFiletype2"), gAspFilterFirst);
         readBool(QStringLiteral("OptionsASPToolbar"), gShowAspToolbar);
         const QString websafe = read(QStringLiteral("OptionsWebsafe"), QStringLiteral("False"));
-        if (!vb::CatchToErr([&] { gWebSafeColors = vb::CBool(websafe); })) vb::Err().Clear();
+        vb::ResumeNext([&] { gWebSafeColors = vb::CBool(websafe); });
         readBool(QStringLiteral("OptionsRecolor"), gRecolorAfterCompletion);
     });
     step([&] {

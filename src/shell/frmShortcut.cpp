@@ -71,7 +71,7 @@ void frmShortcut::write(const QString& text, bool bold) {
 void frmShortcut::Form_Load() {
     auto twips = [](const QString& text, int def) {
         int v = def;
-        if (!vb::CatchToErr([&] { v = static_cast<int>(vb::CLng(text)); })) vb::Err().Clear();
+        vb::ResumeNext([&] { v = static_cast<int>(vb::CLng(text)); });
         return v;
     };
     Move(twips(setting(QStringLiteral("ShortLeft"), QStringLiteral("0")), 0),

@@ -52,9 +52,7 @@ void helpDocumentation() {
 }
 
 void htmlReference() {
-    auto step = [](const std::function<void()>& fn) {
-        if (!vb::CatchToErr(fn)) vb::Err().Clear();
-    };
+    const auto step = vb::ResumeNext;
     gCurrentFile = QStringLiteral("file://") + vb::App().Path() + QStringLiteral("/htmlref/index.html");
     step([] { gSavedSelStart = editorSelStart(); });
     step([] { showInBrowser(QStringLiteral("HTML Reference Documentation")); });
