@@ -12,3 +12,12 @@ bool IsFormVisible(const QString& formName) {
 }
 
 } // namespace Extract
+
+namespace Extract {
+
+QString FileNameFromPath(const QString& path) {
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+} // namespace Extract

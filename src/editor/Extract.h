@@ -9,3 +9,10 @@ namespace Extract {
 bool IsFormVisible(const QString& formName);
 
 } // namespace Extract
+
+namespace Extract {
+
+// The name part of a path: the text after its last "/" (the whole text when it has none).
+QString FileNameFromPath(const QString& path);
+
+} // namespace Extract

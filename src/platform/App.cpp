@@ -19,13 +19,16 @@ AppObject& App() {
 
 static void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString src = it.next();
         QString rel = QDir(from).relativeFilePath(src);
         QString dst = to + QLatin1Char('/') + rel;
-        if (it.fileInfo().isDir()) QDir().mkpath(dst);
-        else if (!QFileInfo::exists(dst)) QFile::copy(src, dst);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(dst);
+        else if (!QFileInfo::exists(dst))
+            QFile::copy(src, dst);
     }
 }
 
@@ -48,20 +51,25 @@ QString AppObject::Path() const {
         QString installed = QStringLiteral(WEBRIX_DATA_DIR);
         if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/webrix/common")).isDir())
             installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/webrix"));
-        if (QFileInfo(installed).isDir()) copyTree(installed, folder);
-        else QDir().mkpath(folder);
+        if (QFileInfo(installed).isDir())
+            copyTree(installed, folder);
+        else
+            QDir().mkpath(folder);
     }
     m_path = folder;
     return m_path;
 }
 
-void AppObject::ResetPath() { m_path.clear(); }
+void AppObject::ResetPath() {
+    m_path.clear();
+}
 
 QString TempFolder() {
     for (const char* name : {"TEMP", "TMPDIR"}) {
         QString v = qEnvironmentVariable(name);
         if (!v.isEmpty()) {
-            while (v.size() > 1 && v.endsWith(QLatin1Char('/'))) v.chop(1);
+            while (v.size() > 1 && v.endsWith(QLatin1Char('/')))
+                v.chop(1);
             return v;
         }
     }
@@ -94,7 +102,8 @@ QString ProductTempFolder() {
 
 void RemoveProductTempFolder() {
     QString base = TempFolder();
-    for (const QString& name : {QStringLiteral("/WebrixTmp"), QStringLiteral("/WebrixTmp-") + QString::number(getuid())}) {
+    for (const QString& name :
+         {QStringLiteral("/WebrixTmp"), QStringLiteral("/WebrixTmp-") + QString::number(getuid())}) {
         QString path = base + name;
         QFileInfo fi(path);
         if (fi.isSymLink() || !fi.isDir() || fi.ownerId() != getuid()) continue;

@@ -12,7 +12,8 @@ static QString g_mirror;
 static bool g_mirrorValid = false;
 
 static QClipboard* board() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
 }
 
 QString GetText() {

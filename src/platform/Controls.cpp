@@ -39,9 +39,12 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
             if (ascii != original) {
                 const QString text = QString(QChar(ascii));
                 int key = static_cast<int>(QChar(ascii).toUpper().unicode());
-                if (ascii == 13) key = Qt::Key_Return;
-                else if (ascii == 8) key = Qt::Key_Backspace;
-                else if (ascii == 9) key = Qt::Key_Tab;
+                if (ascii == 13)
+                    key = Qt::Key_Return;
+                else if (ascii == 8)
+                    key = Qt::Key_Backspace;
+                else if (ascii == 9)
+                    key = Qt::Key_Tab;
                 QKeyEvent replaced(QEvent::KeyPress, key, ke->modifiers() & ~Qt::ControlModifier, text);
                 ev.resending = true;
                 QCoreApplication::sendEvent(target, &replaced);
@@ -66,7 +69,8 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
         float x = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().x())));
         float y = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().y())));
         int shift = ShiftFromModifiers(me->modifiers());
-        if (e->type() == QEvent::MouseButtonPress && ev.MouseDown) ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+        if (e->type() == QEvent::MouseButtonPress && ev.MouseDown)
+            ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
         if (e->type() == QEvent::MouseMove && ev.MouseMove) {
             int buttons = 0;
             if (me->buttons() & Qt::LeftButton) buttons |= vbLeftButton;
@@ -75,8 +79,8 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
         }
         if (e->type() == QEvent::MouseButtonRelease) {
             if (ev.MouseUp) ev.MouseUp(ButtonFromQt(me->button()), shift, x, y);
-            if (ev.clickOnMouseUp && me->button() == Qt::LeftButton && target->rect().contains(me->position().toPoint()) &&
-                ev.Click)
+            if (ev.clickOnMouseUp && me->button() == Qt::LeftButton &&
+                target->rect().contains(me->position().toPoint()) && ev.Click)
                 ev.Click();
         }
         return false;
@@ -84,7 +88,8 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
     case QEvent::MouseButtonDblClick:
         if (ev.DblClick) ev.DblClick();
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -127,7 +132,9 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : Control<QWidget>(parent) {
     setFocusProxy(editor());
 }
 
-QWidget* TextBox::editor() const { return m_multi ? static_cast<QWidget*>(m_multi) : static_cast<QWidget*>(m_line); }
+QWidget* TextBox::editor() const {
+    return m_multi ? static_cast<QWidget*>(m_multi) : static_cast<QWidget*>(m_line);
+}
 
 void TextBox::resizeEvent(QResizeEvent* e) {
     Control<QWidget>::resizeEvent(e);
@@ -236,10 +243,14 @@ void TextBox::SetSelText(const QString& t) {
     m_multi->textCursor().insertText(plain);
 }
 
-bool TextBox::Locked() const { return m_line ? m_line->isReadOnly() : m_multi->isReadOnly(); }
+bool TextBox::Locked() const {
+    return m_line ? m_line->isReadOnly() : m_multi->isReadOnly();
+}
 void TextBox::SetLocked(bool on) {
-    if (m_line) m_line->setReadOnly(on);
-    else m_multi->setReadOnly(on);
+    if (m_line)
+        m_line->setReadOnly(on);
+    else
+        m_multi->setReadOnly(on);
 }
 
 void TextBox::SetMaxLength(int n) {
@@ -279,9 +290,12 @@ CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent) {
 
 int CheckBox::Value() const {
     switch (checkState()) {
-    case Qt::Checked: return vbChecked;
-    case Qt::PartiallyChecked: return vbGrayed;
-    default: return vbUnchecked;
+    case Qt::Checked:
+        return vbChecked;
+    case Qt::PartiallyChecked:
+        return vbGrayed;
+    default:
+        return vbUnchecked;
     }
 }
 
@@ -304,7 +318,8 @@ OptionButton::OptionButton(QWidget* parent) : Control<QRadioButton>(parent) {
 
 void OptionButton::SetValue(bool v) {
     ++m_silent;
-    if (v) setChecked(true);
+    if (v)
+        setChecked(true);
     else {
         setAutoExclusive(false);
         setChecked(false);
@@ -316,11 +331,17 @@ void OptionButton::SetValue(bool v) {
 
 // ---- Frame, PictureBox
 
-Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) { clickOnMouseUp = true; }
+Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) {
+    clickOnMouseUp = true;
+}
 
-PictureBox::PictureBox(QWidget* parent) : Control<QLabel>(parent) { clickOnMouseUp = true; }
+PictureBox::PictureBox(QWidget* parent) : Control<QLabel>(parent) {
+    clickOnMouseUp = true;
+}
 
-void PictureBox::LoadPicture(const QString& path) { setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path)); }
+void PictureBox::LoadPicture(const QString& path) {
+    setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+}
 
 // ---- ComboBox
 
@@ -339,7 +360,9 @@ ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), m_s
     }
 }
 
-QString ComboBox::Text() const { return isEditable() ? currentText() : (currentIndex() >= 0 ? itemText(currentIndex()) : QString()); }
+QString ComboBox::Text() const {
+    return isEditable() ? currentText() : (currentIndex() >= 0 ? itemText(currentIndex()) : QString());
+}
 
 void ComboBox::SetText(const QString& t) {
     if (isEditable()) {
@@ -360,7 +383,8 @@ void ComboBox::AddItem(const QString& item, int index) {
     QString keep = isEditable() ? currentText() : QString();
     if (m_sorted && index < 0) {
         int i = 0;
-        while (i < count() && QString::compare(itemText(i), item, Qt::CaseInsensitive) <= 0) ++i;
+        while (i < count() && QString::compare(itemText(i), item, Qt::CaseInsensitive) <= 0)
+            ++i;
         index = i;
     }
     if (index < 0 || index > count()) index = count();
@@ -386,7 +410,9 @@ void ComboBox::Clear() {
     --m_silent;
 }
 
-QString ComboBox::List(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
+QString ComboBox::List(int index) const {
+    return index >= 0 && index < count() ? itemText(index) : QString();
+}
 
 void ComboBox::SetList(int index, const QString& text) {
     if (index >= 0 && index < count()) setItemText(index, text);
@@ -417,7 +443,8 @@ void ListBox::AddItem(const QString& item, int index) {
     ++m_silent;
     if (m_sorted && index < 0) {
         int i = 0;
-        while (i < count() && QString::compare(this->item(i)->text(), item, Qt::CaseInsensitive) <= 0) ++i;
+        while (i < count() && QString::compare(this->item(i)->text(), item, Qt::CaseInsensitive) <= 0)
+            ++i;
         index = i;
     }
     if (index < 0 || index > count()) index = count();
@@ -438,7 +465,9 @@ void ListBox::Clear() {
     --m_silent;
 }
 
-QString ListBox::List(int index) const { return index >= 0 && index < count() ? item(index)->text() : QString(); }
+QString ListBox::List(int index) const {
+    return index >= 0 && index < count() ? item(index)->text() : QString();
+}
 
 void ListBox::SetList(int index, const QString& text) {
     if (index >= 0 && index < count()) item(index)->setText(text);
@@ -453,7 +482,9 @@ void ListBox::SetListIndex(int index) {
     if (Click) Click();
 }
 
-QString ListBox::Text() const { return currentRow() >= 0 ? item(currentRow())->text() : QString(); }
+QString ListBox::Text() const {
+    return currentRow() >= 0 ? item(currentRow())->text() : QString();
+}
 
 bool ListBox::Selected(int index) const {
     if (index < 0 || index >= count()) Raise(errInvalidCall);
@@ -467,10 +498,12 @@ void ListBox::SetSelected(int index, bool on) {
     --m_silent;
 }
 
-int ListBox::SelCount() const { return static_cast<int>(selectedItems().size()); }
+int ListBox::SelCount() const {
+    return static_cast<int>(selectedItems().size());
+}
 
 void ListBox::SetMultiSelect(int mode) {
-    setSelectionMode(mode == 1 ? QAbstractItemView::MultiSelection
+    setSelectionMode(mode == 1   ? QAbstractItemView::MultiSelection
                      : mode == 2 ? QAbstractItemView::ExtendedSelection
                                  : QAbstractItemView::SingleSelection);
 }
@@ -483,7 +516,9 @@ void ListBox::SetItemData(int index, const QVariant& v) {
     if (index >= 0 && index < count()) item(index)->setData(Qt::UserRole, v);
 }
 
-int ListBox::TopIndex() const { return count() ? row(itemAt(0, 0)) : -1; }
+int ListBox::TopIndex() const {
+    return count() ? row(itemAt(0, 0)) : -1;
+}
 void ListBox::SetTopIndex(int index) {
     if (index >= 0 && index < count()) scrollToItem(item(index), QAbstractItemView::PositionAtTop);
 }
@@ -498,14 +533,18 @@ Timer::Timer(QObject* parent) : QTimer(parent) {
 
 void Timer::SetInterval(int ms) {
     setInterval(ms);
-    if (m_enabled && ms > 0) start();
-    else stop();
+    if (m_enabled && ms > 0)
+        start();
+    else
+        stop();
 }
 
 void Timer::SetEnabled(bool on) {
     m_enabled = on;
-    if (on && interval() > 0) start();
-    else stop();
+    if (on && interval() > 0)
+        start();
+    else
+        stop();
 }
 
 // ---- UpDown

@@ -45,8 +45,7 @@ struct ControlEvents {
 bool RouteInputEvent(ControlEvents& events, QWidget* target, QEvent* e);
 
 // Members every control shares; Base is the Qt widget it stands on.
-template <class Base>
-class Control : public Base, public ControlEvents {
+template <class Base> class Control : public Base, public ControlEvents {
 public:
     using Base::Base;
 
@@ -96,15 +95,35 @@ public:
         this->setPalette(p);
     }
     QString FontName() const { return this->font().family(); }
-    void SetFontName(const QString& n) { QFont f = this->font(); f.setFamily(n); this->setFont(f); }
+    void SetFontName(const QString& n) {
+        QFont f = this->font();
+        f.setFamily(n);
+        this->setFont(f);
+    }
     double FontSize() const { return this->font().pointSizeF(); }
-    void SetFontSize(double s) { QFont f = this->font(); f.setPointSizeF(s); this->setFont(f); }
+    void SetFontSize(double s) {
+        QFont f = this->font();
+        f.setPointSizeF(s);
+        this->setFont(f);
+    }
     bool FontBold() const { return this->font().bold(); }
-    void SetFontBold(bool b) { QFont f = this->font(); f.setBold(b); this->setFont(f); }
+    void SetFontBold(bool b) {
+        QFont f = this->font();
+        f.setBold(b);
+        this->setFont(f);
+    }
     bool FontItalic() const { return this->font().italic(); }
-    void SetFontItalic(bool b) { QFont f = this->font(); f.setItalic(b); this->setFont(f); }
+    void SetFontItalic(bool b) {
+        QFont f = this->font();
+        f.setItalic(b);
+        this->setFont(f);
+    }
     bool FontUnderline() const { return this->font().underline(); }
-    void SetFontUnderline(bool b) { QFont f = this->font(); f.setUnderline(b); this->setFont(f); }
+    void SetFontUnderline(bool b) {
+        QFont f = this->font();
+        f.setUnderline(b);
+        this->setFont(f);
+    }
 
 protected:
     bool event(QEvent* e) override {
@@ -183,7 +202,9 @@ public:
     bool Cancel() const { return m_cancel; }
     void SetCancel(bool on) { m_cancel = on; }
     // Setting Value True clicks the button.
-    void SetValue(bool on) { if (on) DoClick(); }
+    void SetValue(bool on) {
+        if (on) DoClick();
+    }
     void DoClick();
 
 private:

@@ -13,7 +13,9 @@ QStringList& Recorded() {
     return list;
 }
 
-void SetRecording(bool on) { g_recording = on; }
+void SetRecording(bool on) {
+    g_recording = on;
+}
 
 bool Open(const QString& target) {
     if (g_recording) {

@@ -32,18 +32,28 @@ ScriptState& state() {
     return s;
 }
 
-QWidget* ownerOr(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
+QWidget* ownerOr(QWidget* owner) {
+    return owner ? owner : QApplication::activeWindow();
+}
 
-QString titleOr(const QString& title) { return title.isEmpty() ? App().Title : title; }
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? App().Title : title;
+}
 
 QList<int> buttonsOf(int style) {
     switch (style & 0x7) {
-    case vbOKCancel: return {vbOK, vbCancel};
-    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
-    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
-    case vbYesNo: return {vbYes, vbNo};
-    case vbRetryCancel: return {vbRetry, vbCancel};
-    default: return {vbOK};
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
     }
 }
 
@@ -89,23 +99,47 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
         box.setWindowTitle(titleOr(title));
         box.setText(prompt);
         switch (buttons & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         QList<QPair<QAbstractButton*, int>> map;
         for (int b : buttonsOf(buttons)) {
             QMessageBox::StandardButton sb = QMessageBox::Ok;
             switch (b) {
-            case vbOK: sb = QMessageBox::Ok; break;
-            case vbCancel: sb = QMessageBox::Cancel; break;
-            case vbAbort: sb = QMessageBox::Abort; break;
-            case vbRetry: sb = QMessageBox::Retry; break;
-            case vbIgnore: sb = QMessageBox::Ignore; break;
-            case vbYes: sb = QMessageBox::Yes; break;
-            case vbNo: sb = QMessageBox::No; break;
+            case vbOK:
+                sb = QMessageBox::Ok;
+                break;
+            case vbCancel:
+                sb = QMessageBox::Cancel;
+                break;
+            case vbAbort:
+                sb = QMessageBox::Abort;
+                break;
+            case vbRetry:
+                sb = QMessageBox::Retry;
+                break;
+            case vbIgnore:
+                sb = QMessageBox::Ignore;
+                break;
+            case vbYes:
+                sb = QMessageBox::Yes;
+                break;
+            case vbNo:
+                sb = QMessageBox::No;
+                break;
             }
             QAbstractButton* button = box.addButton(sb);
             map.append({button, b});
@@ -129,7 +163,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         result = a.cancel ? QString() : a.text;
     } else {
         bool ok = false;
-        QString t = QInputDialog::getText(ownerOr(nullptr), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
+        QString t = QInputDialog::getText(ownerOr(nullptr), titleOr(title), prompt, QLineEdit::Normal,
+                                          defaultText, &ok);
         result = ok ? t : QString();
     }
     s.log.append({QStringLiteral("InputBox"), prompt, titleOr(title), 0, result});
@@ -150,13 +185,17 @@ void CommonDialog::ShowOpen(QWidget* owner) {
         if (!a.cancel) files = a.files;
         if (a.filterIndex > 0) FilterIndex = a.filterIndex;
     } else {
-        QString start = FileName.isEmpty() ? InitDir : (InitDir.isEmpty() ? FileName : InitDir + QLatin1Char('/') + FileName);
+        QString start = FileName.isEmpty()
+                            ? InitDir
+                            : (InitDir.isEmpty() ? FileName : InitDir + QLatin1Char('/') + FileName);
         if (Flags & cdlOFNAllowMultiselect)
-            files = QFileDialog::getOpenFileNames(ownerOr(owner), DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle,
-                                                  start, qtFilter(Filter));
+            files = QFileDialog::getOpenFileNames(
+                ownerOr(owner), DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle, start,
+                qtFilter(Filter));
         else {
-            QString f = QFileDialog::getOpenFileName(ownerOr(owner), DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle,
-                                                     start, qtFilter(Filter));
+            QString f = QFileDialog::getOpenFileName(
+                ownerOr(owner), DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle, start,
+                qtFilter(Filter));
             if (!f.isEmpty()) files << f;
         }
     }
@@ -168,7 +207,8 @@ void CommonDialog::ShowOpen(QWidget* owner) {
     } else {
         QString folder = QFileInfo(files.first()).absolutePath();
         QString joined = folder;
-        for (const QString& f : files) joined += QChar(0) + QFileInfo(f).fileName();
+        for (const QString& f : files)
+            joined += QChar(0) + QFileInfo(f).fileName();
         FileName = joined;
         FileTitle.clear();
     }
@@ -186,7 +226,8 @@ void CommonDialog::ShowSave(QWidget* owner) {
         if (QFileInfo(start).isRelative() && !InitDir.isEmpty()) start = InitDir + QLatin1Char('/') + start;
         QFileDialog::Options opts;
         if (!(Flags & cdlOFNOverwritePrompt)) opts |= QFileDialog::DontConfirmOverwrite;
-        file = QFileDialog::getSaveFileName(ownerOr(owner), DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle,
+        file = QFileDialog::getSaveFileName(ownerOr(owner),
+                                            DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle,
                                             start, qtFilter(Filter), nullptr, opts);
         if (!file.isEmpty() && !DefaultExt.isEmpty() && QFileInfo(file).suffix().isEmpty())
             file += QLatin1Char('.') + DefaultExt;
@@ -211,7 +252,8 @@ void CommonDialog::ShowColor(QWidget* owner) {
         ok = c.isValid();
         if (ok) chosen = FromQColor(c);
     }
-    s.log.append({QStringLiteral("Color"), QString(), DialogTitle, Flags, ok ? QVariant(chosen) : QVariant()});
+    s.log.append(
+        {QStringLiteral("Color"), QString(), DialogTitle, Flags, ok ? QVariant(chosen) : QVariant()});
     if (!ok) return cancelled();
     Color = chosen;
 }
@@ -230,7 +272,8 @@ void CommonDialog::ShowFont(QWidget* owner) {
     } else {
         font = QFontDialog::getFont(&ok, font, ownerOr(owner));
     }
-    s.log.append({QStringLiteral("Font"), QString(), DialogTitle, Flags, ok ? QVariant(font.family()) : QVariant()});
+    s.log.append(
+        {QStringLiteral("Font"), QString(), DialogTitle, Flags, ok ? QVariant(font.family()) : QVariant()});
     if (!ok) return cancelled();
     FontName = font.family();
     FontSize = font.pointSizeF();
@@ -263,7 +306,8 @@ void CommonDialog::ShowPrinter(QWidget* owner) {
     } else {
         QPrintDialog dlg(&printer, ownerOr(owner));
         QPrintDialog::PrintDialogOptions opts = QPrintDialog::PrintToFile | QPrintDialog::PrintPageRange;
-        if (Flags & cdlPDHidePrintToFile) opts &= ~QPrintDialog::PrintDialogOptions(QPrintDialog::PrintToFile);
+        if (Flags & cdlPDHidePrintToFile)
+            opts &= ~QPrintDialog::PrintDialogOptions(QPrintDialog::PrintToFile);
         if (Flags & cdlPDNoPageNums) opts &= ~QPrintDialog::PrintDialogOptions(QPrintDialog::PrintPageRange);
         dlg.setOptions(opts);
         ok = dlg.exec() == QDialog::Accepted;
@@ -295,11 +339,21 @@ QPrinter& Printer() {
 
 namespace Dialogs {
 
-void SetScripted(bool on) { state().scripted = on; }
-bool Scripted() { return state().scripted; }
-void QueueMsgBoxAnswer(int result) { state().msgAnswers.enqueue(result); }
-void QueueAnswer(const Answer& answer) { state().answers.enqueue(answer); }
-QList<Shown>& Log() { return state().log; }
+void SetScripted(bool on) {
+    state().scripted = on;
+}
+bool Scripted() {
+    return state().scripted;
+}
+void QueueMsgBoxAnswer(int result) {
+    state().msgAnswers.enqueue(result);
+}
+void QueueAnswer(const Answer& answer) {
+    state().answers.enqueue(answer);
+}
+QList<Shown>& Log() {
+    return state().log;
+}
 
 void ClearAll() {
     state().log.clear();

@@ -34,12 +34,21 @@ enum MsgBoxStyle : int {
     vbSystemModal = 4096,
 };
 
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 // A message box; an empty title shows the program's title. Returns the button chosen.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 // An input box; Cancel gives an empty text.
-QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());
 
 // Flags of the common dialogs, in the platform's numbering.
 enum CommonDialogFlags : int {
@@ -63,10 +72,10 @@ enum CommonDialogFlags : int {
 class CommonDialog {
 public:
     QString DialogTitle;
-    QString Filter;     // "Text (*.txt)|*.txt|All (*.*)|*.*"
+    QString Filter; // "Text (*.txt)|*.txt|All (*.*)|*.*"
     int FilterIndex = 1;
-    QString FileName;   // full path; with several files chosen: folder, Chr(0), name, Chr(0), name ...
-    QString FileTitle;  // the name without folder
+    QString FileName;  // full path; with several files chosen: folder, Chr(0), name, Chr(0), name ...
+    QString FileTitle; // the name without folder
     QString InitDir;
     QString DefaultExt;
     int Flags = 0;
@@ -91,7 +100,8 @@ private:
 };
 
 // The folder picker; "" when cancelled.
-QString BrowseForFolder(const QString& title, const QString& startFolder = QString(), QWidget* owner = nullptr);
+QString BrowseForFolder(const QString& title, const QString& startFolder = QString(),
+                        QWidget* owner = nullptr);
 
 // The printer that printing uses, as the print dialog last set it up.
 QPrinter& Printer();
@@ -109,16 +119,31 @@ struct Shown {
 // Answer for the next common dialog or input box. A default-constructed answer cancels.
 struct Answer {
     bool cancel = true;
-    QStringList files;  // Open/Save: full paths
+    QStringList files; // Open/Save: full paths
     int filterIndex = 0;
     OleColor color = 0;
     QFont font;
     QString text;        // InputBox, Folder
     QString printToFile; // Printer: PDF file that receives the output
     int copies = 1, fromPage = 0, toPage = 0;
-    static Answer Files(QStringList paths) { Answer a; a.cancel = false; a.files = std::move(paths); return a; }
-    static Answer Text(QString t) { Answer a; a.cancel = false; a.text = std::move(t); return a; }
-    static Answer Colour(OleColor c) { Answer a; a.cancel = false; a.color = c; return a; }
+    static Answer Files(QStringList paths) {
+        Answer a;
+        a.cancel = false;
+        a.files = std::move(paths);
+        return a;
+    }
+    static Answer Text(QString t) {
+        Answer a;
+        a.cancel = false;
+        a.text = std::move(t);
+        return a;
+    }
+    static Answer Colour(OleColor c) {
+        Answer a;
+        a.cancel = false;
+        a.color = c;
+        return a;
+    }
     static Answer Cancel() { return Answer(); }
 };
 

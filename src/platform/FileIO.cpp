@@ -38,8 +38,10 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, out.errorString()));
-    if (userOnly) out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    else if (fi.exists()) out.setPermissions(fi.permissions());
+    if (userOnly)
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else if (fi.exists())
+        out.setPermissions(fi.permissions());
     if (out.write(bytes) != bytes.size()) {
         QString why = out.errorString();
         out.cancelWriting();
@@ -50,10 +52,10 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly) {
 
 // Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same value,
 // so any byte sequence survives a load and a save.
-static const char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString FromWindows1252(const QByteArray& bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
@@ -103,9 +105,12 @@ DecodedText Decode(const QByteArray& bytes) {
 
 QByteArray Encode(const QString& text, Encoding encoding) {
     switch (encoding) {
-    case Encoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Windows1252: return ToWindows1252(text);
-    case Encoding::Utf8: break;
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Windows1252:
+        return ToWindows1252(text);
+    case Encoding::Utf8:
+        break;
     }
     return text.toUtf8();
 }

@@ -84,7 +84,8 @@ void Form::Show(int modal, QWidget* owner) {
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     m_inModal = true;
     show();
-    while (self && self->isVisible() && self->IsLoaded()) loop.exec(QEventLoop::DialogExec);
+    while (self && self->isVisible() && self->IsLoaded())
+        loop.exec(QEventLoop::DialogExec);
     if (self) {
         m_inModal = false;
         setWindowModality(Qt::NonModal);
@@ -101,13 +102,27 @@ void Form::SetFocus() {
     setFocus();
 }
 
-int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
-int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
-int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
-int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
-void Form::SetLeft(int t) { move(TwipsToPixels(t), y()); }
-void Form::SetTop(int t) { move(x(), TwipsToPixels(t)); }
-void Form::SetWidth(int t) { resize(std::max(1, TwipsToPixels(t) - (frameGeometry().width() - width())), height()); }
+int Form::Left() const {
+    return PixelsToTwips(frameGeometry().x());
+}
+int Form::Top() const {
+    return PixelsToTwips(frameGeometry().y());
+}
+int Form::Width() const {
+    return PixelsToTwips(frameGeometry().width());
+}
+int Form::Height() const {
+    return PixelsToTwips(frameGeometry().height());
+}
+void Form::SetLeft(int t) {
+    move(TwipsToPixels(t), y());
+}
+void Form::SetTop(int t) {
+    move(x(), TwipsToPixels(t));
+}
+void Form::SetWidth(int t) {
+    resize(std::max(1, TwipsToPixels(t) - (frameGeometry().width() - width())), height());
+}
 void Form::SetHeight(int t) {
     resize(width(), std::max(1, TwipsToPixels(t) - (frameGeometry().height() - height())));
 }
@@ -116,8 +131,12 @@ void Form::Move(int left, int top, int w, int h) {
     if (w >= 0) SetWidth(w);
     if (h >= 0) SetHeight(h);
 }
-int Form::ScaleWidth() const { return PixelsToTwips(m_client->width()); }
-int Form::ScaleHeight() const { return PixelsToTwips(m_client->height()); }
+int Form::ScaleWidth() const {
+    return PixelsToTwips(m_client->width());
+}
+int Form::ScaleHeight() const {
+    return PixelsToTwips(m_client->height());
+}
 
 int Form::WindowState() const {
     if (isMinimized()) return vbMinimized;
@@ -126,9 +145,12 @@ int Form::WindowState() const {
 }
 
 void Form::SetWindowState(int state) {
-    if (state == vbMinimized) showMinimized();
-    else if (state == vbMaximized) showMaximized();
-    else if (isMinimized() || isMaximized()) showNormal();
+    if (state == vbMinimized)
+        showMinimized();
+    else if (state == vbMaximized)
+        showMaximized();
+    else if (isMinimized() || isMaximized())
+        showNormal();
 }
 
 void Form::CenterOnScreen() {
@@ -142,8 +164,10 @@ void Form::CenterOnScreen() {
 void Form::SetKeyPreview(bool on) {
     if (on == m_keyPreview) return;
     m_keyPreview = on;
-    if (on) qApp->installEventFilter(this);
-    else qApp->removeEventFilter(this);
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* e) {
@@ -180,8 +204,10 @@ void Form::closeEvent(QCloseEvent* e) {
 void Form::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) Form_Activate();
-        else Form_Deactivate();
+        if (isActiveWindow())
+            Form_Activate();
+        else
+            Form_Deactivate();
     }
 }
 
@@ -190,7 +216,9 @@ void Form::resizeEvent(QResizeEvent* e) {
     if (m_loaded) Form_Resize();
 }
 
-void Form::showEvent(QShowEvent* e) { QMainWindow::showEvent(e); }
+void Form::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+}
 
 void Form::keyPressEvent(QKeyEvent* e) {
     bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -235,7 +263,9 @@ bool Unload(Form* form, int mode) {
     return true;
 }
 
-QList<Form*> Forms() { return loadedForms(); }
+QList<Form*> Forms() {
+    return loadedForms();
+}
 
 Form* FindForm(const QString& name) {
     for (Form* f : loadedForms())

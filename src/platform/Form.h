@@ -11,7 +11,13 @@
 namespace vb {
 
 enum FormShowMode { vbModeless = 0, vbModal = 1 };
-enum QueryUnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3, vbFormMDIForm = 4 };
+enum QueryUnloadMode {
+    vbFormControlMenu = 0,
+    vbFormCode = 1,
+    vbAppWindows = 2,
+    vbAppTaskManager = 3,
+    vbFormMDIForm = 4
+};
 enum WindowStates { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 enum StartUpPositions { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2 };
 
@@ -65,11 +71,20 @@ public:
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
-    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) { Q_UNUSED(Cancel) Q_UNUSED(UnloadMode) }
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {
+        Q_UNUSED(Cancel)
+        Q_UNUSED(UnloadMode)
+    }
     virtual void Form_Unload(int& Cancel) { Q_UNUSED(Cancel) }
-    virtual void Form_KeyDown(int& KeyCode, int Shift) { Q_UNUSED(KeyCode) Q_UNUSED(Shift) }
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {
+        Q_UNUSED(KeyCode)
+        Q_UNUSED(Shift)
+    }
     virtual void Form_KeyPress(int& KeyAscii) { Q_UNUSED(KeyAscii) }
-    virtual void Form_KeyUp(int& KeyCode, int Shift) { Q_UNUSED(KeyCode) Q_UNUSED(Shift) }
+    virtual void Form_KeyUp(int& KeyCode, int Shift) {
+        Q_UNUSED(KeyCode)
+        Q_UNUSED(Shift)
+    }
 
     // Called when the form is released; the default-instance holder forgets it here.
     std::function<void()> onReleased;
@@ -112,8 +127,7 @@ QStringList& ModalShowsWithoutScript();
 void ClearModalScripts();
 
 // The default instance of a form class: created and loaded on first use, forgotten when unloaded.
-template <class T>
-class DefaultInstance {
+template <class T> class DefaultInstance {
 public:
     static T& instance() {
         if (!s_form) {

@@ -42,10 +42,14 @@ struct Key {
 
 const char* rootName(std::int32_t root) {
     switch (root) {
-    case HKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
-    case HKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
-    case HKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
-    default: return nullptr;
+    case HKEY_CLASSES_ROOT:
+        return "HKEY_CLASSES_ROOT";
+    case HKEY_CURRENT_USER:
+        return "HKEY_CURRENT_USER";
+    case HKEY_LOCAL_MACHINE:
+        return "HKEY_LOCAL_MACHINE";
+    default:
+        return nullptr;
     }
 }
 
@@ -56,10 +60,14 @@ struct Store {
 
     Key* rootKey(std::int32_t root) {
         switch (root) {
-        case HKEY_CLASSES_ROOT: return &roots[0];
-        case HKEY_CURRENT_USER: return &roots[1];
-        case HKEY_LOCAL_MACHINE: return &roots[2];
-        default: return nullptr;
+        case HKEY_CLASSES_ROOT:
+            return &roots[0];
+        case HKEY_CURRENT_USER:
+            return &roots[1];
+        case HKEY_LOCAL_MACHINE:
+            return &roots[2];
+        default:
+            return nullptr;
         }
     }
 };
@@ -82,7 +90,8 @@ QJsonObject keyToJson(const Key& k) {
     }
     o[QStringLiteral("values")] = values;
     QJsonArray keys;
-    for (const auto& sk : k.subkeys) keys.append(keyToJson(*sk));
+    for (const auto& sk : k.subkeys)
+        keys.append(keyToJson(*sk));
     o[QStringLiteral("keys")] = keys;
     return o;
 }
@@ -177,10 +186,16 @@ QString StoreFile() {
     return QDir::cleanPath(config + QStringLiteral("/webrix/registry.json"));
 }
 
-void Reload() { store().loaded = false; }
-void SetWriteFailure(bool fail) { store().failWrites = fail; }
+void Reload() {
+    store().loaded = false;
+}
+void SetWriteFailure(bool fail) {
+    store().failWrites = fail;
+}
 
-bool KeyExists(std::int32_t root, const QString& path) { return findKey(root, path) != nullptr; }
+bool KeyExists(std::int32_t root, const QString& path) {
+    return findKey(root, path) != nullptr;
+}
 
 bool CreateKey(std::int32_t root, const QString& path) {
     ensureLoaded();
@@ -218,7 +233,8 @@ bool DeleteKey(std::int32_t root, const QString& path) {
     return false;
 }
 
-bool QueryValue(std::int32_t root, const QString& path, const QString& name, std::uint32_t& type, QByteArray& data) {
+bool QueryValue(std::int32_t root, const QString& path, const QString& name, std::uint32_t& type,
+                QByteArray& data) {
     Key* k = findKey(root, path);
     if (!k) return false;
     Value* v = k->value(name);
@@ -258,7 +274,8 @@ bool ValueNames(std::int32_t root, const QString& path, QStringList& names) {
     names.clear();
     Key* k = findKey(root, path);
     if (!k) return false;
-    for (const auto& v : k->values) names << v.name;
+    for (const auto& v : k->values)
+        names << v.name;
     return true;
 }
 
@@ -266,7 +283,8 @@ bool SubkeyNames(std::int32_t root, const QString& path, QStringList& names) {
     names.clear();
     Key* k = findKey(root, path);
     if (!k) return false;
-    for (const auto& sk : k->subkeys) names << sk->name;
+    for (const auto& sk : k->subkeys)
+        names << sk->name;
     return true;
 }
 
@@ -291,7 +309,8 @@ static QString textFromData(std::uint32_t type, const QByteArray& data) {
     return QString::fromUtf8(bytes);
 }
 
-QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue) {
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& defaultValue) {
     std::uint32_t type = 0;
     QByteArray data;
     if (!Registry::QueryValue(HKEY_CURRENT_USER, SettingsKeyPath(appName, section), key, type, data))
@@ -305,7 +324,8 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     data.append('\0');
     if (!Registry::CreateKey(HKEY_CURRENT_USER, path) ||
         !Registry::SetValue(HKEY_CURRENT_USER, path, key, REG_SZ, data))
-        Raise(errPathFileAccess, QStringLiteral("The setting '%1' could not be saved in %2").arg(key, Registry::StoreFile()));
+        Raise(errPathFileAccess,
+              QStringLiteral("The setting '%1' could not be saved in %2").arg(key, Registry::StoreFile()));
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key) {
@@ -313,7 +333,8 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
     if (key.isEmpty()) {
         QStringList names;
         Registry::ValueNames(HKEY_CURRENT_USER, path, names);
-        for (const QString& n : names) Registry::DeleteValue(HKEY_CURRENT_USER, path, n);
+        for (const QString& n : names)
+            Registry::DeleteValue(HKEY_CURRENT_USER, path, n);
         Registry::DeleteKey(HKEY_CURRENT_USER, path);
     } else {
         Registry::DeleteValue(HKEY_CURRENT_USER, path, key);

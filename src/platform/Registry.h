@@ -53,7 +53,8 @@ void SetWriteFailure(bool fail);
 
 } // namespace Registry
 
-// The runtime's settings functions over HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<app>\<section>.
+// The runtime's settings functions over HKEY_CURRENT_USER\Software\VB and VBA Program
+// Settings\<app>\<section>.
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);

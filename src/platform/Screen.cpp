@@ -16,7 +16,8 @@ ScopedHourglass::ScopedHourglass() {
 
 ScopedHourglass::~ScopedHourglass() {
     --g_hourglasses;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
 }
 
 ScopedUpdateLock::ScopedUpdateLock(QWidget* w) : m_widget(w) {
@@ -32,7 +33,11 @@ ScopedUpdateLock::~ScopedUpdateLock() {
     if (m_widget && m_wasEnabled) m_widget->setUpdatesEnabled(true);
 }
 
-int ActiveHourglassCount() { return g_hourglasses; }
-int ActiveUpdateLockCount() { return g_locks; }
+int ActiveHourglassCount() {
+    return g_hourglasses;
+}
+int ActiveUpdateLockCount() {
+    return g_locks;
+}
 
 } // namespace vb

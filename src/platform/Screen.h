@@ -8,8 +8,12 @@ namespace vb {
 
 inline constexpr int TwipsPerPixel = 15; // 1440 twips an inch at 96 dots an inch
 
-inline int TwipsToPixels(double twips) { return static_cast<int>(twips / TwipsPerPixel + (twips >= 0 ? 0.5 : -0.5)); }
-inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+inline int TwipsToPixels(double twips) {
+    return static_cast<int>(twips / TwipsPerPixel + (twips >= 0 ? 0.5 : -0.5));
+}
+inline int PixelsToTwips(int pixels) {
+    return pixels * TwipsPerPixel;
+}
 
 enum MousePointerShape { vbDefault = 0, vbHourglass = 11 };
 

@@ -20,7 +20,9 @@ inline constexpr OleColor vbWindowBackground = static_cast<OleColor>(0x80000005u
 inline constexpr OleColor vbWindowText = static_cast<OleColor>(0x80000008u);
 inline constexpr OleColor vbButtonFace = static_cast<OleColor>(0x8000000Fu);
 
-inline OleColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+inline OleColor RGB(int r, int g, int b) {
+    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
 
 bool IsSystemColor(OleColor c);
 // The displayed colour; system colours resolve to their fixed values.

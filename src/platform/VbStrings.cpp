@@ -49,22 +49,30 @@ QString Right(const QString& text, qsizetype length) {
 
 QString LTrim(const QString& text) {
     qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
     return text.mid(i);
 }
 
 QString RTrim(const QString& text) {
     qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
     return text.left(n);
 }
 
-QString Trim(const QString& text) { return LTrim(RTrim(text)); }
-QString UCase(const QString& text) { return text.toUpper(); }
-QString LCase(const QString& text) { return text.toLower(); }
+QString Trim(const QString& text) {
+    return LTrim(RTrim(text));
+}
+QString UCase(const QString& text) {
+    return text.toUpper();
+}
+QString LCase(const QString& text) {
+    return text.toLower();
+}
 
-QString Replace(const QString& text, const QString& find, const QString& with, qsizetype start, qsizetype count,
-                CompareMode mode) {
+QString Replace(const QString& text, const QString& find, const QString& with, qsizetype start,
+                qsizetype count, CompareMode mode) {
     if (start < 1 || count < -1) Raise(errInvalidCall);
     QString rest = start > text.size() ? QString() : text.mid(start - 1);
     if (find.isEmpty() || count == 0) return rest;
@@ -92,8 +100,12 @@ int Asc(const QString& text) {
     return text.at(0).unicode();
 }
 
-QString Space(qsizetype n) { return QString(n, QLatin1Char(' ')); }
-QString String(qsizetype n, QChar c) { return QString(n, c); }
+QString Space(qsizetype n) {
+    return QString(n, QLatin1Char(' '));
+}
+QString String(qsizetype n, QChar c) {
+    return QString(n, c);
+}
 
 // Parses a whole text as a number the way the runtime's conversions do: blanks around, "&H"/"&O" prefixes,
 // a sign, digits, a decimal point and an exponent.
@@ -110,8 +122,10 @@ static bool parseNumber(const QString& raw, double& out) {
         quint64 v = digits.toULongLong(&ok, hex ? 16 : 8);
         if (!ok || v > 0xFFFFFFFFull) return false;
         // Up to four hex digits are a 16-bit integer, more a 32-bit one: both keep their sign bit.
-        if (hex && digits.size() <= 4 && v <= 0xFFFF) out = static_cast<qint16>(v);
-        else out = static_cast<qint32>(static_cast<quint32>(v));
+        if (hex && digits.size() <= 4 && v <= 0xFFFF)
+            out = static_cast<qint16>(v);
+        else
+            out = static_cast<qint32>(static_cast<quint32>(v));
         return true;
     }
     bool ok = false;
@@ -125,26 +139,31 @@ double Val(const QString& text) {
     // Val ignores blanks and tabs anywhere and reads as far as the text forms a number.
     QString t;
     for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
             t += c;
     if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
         qsizetype i = 2;
-        while (i < t.size() && QStringLiteral("0123456789abcdefABCDEF").contains(t[i])) ++i;
+        while (i < t.size() && QStringLiteral("0123456789abcdefABCDEF").contains(t[i]))
+            ++i;
         double v = 0;
         return parseNumber(t.left(i), v) ? v : 0;
     }
     qsizetype i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    while (i < t.size() && t[i].isDigit()) ++i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
     if (i < t.size() && t[i] == QLatin1Char('.')) {
         ++i;
-        while (i < t.size() && t[i].isDigit()) ++i;
+        while (i < t.size() && t[i].isDigit())
+            ++i;
     }
     if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
         qsizetype j = i + 1;
         if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-'))) ++j;
         if (j < t.size() && t[j].isDigit()) {
-            while (j < t.size() && t[j].isDigit()) ++j;
+            while (j < t.size() && t[j].isDigit())
+                ++j;
             i = j;
         }
     }
@@ -167,7 +186,9 @@ bool CBool(const QString& text) {
     return v != 0;
 }
 
-static double roundBankers(double v) { return std::nearbyint(v); }
+static double roundBankers(double v) {
+    return std::nearbyint(v);
+}
 
 qint32 CLng(double value) {
     double r = roundBankers(value);
@@ -194,13 +215,20 @@ float CSng(const QString& text) {
     return static_cast<float>(v);
 }
 
-qint32 CLng(const QString& text) { return CLng(CDbl(text)); }
-qint16 CInt(const QString& text) { return CInt(CDbl(text)); }
+qint32 CLng(const QString& text) {
+    return CLng(CDbl(text));
+}
+qint16 CInt(const QString& text) {
+    return CInt(CDbl(text));
+}
 
-QString CStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString CStr(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 QString CStr(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
     return QString::number(value, 'g', 15);
 }
 

@@ -16,7 +16,8 @@ enum CompareMode { vbBinaryCompare = 0, vbTextCompare = 1 };
 
 // 1-based position of find in text from 1-based start; 0 when absent. An empty find gives start
 // (when start lies within text + 1). start below 1 raises error 5.
-qsizetype InStr(qsizetype start, const QString& text, const QString& find, CompareMode mode = vbBinaryCompare);
+qsizetype InStr(qsizetype start, const QString& text, const QString& find,
+                CompareMode mode = vbBinaryCompare);
 inline qsizetype InStr(const QString& text, const QString& find, CompareMode mode = vbBinaryCompare) {
     return InStr(1, text, find, mode);
 }
@@ -27,7 +28,7 @@ qsizetype InStrRev(const QString& text, const QString& find, qsizetype start = -
 QString Mid(const QString& text, qsizetype start, qsizetype length = -1);
 QString Left(const QString& text, qsizetype length);
 QString Right(const QString& text, qsizetype length);
-QString Trim(const QString& text);  // blanks only, as the runtime's Trim
+QString Trim(const QString& text); // blanks only, as the runtime's Trim
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
 QString UCase(const QString& text);
@@ -44,14 +45,14 @@ double Val(const QString& text);
 bool IsNumeric(const QString& text);
 // Conversions of a text; error 13 (type mismatch) when it is not a number or, for CBool, "True"/"False".
 bool CBool(const QString& text);
-qint16 CInt(const QString& text);   // error 6 beyond 16 bits
-qint32 CLng(const QString& text);   // error 6 beyond 32 bits
+qint16 CInt(const QString& text); // error 6 beyond 16 bits
+qint32 CLng(const QString& text); // error 6 beyond 32 bits
 float CSng(const QString& text);
 double CDbl(const QString& text);
-qint32 CLng(double value);          // banker's rounding, error 6 beyond 32 bits
+qint32 CLng(double value); // banker's rounding, error 6 beyond 32 bits
 qint16 CInt(double value);
-QString CStr(bool value);           // "True" / "False"
-QString CStr(double value);         // shortest decimal form ("1000", "0.5")
-QString Hex(qint64 value);          // upper-case, no leading zeros; negative values as 32-bit
+QString CStr(bool value);   // "True" / "False"
+QString CStr(double value); // shortest decimal form ("1000", "0.5")
+QString Hex(qint64 value);  // upper-case, no leading zeros; negative values as 32-bit
 
 } // namespace vb

@@ -22,7 +22,9 @@ QString gStyleSheetFile;
 QString gFontColorSelText;
 bool gFieldTabIndexMode = false;
 
-InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) { gInsertInProgress = true; }
+InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
+    gInsertInProgress = true;
+}
 
 InsertGuard::~InsertGuard() {
     if (!m_outer) return;

@@ -20,15 +20,15 @@ extern qint32 gCaretStepBack;  // length of a closing tag minus one
 extern QString gSearchText;    // the text the current search or placeholder selection looks for
 extern QString gMenuCaption;   // caption of the pop-up menu item chosen last
 
-extern QString gCurrentDir;      // folder of the file last opened or saved, with a trailing "/"
-extern QString gCurrentFile;     // full path of the file last opened or saved (or the page to browse)
-extern QString gDocumentCaption; // caption of the editor window last opened
-extern QString gFileTitle;       // name without folder of the file last opened or saved
-extern QString gFilePath;        // the path the last dialog or open chose
-extern qint32 gDefinitionPos;    // where Format > Definition moved the caret, 0 when none
-extern QString gPickedColorHtml; // last picked colour, "RRGGBB"
-extern QString gPickedColorHex;  // the same colour value in hexadecimal without leading zeros
-extern QString gStyleSheetFile;  // style-sheet file name last chosen or saved
+extern QString gCurrentDir;       // folder of the file last opened or saved, with a trailing "/"
+extern QString gCurrentFile;      // full path of the file last opened or saved (or the page to browse)
+extern QString gDocumentCaption;  // caption of the editor window last opened
+extern QString gFileTitle;        // name without folder of the file last opened or saved
+extern QString gFilePath;         // the path the last dialog or open chose
+extern qint32 gDefinitionPos;     // where Format > Definition moved the caret, 0 when none
+extern QString gPickedColorHtml;  // last picked colour, "RRGGBB"
+extern QString gPickedColorHex;   // the same colour value in hexadecimal without leading zeros
+extern QString gStyleSheetFile;   // style-sheet file name last chosen or saved
 extern QString gFontColorSelText; // selection kept by the font colour command
 extern bool gFieldTabIndexMode;   // the tab-order command is collecting fields
 

@@ -10,7 +10,9 @@
 
 namespace RecentFilesKey {
 
-QString Path() { return vb::SettingsKeyPath(vb::App().Title) + QStringLiteral("\\MRU"); }
+QString Path() {
+    return vb::SettingsKeyPath(vb::App().Title) + QStringLiteral("\\MRU");
+}
 
 static cRegistry keyObject() {
     cRegistry reg;
@@ -41,7 +43,8 @@ void CheckMRUKey() {
         reg.CreateKey();
         writeDword(reg, QStringLiteral("MaxCount"), 8);
         writeDword(reg, QStringLiteral("Count"), 8);
-        for (int i = 1; i <= 8; ++i) writeText(reg, QStringLiteral("File") + QString::number(i), QStringLiteral(" "));
+        for (int i = 1; i <= 8; ++i)
+            writeText(reg, QStringLiteral("File") + QString::number(i), QStringLiteral(" "));
     });
 }
 
@@ -57,7 +60,8 @@ void CleanRecentFilesKey() {
         if (!vb::Trim(value).isEmpty() && !IsStaleRecentFile(kept, value) && kept.size() < 4) kept << value;
     }
     for (int j = 1; j <= 4; ++j)
-        writeText(reg, QStringLiteral("File") + QString::number(j), j <= kept.size() ? kept[j - 1] : QStringLiteral(" "));
+        writeText(reg, QStringLiteral("File") + QString::number(j),
+                  j <= kept.size() ? kept[j - 1] : QStringLiteral(" "));
     writeDword(reg, QStringLiteral("Count"), static_cast<qint32>(kept.size()));
 }
 

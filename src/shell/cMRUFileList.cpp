@@ -9,8 +9,10 @@
 void cMRUFileList::SetMaxFileCount(qint32 n) {
     n = std::clamp(n, kMinCapacity, kMaxCapacity);
     if (n == m_max) return;
-    while (m_files.size() < n) m_files.append(QString());
-    while (m_files.size() > n) m_files.removeLast();
+    while (m_files.size() < n)
+        m_files.append(QString());
+    while (m_files.size() > n)
+        m_files.removeLast();
     m_max = n;
     if (m_count > m_max) m_count = m_max;
 }
@@ -20,7 +22,9 @@ QString cMRUFileList::File(qint32 i) const {
     return m_files[i - 1];
 }
 
-bool cMRUFileList::FileExists(qint32 i) const { return !File(i).isEmpty(); }
+bool cMRUFileList::FileExists(qint32 i) const {
+    return !File(i).isEmpty();
+}
 
 QString cMRUFileList::MenuCaption(qint32 i) const {
     const QString s = File(i);
@@ -30,8 +34,10 @@ QString cMRUFileList::MenuCaption(qint32 i) const {
         qsizetype m = 0;
         for (qsizetype j = L; j >= 1; --j) {
             if (s[j - 1] != QLatin1Char('/')) continue;
-            if (L - j <= 32) m = j;
-            else shown = QStringLiteral("...") + s.mid((m != 0 ? m : j) - 1);
+            if (L - j <= 32)
+                m = j;
+            else
+                shown = QStringLiteral("...") + s.mid((m != 0 ? m : j) - 1);
         }
     }
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -53,7 +59,8 @@ void cMRUFileList::AddFile(const QString& path) {
         if (m_count < m_max) ++m_count;
         k = m_count;
     }
-    for (qint32 i = k; i >= 2; --i) m_files[i - 1] = m_files[i - 2];
+    for (qint32 i = k; i >= 2; --i)
+        m_files[i - 1] = m_files[i - 2];
     m_files[0] = path;
 }
 

@@ -24,13 +24,15 @@ bool isInteger16or32(const QVariant& v) {
 QByteArray dwordBytes(qint32 v) {
     quint32 u = static_cast<quint32>(v);
     QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
     return b;
 }
 
 qint32 dwordFrom(const QByteArray& data) {
     quint32 u = 0;
-    for (int i = 0; i < 4 && i < data.size(); ++i) u |= static_cast<quint32>(static_cast<quint8>(data[i])) << (8 * i);
+    for (int i = 0; i < 4 && i < data.size(); ++i)
+        u |= static_cast<quint32>(static_cast<quint8>(data[i])) << (8 * i);
     return static_cast<qint32>(u);
 }
 
@@ -40,7 +42,9 @@ void cRegistry::fail(qint32 number, const QString& description) const {
     Raise(number, description, App().EXEName + QStringLiteral(".cRegistry"));
 }
 
-bool cRegistry::KeyExists() const { return Registry::KeyExists(m_classKey, m_sectionKey); }
+bool cRegistry::KeyExists() const {
+    return Registry::KeyExists(m_classKey, m_sectionKey);
+}
 
 bool cRegistry::CreateKey() {
     if (!Registry::CreateKey(m_classKey, m_sectionKey))
@@ -50,19 +54,21 @@ bool cRegistry::CreateKey() {
 
 bool cRegistry::DeleteKey() {
     if (!Registry::DeleteKey(m_classKey, m_sectionKey))
-        fail(errCreateOrWrite, QStringLiteral("Failed to delete registry Key: '") + QString::number(m_classKey) +
-                                   QStringLiteral("',Section: '") + m_sectionKey);
+        fail(errCreateOrWrite, QStringLiteral("Failed to delete registry Key: '") +
+                                   QString::number(m_classKey) + QStringLiteral("',Section: '") +
+                                   m_sectionKey);
     return true;
 }
 
 bool cRegistry::DeleteValue() {
     if (!Registry::KeyExists(m_classKey, m_sectionKey))
         fail(errCreateOrWrite, QStringLiteral("Failed to open key '") + QString::number(m_classKey) +
-                                   QStringLiteral("',Section: '") + m_sectionKey + QStringLiteral("' for delete access"));
+                                   QStringLiteral("',Section: '") + m_sectionKey +
+                                   QStringLiteral("' for delete access"));
     if (!Registry::DeleteValue(m_classKey, m_sectionKey, m_valueKey))
-        fail(errCreateOrWrite, QStringLiteral("Failed to delete registry Key: '") + QString::number(m_classKey) +
-                                   QStringLiteral("',Section: '") + m_sectionKey + QStringLiteral("',Key: '") +
-                                   m_valueKey);
+        fail(errCreateOrWrite, QStringLiteral("Failed to delete registry Key: '") +
+                                   QString::number(m_classKey) + QStringLiteral("',Section: '") +
+                                   m_sectionKey + QStringLiteral("',Key: '") + m_valueKey);
     return true;
 }
 
@@ -80,14 +86,21 @@ QVariant cRegistry::read(bool expand) {
         if (type == REG_EXPAND_SZ && expand) text = ExpandEnvironmentText(text);
         return text;
     }
-    case REG_DWORD: return dwordFrom(data);
-    case REG_DWORD_BIG_ENDIAN: return ReverseDwordBytes(dwordFrom(data));
-    default: return data;
+    case REG_DWORD:
+        return dwordFrom(data);
+    case REG_DWORD_BIG_ENDIAN:
+        return ReverseDwordBytes(dwordFrom(data));
+    default:
+        return data;
     }
 }
 
-QVariant cRegistry::Value() { return read(true); }
-QVariant cRegistry::ValueUnexpanded() { return read(false); }
+QVariant cRegistry::Value() {
+    return read(true);
+}
+QVariant cRegistry::ValueUnexpanded() {
+    return read(false);
+}
 
 QString cRegistry::describeSet(const QVariant& value) const {
     return QStringLiteral("Failed to set registry value Key: '") + QString::number(m_classKey) +
@@ -103,7 +116,8 @@ void cRegistry::SetValue(const QVariant& value) {
     case REG_EXPAND_SZ: {
         QString text = variantText(value);
         // Stored as an expandable text when a "%" is followed, at least two places on, by another.
-        static const QRegularExpression twoPercents(QStringLiteral("%.+%"), QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression twoPercents(QStringLiteral("%.+%"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
         std::uint32_t type = twoPercents.match(text).hasMatch() ? REG_EXPAND_SZ : REG_SZ;
         QByteArray data = text.toUtf8();
         data.append('\0');
@@ -119,7 +133,9 @@ void cRegistry::SetValue(const QVariant& value) {
         if (!isInteger16or32(value)) return; // any other kind writes nothing and reports nothing
         ok = Registry::SetValue(m_classKey, m_sectionKey, m_valueKey, REG_DWORD, dwordBytes(value.toInt()));
         break;
-    default: ok = false; break;
+    default:
+        ok = false;
+        break;
     }
     if (!ok) fail(errSetValue, describeSet(value));
 }
@@ -163,10 +179,12 @@ void cRegistry::WriteClassesValue(const QString& text) {
     m_sectionKey = section;
 }
 
-void cRegistry::CreateEXEAssociation(const QString& exePath, const QString& className, const QString& classDescription,
-                                     const QString& extension, const QString& openMenuText, bool supportPrint,
-                                     const QString& printMenuText, bool supportNew, const QString& newMenuText,
-                                     bool supportInstall, const QString& installMenuText, qint32 defaultIcon) {
+void cRegistry::CreateEXEAssociation(const QString& exePath, const QString& className,
+                                     const QString& classDescription, const QString& extension,
+                                     const QString& openMenuText, bool supportPrint,
+                                     const QString& printMenuText, bool supportNew,
+                                     const QString& newMenuText, bool supportInstall,
+                                     const QString& installMenuText, qint32 defaultIcon) {
     QString path = exePath.trimmed();
     if (!path.startsWith(QLatin1Char('"'))) path.prepend(QLatin1Char('"'));
     if (!path.endsWith(QLatin1Char('"')) || path.size() == 1) path.append(QLatin1Char('"'));
@@ -179,10 +197,12 @@ void cRegistry::CreateEXEAssociation(const QString& exePath, const QString& clas
     };
     entry(QStringLiteral(".") + extension, className);
     entry(className, classDescription);
-    entry(className + QStringLiteral("\\shell\\open"), openMenuText.isEmpty() ? QStringLiteral("&Open") : openMenuText);
+    entry(className + QStringLiteral("\\shell\\open"),
+          openMenuText.isEmpty() ? QStringLiteral("&Open") : openMenuText);
     entry(className + QStringLiteral("\\shell\\open\\command"), path + QLatin1Char(' ') + arg);
     if (supportPrint) {
-        entry(className + QStringLiteral("\\shell\\print"), printMenuText.isEmpty() ? QStringLiteral("&Print") : printMenuText);
+        entry(className + QStringLiteral("\\shell\\print"),
+              printMenuText.isEmpty() ? QStringLiteral("&Print") : printMenuText);
         entry(className + QStringLiteral("\\shell\\print\\command"), path + QStringLiteral(" /p ") + arg);
     }
     if (supportInstall) {
@@ -191,17 +211,20 @@ void cRegistry::CreateEXEAssociation(const QString& exePath, const QString& clas
         entry(className + QStringLiteral("\\shell\\add\\command"), path + QStringLiteral(" /a ") + arg);
     }
     if (supportNew) {
-        entry(className + QStringLiteral("\\shell\\new"), newMenuText.isEmpty() ? QStringLiteral("&New") : newMenuText);
+        entry(className + QStringLiteral("\\shell\\new"),
+              newMenuText.isEmpty() ? QStringLiteral("&New") : newMenuText);
         entry(className + QStringLiteral("\\shell\\new\\command"), path + QStringLiteral(" /n ") + arg);
     }
     if (defaultIcon >= 0)
-        entry(className + QStringLiteral("\\DefaultIcon"), path + QLatin1Char(',') + QString::number(defaultIcon));
+        entry(className + QStringLiteral("\\DefaultIcon"),
+              path + QLatin1Char(',') + QString::number(defaultIcon));
 }
 
 void cRegistry::CreateAdditionalEXEAssociations(const QString& className, const QVariantList& items) {
     if (items.size() % 3 != 0)
         fail(errAssociationList,
-             QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations - expected Name/Text/Command"));
+             QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations - expected "
+                            "Name/Text/Command"));
     m_sectionKey = className;
     if (!KeyExists())
         fail(errAssociationClass,

@@ -29,12 +29,12 @@ public:
     void SetValue(const QVariant& value);
     bool EnumerateValues(QStringList& names, qint32& count);
     bool EnumerateSections(QStringList& names, qint32& count);
-    void CreateEXEAssociation(const QString& exePath, const QString& className, const QString& classDescription,
-                              const QString& extension, const QString& openMenuText = QString(),
-                              bool supportPrint = false, const QString& printMenuText = QString(),
-                              bool supportNew = false, const QString& newMenuText = QString(),
-                              bool supportInstall = false, const QString& installMenuText = QString(),
-                              qint32 defaultIcon = -1);
+    void CreateEXEAssociation(const QString& exePath, const QString& className,
+                              const QString& classDescription, const QString& extension,
+                              const QString& openMenuText = QString(), bool supportPrint = false,
+                              const QString& printMenuText = QString(), bool supportNew = false,
+                              const QString& newMenuText = QString(), bool supportInstall = false,
+                              const QString& installMenuText = QString(), qint32 defaultIcon = -1);
     void CreateAdditionalEXEAssociations(const QString& className, const QVariantList& items);
 
     qint32 ValueType() const { return m_valueType; }

@@ -5,9 +5,6 @@
 #include "platform/VbStrings.h"
 #include "shell/Options.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
-
 namespace {
 
 struct Group {
@@ -53,19 +50,13 @@ frmShortcut::frmShortcut() : vb::Form(QStringLiteral("frmShortcut")) {
     f.setPointSizeF(8.25);
     setFont(f);
     SSFrame1 = vb::MakeControl<vb::Frame>(Client(), QStringLiteral("SSFrame1"), 30, 30, 3700, 6000);
-    rtbShortcut = new QTextEdit(SSFrame1);
-    rtbShortcut->setObjectName(QStringLiteral("rtbShortcut"));
-    rtbShortcut->setAcceptRichText(false);
-    rtbShortcut->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(275), vb::TwipsToPixels(3400),
-                             vb::TwipsToPixels(5500));
+    rtbShortcut =
+        vb::MakeControl<vb::RichTextBox>(SSFrame1, QStringLiteral("rtbShortcut"), 120, 275, 3400, 5500);
 }
 
 void frmShortcut::write(const QString& text, bool bold) {
-    QTextCursor c = rtbShortcut->textCursor();
-    QTextCharFormat fmt;
-    fmt.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    c.insertText(text, fmt);
-    rtbShortcut->setTextCursor(c);
+    rtbShortcut->SetSelBold(bold);
+    rtbShortcut->SetSelText(text);
 }
 
 void frmShortcut::Form_Load() {
@@ -78,32 +69,27 @@ void frmShortcut::Form_Load() {
          twips(setting(QStringLiteral("ShortTop"), QStringLiteral("0")), 0),
          twips(setting(QStringLiteral("shortWidth"), QStringLiteral("3900")), 3900),
          twips(setting(QStringLiteral("ShortHeight"), QStringLiteral("6500")), 6500));
+    const QString crlf = QStringLiteral("\r\n");
     const QList<Group>& list = groups();
     for (qsizetype g = 0; g < list.size(); ++g) {
         write(QString::fromLatin1(list[g].heading), true);
         const bool last = g == list.size() - 1;
         if (last) {
             for (const QString& line : list[g].lines)
-                write(QStringLiteral("\n") + line, false);
+                write(crlf + line, false);
         } else {
-            QString body = QStringLiteral("\n");
+            QString body = crlf;
             for (const QString& line : list[g].lines)
-                body += line + QStringLiteral("\n");
-            write(body + QStringLiteral("\n"), false);
+                body += line + crlf;
+            write(body + crlf, false);
         }
     }
-}
-
-QString frmShortcut::ShortcutText() const {
-    return rtbShortcut->document()->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void frmShortcut::Form_Resize() {
     if (WindowState() == vb::vbMinimized) return;
     SSFrame1->Move(30, 30, std::max(0, ScaleWidth() - 60), std::max(0, ScaleHeight() - 60));
-    rtbShortcut->setGeometry(vb::TwipsToPixels(120), vb::TwipsToPixels(275),
-                             vb::TwipsToPixels(std::max(0, ScaleWidth() - 275)),
-                             vb::TwipsToPixels(std::max(0, ScaleHeight() - 450)));
+    rtbShortcut->Move(120, 275, std::max(0, ScaleWidth() - 275), std::max(0, ScaleHeight() - 450));
 }
 
 void frmShortcut::Form_Unload(int& Cancel) {

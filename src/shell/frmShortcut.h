@@ -3,24 +3,20 @@
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
-
-#include <QTextEdit>
+#include "platform/RichTextBox.h"
 
 class frmShortcut : public vb::Form, public vb::DefaultInstance<frmShortcut> {
 public:
     frmShortcut();
 
     vb::Frame* SSFrame1;
-    QTextEdit* rtbShortcut;
-
-    // The list as the box holds it, lines ended by CR LF.
-    QString ShortcutText() const;
+    vb::RichTextBox* rtbShortcut;
 
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 
 private:
-    // Writes at the caret of rtbShortcut, bold or not; "\n" starts a new line.
+    // Writes at the caret of rtbShortcut, bold or not.
     void write(const QString& text, bool bold);
 };

@@ -13,12 +13,15 @@ QString AddTrailingBackslash(const QString& text) {
     return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
 }
 
-QString AppFolder() { return AddTrailingBackslash(vb::App().Path()); }
+QString AppFolder() {
+    return AddTrailingBackslash(vb::App().Path());
+}
 
 bool ConfirmYesNo(const QString& prompt) {
     bool yes = false;
     vb::CatchToErr([&] {
-        yes = vb::MsgBox(prompt, vb::vbYesNo | vb::vbExclamation, QStringLiteral("Please Confirm!")) == vb::vbYes;
+        yes = vb::MsgBox(prompt, vb::vbYesNo | vb::vbExclamation, QStringLiteral("Please Confirm!")) ==
+              vb::vbYes;
     });
     return yes;
 }
@@ -32,9 +35,13 @@ QString FileExtension(const QString& path) {
     return ext;
 }
 
-QString AnsiToString(const char* address) { return address ? QString::fromLocal8Bit(address) : QString(); }
+QString AnsiToString(const char* address) {
+    return address ? QString::fromLocal8Bit(address) : QString();
+}
 
-static QStringList components(const QString& path) { return path.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
+static QStringList components(const QString& path) {
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
 
 QString RelativePathTo(const QString& fromFolder, const QString& toPath) {
     // Both must be absolute for a common root; anything else cannot be related.
@@ -44,11 +51,14 @@ QString RelativePathTo(const QString& fromFolder, const QString& toPath) {
     QStringList from = components(QDir::cleanPath(fromFolder));
     QStringList to = components(QDir::cleanPath(toPath));
     qsizetype common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+    while (common < from.size() && common < to.size() && from[common] == to[common])
+        ++common;
     QStringList parts;
-    for (qsizetype i = common; i < from.size(); ++i) parts << QStringLiteral("..");
+    for (qsizetype i = common; i < from.size(); ++i)
+        parts << QStringLiteral("..");
     if (parts.isEmpty()) parts << QStringLiteral(".");
-    for (qsizetype i = common; i < to.size(); ++i) parts << to[i];
+    for (qsizetype i = common; i < to.size(); ++i)
+        parts << to[i];
     return parts.join(QLatin1Char('/'));
 }
 
@@ -63,11 +73,13 @@ QString LongFileName(const QString& path) {
 
 QString FolderOfFile(const QString& path) {
     if (path.isEmpty()) {
-        vb::MsgBox(QStringLiteral("File must be saved to correctly evaluate the relative path"), vb::vbOKOnly);
+        vb::MsgBox(QStringLiteral("File must be saved to correctly evaluate the relative path"),
+                   vb::vbOKOnly);
         return QString();
     }
     QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
     qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return QString();
     if (slash == 0) return QStringLiteral("/");

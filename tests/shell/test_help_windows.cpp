@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "platform/RichTextBox.h"
 #include "platform/WebBrowser.h"
 #include "shell/Globals.h"
 #include "shell/MainFrameHooks.h"
@@ -14,7 +15,6 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
-#include <QTextBlock>
 #include <QtTest>
 
 using namespace vb;
@@ -255,25 +255,20 @@ private slots:
     void shortcutListTextAndBoldHeadings() {
         frmShortcut& s = frmShortcut::instance();
         QCOMPARE(s.Caption(), QString("Webrix Shortcuts"));
-        QCOMPARE(s.ShortcutText(), QString::fromLatin1(kShortcutList));
+        const QString text = s.rtbShortcut->Text();
+        QCOMPARE(text, QString::fromLatin1(kShortcutList));
+        // Each heading is bold, every other character is not.
         const QStringList headings = {"HTML", "ASP", "VIEW", "WINDOWS System", "Miscellaneous"};
-        int boldBlocks = 0;
-        for (QTextBlock b = s.rtbShortcut->document()->begin(); b.isValid(); b = b.next()) {
-            if (b.text().isEmpty()) continue;
-            bool bold = true, plain = true;
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const bool isBold = it.fragment().charFormat().fontWeight() >= QFont::Bold;
-                bold = bold && isBold;
-                plain = plain && !isBold;
-            }
-            if (headings.contains(b.text())) {
-                QVERIFY2(bold, qPrintable(b.text()));
-                ++boldBlocks;
-            } else {
-                QVERIFY2(plain, qPrintable(b.text()));
-            }
+        int headingLines = 0;
+        qsizetype pos = 0;
+        for (const QString& line : text.split("\r\n")) {
+            const bool heading = headings.contains(line);
+            headingLines += heading ? 1 : 0;
+            for (qsizetype i = 0; i < line.size(); ++i)
+                QVERIFY2(s.rtbShortcut->BoldAt(pos + i) == heading, qPrintable(line));
+            pos += line.size() + 2;
         }
-        QCOMPARE(boldBlocks, headings.size());
+        QCOMPARE(headingLines, headings.size());
     }
 
     void shortcutWindowKeepsItsPlace() {

@@ -19,12 +19,15 @@ static QTemporaryDir* g_root = nullptr;
 
 static void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString src = it.next();
         QString dst = to + QLatin1Char('/') + QDir(from).relativeFilePath(src);
-        if (it.fileInfo().isDir()) QDir().mkpath(dst);
-        else QFile::copy(src, dst);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(dst);
+        else
+            QFile::copy(src, dst);
     }
 }
 
@@ -58,9 +61,15 @@ void ResetCase() {
     vb::Desktop::Recorded().clear();
 }
 
-QString Root() { return g_root ? g_root->path() : QString(); }
-QString ProgramFolder() { return Root() + QStringLiteral("/program"); }
-QString TempFolder() { return Root() + QStringLiteral("/temp"); }
+QString Root() {
+    return g_root ? g_root->path() : QString();
+}
+QString ProgramFolder() {
+    return Root() + QStringLiteral("/program");
+}
+QString TempFolder() {
+    return Root() + QStringLiteral("/temp");
+}
 
 QString MakeFolder(const QString& name) {
     QString path = Root() + QStringLiteral("/cases/") + name;

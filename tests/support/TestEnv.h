@@ -12,9 +12,9 @@ void Init();
 // Call from init/cleanup between cases: empties the settings store and the dialog log and queues.
 void ResetCase();
 
-QString Root();           // this run's folder
-QString ProgramFolder();  // $WEBRIX_HOME
-QString TempFolder();     // $TEMP
+QString Root();          // this run's folder
+QString ProgramFolder(); // $WEBRIX_HOME
+QString TempFolder();    // $TEMP
 // A fresh empty folder under Root() for a case's own files.
 QString MakeFolder(const QString& name);
 // Writes bytes to path (creating folders) and returns path.

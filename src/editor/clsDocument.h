@@ -1,0 +1,18 @@
+// The state of the one document in an editor window that the text control does not keep.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class frmEdit;
+
+class clsDocument {
+public:
+    bool NewFile = false;
+    bool Changed = false;
+    bool Closing = false;
+    QString DocName;
+    QPointer<frmEdit> DocumentForm;
+    QString RemoteFileName;
+    qint32 RemoteSiteKey = 0;
+};

@@ -1,0 +1,214 @@
+#include "editor/frmEdit.h"
+
+#include "editor/Extract.h"
+#include "editor/HTMLModule.h"
+#include "platform/App.h"
+#include "platform/Dialogs.h"
+#include "platform/VbError.h"
+#include "shell/Globals.h"
+#include "shell/Options.h"
+#include "shell/frmMain.h"
+#include "shell/mdlEditFunctions.h"
+#include "shell/mdlUtil.h"
+
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaller = QStringLiteral("Main");
+constexpr int kNoWrapMargin = 10000000;
+
+QString layoutFile() {
+    return mdlUtil::AppFolder() + QStringLiteral("UserChanges.chg");
+}
+} // namespace
+
+frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
+    SetCaption(QStringLiteral("Untitled"));
+    // A new untitled window forgets the current folder; opening a file sets it again.
+    HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("Form_Initialize")),
+                     [] { gCurrentDir.clear(); });
+
+    sstabEdit = vb::MakeControl<vb::TabControl>(Client(), QStringLiteral("sstabEdit"), 45, 0, 8880, 2895);
+    QWidget* source = sstabEdit->AddTab(QStringLiteral("Source"));
+    QWidget* preview = sstabEdit->AddTab(QStringLiteral("Preview"));
+    txtEdit = new vb::RichTextBox(source);
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    auto* sourceLayout = new QVBoxLayout(source);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    sourceLayout->addWidget(txtEdit);
+    webPreview = new QWidget(preview);
+    webPreview->setObjectName(QStringLiteral("webPreview"));
+    auto* previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(webPreview);
+    lblPos = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblPos"), 4860, 720, 1965, 315);
+    lblPos->SetCaption(QStringLiteral("Getting Position..."));
+    lblPos->SetVisible(false);
+    resize(vb::TwipsToPixels(8880), vb::TwipsToPixels(3300));
+
+    txtEdit->Change = [this] { txtEdit_Change(); };
+    txtEdit->SelChange = [this] { txtEdit_SelChange(); };
+    txtEdit->Click = [this] { txtEdit_Click(); };
+    txtEdit->KeyDown = [this](int& code, int shift) { txtEdit_KeyDown(code, shift); };
+    txtEdit->KeyPress = [this](int& ascii) { txtEdit_KeyPress(ascii); };
+    txtEdit->KeyUp = [this](int& code, int shift) { txtEdit_KeyUp(code, shift); };
+    txtEdit->MouseDown = [this](int b, int s, float x, float y) { txtEdit_MouseDown(b, s, x, y); };
+    txtEdit->MouseUp = [this](int b, int s, float x, float y) { txtEdit_MouseUp(b, s, x, y); };
+}
+
+frmEdit::~frmEdit() {
+    // When the last visible editor window is gone, the editor-dependent commands go off.
+    if (frmMain::existing() && !Extract::IsFormVisible(QStringLiteral("frmEdit")))
+        vb::CatchToErr([] { mdlEditFunctions::EnableEditorCommands(false); });
+}
+
+clsDocument& frmEdit::objDocument() {
+    if (!m_document) m_document = std::make_unique<clsDocument>();
+    return *m_document;
+}
+
+void frmEdit::Form_Load() {
+    bool completed = HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("frmEdit_Load")), [this] {
+        frmMain& main = frmMain::instance();
+        SetCaption(QStringLiteral("Untitled"));
+        objDocument().DocumentForm = this;
+        objDocument().DocName = Caption();
+        vb::DoEvents();
+        mdlEditFunctions::EnableEditorCommands(true);
+        vb::DoEvents();
+        const bool layoutExists = QFileInfo::exists(layoutFile());
+        auto layoutSteps = [&] {
+            if (layoutExists) main.LoadLayoutChanges(layoutFile());
+            main.RecalcLayout();
+            txtEdit->move(0, 0);
+            if (!gEditorFontName.isEmpty()) txtEdit->SetFontName(gEditorFontName);
+            if (gEditorFontSize > 1) txtEdit->SetFontSize(gEditorFontSize);
+            main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
+                                !gEditorFontName.isEmpty() && gEditorFontSize > 1
+                                    ? gEditorFontName + QStringLiteral(", ") +
+                                          QString::number(gEditorFontSize) + QStringLiteral(" Point")
+                                    : QStringLiteral("Choose Font/Size"));
+            txtEdit->SetRightMargin(gWordWrap ? 0 : kNoWrapMargin);
+            main.SetToolChecked(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"), true);
+        };
+        // With a layout file, errors of these steps are passed over; without one they end the load.
+        if (layoutExists) {
+            if (!vb::CatchToErr(layoutSteps)) vb::Err().Clear();
+        } else {
+            layoutSteps();
+        }
+        sstabEdit->SetTab(0);
+    });
+    Q_UNUSED(completed)
+    objDocument().Changed = false;
+}
+
+void frmEdit::Form_Activate() {
+    HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("Form_Activate")), [this] {
+        frmMain& main = frmMain::instance();
+        main.SetupCSMenus();
+        GetCharPos(*txtEdit, *lblPos);
+        main.DisplayLineNumber();
+        sstabEdit->move(0, 0);
+        doResize();
+        GetCharPos(*txtEdit, *lblPos);
+    });
+}
+
+void frmEdit::Form_Resize() {
+    if (!vb::CatchToErr([this] { doResize(); })) vb::Err().Clear();
+}
+
+void frmEdit::doResize() {
+    if (WindowState() == vb::vbMinimized) return;
+    sstabEdit->setGeometry(Client()->rect());
+}
+
+void frmEdit::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    Q_UNUSED(Cancel)
+    Q_UNUSED(UnloadMode)
+    if (!vb::CatchToErr([] { frmMain::instance().SaveLayoutChanges(layoutFile()); })) vb::Err().Clear();
+}
+
+void frmEdit::Form_Unload(int& Cancel) {
+    frmMain& main = frmMain::instance();
+    bool goAhead = true;
+    if (objDocument().Changed) {
+        int answer = vb::MsgBox(QStringLiteral("Do you want to save the current document?"),
+                                vb::vbYesNoCancel | vb::vbExclamation | vb::vbDefaultButton3,
+                                QStringLiteral("Editor"));
+        if (answer == vb::vbCancel) {
+            goAhead = false;
+        } else if (answer == vb::vbYes) {
+            // Saving works on the active window: this one is made active first.
+            main.ActivateEditorWindow(this);
+            goAhead = main.Save();
+        }
+    }
+    if (goAhead) objDocument().Closing = true;
+    main.SetupCSMenus();
+    if (!goAhead) {
+        Cancel = 1;
+        return;
+    }
+    m_document.reset();
+    main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), QString());
+}
+
+void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {
+    const qsizetype caret = txt.SelStart();
+    m_caretLine = txt.GetLineFromChar(caret);
+    m_caretLineStart = txt.LineIndex(m_caretLine);
+    label.SetCaption(QStringLiteral("Line: ") + QString::number(m_caretLine + 1) +
+                     QStringLiteral("   Col: ") + QString::number(caret - m_caretLineStart + 1));
+}
+
+void frmEdit::InsertVis() {
+    frmMain& m = frmMain::instance();
+    m.mnuInsertPaste->setVisible(true);
+    m.mnuMyPasteseparator->setVisible(true);
+}
+
+void frmEdit::InsertInvis() {
+    frmMain& m = frmMain::instance();
+    m.mnuInsertPaste->setVisible(false);
+    m.mnuMyPasteseparator->setVisible(false);
+}
+
+void frmEdit::FormatVis() {
+    frmMain& m = frmMain::instance();
+    for (QAction* a : {m.mnuFormatDefinition, m.mnuDefinitionSeparator, m.mnuFormatCut, m.mnuFormatCopy,
+                       m.mnuMyCopySeparator, m.mnuWhollll, m.mnuFormatInsert})
+        a->setVisible(true);
+}
+
+void frmEdit::FormatInvis() {
+    frmMain& m = frmMain::instance();
+    for (QAction* a : {m.mnuFormatDefinition, m.mnuDefinitionSeparator, m.mnuFormatCut, m.mnuFormatCopy,
+                       m.mnuMyCopySeparator, m.mnuWhollll, m.mnuFormatInsert})
+        a->setVisible(false);
+}
+
+void frmEdit::FinishInsert() {
+    if (!m_changedUnderInsert) return;
+    m_changedUnderInsert = false;
+    if (!m_document) return;
+    objDocument().Changed = true;
+    if (frmMain::instance().ActiveFormOrNull() == this) mdlEditFunctions::EnableSave(true);
+}
+
+namespace HTMLModule {
+
+void OpenNewEditorWindow() {
+    auto* window = new frmEdit();
+    frmMain& main = frmMain::instance();
+    main.SetupCSMenus();
+    main.ShowEditorWindow(window);
+    if (gAutoColor) main.RecolorDocument();
+    vb::RichTextBox& txt = *main.ActiveForm().txtEdit;
+    if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
+    if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
+}
+
+} // namespace HTMLModule

@@ -1,0 +1,171 @@
+// The source view's input handlers: changed flag, line and column, block indent and outdent, Enter with
+// its indentation and the "ENDIF" expansion, completion's share of each key, and the right-click menus.
+#include "editor/frmEdit.h"
+
+#include "platform/Clipboard.h"
+#include "platform/Menus.h"
+#include "platform/VbStrings.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "shell/mdlEditFunctions.h"
+
+#include <QMenu>
+
+using vb::vbCrLf;
+using vb::vbTab;
+
+void frmEdit::txtEdit_Change() {
+    if (gRecoloring) return;
+    if (gInsertInProgress) {
+        m_changedUnderInsert = true;
+        return;
+    }
+    objDocument().Changed = true;
+    mdlEditFunctions::EnableSave(true);
+}
+
+void frmEdit::txtEdit_SelChange() {
+    if (gRecoloring || gInsertInProgress) return;
+    GetCharPos(*txtEdit, *lblPos);
+    frmMain::instance().DisplayLineNumber();
+}
+
+void frmEdit::txtEdit_Click() {
+    GetCharPos(*txtEdit, *lblPos);
+}
+
+void frmEdit::txtEdit_KeyUp(int& KeyCode, int Shift) {
+    Q_UNUSED(KeyCode)
+    Q_UNUSED(Shift)
+    GetCharPos(*txtEdit, *lblPos);
+    frmMain::instance().SetupCSMenus();
+}
+
+void frmEdit::txtEdit_MouseUp(int Button, int Shift, float X, float Y) {
+    Q_UNUSED(Button)
+    Q_UNUSED(Shift)
+    Q_UNUSED(X)
+    Q_UNUSED(Y)
+    frmMain::instance().SetupCSMenus();
+}
+
+void frmEdit::txtEdit_KeyDown(int& KeyCode, int Shift) {
+    if (KeyCode != vb::vbKeyTab) return;
+    txtEdit->SetFocus();
+    QString block;
+    if (Shift & vb::vbShiftMask) {
+        gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
+        block = txtEdit->SelText().replace(vbCrLf + vbTab, vbCrLf);
+        if (block.startsWith(vbTab)) block.remove(0, 1);
+        if (txtEdit->SelLength() == 0) {
+            KeyCode = 0; // Shift+Tab with nothing selected changes nothing
+            return;
+        }
+    } else {
+        if (txtEdit->SelLength() == 0) return; // the control types the tab
+        gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
+        block = vbTab + txtEdit->SelText().replace(vbCrLf, vbCrLf + vbTab);
+    }
+    txtEdit->SetSelText(block);
+    txtEdit->SetSelStart(gSavedSelStart);
+    txtEdit->SetSelLength(block.size());
+    KeyCode = 0;
+    txtEdit->SetFocus();
+}
+
+void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
+    vb::RichTextBox& txt = *txtEdit;
+    if (KeyAscii == vb::vbKeyReturn) {
+        KeyAscii = 0;
+        const qsizetype caret = txt.SelStart();
+        qsizetype p = 0;
+        if (caret > 1) {
+            p = caret - 1; // 1-based: the second character before the caret
+            while (p != 0) {
+                QChar c = txt.Text().at(p - 1);
+                if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) break;
+                --p;
+            }
+            txt.SetFocus();
+        }
+        const QString word = txt.Text().mid(p, caret - p);
+        if (word.toUpper() == QLatin1String("ENDIF")) {
+            txt.SetSelStart(caret - 5);
+            txt.SetSelLength(5);
+            txt.SetSelText(QStringLiteral("End If"));
+            txt.SetSelText(vbCrLf);
+        } else {
+            txt.SetSelText(vbCrLf);
+            const qsizetype now = txt.SelStart();
+            if (now > 2) {
+                // The line on which Enter was pressed: after the last CR LF ending before the new one.
+                qsizetype cr = vb::InStrRev(txt.Text(), vbCrLf, now - 2);
+                qsizetype lineStart = cr == 0 ? 0 : cr + 1;
+                const QString& text = txt.Text();
+                qsizetype tabs = 0;
+                while (lineStart + tabs < now - 2 && text.at(lineStart + tabs) == QLatin1Char('\t'))
+                    ++tabs;
+                for (qsizetype i = 0; i < tabs; ++i)
+                    txt.SetSelText(vbTab);
+            }
+        }
+    }
+    if (ProcessTxtEditKey(KeyAscii)) return;
+    if (KeyAscii == vb::vbKeySpace && txt.SelLength() > 0) {
+        KeyAscii = 0;
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+        txt.SetSelText(txt.SelText().replace(vbCrLf + vbTab, vbCrLf));
+        txt.SetSelStart(gSavedSelStart);
+        // The block's first line loses its leading tab; a line without one keeps its first character.
+        if (gSavedSelStart < txt.Text().size() && txt.Text().at(gSavedSelStart) == QLatin1Char('\t')) {
+            txt.SetSelLength(1);
+            txt.SetSelText(QString());
+        }
+        txt.SetFocus();
+    } else if (KeyAscii == vb::vbKeyTab && txt.SelLength() > 0) {
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+        txt.SetSelText(txt.SelText().replace(vbCrLf, vbCrLf + vbTab));
+        txt.SetSelStart(gSavedSelStart);
+        txt.SetFocus();
+    }
+}
+
+bool frmEdit::ProcessTxtEditKey(int keyAscii) {
+    Q_UNUSED(keyAscii)
+    return false;
+}
+
+void frmEdit::txtEdit_MouseDown(int Button, int Shift, float X, float Y) {
+    Q_UNUSED(Shift)
+    frmMain& main = frmMain::instance();
+    vb::RichTextBox& txt = *txtEdit;
+    if (gDefinitionPos != txt.SelStart()) {
+        main.mnuLastPos->setVisible(false);
+        main.mnuLastPosSeparator->setVisible(false);
+        gDefinitionPos = 0;
+    }
+    const QPoint at = txt.mapToGlobal(QPoint(vb::TwipsToPixels(X), vb::TwipsToPixels(Y)));
+    if (txt.SelLength() == 0) {
+        if (Button == vb::vbRightButton) {
+            QMenu* menu = main.mnuInsert;
+            const qsizetype caret = txt.SelStart();
+            if (caret < 4) {
+                InsertVis();
+            } else if (txt.Text().mid(caret - 3, 3).toUpper() == QLatin1String("<TD")) {
+                main.mnuTablePad->setEnabled(false);
+                main.mnuTableSpace->setEnabled(false);
+                menu = main.mnuTableAttributes;
+            } else if (vb::Clipboard::HasText()) {
+                InsertVis();
+            }
+            vb::PopupMenu(*menu, at);
+        }
+        main.mnuTablePad->setEnabled(true);
+        main.mnuTableSpace->setEnabled(true);
+    } else if (Button == vb::vbRightButton) {
+        FormatVis();
+        vb::PopupMenu(*main.mnuFont, at);
+    }
+    FormatInvis();
+    InsertInvis();
+}

@@ -1,0 +1,193 @@
+// The rich-text control of the editor windows and of several dialogs.
+//
+// Text() holds exactly what was loaded or written: CR LF, a lone CR and a lone LF are three different
+// line breaks and all survive. SelStart/SelLength are 0-based positions over Text(), a CR LF counting two.
+// A position set between the CR and the LF of a pair means the end of that line (before the CR).
+// Colours, boldness, italics and fonts are character formats of the shown document; format-only changes
+// are not text changes and never enter the undo history.
+//
+// The text lives in this object (the model); the on-screen view (a Qt plain-text editor) is kept in step
+// with it both ways, so typing, undo, cut and paste in the view update the model.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/FileIO.h"
+#include "platform/VbColor.h"
+
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <vector>
+
+namespace vb {
+
+class RichTextView;
+
+class RichTextBox : public Control<QWidget> {
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+    ~RichTextBox() override;
+
+    // ---- text and selection
+    const QString& Text() const { return m_text; }
+    // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
+    void SetText(const QString& text);
+    qsizetype SelStart() const;
+    // Error 380 below 0; beyond the end clamps to the end. Collapses the selection.
+    void SetSelStart(qsizetype pos);
+    qsizetype SelLength() const;
+    void SetSelLength(qsizetype length);
+    QString SelText() const;
+    // Replaces the selection and leaves the caret after the new text, raising Change then SelChange.
+    // The new text takes the pending format when one was set since the caret last moved, otherwise the
+    // format of the character before the caret.
+    void SetSelText(const QString& text);
+    void Select(qsizetype start, qsizetype length);
+
+    // ---- character formats of the selection (or, with no selection, of the text written next)
+    OleColor SelColor() const;
+    void SetSelColor(OleColor color);
+    void SetSelColor(const QString& colorText); // "&H8F8950", "255", "&H80000018"
+    bool SelBold() const;
+    void SetSelBold(bool on);
+    bool SelItalic() const;
+    void SetSelItalic(bool on);
+    bool SelUnderline() const;
+    void SetSelUnderline(bool on);
+    QString SelFontName() const;
+    void SetSelFontName(const QString& name);
+    double SelFontSize() const;
+    void SetSelFontSize(double points);
+
+    // The control's font (the view's default).
+    QString FontName() const;
+    void SetFontName(const QString& name);
+    double FontSize() const;
+    void SetFontSize(double points);
+
+    // ---- reading formats (tests and printing)
+    struct FormatRun {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        OleColor color = 0;
+        bool bold = false;
+        bool italic = false;
+        bool operator==(const FormatRun&) const = default;
+    };
+    OleColor ColorAt(qsizetype pos) const;
+    bool BoldAt(qsizetype pos) const;
+    bool ItalicAt(qsizetype pos) const;
+    // Runs of equal colour and boldness over [start, start + length); line breaks join the runs around them.
+    QList<FormatRun> Runs(qsizetype start = 0, qsizetype length = -1) const;
+
+    // ---- view
+    // 0: lines wrap at the control's edge; anything else: lines do not wrap.
+    int RightMargin() const { return m_rightMargin; }
+    void SetRightMargin(int twips);
+    bool Locked() const;
+    void SetLocked(bool on);
+    QString FileName;
+
+    // Loads a file as plain text (UTF-8 when valid, else Windows-1252; a BOM is kept for the save) and
+    // sets FileName. Error 53 or 75 with the path and the reason.
+    void LoadFile(const QString& path);
+    // Writes Text() as plain text in the encoding it was loaded in (new text: UTF-8), atomically: a failed
+    // save leaves the old file whole. format 1 (text) is the only one written.
+    void SaveFile(const QString& path, int format = 1);
+    FileIO::Encoding Encoding() const { return m_encoding; }
+    void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
+
+    // Line of a position (0-based, counting CR LF, CR and LF breaks) and first position of a line (-1 past
+    // the last line).
+    qsizetype GetLineFromChar(qsizetype pos) const;
+    qsizetype LineIndex(qsizetype line) const;
+    qsizetype LineCount() const;
+    // Top-left of the character at pos, and the caret rectangle, in pixels relative to this control.
+    QPoint PosFromChar(qsizetype pos) const;
+    QRect CaretRect() const;
+    qsizetype CharFromPos(const QPoint& pixels) const;
+    void ScrollToCaret();
+
+    // ---- edit commands
+    bool CanUndo() const { return !m_undo.empty(); }
+    void Undo();
+    bool CanRedo() const { return !m_redo.empty(); }
+    void Redo();
+    void Cut();
+    void Copy() const;
+    void Paste();
+    void SelectAll();
+
+    // Freezes the view for a whole-document pass: no repaint until the last scope ends.
+    class FreezeScope {
+    public:
+        explicit FreezeScope(RichTextBox& box);
+        ~FreezeScope();
+        FreezeScope(const FreezeScope&) = delete;
+        FreezeScope& operator=(const FreezeScope&) = delete;
+
+    private:
+        RichTextBox& m_box;
+    };
+
+    // Events (besides those of every control): the text changed; the caret or selection moved.
+    Event Change;
+    Event SelChange;
+
+    QPlainTextEdit* view() const;
+    QTextDocument* document() const { return m_doc; }
+
+    // Model <-> view positions (exposed for printing and tests).
+    qsizetype ToView(qsizetype modelPos) const;
+    qsizetype ToModel(qsizetype viewPos) const;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    friend class RichTextView;
+    struct UndoEntry {
+        qsizetype pos = 0;
+        QString removed;
+        QList<FormatRun> removedRuns;
+        QString inserted;
+        bool typed = false;
+    };
+
+    void replaceModel(qsizetype a, qsizetype b, const QString& inserted, const QTextCharFormat& fmt,
+                      bool recordUndo);
+    void rebuildPairs();
+    void updatePairs(qsizetype a, qsizetype removedLen, qsizetype insertedLen);
+    qsizetype toViewRaw(qsizetype p) const;
+    QString toViewText(const QString& model) const;
+    QString fromViewText(const QString& view) const;
+    QTextCharFormat formatAtCaret(qsizetype viewPos) const;
+    QTextCharFormat formatAt(qsizetype viewPos) const;
+    QTextCharFormat selectionFormat() const;
+    void applyFormat(const QTextCharFormat& fmt);
+    void onContentsChange(int pos, int removed, int added);
+    void onViewSelection();
+    void emitSelChangeIfMoved(bool force);
+    void applyUndo(UndoEntry entry, std::vector<UndoEntry>& into);
+    void resetPending();
+    void setViewSelection(qsizetype viewStart, qsizetype viewEnd);
+
+    QString m_text;
+    std::vector<qsizetype> m_pairs; // model positions of the CR of each CR LF pair, ascending
+    QString m_break = QStringLiteral("\r\n");
+    RichTextView* m_view;
+    QTextDocument* m_doc;
+    int m_syncing = 0;
+    int m_frozen = 0;
+    QTextCharFormat m_pending;
+    bool m_hasPending = false;
+    int m_rightMargin = 0;
+    FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
+    std::vector<UndoEntry> m_undo, m_redo;
+    qsizetype m_lastSelStart = -1, m_lastSelLength = -1;
+};
+
+// Lets pending window events run (the runtime's DoEvents).
+void DoEvents();
+
+} // namespace vb

@@ -1,0 +1,264 @@
+#include "shell/frmMain.h"
+
+#include "editor/HTMLModule.h"
+#include "editor/frmEdit.h"
+#include "platform/App.h"
+#include "platform/Clipboard.h"
+#include "platform/VbError.h"
+#include "shell/Globals.h"
+#include "shell/cMRUFileList.h"
+#include "shell/mdlEditFunctions.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
+    SetCaption(vb::App().Title);
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this,
+                     [this](QMdiSubWindow* sub) { onSubWindowActivated(sub); });
+    moMRU = std::make_unique<cMRUFileList>();
+    buildHiddenMenus();
+    // A write under the insertion flag still marks its document changed once it ends.
+    InsertGuard::OnFinished() = [] {
+        for (frmEdit* w : frmMain::instance().EditorWindows())
+            w->FinishInsert();
+    };
+}
+
+frmMain::~frmMain() {
+    InsertGuard::OnFinished() = nullptr;
+}
+
+void frmMain::Form_Load() {}
+
+void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    Q_UNUSED(UnloadMode)
+    // Every editor window asks to save its document; one that refuses keeps the frame open.
+    for (frmEdit* w : EditorWindows()) {
+        if (!vb::Unload(w, vb::vbFormMDIForm)) {
+            Cancel = 1;
+            return;
+        }
+    }
+}
+
+void frmMain::Form_Unload(int& Cancel) {
+    Q_UNUSED(Cancel)
+}
+
+// ---------------------------------------------------------------- editor windows
+
+QList<frmEdit*> frmMain::EditorWindows() const {
+    QList<frmEdit*> list;
+    for (vb::Form* f : vb::Forms())
+        if (auto* e = qobject_cast<frmEdit*>(f)) list << e;
+    return list;
+}
+
+frmEdit* frmMain::ActiveFormOrNull() {
+    QMdiSubWindow* sub = m_mdi->currentSubWindow();
+    if (!sub) sub = m_mdi->activeSubWindow();
+    auto* w = sub ? qobject_cast<frmEdit*>(sub->widget()) : nullptr;
+    if (w && !w->IsLoaded()) return nullptr;
+    return w;
+}
+
+frmEdit& frmMain::ActiveForm() {
+    frmEdit* w = ActiveFormOrNull();
+    if (!w) vb::Raise(vb::errObjectNotSet);
+    return *w;
+}
+
+void frmMain::ShowEditorWindow(frmEdit* window) {
+    window->LoadForm();
+    if (!window->IsLoaded()) return;
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(window->Caption());
+    QObject::connect(window, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    // The child window goes with its form: an unload (from its close box or from code) removes it.
+    QObject::connect(window, &vb::Form::unloaded, this, [this, sub] {
+        m_mdi->removeSubWindow(sub);
+        sub->deleteLater();
+    });
+    if (!isVisible()) show();
+    sub->showMaximized();
+    window->show();
+    ActivateEditorWindow(window);
+}
+
+void frmMain::ActivateEditorWindow(frmEdit* window) {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub->widget() == window) {
+            if (m_mdi->currentSubWindow() != sub) m_mdi->setActiveSubWindow(sub);
+            return;
+        }
+    }
+}
+
+void frmMain::onSubWindowActivated(QMdiSubWindow* sub) {
+    if (!sub) return;
+    if (auto* w = qobject_cast<frmEdit*>(sub->widget()); w && w->IsLoaded()) w->Form_Activate();
+}
+
+// ---------------------------------------------------------------- command states
+
+static QString toolKey(const QString& band, const QString& tool) {
+    return band + QLatin1Char('/') + tool;
+}
+
+bool frmMain::ToolEnabled(const QString& band, const QString& tool) const {
+    auto it = m_tools.find(toolKey(band, tool));
+    if (it != m_tools.end()) return it->enabled;
+    auto all = m_tools.find(toolKey(band, QStringLiteral("*")));
+    return all == m_tools.end() || all->enabled;
+}
+
+void frmMain::SetToolEnabled(const QString& band, const QString& tool, bool on) {
+    if (tool == QLatin1String("*")) {
+        for (auto it = m_tools.begin(); it != m_tools.end(); ++it)
+            if (it.key().startsWith(band + QLatin1Char('/'))) it->enabled = on;
+    }
+    m_tools[toolKey(band, tool)].enabled = on;
+}
+
+bool frmMain::ToolChecked(const QString& band, const QString& tool) const {
+    return m_tools.value(toolKey(band, tool)).checked;
+}
+
+void frmMain::SetToolChecked(const QString& band, const QString& tool, bool on) {
+    m_tools[toolKey(band, tool)].checked = on;
+}
+
+QString frmMain::ToolCaption(const QString& band, const QString& tool) const {
+    return m_tools.value(toolKey(band, tool)).caption;
+}
+
+void frmMain::SetToolCaption(const QString& band, const QString& tool, const QString& caption) {
+    m_tools[toolKey(band, tool)].caption = caption;
+}
+
+void frmMain::SaveLayoutChanges(const QString& path) {
+    Q_UNUSED(path)
+}
+bool frmMain::LoadLayoutChanges(const QString& path) {
+    Q_UNUSED(path)
+    return true;
+}
+void frmMain::RecalcLayout() {}
+
+void frmMain::SetupCSMenus() {
+    bool open = false;
+    for (vb::Form* f : vb::Forms()) {
+        if (f->Name() != QLatin1String("frmEdit")) continue;
+        auto* e = qobject_cast<frmEdit*>(f);
+        if (e && !e->objDocument().Closing) {
+            open = true;
+            break;
+        }
+    }
+    frmEdit* active = open ? ActiveFormOrNull() : nullptr;
+    const bool saveState = active && active->objDocument().Changed;
+    using namespace mdlEditFunctions;
+    EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miClose"), open);
+    EnableSave(saveState);
+    EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miFSaveAs"), open);
+    EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miFPrint"), open);
+    EnableBandTool(QStringLiteral("miEdit"), QStringLiteral("miESelectAll"), open);
+    for (const char* band :
+         {"miEdit", "miFormat", "miInsert", "miView", "miASP", "miJavaScript", "miWebPage", "miWindow"})
+        EnableBandTools(QLatin1String(band), open);
+    EnableBandTool(QStringLiteral("miCodeLibrary"), QStringLiteral("miInsertCodeintoLibrary"), open);
+    if (open) {
+        const bool selection = active && active->txtEdit->SelLength() > 0;
+        for (const char* tool : {"miECut", "miECopy", "miEClear"})
+            EnableBandTool(QStringLiteral("miEdit"), QLatin1String(tool), selection);
+        if (!selection)
+            EnableBandTool(QStringLiteral("miCodeLibrary"), QStringLiteral("miInsertCodeintoLibrary"), false);
+        EnableBandTool(QStringLiteral("miEdit"), QStringLiteral("miEPaste"), vb::Clipboard::HasText());
+    } else {
+        for (const char* tool : {"miECut", "miECopy", "miEClear", "miEPaste"})
+            EnableBandTool(QStringLiteral("miEdit"), QLatin1String(tool), false);
+    }
+}
+
+void frmMain::DisplayLineNumber() {
+    frmEdit* w = ActiveFormOrNull();
+    if (!w) return;
+    SetToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), w->lblPos->Caption());
+}
+
+// ---------------------------------------------------------------- hidden menus
+
+QAction* frmMain::AddMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                              std::function<void()> handler) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (handler) {
+        QObject::connect(a, &QAction::triggered, this, [caller = name, handler = std::move(handler)] {
+            HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), caller), handler);
+        });
+    }
+    return a;
+}
+
+QAction* frmMain::AddMenuSeparator(QMenu* menu, const QString& name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
+}
+
+void frmMain::buildHiddenMenus() {
+    mnuInsert = new QMenu(QStringLiteral("&Insert"), this);
+    mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
+    mnuTableAttributes = new QMenu(QStringLiteral("Cell &Attributes"), this);
+    mnuTableAttributes->setObjectName(QStringLiteral("mnuTableAttributes"));
+    mnuFont = new QMenu(QStringLiteral("F&ormat"), this);
+    mnuFont->setObjectName(QStringLiteral("mnuFont"));
+
+    mnuLastPos = AddMenuItem(mnuInsert, QStringLiteral("mnuLastPos"), QStringLiteral("&Last Position"));
+    mnuLastPosSeparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuLastPosSeparator"));
+    mnuInsertPaste =
+        AddMenuItem(mnuInsert, QStringLiteral("mnuInsertPaste"), QStringLiteral("Paste"), [this] {
+            ActiveForm().txtEdit->SetSelText(vb::Clipboard::GetText());
+            SetupCSMenus();
+        });
+    mnuMyPasteseparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuMyPasteseparator"));
+    for (QAction* a : {mnuLastPos, mnuLastPosSeparator, mnuInsertPaste, mnuMyPasteseparator})
+        a->setVisible(false);
+
+    mnuTableSpace =
+        AddMenuItem(mnuTableAttributes, QStringLiteral("mnuTableSpace"), QStringLiteral("Cell &Spacing"));
+    mnuTablePad =
+        AddMenuItem(mnuTableAttributes, QStringLiteral("mnuTablePad"), QStringLiteral("Cell &Padding"));
+
+    mnuFormatDefinition =
+        AddMenuItem(mnuFont, QStringLiteral("mnuFormatDefinition"), QStringLiteral("&Definition"));
+    mnuDefinitionSeparator = AddMenuSeparator(mnuFont, QStringLiteral("mnuDefinitionSeparator"));
+    mnuFormatCut = AddMenuItem(mnuFont, QStringLiteral("mnuFormatCut"), QStringLiteral("Cut"), [this] {
+        ActiveForm().txtEdit->Cut();
+        SetupCSMenus();
+    });
+    mnuFormatCopy = AddMenuItem(mnuFont, QStringLiteral("mnuFormatCopy"), QStringLiteral("Copy"), [this] {
+        ActiveForm().txtEdit->Copy();
+        SetupCSMenus();
+    });
+    mnuMyCopySeparator = AddMenuSeparator(mnuFont, QStringLiteral("mnuMyCopySeparator"));
+    mnuWhollll = AddMenuSeparator(mnuFont, QStringLiteral("mnuWhollll"));
+    mnuFormatInsert =
+        AddMenuItem(mnuFont, QStringLiteral("mnuFormatInsert"), QStringLiteral("Insert Code into Library"));
+    for (QAction* a : {mnuFormatDefinition, mnuDefinitionSeparator, mnuFormatCut, mnuFormatCopy,
+                       mnuMyCopySeparator, mnuWhollll, mnuFormatInsert})
+        a->setVisible(false);
+}
+
+// ---------------------------------------------------------------- documents
+
+void frmMain::RecolorDocument() {}
+void frmMain::DisplayMRU() {}

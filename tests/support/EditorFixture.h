@@ -1,0 +1,16 @@
+// Editor windows for tests: a new window shown in the main frame, optionally holding a text.
+#pragma once
+
+#include <QString>
+
+class frmEdit;
+
+namespace testenv {
+
+// A new editor window, shown maximised in the main frame and active, holding text with the caret at caret
+// (or at the end when caret is -1). Its document is unchanged.
+frmEdit* OpenEditor(const QString& text = QString(), qsizetype caret = -1);
+// Unloads every editor window without asking (their documents are marked unchanged first).
+void CloseAllEditors();
+
+} // namespace testenv
