@@ -22,8 +22,8 @@ void writeAround(const QString& open, const QString& close) {
 } // namespace
 
 void frmMain::Bold() {
-    vb::RichTextBox& txt = Editor();
     InsertGuard guard;
+    vb::RichTextBox& txt = Editor();
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
     gSavedSelText = txt.SelText();
     // No colour: the tags and the text take the colour at the caret; only the tags are bold.

@@ -191,8 +191,8 @@ void InsertNamespaceCSharp() {
 }
 
 void WrapSelectionBlock(qint16 step, const QString& openTag, const QString& closeTag) {
-    vb::RichTextBox& txt = Editor();
     InsertGuard guard;
+    vb::RichTextBox& txt = Editor();
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
     gSavedSelText = txt.SelText();
     InsertMoves::WrapWithFinisher(step, {{openTag + kCrLf, kControlColor}}, 0,

@@ -12,9 +12,9 @@
 #include <QtTest>
 #include <functional>
 
-static void run(const QString& command) {
+static const testenv::Commands& commands() {
     frmMain& m = frmMain::instance();
-    static const QHash<QString, std::function<void()>> commands = {
+    static const testenv::Commands table = {
         {"Bold", [&m] { m.Bold(); }},
         {"Italics", [&m] { m.mnuFontItalics_Click(); }},
         {"Underline", [&m] { m.mnuFormatUnderline_Click(); }},
@@ -38,8 +38,7 @@ static void run(const QString& command) {
         {"Sub", [&m] { m.mnuTextSub_Click(); }},
         {"Comment", [&m] { m.mnuTextComment_Click(); }},
     };
-    QVERIFY2(commands.contains(command), qPrintable(command));
-    commands[command]();
+    return table;
 }
 
 class TestFormatCommands : public QObject {
@@ -50,124 +49,67 @@ private slots:
     void cleanup() { testenv::CloseAllEditors(); }
 
     void wraps_data() {
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("bold, nothing selected") << "ab|cd"
-                                                << "Bold"
-                                                << "ab«b»<b>«/b»|«b»</b>«/b»cd";
-        QTest::newRow("bold, first word") << "[word] rest"
-                                          << "Bold"
-                                          << " «b»<b>«/b»[word]«b»</b>«/b» rest";
-        QTest::newRow("bold, a b selected") << "x [b] y"
-                                            << "Bold"
-                                            << "x «b»<b>«/b»[b]«b»</b>«/b» y";
-        QTest::newRow("bold in the colour at the caret") << "«FF»red|«0» x"
-                                                         << "Bold"
-                                                         << "«FF»red«b»<b>«/b»|«b»</b>«/b»«0» x";
-        QTest::newRow("italic, nothing selected at 5") << "hello| world"
-                                                       << "Italics"
-                                                       << "hello«B20000»<i>«0»|«B20000»</i>«0» world";
-        QTest::newRow("italic, the word also earlier") << "abc [abc]"
-                                                       << "Italics"
-                                                       << "abc «B20000»<i>«0»[abc]«B20000»</i>«0»";
-        QTest::newRow("underline, first word") << "[word] rest"
-                                               << "Underline"
-                                               << " «b»<U>[word]</U>«/b» rest";
-        QTest::newRow("underline, nothing") << "a|b"
-                                            << "Underline"
-                                            << "a«b»<U>|</U>«/b»b";
-        QTest::newRow("align left mid-line") << "one [two] three"
-                                             << "AlignLeft"
-                                             << "one «AC0000»<p align=left>«0»[two]«AC0000»</p>\r\n«0» three";
-        QTest::newRow("align left, nothing") << "a|b"
-                                             << "AlignLeft"
-                                             << "a«AC0000»<p align=left>«0»|«AC0000»</p>\r\n«0»b";
-        QTest::newRow("centre, nothing: before </div>")
-            << "ab|cd"
-            << "Center"
-            << "ab«FF»<div align=\"center\">«0»|«FF»</div>\r\n«0»cd";
-        QTest::newRow("centre, a selected") << "x [a]"
-                                            << "Center"
-                                            << "x «FF»<div align=\"center\">«0»[a]«FF»</div>\r\n«0»";
-        QTest::newRow("align right, nothing") << "a|"
-                                              << "AlignRight"
-                                              << "a«AC0000»<p align=\"right\">«0»|«AC0000»</p>\r\n«0»";
-        QTest::newRow("full, p selected") << "x [p] y"
-                                          << "Full"
-                                          << "x «AC0000»<p align=justify>«0»[p]«AC0000»</p>\r\n«0» y";
-        QTest::newRow("heading 3 on a word at 10") << "0123456789[word] end"
-                                                   << "H3"
-                                                   << "0123456789«8F8950»<h3>«0»[word]«8F8950»</h3>«0» end";
-        QTest::newRow("heading 1, nothing") << "a|"
-                                            << "H1"
-                                            << "a«8F8950»<h1>«0»|«8F8950»</h1>«0»";
-        QTest::newRow("heading 6, h selected") << "a [h]"
-                                               << "H6"
-                                               << "a «8F8950»<h6>«0»[h]«8F8950»</h6>«0»";
-        QTest::newRow("heading index out of range") << "a|b"
-                                                    << "H7"
-                                                    << "a|b";
-        QTest::newRow("font size 2, nothing at 4")
-            << "abcd|efg"
-            << "FontSize2"
-            << "abcd«217FFF»<font Size=\"2\">«0»|«217FFF»</font>«0»efg";
-        QTest::newRow("font size 6, Size selected")
-            << "x [Size]"
-            << "FontSize6"
-            << "x «217FFF»<font Size=\"6\">«0»[Size]«217FFF»</font>«0»";
-        QTest::newRow("pre, nothing") << "ab|"
-                                      << "Pre"
-                                      << "ab«AC0000»<pre>«0»|«AC0000»</pre>«0»";
-        QTest::newRow("pre around pre") << "x [pre]"
-                                        << "Pre"
-                                        << "x «AC0000»<pre>«0»[pre]«AC0000»</pre>«0»";
-        QTest::newRow("block quote from the pop-up") << "x [abc]"
-                                                     << "BlockQuote"
-                                                     << "x <blockquote>[abc]</blockquote>";
-        QTest::newRow("DIR around dir") << "a [dir] b"
-                                        << "DIR"
-                                        << "a «910091»<dir>«0»[dir]«910091»</dir>«0» b";
-        QTest::newRow("DIR, nothing") << "a|"
-                                      << "DIR"
-                                      << "a«910091»<dir>«0»|«910091»</dir>«0»";
-        QTest::newRow("FP change block, nothing: on the empty line")
-            << "a|"
-            << "FPChange"
-            << "a<!--VERMEER BOT=HTMLMarkup StartSpan -->\r\n|\r\n<!--VERMEER BOT=HTMLMarkup EndSpan -->\r\n";
-        QTest::newRow("FP change block around Markup")
-            << "x [Markup]"
-            << "FPChange"
-            << "x <!--VERMEER BOT=HTMLMarkup StartSpan -->\r\n[Markup]\r\n<!--VERMEER BOT=HTMLMarkup EndSpan "
-               "-->\r\n";
-        QTest::newRow("superscript") << "a [b] c"
-                                     << "Sup"
-                                     << "a <sup>b</sup>| c";
-        QTest::newRow("subscript, nothing") << "|"
-                                            << "Sub"
-                                            << "<sub></sub>|";
-        QTest::newRow("comment, nothing: two blanks") << "|x"
-                                                      << "Comment"
-                                                      << "<!--  -->\r\n|x";
-        QTest::newRow("comment around a word") << "[w]"
-                                               << "Comment"
-                                               << "<!-- w -->\r\n|";
-        QTest::newRow("no line breaks") << "[t] u"
-                                        << "NoLineBreaks"
-                                        << "<nobr>t</nobr>\r\n| u";
-        QTest::newRow("full line break replaces the selection") << "a[bc]"
-                                                                << "FullLineBreak"
-                                                                << "a<br clear=ALL>\r\n|";
+        testenv::AddMarkedColumns();
+        testenv::MarkedRow("bold, nothing selected", "ab|cd", "Bold", "ab«b»<b>«/b»|«b»</b>«/b»cd");
+        testenv::MarkedRow("bold, first word", "[word] rest", "Bold", " «b»<b>«/b»[word]«b»</b>«/b» rest");
+        testenv::MarkedRow("bold, a b selected", "x [b] y", "Bold", "x «b»<b>«/b»[b]«b»</b>«/b» y");
+        testenv::MarkedRow("bold in the colour at the caret", "«FF»red|«0» x", "Bold",
+                           "«FF»red«b»<b>«/b»|«b»</b>«/b»«0» x");
+        testenv::MarkedRow("italic, nothing selected at 5", "hello| world", "Italics",
+                           "hello«B20000»<i>«0»|«B20000»</i>«0» world");
+        testenv::MarkedRow("italic, the word also earlier", "abc [abc]", "Italics",
+                           "abc «B20000»<i>«0»[abc]«B20000»</i>«0»");
+        testenv::MarkedRow("underline, first word", "[word] rest", "Underline", " «b»<U>[word]</U>«/b» rest");
+        testenv::MarkedRow("underline, nothing", "a|b", "Underline", "a«b»<U>|</U>«/b»b");
+        testenv::MarkedRow("align left mid-line", "one [two] three", "AlignLeft",
+                           "one «AC0000»<p align=left>«0»[two]«AC0000»</p>\r\n«0» three");
+        testenv::MarkedRow("align left, nothing", "a|b", "AlignLeft",
+                           "a«AC0000»<p align=left>«0»|«AC0000»</p>\r\n«0»b");
+        testenv::MarkedRow("centre, nothing: before </div>", "ab|cd", "Center",
+                           "ab«FF»<div align=\"center\">«0»|«FF»</div>\r\n«0»cd");
+        testenv::MarkedRow("centre, a selected", "x [a]", "Center",
+                           "x «FF»<div align=\"center\">«0»[a]«FF»</div>\r\n«0»");
+        testenv::MarkedRow("align right, nothing", "a|", "AlignRight",
+                           "a«AC0000»<p align=\"right\">«0»|«AC0000»</p>\r\n«0»");
+        testenv::MarkedRow("full, p selected", "x [p] y", "Full",
+                           "x «AC0000»<p align=justify>«0»[p]«AC0000»</p>\r\n«0» y");
+        testenv::MarkedRow("heading 3 on a word at 10", "0123456789[word] end", "H3",
+                           "0123456789«8F8950»<h3>«0»[word]«8F8950»</h3>«0» end");
+        testenv::MarkedRow("heading 1, nothing", "a|", "H1", "a«8F8950»<h1>«0»|«8F8950»</h1>«0»");
+        testenv::MarkedRow("heading 6, h selected", "a [h]", "H6", "a «8F8950»<h6>«0»[h]«8F8950»</h6>«0»");
+        testenv::MarkedRow("heading index out of range", "a|b", "H7", "a|b");
+        testenv::MarkedRow("font size 2, nothing at 4", "abcd|efg", "FontSize2",
+                           "abcd«217FFF»<font Size=\"2\">«0»|«217FFF»</font>«0»efg");
+        testenv::MarkedRow("font size 6, Size selected", "x [Size]", "FontSize6",
+                           "x «217FFF»<font Size=\"6\">«0»[Size]«217FFF»</font>«0»");
+        testenv::MarkedRow("pre, nothing", "ab|", "Pre", "ab«AC0000»<pre>«0»|«AC0000»</pre>«0»");
+        testenv::MarkedRow("pre around pre", "x [pre]", "Pre", "x «AC0000»<pre>«0»[pre]«AC0000»</pre>«0»");
+        testenv::MarkedRow("block quote from the pop-up", "x [abc]", "BlockQuote",
+                           "x <blockquote>[abc]</blockquote>");
+        testenv::MarkedRow("DIR around dir", "a [dir] b", "DIR",
+                           "a «910091»<dir>«0»[dir]«910091»</dir>«0» b");
+        testenv::MarkedRow("DIR, nothing", "a|", "DIR", "a«910091»<dir>«0»|«910091»</dir>«0»");
+        testenv::MarkedRow(
+            "FP change block, nothing: on the empty line", "a|", "FPChange",
+            "a<!--VERMEER BOT=HTMLMarkup StartSpan -->\r\n|\r\n<!--VERMEER BOT=HTMLMarkup EndSpan -->\r\n");
+        testenv::MarkedRow(
+            "FP change block around Markup", "x [Markup]", "FPChange",
+            "x <!--VERMEER BOT=HTMLMarkup StartSpan -->\r\n[Markup]\r\n<!--VERMEER BOT=HTMLMarkup EndSpan "
+            "-->\r\n");
+        testenv::MarkedRow("superscript", "a [b] c", "Sup", "a <sup>b</sup>| c");
+        testenv::MarkedRow("subscript, nothing", "|", "Sub", "<sub></sub>|");
+        testenv::MarkedRow("comment, nothing: two blanks", "|x", "Comment", "<!--  -->\r\n|x");
+        testenv::MarkedRow("comment around a word", "[w]", "Comment", "<!-- w -->\r\n|");
+        testenv::MarkedRow("no line breaks", "[t] u", "NoLineBreaks", "<nobr>t</nobr>\r\n| u");
+        testenv::MarkedRow("full line break replaces the selection", "a[bc]", "FullLineBreak",
+                           "a<br clear=ALL>\r\n|");
     }
     void wraps() {
-        QFETCH(QString, start);
-        QFETCH(QString, command);
-        QFETCH(QString, expected);
-        frmEdit* w = testenv::OpenMarked(start);
-        run(command);
-        const QString diff = testenv::CompareMarked(*w, expected);
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        frmEdit* w = nullptr;
+        testenv::RunMarkedRow(commands(), &w);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(!gInsertInProgress);
+        QFETCH(QString, start);
         QCOMPARE(w->objDocument().Changed, w->txtEdit->Text() != testenv::ParseMarked(start).text);
     }
 

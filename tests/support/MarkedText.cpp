@@ -4,6 +4,8 @@
 #include "platform/RichTextBox.h"
 #include "support/EditorFixture.h"
 
+#include <QtTest>
+
 namespace testenv {
 
 MarkedText ParseMarked(const QString& marked) {
@@ -96,6 +98,28 @@ QString CompareMarked(const frmEdit& window, const QString& marked) {
                 .arg(m.bold[i] ? QStringLiteral(" bold") : QString());
     }
     return {};
+}
+
+void AddMarkedColumns() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");
+}
+
+void MarkedRow(const char* name, const QString& start, const QString& command, const QString& expected) {
+    QTest::newRow(name) << start << command << expected;
+}
+
+void RunMarkedRow(const Commands& commands, frmEdit** window) {
+    QFETCH(QString, start);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    QVERIFY2(commands.contains(command), qPrintable(command));
+    frmEdit* w = OpenMarked(start);
+    if (window) *window = w;
+    commands[command]();
+    const QString diff = CompareMarked(*w, expected);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 } // namespace testenv

@@ -7,8 +7,10 @@
 
 #include "platform/VbColor.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class frmEdit;
 
@@ -29,5 +31,13 @@ frmEdit* OpenMarked(const QString& marked);
 // The first difference between the editor and the marked text (text, selection, formats); empty when
 // they agree.
 QString CompareMarked(const frmEdit& window, const QString& marked);
+
+// Tables of writer cases: the columns "start", "command" and "expected" (marked texts and a command
+// name), and the row runner: opens start, runs the named command and compares the editor with expected,
+// failing the test on a difference. window receives the editor window.
+using Commands = QHash<QString, std::function<void()>>;
+void AddMarkedColumns();
+void MarkedRow(const char* name, const QString& start, const QString& command, const QString& expected);
+void RunMarkedRow(const Commands& commands, frmEdit** window = nullptr);
 
 } // namespace testenv
