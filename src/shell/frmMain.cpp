@@ -5,6 +5,7 @@
 #include "platform/App.h"
 #include "platform/Clipboard.h"
 #include "platform/VbError.h"
+#include "shell/CommandHandlers.h"
 #include "shell/Globals.h"
 #include "shell/cMRUFileList.h"
 #include "shell/mdlEditFunctions.h"
@@ -24,6 +25,7 @@ frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
                      [this](QMdiSubWindow* sub) { onSubWindowActivated(sub); });
     moMRU = std::make_unique<cMRUFileList>();
     buildHiddenMenus();
+    RegisterCommandHandlers();
     // A write under the insertion flag still marks its document changed once it ends.
     InsertGuard::OnFinished() = [] {
         for (frmEdit* w : frmMain::instance().EditorWindows())
@@ -144,6 +146,14 @@ void frmMain::SetToolCaption(const QString& band, const QString& tool, const QSt
     m_tools[toolKey(band, tool)].caption = caption;
 }
 
+bool frmMain::BandVisible(const QString& band) const {
+    return m_tools.value(toolKey(QStringLiteral("#bands"), band)).checked;
+}
+
+void frmMain::SetBandVisibleFlag(const QString& band, bool visible) {
+    m_tools[toolKey(QStringLiteral("#bands"), band)].checked = visible;
+}
+
 void frmMain::SaveLayoutChanges(const QString& path) {
     Q_UNUSED(path)
 }
@@ -222,7 +232,8 @@ void frmMain::buildHiddenMenus() {
     mnuFont = new QMenu(QStringLiteral("F&ormat"), this);
     mnuFont->setObjectName(QStringLiteral("mnuFont"));
 
-    mnuLastPos = AddMenuItem(mnuInsert, QStringLiteral("mnuLastPos"), QStringLiteral("&Last Position"));
+    mnuLastPos = AddMenuItem(mnuInsert, QStringLiteral("mnuLastPos"), QStringLiteral("&Last Position"),
+                             [this] { mnuLastPos_Click(); });
     mnuLastPosSeparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuLastPosSeparator"));
     mnuInsertPaste =
         AddMenuItem(mnuInsert, QStringLiteral("mnuInsertPaste"), QStringLiteral("Paste"), [this] {
@@ -242,12 +253,14 @@ void frmMain::buildHiddenMenus() {
         AddMenuItem(mnuFont, QStringLiteral("mnuFormatDefinition"), QStringLiteral("&Definition"));
     mnuDefinitionSeparator = AddMenuSeparator(mnuFont, QStringLiteral("mnuDefinitionSeparator"));
     mnuFormatCut = AddMenuItem(mnuFont, QStringLiteral("mnuFormatCut"), QStringLiteral("Cut"), [this] {
-        ActiveForm().txtEdit->Cut();
+        vb::Clipboard::Clear();
+        CopySelection();
+        ActiveForm().txtEdit->SetSelText(QString());
         SetupCSMenus();
     });
     mnuFormatCopy = AddMenuItem(mnuFont, QStringLiteral("mnuFormatCopy"), QStringLiteral("Copy"), [this] {
-        ActiveForm().txtEdit->Copy();
-        SetupCSMenus();
+        vb::Clipboard::Clear();
+        CopySelection();
     });
     mnuMyCopySeparator = AddMenuSeparator(mnuFont, QStringLiteral("mnuMyCopySeparator"));
     mnuWhollll = AddMenuSeparator(mnuFont, QStringLiteral("mnuWhollll"));

@@ -43,6 +43,8 @@ public:
     void SetToolChecked(const QString& band, const QString& tool, bool on);
     QString ToolCaption(const QString& band, const QString& tool) const;
     void SetToolCaption(const QString& band, const QString& tool, const QString& caption);
+    bool BandVisible(const QString& band) const;
+    void SetBandVisibleFlag(const QString& band, bool visible);
     // Saves and loads the user's command-bar changes (the layout file) and recomputes the layout.
     void SaveLayoutChanges(const QString& path);
     bool LoadLayoutChanges(const QString& path);
@@ -173,6 +175,29 @@ public:
     // ---- head, link, table and frame commands [markup-commands]
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // ---- command dispatch and document commands [dispatch]
+    // Every tool click and shortcut of the command bars arrives here (see CommandDispatch).
+    void DispatchCommandTool(const QString& toolName, const QVariant& tag = QVariant());
+    void mnuUnderFile(int index);
+    void mnuUnderNew(int index);
+    void FileOpen();
+    void OpenTheFile(const QString& path, const QString& title);
+    void OpenRecentFile(int entry);
+    void OpenDroppedFile(const QString& path);
+    void OpenFile(const QString& name);
+    void OutsideLoad(const QString& strFileToLoad);
+    QString sFile;
+    void NotYetAvailable();
+    // Edit menu and clipboard
+    void mnuEditUnder(int index);
+    void Find();
+    void Replace();
+    void CopySelection();
+    void DeleteSelection();
+    void mnuFormatDefinition_Click();
+    void mnuLastPos_Click();
+    // Printing and publishing
+    void DoPrint();
+    void DoPublishing();
     // ---- start-up, panes, status bar [startup]
 
     void Form_Load() override;
@@ -180,6 +205,7 @@ public:
     void Form_Unload(int& Cancel) override;
 
 private:
+    frmEdit* CreateDocumentWindow();
     void buildHiddenMenus();
     void onSubWindowActivated(QMdiSubWindow* sub);
 
