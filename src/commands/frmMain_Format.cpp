@@ -76,13 +76,13 @@ void frmMain::mnuFull_Click() {
     Full();
 }
 
-void frmMain::mnuHeaderUnder_Click(qint16 Index) {
+void frmMain::mnuHeaderUnder_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     const QString n = QString::number(Index + 1);
     WrapAndReselect(QStringLiteral("<h%1>").arg(n), QStringLiteral("</h%1>").arg(n), kHeadingColor);
 }
 
-void frmMain::mnuFontSizeUnder_Click(qint16 Index) {
+void frmMain::mnuFontSizeUnder_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     WrapAndReselect(QStringLiteral("<font Size=\"%1\">").arg(Index + 1), QStringLiteral("</font>"),
                     kFontSizeColor);

@@ -130,8 +130,8 @@ public:
     void mnuTextAlignCenter_Click();
     void mnuTextAlignRight_Click();
     void mnuFull_Click();
-    void mnuHeaderUnder_Click(qint16 Index);   // H1 .. H6 for 0 .. 5
-    void mnuFontSizeUnder_Click(qint16 Index); // font size 1 .. 6 for 0 .. 5
+    void mnuHeaderUnder_Click(int Index);   // H1 .. H6 for 0 .. 5
+    void mnuFontSizeUnder_Click(int Index); // font size 1 .. 6 for 0 .. 5
     void mnuTextLine_Click();
     void mnuTextFull_Click();
     void mnuTextPre_Click();

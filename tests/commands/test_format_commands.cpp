@@ -50,6 +50,15 @@ private slots:
 
     void wraps_data() {
         testenv::AddMarkedColumns();
+        // From the command bar.
+        testenv::MarkedRow("tool bold", "a [b]", "tool:miFoBold", "a «b»<b>«/b»[b]«b»</b>«/b»");
+        testenv::MarkedRow("tool H3", "a|", "tool:miH3", "a«8F8950»<h3>«0»|«8F8950»</h3>«0»");
+        testenv::MarkedRow("tool font size 2", "a|", "tool:miFontSize2",
+                           "a«217FFF»<font Size=\"2\">«0»|«217FFF»</font>«0»");
+        testenv::MarkedRow("tool centre", "[c]", "tool:miFoCenter",
+                           " «FF»<div align=\"center\">«0»[c]«FF»</div>\r\n«0»");
+        testenv::MarkedRow("tool block quote", "a|", "tool:miBlockQuote", "a<blockquote>|</blockquote>");
+        testenv::MarkedRow("tool HTML comment", "a|", "tool:cbDocToolsComment", "a<!--  -->\r\n|");
         testenv::MarkedRow("bold, nothing selected", "ab|cd", "Bold", "ab«b»<b>«/b»|«b»</b>«/b»cd");
         testenv::MarkedRow("bold, first word", "[word] rest", "Bold", " «b»<b>«/b»[word]«b»</b>«/b» rest");
         testenv::MarkedRow("bold, a b selected", "x [b] y", "Bold", "x «b»<b>«/b»[b]«b»</b>«/b» y");

@@ -29,6 +29,9 @@ private slots:
 
     void lists_data() {
         testenv::AddMarkedColumns();
+        testenv::MarkedRow("tool unordered list", "a|", "tool:miUnorderedList", "a<ul>\r\n\r\n</ul>|");
+        testenv::MarkedRow("tool list item", "a|", "tool:miListItem", "a«910091»<li>«0»|«910091»</li>«0»");
+        testenv::MarkedRow("tool definition item", "a|", "tool:miDefinitionItem", "a<DD>|");
         testenv::MarkedRow("unordered, nothing: three lines", "a|", "UL", "a<ul>\r\n\r\n</ul>|");
         testenv::MarkedRow("ordered around two lines", "[one\r\ntwo]", "OL", "<ol>\r\none\r\ntwo</ol>|");
         testenv::MarkedRow("menu, nothing", "|x", "MENU", "<menu>\r\n\r\n</menu>|x");

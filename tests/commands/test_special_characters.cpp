@@ -36,6 +36,9 @@ private slots:
 
     void writes_data() {
         testenv::AddMarkedColumns();
+        testenv::MarkedRow("tool copyright", "a|", "tool:cbDocToolsCopyright", "a&copy; |");
+        testenv::MarkedRow("tool line break", "a|", "tool:cbDocTools<BR>", "a«b»<br>«/b» \r\n|");
+        testenv::MarkedRow("tool less-than", "a|", "tool:mi<", "a&lt;|");
         testenv::MarkedRow("non-breaking space", "a|b", "nbsp", "a&nbsp; |b");
         testenv::MarkedRow("ampersand", "a|", "amp", "a&amp; |");
         testenv::MarkedRow("trademark", "Brand|", "TM", "Brand<SUP><SMALL>TM</SMALL></SUP> |");

@@ -2,6 +2,7 @@
 
 #include "editor/frmEdit.h"
 #include "platform/RichTextBox.h"
+#include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 
 #include <QtTest>
@@ -114,10 +115,14 @@ void RunMarkedRow(const Commands& commands, frmEdit** window) {
     QFETCH(QString, start);
     QFETCH(QString, command);
     QFETCH(QString, expected);
-    QVERIFY2(commands.contains(command), qPrintable(command));
+    const bool tool = command.startsWith(QLatin1String("tool:"));
+    QVERIFY2(tool || commands.contains(command), qPrintable(command));
     frmEdit* w = OpenMarked(start);
     if (window) *window = w;
-    commands[command]();
+    if (tool)
+        frmMain::instance().DispatchCommandTool(command.mid(5));
+    else
+        commands[command]();
     const QString diff = CompareMarked(*w, expected);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }

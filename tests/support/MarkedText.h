@@ -34,7 +34,8 @@ QString CompareMarked(const frmEdit& window, const QString& marked);
 
 // Tables of writer cases: the columns "start", "command" and "expected" (marked texts and a command
 // name), and the row runner: opens start, runs the named command and compares the editor with expected,
-// failing the test on a difference. window receives the editor window.
+// failing the test on a difference. window receives the editor window. A command "tool:NAME" clicks the
+// command-bar tool NAME.
 using Commands = QHash<QString, std::function<void()>>;
 void AddMarkedColumns();
 void MarkedRow(const char* name, const QString& start, const QString& command, const QString& expected);
