@@ -5,6 +5,7 @@
 #include "platform/RichTextBox.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "toolbox/mdlTree.h"
 
 namespace InsertMoves {
 
@@ -25,35 +26,71 @@ void WriteColored(const QString& text, vb::OleColor color, bool bold) {
     txt.SetSelColor(kBlack);
 }
 
+static void writePiece(vb::RichTextBox& txt, const Piece& p) {
+    if (p.color != kKeepColor) txt.SetSelColor(p.color);
+    if (p.bold) txt.SetSelBold(true);
+    txt.SetSelText(p.text);
+    if (p.bold) txt.SetSelBold(false);
+}
+
 void WritePieces(std::initializer_list<Piece> pieces) {
     vb::RichTextBox& txt = Editor();
-    for (const Piece& p : pieces) {
-        if (p.color != kKeepColor) txt.SetSelColor(p.color);
-        if (p.bold) txt.SetSelBold(true);
-        txt.SetSelText(p.text);
-        if (p.bold) txt.SetSelBold(false);
-    }
+    for (const Piece& p : pieces)
+        writePiece(txt, p);
     txt.SetSelColor(kBlack);
 }
 
-void WrapAndReselect(const QString& open, const QString& close, vb::OleColor tagColor) {
+// With the selection written back, selects it again where it was written, or with none steps back.
+static void reselectOrStepBack(qsizetype stepBack) {
+    if (!gSavedSelText.isEmpty()) {
+        frmMain::instance().Highlight();
+    } else {
+        // Nothing to select again: a later Highlight must not reuse this write's position.
+        frmMain::instance().NoteSavedSelectionAt(-1);
+        CaretBack(stepBack);
+    }
+}
+
+void WrapAndReselect(const QString& open, const QString& close, vb::OleColor tagColor, qsizetype stepBack) {
     frmMain& main = frmMain::instance();
     main.PreHighlight();
     vb::RichTextBox& txt = Editor();
-    txt.SetSelColor(tagColor);
+    const bool colored = tagColor != kKeepColor;
+    if (colored) txt.SetSelColor(tagColor);
     txt.SetSelText(open);
-    txt.SetSelColor(kBlack);
+    if (colored) txt.SetSelColor(kBlack);
     main.WriteSavedSelection();
-    txt.SetSelColor(tagColor);
+    if (colored) txt.SetSelColor(tagColor);
     txt.SetSelText(close);
+    if (colored) txt.SetSelColor(kBlack);
+    reselectOrStepBack(stepBack < 0 ? close.size() : stepBack);
+}
+
+void WrapWholeAndReselect(const QString& open, const QString& close, bool bold, qsizetype stepBack) {
+    frmMain& main = frmMain::instance();
+    main.PreHighlight();
+    vb::RichTextBox& txt = Editor();
+    main.NoteSavedSelectionAt(txt.SelStart() + open.size());
+    if (bold) txt.SetSelBold(true);
+    txt.SetSelText(open + gSavedSelText + close);
+    if (bold) txt.SetSelBold(false);
+    reselectOrStepBack(stepBack < 0 ? close.size() : stepBack);
+}
+
+void WrapWithFinisher(qint16 stepBack, std::initializer_list<Piece> open, vb::OleColor selColor,
+                      std::initializer_list<Piece> close) {
+    frmMain& main = frmMain::instance();
+    gCaretStepBack = stepBack;
+    main.PreHighlight();
+    vb::RichTextBox& txt = Editor();
+    for (const Piece& p : open)
+        writePiece(txt, p);
+    if (selColor != kKeepColor) txt.SetSelColor(selColor);
+    main.WriteSavedSelection();
+    for (const Piece& p : close)
+        writePiece(txt, p);
     txt.SetSelColor(kBlack);
-    if (!gSavedSelText.isEmpty()) {
-        main.Highlight();
-    } else {
-        // Nothing to select again: a later Highlight must not reuse this write's position.
-        main.NoteSavedSelectionAt(-1);
-        CaretBack(close.size());
-    }
+    mdlTree::IsBlank();
 }
 
 void SelectPlaceholder(const QString& placeholder) {
@@ -157,10 +194,10 @@ bool CheckCaretContext(qsizetype n, qsizetype m, const QString& word, const QStr
 }
 
 void CaretBack(qsizetype n) {
-    Editor().SetSelStart(Editor().SelStart() - n);
+    mdlTree::MoveCaretBack(n);
 }
 void CaretForward(qsizetype n) {
-    Editor().SetSelStart(Editor().SelStart() + n);
+    mdlTree::MoveCaretForward(n);
 }
 
 } // namespace InsertMoves

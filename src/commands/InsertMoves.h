@@ -46,8 +46,19 @@ void WriteColored(const QString& text, vb::OleColor color, bool bold = false);
 // Writes the pieces one after another, each in its colour; the colour is black afterwards.
 void WritePieces(std::initializer_list<Piece> pieces);
 // Wrap and re-select: the opening text in the tag colour, the saved selection in black, the closing text
-// in the tag colour; then the selection is selected again, or with none the caret stands between them.
-void WrapAndReselect(const QString& open, const QString& close, vb::OleColor tagColor);
+// in the tag colour; then the selection is selected again, or with none the caret moves back stepBack
+// characters (by default the closing text's length, which puts it between the two). With kKeepColor
+// nothing is coloured: the three writes take the format at the caret.
+void WrapAndReselect(const QString& open, const QString& close, vb::OleColor tagColor,
+                     qsizetype stepBack = -1);
+// The same wrap written in one piece (bold when asked, otherwise in the format at the caret).
+void WrapWholeAndReselect(const QString& open, const QString& close, bool bold = false,
+                          qsizetype stepBack = -1);
+// Wrap with finisher: gCaretStepBack := stepBack, the selection saved, the opening pieces, the saved
+// selection in selColor, the closing pieces, black; then mdlTree::IsBlank selects the
+// selection again or moves the caret back stepBack + 1 characters.
+void WrapWithFinisher(qint16 stepBack, std::initializer_list<Piece> open, vb::OleColor selColor,
+                      std::initializer_list<Piece> close);
 // Placeholder selection: selects placeholder, searched from the caret saved in gSavedSelStart.
 void SelectPlaceholder(const QString& placeholder);
 // Anchor replacement: the first occurrence of anchor in the document is written back as text (which

@@ -84,4 +84,48 @@ void RegisterCommandHandlers() {
     };
     for (const auto& [name, fn] : markup)
         main0(QStringLiteral("frmMain.") + QLatin1String(name), fn);
+    mainIndexed(QStringLiteral("frmMain.mnuHeaderUnder"), &frmMain::mnuHeaderUnder_Click);
+    mainIndexed(QStringLiteral("frmMain.mnuFontSizeUnder"), &frmMain::mnuFontSizeUnder_Click);
+    // Format wraps, special characters, section tags, lists and the ASP.NET page commands
+    const std::pair<const char*, void (frmMain::*)()> plain[] = {
+        {"frmMain.mnuFontBold", &frmMain::mnuFontBold_Click},
+        {"frmMain.mnuFontItalics", &frmMain::mnuFontItalics_Click},
+        {"frmMain.mnuFormatUnderline", &frmMain::mnuFormatUnderline_Click},
+        {"frmMain.mnuTextAlignLeft", &frmMain::mnuTextAlignLeft_Click},
+        {"frmMain.mnuTextAlignCenter", &frmMain::mnuTextAlignCenter_Click},
+        {"frmMain.mnuTextAlignRight", &frmMain::mnuTextAlignRight_Click},
+        {"frmMain.mnuFull", &frmMain::mnuFull_Click},
+        {"frmMain.mnuTextLine", &frmMain::mnuTextLine_Click},
+        {"frmMain.mnuTextFull", &frmMain::mnuTextFull_Click},
+        {"frmMain.mnuTextPre", &frmMain::mnuTextPre_Click},
+        {"frmMain.mnuTextBlock", &frmMain::mnuTextBlock_Click},
+        {"frmMain.mnuDIRBreak", &frmMain::mnuDIRBreak_Click},
+        {"frmMain.mnuFPChange", &frmMain::mnuFPChange_Click},
+        {"frmMain.mnuTextSup", &frmMain::mnuTextSup_Click},
+        {"frmMain.mnuTextSub", &frmMain::mnuTextSub_Click},
+        {"frmMain.mnuTextComment", &frmMain::mnuTextComment_Click},
+        {"frmMain.mnuSpecialNon", &frmMain::mnuSpecialNon_Click},
+        {"frmMain.mnuSpecialAmp", &frmMain::mnuSpecialAmp_Click},
+        {"frmMain.mnuSpecialTM", &frmMain::mnuSpecialTM_Click},
+        {"frmMain.mnuInsertSpecialReg", &frmMain::mnuInsertSpecialReg_Click},
+        {"frmMain.mnuSpecialCopyright", &frmMain::mnuSpecialCopyright_Click},
+        {"frmMain.mnuSpecialRight", &frmMain::mnuSpecialRight_Click},
+        {"frmMain.mnuSpecialLeft", &frmMain::mnuSpecialLeft_Click},
+        {"frmMain.mnuTagLine", &frmMain::mnuTagLine_Click},
+        {"frmMain.mnuTagPara", &frmMain::mnuTagPara_Click},
+        {"frmMain.mnuTagHR", &frmMain::mnuTagHR_Click},
+        {"frmMain.mnuUn", &frmMain::mnuUn_Click},
+        {"frmMain.mnuOrdered", &frmMain::mnuOrdered_Click},
+        {"frmMain.mnuListMenu", &frmMain::mnuListMenu_Click},
+        {"frmMain.mnuListItem", &frmMain::mnuListItem_Click},
+        {"frmMain.mnuListDef", &frmMain::mnuListDef_Click},
+        {"frmMain.mnuListTitle", &frmMain::mnuListTitle_Click},
+        {"frmMain.mnuListDefItem", &frmMain::mnuListDefItem_Click},
+        {"frmMain.mnuDIR", &frmMain::mnuDIR_Click},
+        {"frmMain.doASPNetVB", &frmMain::doASPNetVB},
+        {"frmMain.doASPNetCSharp", &frmMain::doASPNetCSharp},
+        {"frmMain.doDotNetForm", &frmMain::doDotNetForm},
+    };
+    for (const auto& [name, fn] : plain)
+        main0(QLatin1String(name), fn);
 }

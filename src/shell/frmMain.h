@@ -135,6 +135,63 @@ public:
     // Command families add their procedures in their own block below, each implemented in its own .cpp.
     // ---- whole-document colouring, field scan, document-wide transforms [colouring]
     // ---- format, special character, section and list commands [format-commands]
+    // Format wraps: bold, italic, the alignments and centring are whole commands (the tag tree calls
+    // some of them); the menu items' handlers only call them.
+    void Bold();
+    void Italics();
+    void AlignLeft();
+    void AlignRight();
+    void Center();
+    void Full();
+    void mnuFontBold_Click();
+    void mnuFontItalics_Click();
+    void mnuFormatUnderline_Click();
+    void mnuTextAlignLeft_Click();
+    void mnuTextAlignCenter_Click();
+    void mnuTextAlignRight_Click();
+    void mnuFull_Click();
+    void mnuHeaderUnder_Click(int Index);   // H1 .. H6 for 0 .. 5
+    void mnuFontSizeUnder_Click(int Index); // font size 1 .. 6 for 0 .. 5
+    void mnuTextLine_Click();
+    void mnuTextFull_Click();
+    void mnuTextPre_Click();
+    void mnuTextBlock_Click();
+    void mnuDIRBreak_Click();
+    void mnuFPChange_Click();
+    void mnuTextSup_Click();
+    void mnuTextSub_Click();
+    void mnuTextComment_Click();
+    // Special characters and section tags
+    void mnuSpecialNon_Click();
+    void mnuSpecialAmp_Click();
+    void mnuSpecialTM_Click();
+    void mnuInsertSpecialReg_Click();
+    void mnuSpecialCopyright_Click();
+    void mnuSpecialRight_Click();
+    void mnuSpecialLeft_Click();
+    void DoBreak();
+    void mnuTagLine_Click();
+    void mnuTagPara_Click();
+    void mnuTagHR_Click();
+    // Lists
+    void DoUnOrdered();
+    void DoOrdered();
+    void DoMenu();
+    void DoList();
+    void DoListItem();
+    void Dir();
+    void mnuUn_Click();
+    void mnuOrdered_Click();
+    void mnuListMenu_Click();
+    void mnuListDef_Click();
+    void mnuListItem_Click();
+    void mnuDIR_Click();
+    void mnuListTitle_Click();
+    void mnuListDefItem_Click();
+    // ASP.NET page skeletons
+    void doASPNetVB();
+    void doASPNetCSharp();
+    void doDotNetForm();
     // ---- head, link, table and frame commands [markup-commands]
     // The hidden Insert menu's Table (with Cell Attributes), Frames, Meta Tags and StyleSheets items and
     // "Name=".
