@@ -21,3 +21,39 @@ QString FileNameFromPath(const QString& path) {
 }
 
 } // namespace Extract
+
+#include "editor/frmEdit.h"
+#include "shell/frmMain.h"
+
+#include <QDir>
+
+namespace Extract {
+
+void InsertDot() {
+    frmMain::instance().ActiveForm().txtEdit->SetSelText(QStringLiteral("."));
+}
+
+QString OnDiskPathSpelling(const QString& path) {
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString folder = absolute ? QStringLiteral("/") : QStringLiteral(".");
+    QStringList spelled;
+    for (const QString& part : parts) {
+        QString found;
+        const QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (entries.contains(part))
+            found = part;
+        else
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = e;
+                    break;
+                }
+        spelled << found;
+        folder = QDir(folder).filePath(found.isEmpty() ? part : found);
+    }
+    return (absolute ? QStringLiteral("/") : QString()) + spelled.join(QLatin1Char('/'));
+}
+
+} // namespace Extract

@@ -16,3 +16,13 @@ namespace Extract {
 QString FileNameFromPath(const QString& path);
 
 } // namespace Extract
+
+namespace Extract {
+
+// Writes "." at the caret of the active editor (error 91 without one).
+void InsertDot();
+// The path with each folder and the final name spelled as stored on disk (found without regard to case);
+// a part that does not exist gives an empty name.
+QString OnDiskPathSpelling(const QString& path);
+
+} // namespace Extract

@@ -11,3 +11,15 @@ namespace Module_Print {
 void SelectAllText(vb::TextBox& box);
 
 } // namespace Module_Print
+
+namespace vb {
+class RichTextBox;
+}
+
+namespace Module_Print {
+
+// Prints the control's whole text, with its colours and fonts, page after page on the printer that the
+// print dialog set up (vb::Printer()), with the given margins in twips.
+void PrintRichText(vb::RichTextBox& txt, int leftMargin, int topMargin, int rightMargin, int bottomMargin);
+
+} // namespace Module_Print

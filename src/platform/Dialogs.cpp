@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -184,6 +185,9 @@ void CommonDialog::ShowOpen(QWidget* owner) {
         Dialogs::Answer a = nextAnswer();
         if (!a.cancel) files = a.files;
         if (a.filterIndex > 0) FilterIndex = a.filterIndex;
+        if (a.values.contains(QStringLiteral("readOnly")))
+            Flags = a.values.value(QStringLiteral("readOnly")).toBool() ? (Flags | cdlOFNReadOnly)
+                                                                        : (Flags & ~cdlOFNReadOnly);
     } else {
         QString start = FileName.isEmpty()
                             ? InitDir
@@ -221,6 +225,7 @@ void CommonDialog::ShowSave(QWidget* owner) {
     if (s.scripted) {
         Dialogs::Answer a = nextAnswer();
         if (!a.cancel && !a.files.isEmpty()) file = a.files.first();
+        if (a.filterIndex > 0) FilterIndex = a.filterIndex;
     } else {
         QString start = FileName;
         if (QFileInfo(start).isRelative() && !InitDir.isEmpty()) start = InitDir + QLatin1Char('/') + start;
@@ -317,6 +322,29 @@ void CommonDialog::ShowPrinter(QWidget* owner) {
     Copies = printer.copyCount();
     FromPage = printer.fromPage();
     ToPage = printer.toPage();
+}
+
+bool PageSetupDialog(QVariantMap& values, QWidget* owner) {
+    ScriptState& s = state();
+    bool ok = false;
+    if (s.scripted) {
+        Dialogs::Answer a = nextAnswer();
+        ok = !a.cancel;
+        if (ok) values = a.values;
+    } else {
+        QPrinter& printer = Printer();
+        QPageSetupDialog dlg(&printer, ownerOr(owner));
+        ok = dlg.exec() == QDialog::Accepted;
+        if (ok) {
+            QMarginsF m = printer.pageLayout().margins(QPageLayout::Inch);
+            values[QStringLiteral("margins")] = QVariantList{
+                m.left() * 1000, m.top() * 1000, m.right() * 1000, m.bottom() * 1000, 0, 0, 0, 0};
+            values[QStringLiteral("orientation")] =
+                printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        }
+    }
+    s.log.append({QStringLiteral("PageSetup"), QString(), QString(), 0, ok});
+    return ok;
 }
 
 QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner) {

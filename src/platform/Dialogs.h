@@ -99,6 +99,10 @@ private:
     bool m_cancelled = false;
 };
 
+// The page-setup dialog: values holds "margins" (left, top, right, bottom and the four minimum margins, in
+// thousandths of an inch), "paperSize", "orientation", "printQuality". False when cancelled.
+bool PageSetupDialog(QVariantMap& values, QWidget* owner = nullptr);
+
 // The folder picker; "" when cancelled.
 QString BrowseForFolder(const QString& title, const QString& startFolder = QString(),
                         QWidget* owner = nullptr);
@@ -126,6 +130,7 @@ struct Answer {
     QString text;        // InputBox, Folder
     QString printToFile; // Printer: PDF file that receives the output
     int copies = 1, fromPage = 0, toPage = 0;
+    QVariantMap values; // further results of less common dialogs (page setup margins, read-only box)
     static Answer Files(QStringList paths) {
         Answer a;
         a.cancel = false;

@@ -15,6 +15,7 @@ QString gCurrentFile;
 QString gDocumentCaption;
 QString gFileTitle;
 QString gFilePath;
+qint32 gLastPosition = 0;
 qint32 gDefinitionPos = 0;
 QString gPickedColorHtml;
 QString gPickedColorHex;

@@ -25,6 +25,7 @@ extern QString gCurrentFile;      // full path of the file last opened or saved 
 extern QString gDocumentCaption;  // caption of the editor window last opened
 extern QString gFileTitle;        // name without folder of the file last opened or saved
 extern QString gFilePath;         // the path the last dialog or open chose
+extern qint32 gLastPosition;      // the caret before the last Format > Definition jump
 extern qint32 gDefinitionPos;     // where Format > Definition moved the caret, 0 when none
 extern QString gPickedColorHtml;  // last picked colour, "RRGGBB"
 extern QString gPickedColorHex;   // the same colour value in hexadecimal without leading zeros

@@ -146,7 +146,6 @@ void frmMain::NewColorTags() {
         vb::RichTextBox::FreezeScope freeze(txt);
         // The whole text turns black in the same single pass that colours the tags (ColorAllTags starts
         // from plain text), so it is not blackened separately here.
-        vb::DoEvents();
         ColorAllTags();
     });
     if (!completed) vb::Err().Clear();
@@ -157,9 +156,9 @@ void frmMain::ColorAllTags() {
         frmEdit& w = ActiveForm();
         vb::RichTextBox& txt = *w.txtEdit;
         w.Cleanup();
-        // Pending events run before the text is read, so that the blocks and the tags are found in one
-        // and the same text.
-        vb::DoEvents();
+        // The pass does not yield to pending events: it is short, and a colouring run from inside an
+        // event handler (a file handed over by a second copy, a key typed) must not let the events
+        // behind it run, nor the text change, between finding the colours and giving them.
         const std::vector<ColorRun> blocks = serverScriptRuns(txt);
         const QString& t = txt.Text();
         std::vector<ColorRun> tags;

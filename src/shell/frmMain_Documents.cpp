@@ -88,3 +88,216 @@ void frmMain::SaveAs() {
 void frmMain::GetDir() {
     gCurrentDir = gFilePath.left(gFilePath.size() - gFileTitle.size());
 }
+
+// ---------------------------------------------------------------- new and open
+
+#include "editor/HTMLModule_Templates.h"
+#include "platform/Screen.h"
+#include "platform/VbStrings.h"
+#include "shell/CommandDispatch.h"
+#include "shell/mdlUtil.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kGlobalAsa = QStringLiteral(
+    "<script language=vbscript Runat=server>\r\n\r\nSUB Application_OnStart\r\n\r\nEND SUB\r\n\r\n\r\n"
+    "SUB Application_OnEnd\r\n\r\nEND SUB\r\n\r\n\r\nSUB Session_OnStart\r\n\r\nEND SUB\r\n\r\n\r\n"
+    "Sub Session_OnEnd\r\n\r\nEND SUB\r\n\r\n</script>");
+
+// Colouring is for markup: text and XML files stay as they are (the test is on the exact last letters).
+bool colouredKind(const QString& path) {
+    const QString last3 = path.right(3);
+    return last3 != QLatin1String("txt") && last3 != QLatin1String("xml");
+}
+
+} // namespace
+
+void frmMain::DispatchCommandTool(const QString& toolName, const QVariant& tag) {
+    // Each command reports its own failures; nothing a command raises ends the program.
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("DispatchCommandTool")),
+                     [&] { CommandDispatch::Dispatch(toolName, tag); });
+}
+
+frmEdit* frmMain::CreateDocumentWindow() {
+    auto* w = new frmEdit();
+    SetupCSMenus();
+    ShowEditorWindow(w);
+    vb::RichTextBox& txt = *w->txtEdit;
+    txt.SetSelStart(0);
+    if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
+    if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
+    w->objDocument().Changed = false;
+    w->objDocument().NewFile = true;
+    return w;
+}
+
+void frmMain::mnuUnderNew(int index) {
+    if (index < 0 || index > 2) return;
+    frmEdit* w = CreateDocumentWindow();
+    if (index == 0) {
+        HTMLModule::InsertNewPageTemplate();
+        w->objDocument().Changed = false;
+    } else if (index == 1) {
+        w->txtEdit->SetText(QString());
+        w->txtEdit->SetSelText(kGlobalAsa);
+        w->SetCaption(QStringLiteral("Global.asa"));
+    } else {
+        HTMLModule::InsertCodeBehindTemplate();
+    }
+    vb::DoEvents();
+    w->txtEdit->SetFocus();
+    vb::DoEvents();
+    mdlEditFunctions::EnableSave(false);
+    vb::DoEvents();
+}
+
+void frmMain::mnuUnderFile(int index) {
+    switch (index) {
+    case 1:
+        FileOpen();
+        break;
+    case 2:
+        if (frmEdit* w = ActiveFormOrNull()) vb::Unload(w);
+        SetupCSMenus();
+        break;
+    case 4:
+        SetBandVisibleFlag(QStringLiteral("barToolBox"), true);
+        vb::DoEvents();
+        RecalcLayout();
+        break;
+    case 5:
+        Save();
+        break;
+    case 6:
+        SaveAs();
+        break;
+    case 9:
+        CommandDispatch::Run(QStringLiteral("frmOptions.ShowModal"));
+        break;
+    case 11:
+        DoPrint();
+        break;
+    case 13:
+        vb::Unload(this);
+        break;
+    default:
+        break; // "&New", "Re&mote Save" and the separators do nothing
+    }
+}
+
+void frmMain::FileOpen() {
+    if (!vb::CatchToErr([this] {
+            cdlEdit.Filter = gFileFilter;
+            cdlEdit.CancelError = true;
+            cdlEdit.Flags = 0x381204;
+            cdlEdit.FileName.clear();
+            cdlEdit.InitDir = vb::Forms().size() > 3 ? gCurrentDir : gWorkingDir;
+            cdlEdit.ShowOpen(this);
+            const QString chosen = cdlEdit.FileName;
+            if (chosen.contains(QChar(0))) {
+                const QStringList parts = chosen.split(QChar(0));
+                for (qsizetype i = 1; i < parts.size(); ++i)
+                    OpenTheFile(mdlUtil::AddTrailingBackslash(parts[0]) + parts[i], parts[i]);
+            } else {
+                OpenTheFile(chosen, cdlEdit.FileTitle);
+            }
+            DisplayMRU();
+        }))
+        vb::Err().Clear(); // a cancelled dialog opens nothing and says nothing
+}
+
+void frmMain::OpenTheFile(const QString& path, const QString& title) {
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("OpenTheFile")), [&] {
+        const QString file = QString(path).remove(QLatin1Char('"'));
+        frmEdit* w = CreateDocumentWindow();
+        w->txtEdit->LoadFile(file);
+        w->SetCaption(vb::Trim(title));
+        if (gAutoColor && colouredKind(file)) RecolorDocument();
+        w->objDocument().Changed = false;
+        gDocumentCaption = w->Caption();
+        gCurrentFile = file;
+        moMRU->AddFile(file);
+        gFilePath = file;
+        gFileTitle = Extract::FileNameFromPath(file);
+        GetDir();
+        vb::RichTextBox& txt = *w->txtEdit;
+        txt.SetSelStart(0);
+        txt.SetSelLength(txt.Text().size());
+        if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
+        if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
+        txt.SetSelLength(0);
+        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
+                       gEditorFontName + QStringLiteral(", ") + QString::number(gEditorFontSize) +
+                           QStringLiteral(" Point"));
+        mdlEditFunctions::EnableSave(false);
+        w->objDocument().Changed = false;
+        {
+            vb::ScopedUpdateLock freeze(this);
+            RecalcLayout();
+            vb::DoEvents();
+        }
+        vb::DoEvents();
+    });
+}
+
+void frmMain::OpenRecentFile(int entry) {
+    const QString path = moMRU->File(entry);
+    OpenTheFile(path, Extract::FileNameFromPath(path));
+    DisplayMRU();
+}
+
+void frmMain::OpenDroppedFile(const QString& path) {
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("OpenDroppedFile")), [&] {
+        auto* w = new frmEdit();
+        SetupCSMenus();
+        ShowEditorWindow(w);
+        sFile = path;
+        w->txtEdit->LoadFile(sFile);
+        w->SetCaption(path);
+        w->txtEdit->SetSelStart(0);
+        w->objDocument().Changed = false;
+        if (gAutoColor && colouredKind(path)) RecolorDocument();
+        gCurrentFile = sFile;
+        gFilePath = sFile;
+        gFileTitle = Extract::FileNameFromPath(sFile);
+        GetDir();
+    });
+}
+
+void frmMain::OpenFile(const QString& name) {
+    if (!vb::CatchToErr([&] {
+            frmEdit* w = CreateDocumentWindow();
+            w->txtEdit->LoadFile(sFile);
+            w->SetCaption(Extract::FileNameFromPath(name));
+            w->objDocument().Changed = false;
+            gDocumentCaption = w->Caption();
+            gCurrentFile = name;
+            w->txtEdit->FileName = gCurrentFile;
+            sFile.clear();
+            gFilePath = gCurrentFile;
+            gFileTitle = Extract::FileNameFromPath(gCurrentFile);
+            GetDir();
+            mdlEditFunctions::EnableSave(false);
+            w->objDocument().Changed = false;
+        })) {
+        if (vb::Err().Number == vb::errPathFileAccess || vb::Err().Number == vb::errFileNotFound)
+            vb::MsgBox(QStringLiteral("Sorry - file can't be found"), vb::vbOKOnly);
+        else
+            Cancel = true;
+        vb::Err().Clear();
+    }
+}
+
+void frmMain::OutsideLoad(const QString& strFileToLoad) {
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("OutsideLoad")), [&] {
+        const QString spelled = Extract::OnDiskPathSpelling(QString(strFileToLoad).remove(QLatin1Char('"')));
+        OpenTheFile(spelled.isEmpty() ? strFileToLoad : spelled, Extract::FileNameFromPath(spelled));
+        DisplayMRU();
+    });
+}
+
+void frmMain::NotYetAvailable() {
+    vb::MsgBox(QStringLiteral("This menu option is currently being developed"), vb::vbOKOnly);
+}

@@ -2,7 +2,6 @@
 // the tag stripper's file check, the link list and the conversion commands.
 #include "editor/HTMLModule.h"
 #include "editor/frmEdit.h"
-#include "editor/frmFind.h"
 #include "editor/frmGoTo.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -102,8 +101,7 @@ void frmMain::mnuUnderWebPage_Click(int Index) {
 }
 
 void frmMain::View() {
-    // The preview tab's click handler shows the preview.
-    ActiveForm().sstabEdit->SetTab(1);
+    ActiveForm().SetTab();
 }
 
 void frmMain::TotalClean() {
@@ -244,16 +242,4 @@ void frmMain::mnuUnderASPConvert_Click(int Index) {
         // Index 1 ("Response.Write-Replace &DoubleQuotes") runs the editor window's DoQuotes, which comes
         // with the script text commands.
     });
-}
-
-void frmMain::Find() {
-    frmFind& f = frmFind::instance();
-    f.SSTab1->SetTab(0);
-    f.Show();
-}
-
-void frmMain::Replace() {
-    frmFind& f = frmFind::instance();
-    f.Show();
-    f.SSTab1->SetTab(1);
 }

@@ -13,9 +13,10 @@
 
 using namespace vb;
 
-class frmFind : public Form {
+// A form named as the find dialog (the program's own frmFind class is a different one).
+class FindDialogStandIn : public Form {
 public:
-    frmFind() : Form("frmFind") {}
+    FindDialogStandIn() : Form("frmFind") {}
 };
 
 class TestErrorReporter : public QObject {
@@ -53,13 +54,13 @@ private slots:
     }
 
     void assistantsCloseSilentlyOnError91() {
-        auto* f = new frmFind();
+        auto* f = new FindDialogStandIn();
         f->LoadForm();
         QPointer<Form> alive(f);
         HTMLModule::TrapAssistant(f, "Form Name: Find\r\nProc Name: cmdApply_Click", [] { Raise(errObjectNotSet); });
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
         QVERIFY(!FindForm("frmFind"));
-        auto* g = new frmFind();
+        auto* g = new FindDialogStandIn();
         g->LoadForm();
         HTMLModule::TrapAssistant(g, "Form Name: Find\r\nProc Name: cmdApply_Click", [] { Raise(13); });
         QCOMPARE(Dialogs::MessageBoxes().size(), 1);
@@ -136,7 +137,7 @@ private slots:
     void isFormVisible() {
         QVERIFY(!Extract::IsFormVisible("frmFind"));
         QVERIFY(!FindForm("frmFind")); // the test does not load it
-        auto* f = new frmFind();
+        auto* f = new FindDialogStandIn();
         f->LoadForm();
         QVERIFY(!Extract::IsFormVisible("frmfind"));
         f->Show();

@@ -1,0 +1,81 @@
+#include "completion/Intellisense.h"
+
+#include "platform/Dialogs.h"
+#include "platform/VbError.h"
+#include "shell/mdlUtil.h"
+
+#include <QCoreApplication>
+
+QString gContextWord;
+
+namespace Intellisense {
+
+static SchemaPtr g_slots[4];
+static qint64 g_transforms = 0;
+
+qint16 IsTriggerKey(qint16 KeyAscii) {
+    switch (KeyAscii) {
+    case keySpace:
+    case keyDot:
+    case keyColon:
+    case keyLess:
+    case keyGreater:
+        return KeyAscii;
+    default:
+        return 0;
+    }
+}
+
+SchemaPtr GetSchemaForContext(qint16 context) {
+    QCoreApplication::processEvents();
+    switch (context) {
+    case schemaHtml:
+        return LoadSchemaFile(QStringLiteral("html.xml"), QStringLiteral("HTML"), 0);
+    case schemaAsp:
+        return LoadSchemaFile(QStringLiteral("asp.xml"), QStringLiteral("ASP"), 1);
+    case schemaAspNet:
+        return LoadSchemaFile(QStringLiteral("aspdotnet.xml"), QStringLiteral("ASP.NET"), 2);
+    case schemaAspNetTypes:
+        return LoadSchemaFile(QStringLiteral("aspdotnettps.xml"), QStringLiteral("ASP.NET types"), 3);
+    default:
+        return nullptr;
+    }
+}
+
+SchemaPtr LoadSchemaFile(const QString& fileName, const QString& displayName, int slot) {
+    if (slot < 0 || slot > 3) return nullptr;
+    if (g_slots[slot]) return g_slots[slot];
+    auto schema = std::make_shared<SchemaDocument>();
+    schema->dom.async = false;
+    if (!schema->dom.load(mdlUtil::AppFolder() + QStringLiteral("common/") + fileName) ||
+        schema->dom.documentElement().IsNull()) {
+        vb::MsgBox(displayName + QStringLiteral(" schema couldn't be loaded."), vb::vbOKOnly);
+        return nullptr;
+    }
+    g_slots[slot] = schema;
+    return schema;
+}
+
+QString Transform(SchemaDocument& schema, vb::XmlDocument& xsl, const QString& stylesheet) {
+    auto it = schema.results.constFind(stylesheet);
+    if (it != schema.results.constEnd()) return *it;
+    if (!xsl.loadXML(stylesheet))
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("The stylesheet is not well formed: ") + xsl.parseErrorReason(),
+                  QStringLiteral("clsSchemaLoader"));
+    QString out = schema.dom.transformNode(xsl);
+    ++g_transforms;
+    schema.results.insert(stylesheet, out);
+    return out;
+}
+
+qint64 TransformsRun() {
+    return g_transforms;
+}
+
+void ResetSchemaCache() {
+    for (SchemaPtr& s : g_slots)
+        s.reset();
+}
+
+} // namespace Intellisense

@@ -1,0 +1,417 @@
+#include "completion/mdlContext.h"
+
+#include "completion/Intellisense.h"
+#include "completion/clsIntellisenseMain.h"
+#include "platform/RegExp.h"
+#include "shell/Options.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mdlContext {
+
+namespace {
+
+// An open tag that runs to the end: tag name, then blanks, inline script blocks, plain characters and
+// complete quoted values.
+const QString kOpenTag = QStringLiteral(R"(<[a-z:]+(\s|<%.*?%>|[^\"\'><\s]|\"[^\"]*\"|\'[^\']*\')*$)");
+// An open tag whose last attribute value has an opening quote and no closing one.
+const QString kOpenValue =
+    QStringLiteral(R"(<[a-z:]+(<%.*?%>|[^\"\'><]|\"[^\"]*\"|\'[^\']*\')+\s*(\"[^\"]*|\'[^\']*)$)");
+const QString kStatement = QStringLiteral(R"([a-z_]+[a-z0-9_\.]*$)");
+const QString kIdentifier = QStringLiteral(R"([a-z_]+[a-z0-9_]*$)");
+const QString kDirectiveName = QStringLiteral(R"(\s*[a-z]+)");
+const QString kScriptTag = QStringLiteral(R"(<script([^\"\'><]|\"[^\"]*\"|\'[^\']*\')*\s*>)");
+const QString kScriptEnd = QStringLiteral(R"(</script\s*>)");
+const QString kImportDirective =
+    QStringLiteral(R"(<%@\s*import\s+namespace\s*=\s*(\"[\w\.]+\"|\'[\w\.]+\')\s*%>)");
+const QString kImportDirectiveHead = QStringLiteral(R"(^<%@\s*import\s+namespace\s*=\s*(\"|\'))");
+const QString kImportDirectiveTail = QStringLiteral(R"((\"|\')\s*%>$)");
+const QString kProcedureHeader = QStringLiteral(R"([\r\n][\t ]*?([a-z]+[\t ]+)*?(function|sub)\s)");
+const QString kLocalDeclaration = QStringLiteral(R"([\r\n][\t ]*dim[\t ]+([a-z0-9_ \s]+,[ \s]*)*)");
+const QString kDeclaration =
+    QStringLiteral(R"([\r\n][\t ]*(dim|private|public)[\t ]+([a-z0-9_ \s]+,[ \s]*)*)");
+const QString kAsClause = QStringLiteral(R"(^[^\'\r\n]*?[\t ]+as([\t ]+new)?[\t ]+[a-z0-9_]+)");
+const QString kTypeName = QStringLiteral(R"([a-z0-9_]+$)");
+
+// How far back a tag's opening is looked for: no tag holds this many ">" in its values and inline
+// blocks, nor is it this long.
+constexpr int kTagWindowGreaterThans = 256;
+constexpr qsizetype kTagWindowChars = qsizetype(1) << 20;
+
+vb::RegExp scriptRegExp(const QString& pattern) {
+    vb::RegExp re;
+    re.Pattern = pattern;
+    re.IgnoreCase = true;
+    re.Global = true;
+    return re;
+}
+
+// The text before the caret.
+QStringView beforeCaret(const QString& text, qint32 selStart) {
+    return QStringView(text).left(std::clamp<qsizetype>(selStart, 0, text.size()));
+}
+
+// 1-based position of the last line feed in view, 0 when none.
+qint32 lastLineFeed(QStringView view) {
+    return qint32(view.lastIndexOf(u'\n') + 1);
+}
+
+// Index of the last '%' in view before index end, -1 when none. Pages without server script are
+// searched to their start on every key, so this goes through the C library's backward byte search.
+qsizetype lastPercent(QStringView view, qsizetype end) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const char* base = reinterpret_cast<const char*>(view.utf16());
+    size_t bytes = size_t(end) * 2;
+    while (bytes > 0) {
+        const void* hit = memrchr(base, '%', bytes);
+        if (!hit) return -1;
+        const size_t at = size_t(static_cast<const char*>(hit) - base);
+        if (at % 2 == 0 && base[at + 1] == 0) return qsizetype(at / 2);
+        bytes = at;
+    }
+    return -1;
+#else
+    return end > 0 ? view.left(end).lastIndexOf(u'%') : -1;
+#endif
+}
+
+// 1-based position of the last opener ("<%", "<%#") in view when no "%>" begins after it, else 0.
+// Looks back only as far as the nearer of the two.
+qint32 lastOpenerAfterCloser(QStringView view, QStringView opener) {
+    for (qsizetype i = lastPercent(view, view.size()); i >= 0; i = lastPercent(view, i)) {
+        if (view.sliced(i).startsWith(u"%>")) return 0;
+        if (i >= 1 && view.sliced(i - 1).startsWith(opener)) return qint32(i);
+    }
+    return 0;
+}
+
+// The occurrences of "script" in any case, from the end of a text backwards (a Horspool search run
+// backwards: script blocks are looked for from the caret to the start of the page).
+class ScriptWordsBackwards {
+public:
+    explicit ScriptWordsBackwards(QStringView text) : m_text(text), m_at(text.size() - kWord.size()) {}
+
+    // Index of the next occurrence going back, -1 when there is none.
+    qsizetype next() {
+        const qsizetype m = kWord.size();
+        while (m_at >= 0) {
+            const qsizetype at = m_at;
+            const char16_t c = fold(m_text[at].unicode());
+            m_at -= shift(c);
+            if ((c == kWord[0] || c >= 0x80) && m_text.sliced(at, m).compare(kWord, Qt::CaseInsensitive) == 0)
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr QStringView kWord = u"script";
+    static char16_t fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+    // How far the window may move back when its first character is c: to the nearest place where c
+    // lines up with the same letter further in the word. Other than ASCII letters may fold onto one.
+    static qsizetype shift(char16_t c) {
+        if (c >= 0x80) return 1;
+        for (qsizetype j = 1; j < kWord.size(); ++j)
+            if (kWord[j] == c) return j;
+        return kWord.size();
+    }
+    QStringView m_text;
+    qsizetype m_at;
+};
+
+// Where a search for the tag the caret is in starts (see kTagWindowGreaterThans).
+qsizetype tagWindowStart(QStringView pre) {
+    const qsizetype floor = std::max<qsizetype>(0, pre.size() - kTagWindowChars);
+    int seen = 0;
+    for (qsizetype i = pre.size() - 1; i >= floor; --i)
+        if (pre[i] == u'>' && ++seen == kTagWindowGreaterThans) return i + 1;
+    return floor;
+}
+
+// A character that the dotted-word pattern can take (a superset, so the run it bounds holds every
+// match that ends at the caret).
+bool isStatementChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'.';
+}
+
+bool isTagNameChar(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u':';
+}
+
+// The last script tag before the caret: its 0-based index and length, or -1.
+qsizetype lastScriptTag(QStringView view, qsizetype* length) {
+    const vb::RegExp re = scriptRegExp(kScriptTag);
+    ScriptWordsBackwards words(view);
+    for (qsizetype at = words.next(); at >= 0; at = words.next()) {
+        if (at < 1 || view[at - 1] != u'<') continue;
+        const vb::Match m = re.MatchAt(view, at - 1);
+        if (m.FirstIndex >= 0) {
+            *length = m.Length;
+            return at - 1;
+        }
+    }
+    return -1;
+}
+
+bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// The end (0-based, exclusive) of the last procedure header in view, given that one exists. Headers
+// start at a line break, so the search goes back line by line.
+qsizetype lastProcedureHeaderEnd(QStringView view, const vb::RegExp& header) {
+    for (qsizetype c = view.size() - 1; c >= 0; --c) {
+        if (!isLineBreak(view[c])) continue;
+        const vb::Match m = header.MatchAt(view, c);
+        if (m.FirstIndex >= 0) return m.FirstIndex + m.Length;
+    }
+    return 0;
+}
+
+// The type that the As clause after a declaration gives, from index `from` of view on.
+bool readAsClause(QStringView view, qsizetype from) {
+    const vb::Match as = scriptRegExp(kAsClause).FirstMatch(view.sliced(std::min(from, view.size())));
+    if (as.FirstIndex < 0) return false;
+    const vb::Match type = scriptRegExp(kTypeName).FirstMatch(as.Value);
+    if (type.FirstIndex < 0) return false;
+    gContextWord = type.Value;
+    return true;
+}
+
+} // namespace
+
+bool IsInStringOrComment(const QString& text, qint32 start, qint32 end) {
+    bool inString = false;
+    const qsizetype last = std::min<qsizetype>(end, text.size());
+    for (qsizetype i = std::max(start, 1); i <= last; ++i) {
+        const QChar c = text[i - 1];
+        if (c == u'"')
+            inString = !inString;
+        else if (c == u'\'' && !inString)
+            return true;
+    }
+    return inString;
+}
+
+void GetPreviousStatement(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+    intel.strPrevStatement.clear();
+    gContextWord.clear();
+    if (selStart < 2) return;
+    const QStringView pre = beforeCaret(text, selStart);
+    qsizetype from = pre.size();
+    while (from > 0 && isStatementChar(pre[from - 1]))
+        --from;
+    const vb::Match statement = scriptRegExp(kStatement).FirstMatch(pre.sliced(from));
+    if (statement.FirstIndex >= 0) intel.strPrevStatement = statement.Value;
+    const vb::Match word = scriptRegExp(kIdentifier).FirstMatch(intel.strPrevStatement);
+    if (word.FirstIndex >= 0) gContextWord = word.Value;
+    if (intel.currentContext != 4 || gContextWord.isEmpty()) return;
+    const struct {
+        const QString& name;
+        const char16_t* type;
+    } objects[] = {
+        {gRsVarName, u"ADODB.Recordset"},
+        {gFsoVarName, u"Scripting.FileSystemObject"},
+        {gConnVarName, u"ADODB.Connection"},
+        {gCdoVarName, u"CDONTS.NewMail"},
+    };
+    for (const auto& o : objects) {
+        if (gContextWord.compare(o.name, Qt::CaseInsensitive) == 0) {
+            gContextWord = QString::fromUtf16(o.type);
+            return;
+        }
+    }
+}
+
+bool GetTagName(const QString& text, qint32 selStart) {
+    gContextWord.clear();
+    if (selStart < 2) return false;
+    const QStringView pre = beforeCaret(text, selStart);
+    const qsizetype from = tagWindowStart(pre);
+    const vb::Match m = scriptRegExp(kOpenTag).FirstMatch(pre.sliced(from));
+    if (m.FirstIndex < 0) return false;
+    const qsizetype nameStart = from + m.FirstIndex + 1;
+    qsizetype nameEnd = nameStart;
+    while (nameEnd < pre.size() && isTagNameChar(pre[nameEnd]))
+        ++nameEnd;
+    gContextWord = pre.sliced(nameStart, nameEnd - nameStart).toString();
+    return true;
+}
+
+qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position) {
+    // Whether any end tag between the last script tag and position is real decides, so the search goes
+    // back from the caret, noting the real end tags it passes, until it reaches that script tag.
+    const QStringView pre = beforeCaret(text, selStart);
+    const qsizetype end = std::clamp<qsizetype>(position, 0, text.size());
+    const QStringView searched = QStringView(text).left(std::max(pre.size(), end));
+    const vb::RegExp startTag = scriptRegExp(kScriptTag);
+    const vb::RegExp endTag = scriptRegExp(kScriptEnd);
+    QList<qsizetype> realEnds;
+    ScriptWordsBackwards words(searched);
+    for (qsizetype at = words.next(); at >= 0; at = words.next()) {
+        if (at >= 1 && searched[at - 1] == u'<' && at - 1 < pre.size()) {
+            const vb::Match tag = startTag.MatchAt(pre, at - 1);
+            if (tag.FirstIndex < 0) continue;
+            const qsizetype after = tag.FirstIndex + tag.Length; // 0-based index just after its ">"
+            for (qsizetype e : realEnds)
+                if (e >= after) return 0;
+            return qint32(after + 1);
+        }
+        if (at >= 2 && searched[at - 1] == u'/' && searched[at - 2] == u'<') {
+            const qint32 endTagPos = qint32(at - 1); // 1-based position of its "<"
+            if (endTag.MatchAt(QStringView(text).left(end), at - 2).FirstIndex < 0) continue;
+            const qint32 lineFeed = qint32(QStringView(text).left(endTagPos).lastIndexOf(u'\n') + 1);
+            if (!IsInStringOrComment(text, lineFeed, endTagPos)) realEnds << at - 2;
+        }
+    }
+    return 0;
+}
+
+qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
+                                clsIntellisenseMain& intel) {
+    const QStringView pre = beforeCaret(text, selStart);
+    qint32 start = lastOpenerAfterCloser(pre, u"<%#");
+    if (start == 0) {
+        start = CheckInScriptTag(text, selStart, position);
+        if (start == 0) return -1;
+    }
+    const qint32 scanStart = std::max(lastLineFeed(pre), start);
+    if (IsInStringOrComment(text, scanStart, position)) return 1;
+    GetPreviousStatement(text, selStart, intel);
+    if (key == Intellisense::keySpace && gContextWord.toLower() == QStringLiteral("as"))
+        GetInlineNameSpaces(text, selStart, intel);
+    else if (key == Intellisense::keyDot)
+        GetVariableType(text, selStart, intel);
+    return 6;
+}
+
+bool GetDirectiveName(const QString& text, qint32 selStart, qint32 scriptStart) {
+    if (selStart <= 3) return false;
+    const QStringView pre = beforeCaret(text, selStart);
+    const QStringView region = pre.sliced(std::clamp<qsizetype>(scriptStart + 2, 0, pre.size()));
+    const vb::Match m = scriptRegExp(kDirectiveName).FirstMatch(region);
+    if (m.FirstIndex < 0) return false;
+    // Blanks around the name, tabs and line breaks included, are not part of it.
+    gContextWord = m.Value.trimmed();
+    return !gContextWord.isEmpty();
+}
+
+qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart,
+                                   qint32 position) {
+    const QStringView pre = beforeCaret(text, selStart);
+    if (scriptStart < 1 || scriptStart > pre.size()) return -1;
+    // The last "<%@" before the caret must begin at scriptStart.
+    if (!pre.sliced(scriptStart - 1).startsWith(u"<%@") || pre.sliced(scriptStart).contains(u"<%@"))
+        return -1;
+    if (selStart == scriptStart + 2) return 8;
+    if (IsInStringOrComment(text, scriptStart, position)) return 1;
+    return GetDirectiveName(text, selStart, scriptStart) ? 7 : 1;
+}
+
+bool GetVariableType(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+    if (gContextWord.isEmpty()) return false;
+    QStringView searched = beforeCaret(text, selStart);
+    if (intel.aspDotNetTpsInl_On) {
+        qsizetype length = 0;
+        const qsizetype tag = lastScriptTag(searched, &length);
+        if (tag < 0) return false;
+        searched = searched.sliced(tag + length);
+    }
+    const QString name = vb::RegExp::Escape(gContextWord);
+    const vb::RegExp header = scriptRegExp(kProcedureHeader);
+    const vb::Match first = header.FirstMatch(searched);
+    qsizetype firstEnd = -1;
+    if (first.FirstIndex >= 0) {
+        firstEnd = first.FirstIndex + first.Length;
+        const QStringView procedure = searched.sliced(lastProcedureHeaderEnd(searched, header));
+        const vb::Match local =
+            scriptRegExp(kLocalDeclaration + name + QStringLiteral("[, ]")).FirstMatch(procedure);
+        if (local.FirstIndex >= 0) {
+            gContextWord = QStringLiteral("Object");
+            return readAsClause(procedure, local.FirstIndex + local.Length - 1);
+        }
+    }
+    const QStringView declarations = firstEnd >= 0 ? searched.left(firstEnd) : searched;
+    const vb::Match declaration =
+        scriptRegExp(kDeclaration + name + QStringLiteral(R"([,\s])")).FirstMatch(declarations);
+    if (declaration.FirstIndex < 0) return false;
+    gContextWord = QStringLiteral("Object");
+    return readAsClause(declarations, declaration.FirstIndex + declaration.Length - 1);
+}
+
+void GetNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+    intel.ResetNameSpaces();
+    // A line break in front, so that an import on the first line counts.
+    const QString searched = QStringLiteral("\r\n") + beforeCaret(text, selStart).toString();
+    const vb::RegExp imports = scriptRegExp(QStringLiteral(R"([\r\n]\s*)") + intel.GetNspImportDir() +
+                                            QStringLiteral(R"(\s+[a-z]+[a-z0-9_\.]+)"));
+    for (const vb::Match& m : imports.Execute(searched)) {
+        // The namespace follows the last blank (a tab after the keyword counts as one).
+        qsizetype i = m.Value.size();
+        while (i > 0 && !m.Value[i - 1].isSpace())
+            --i;
+        intel.AddNameSpace(m.Value.mid(i));
+    }
+}
+
+void GetInlineNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+    intel.ResetNameSpaces();
+    const QString searched = QStringLiteral("\r\n") + beforeCaret(text, selStart).toString();
+    const vb::RegExp head = scriptRegExp(kImportDirectiveHead);
+    const vb::RegExp tail = scriptRegExp(kImportDirectiveTail);
+    for (const vb::Match& m : scriptRegExp(kImportDirective).Execute(searched))
+        intel.AddNameSpace(tail.Replace(head.Replace(m.Value, QString()), QString()));
+}
+
+qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
+                  clsIntellisenseMain& intel) {
+    const QStringView pre = beforeCaret(text, selStart);
+    if (intel.aspDotNetTps_On) {
+        if (position < 2) return 1;
+        if (IsInStringOrComment(text, lastLineFeed(pre), position)) return 1;
+        GetPreviousStatement(text, selStart, intel);
+        const QString word = gContextWord.toLower();
+        if (word == QStringLiteral("as") && key == Intellisense::keySpace) {
+            GetNameSpaces(text, selStart, intel);
+            return 6;
+        }
+        if (key == Intellisense::keySpace && word == intel.GetNspImportDir()) return 9;
+        if (key == Intellisense::keyDot) GetVariableType(text, selStart, intel);
+        return 6;
+    }
+    if (position < 2) return 2;
+    if (intel.aspDotNetTpsInl_On) {
+        const qint16 inline_ = CheckDotNetInlineContext(text, selStart, position, key, intel);
+        if (inline_ == 1 || inline_ == 6) return inline_;
+    }
+    const qint32 scriptStart = lastOpenerAfterCloser(pre, u"<%");
+    if (scriptStart != 0) {
+        if (intel.aspDotNet_On) {
+            const qint16 directive = CheckDotNetDirectiveContext(text, selStart, scriptStart, position);
+            if (directive != -1) return directive;
+        }
+        qint32 scanStart = lastLineFeed(pre);
+        const qsizetype close = pre.sliced(scanStart).lastIndexOf(u"%>");
+        if (close >= 0) scanStart += qint32(close) + 1;
+        return IsInStringOrComment(text, scanStart, position) ? 1 : 4;
+    }
+    qint16 context = 2;
+    if (scriptRegExp(kOpenValue).Test(pre.sliced(tagWindowStart(pre)))) context = 1;
+    if (GetTagName(text, selStart)) {
+        const QString word = gContextWord.toLower();
+        if (position <= text.size() && text[position - 1] == u'=' && key == Intellisense::keySpace)
+            context = 1;
+        else if (word != QStringLiteral("asp") && key == Intellisense::keyColon)
+            context = 1;
+        else if (word.left(3) == QStringLiteral("asp"))
+            context = 5;
+        else
+            context = 3;
+    }
+    return context;
+}
+
+} // namespace mdlContext

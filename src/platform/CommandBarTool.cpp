@@ -1,0 +1,168 @@
+// A tool of the command bar: its state, and how that state shows on the Qt action or widget behind it.
+#include "platform/CommandBar.h"
+
+#include "platform/VbError.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vb {
+
+namespace {
+
+// The caption as plain text: access-key ampersands dropped, "&&" kept as one "&".
+QString PlainCaption(const QString& caption) {
+    QString out;
+    out.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) out += caption.at(++i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+CommandBarTool::CommandBarTool(CommandBar* control, CommandBarBand* band, ToolKind kind, const QString& name,
+                               quint64 order)
+    : m_control(control), m_band(band), m_kind(kind), m_name(name), m_order(order) {}
+
+CommandBarTool::~CommandBarTool() {
+    if (m_pane) {
+        // The pane belongs to its own owner (a form's default instance): it must outlive the bar.
+        m_pane->hide();
+        m_pane->setParent(nullptr);
+    }
+    for (const QPointer<QAction>& a : m_entries)
+        if (a) a->deleteLater();
+}
+
+void CommandBarTool::SetCaption(const QString& caption) {
+    m_caption = caption;
+    Apply();
+}
+
+void CommandBarTool::SetToolTipText(const QString& text) {
+    m_toolTip = text;
+    Apply();
+    // A child band's tab shows the tip of its first tool.
+    if (m_band && m_band->Kind() == BandKind::ChildBand && m_band->Parent()) m_band->Parent()->RebuildTabs();
+}
+
+void CommandBarTool::SetDescription(const QString& text) {
+    m_description = text;
+    Apply();
+}
+
+void CommandBarTool::SetSubBand(const QString& popupName) {
+    if (m_subBand == popupName) return;
+    m_subBand = popupName;
+    AttachPopup();
+    // Whether the tool is a command decides who owns a shared key.
+    m_control->BindKeys(this, m_shortcuts);
+}
+
+void CommandBarTool::SetEnabled(bool on) {
+    m_enabled = on;
+    Apply();
+}
+
+void CommandBarTool::SetChecked(bool on) {
+    m_checked = on;
+    Apply();
+}
+
+void CommandBarTool::SetVisible(bool on) {
+    m_visible = on;
+    Apply();
+}
+
+void CommandBarTool::SetShortcuts(const QList<QKeyCombination>& keys) {
+    if (keys.size() > 3) Raise(errInvalidProperty, QString(), QStringLiteral("CommandBar"));
+    QList<QKeyCombination> old = m_shortcuts;
+    m_shortcuts = keys;
+    m_control->BindKeys(this, old);
+    Apply();
+}
+
+void CommandBarTool::SetImage(const QIcon& image) {
+    m_image = image;
+    Apply();
+}
+
+void CommandBarTool::SetPane(QWidget* pane) {
+    if (m_pane == pane) return;
+    if (m_pane) {
+        m_pane->hide();
+        m_pane->setParent(nullptr);
+    }
+    m_pane = pane;
+    if (pane && m_widget && m_kind == ToolKind::PaneHost) {
+        pane->setParent(m_widget);
+        m_widget->layout()->addWidget(pane);
+        pane->show();
+    }
+    Apply();
+}
+
+void CommandBarTool::Click() {
+    m_control->FireToolClick(*this);
+}
+
+// Puts the model state on the action and the widget.
+void CommandBarTool::Apply() {
+    const BandKind bandKind = m_band ? m_band->Kind() : BandKind::ChildMenuBar;
+    // A window list's own action only marks its place; its entries show instead. An empty pane host
+    // takes no room.
+    const bool shown = m_kind == ToolKind::WindowList ? false
+                       : m_kind == ToolKind::PaneHost ? (m_visible && m_pane)
+                                                      : m_visible;
+    // Widgets on a toolbar are shown and hidden through their action, other widgets directly.
+    const bool toolbarWidget = m_widget && bandKind == BandKind::Toolbar;
+    if (m_action) {
+        QString text = m_caption;
+        if (bandKind == BandKind::Popup && !m_shortcuts.isEmpty())
+            text += QLatin1Char('\t') + QKeySequence(m_shortcuts.first()).toString(QKeySequence::NativeText);
+        m_action->setText(text);
+        m_action->setIconText(PlainCaption(m_caption));
+        m_action->setToolTip(m_toolTip.isEmpty() ? PlainCaption(m_caption) : m_toolTip);
+        m_action->setWhatsThis(m_description);
+        m_action->setIcon(m_image);
+        m_action->setEnabled(m_enabled);
+        // Only a checked tool is checkable, so unchecked menu items show no empty box.
+        m_action->setCheckable(m_checked);
+        m_action->setChecked(m_checked);
+        m_action->setVisible(m_widget && !toolbarWidget ? m_visible : shown);
+    }
+    if (m_widget) {
+        if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
+            label->setText(m_caption);
+            label->setToolTip(m_toolTip);
+        }
+        m_widget->setEnabled(m_enabled);
+        if (!toolbarWidget) m_widget->setVisible(shown);
+    }
+    if (m_kind == ToolKind::PaneHost && m_band) m_band->UpdatePaneArea();
+}
+
+void CommandBarTool::AttachPopup() {
+    if (!m_action) return;
+    CommandBarBand* popup = m_subBand.isEmpty() ? nullptr : m_control->FindBand(m_subBand);
+    QMenu* menu = popup ? popup->Menu() : nullptr;
+    m_action->setMenu(menu);
+    if (m_band && m_band->ToolBar())
+        if (auto* button = qobject_cast<QToolButton*>(m_band->ToolBar()->widgetForAction(m_action)))
+            button->setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+    if (auto* button = qobject_cast<QToolButton*>(m_widget.data()))
+        button->setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+}
+
+} // namespace vb

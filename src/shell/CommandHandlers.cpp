@@ -1,0 +1,154 @@
+// The command handlers the dispatch table names, registered once when the main frame is made. A command
+// family that is built adds its lines here; the dispatcher itself never changes for it.
+#include "shell/CommandHandlers.h"
+
+#include "editor/frmEdit.h"
+#include "editor/frmFind.h"
+#include "shell/CommandDispatch.h"
+#include "shell/frmMain.h"
+#include "shell/frmOptions.h"
+#include "shell/frmTip.h"
+#include "shell/mdlHelpMenu.h"
+#include "toolbox/mdlTree.h"
+
+namespace {
+
+using CommandDispatch::Register;
+
+// A handler of the main frame, without or with the menu index.
+void main0(const QString& name, void (frmMain::*fn)()) {
+    Register(name, [fn](int) { (frmMain::instance().*fn)(); });
+}
+void mainIndexed(const QString& name, void (frmMain::*fn)(int)) {
+    Register(name, [fn](int index) { (frmMain::instance().*fn)(index); });
+}
+
+} // namespace
+
+void RegisterCommandHandlers() {
+    // File and Edit
+    mainIndexed(QStringLiteral("frmMain.mnuUnderNew"), &frmMain::mnuUnderNew);
+    mainIndexed(QStringLiteral("frmMain.mnuUnderFile"), &frmMain::mnuUnderFile);
+    mainIndexed(QStringLiteral("frmMain.OpenRecentFile"), &frmMain::OpenRecentFile);
+    main0(QStringLiteral("frmMain.NotYetAvailable"), &frmMain::NotYetAvailable);
+    mainIndexed(QStringLiteral("frmMain.mnuEditUnder"), &frmMain::mnuEditUnder);
+    // View
+    main0(QStringLiteral("frmMain.mnuInsertHTML"), &frmMain::mnuInsertHTML);
+    main0(QStringLiteral("frmMain.mnuAsPToolbar"), &frmMain::mnuAsPToolbar);
+    main0(QStringLiteral("frmMain.VisBarDotNetAssistants"), &frmMain::VisBarDotNetAssistants);
+    main0(QStringLiteral("frmMain.VisCodeBlocks"), &frmMain::VisCodeBlocks);
+    main0(QStringLiteral("frmMain.VisDotNetForms"), &frmMain::VisDotNetForms);
+    main0(QStringLiteral("frmMain.mnuFileMgr"), &frmMain::mnuFileMgr);
+    main0(QStringLiteral("frmMain.ToggleDataServerPane"), &frmMain::ToggleDataServerPane);
+    main0(QStringLiteral("frmMain.ToggleCodeLibraryPane"), &frmMain::ToggleCodeLibraryPane);
+    // Status bar and Window
+    main0(QStringLiteral("frmMain.ChangeEditorFont"), &frmMain::ChangeEditorFont);
+    main0(QStringLiteral("frmMain.mnuWindowCascade"), &frmMain::mnuWindowCascade);
+    main0(QStringLiteral("frmMain.mnuWindowTileHorizontally"), &frmMain::mnuWindowTileHorizontally);
+    main0(QStringLiteral("frmMain.mnuWindowTileVertically"), &frmMain::mnuWindowTileVertically);
+    main0(QStringLiteral("frmMain.ArrangeIcons"), &frmMain::ArrangeIcons);
+    // Tips, preferences, help and the preview's refresh
+    Register(QStringLiteral("frmMain.ShowTips"), [](int) { frmTip::instance().Show(); });
+    Register(QStringLiteral("frmOptions.ShowModal"),
+             [](int) { frmOptions::instance().Show(vb::vbModal, &frmMain::instance()); });
+    Register(QStringLiteral("frmMain.mnuUnderHelp"),
+             [](int index) { mdlHelpMenu::mnuUnderHelp_Click(static_cast<qint16>(index)); });
+    Register(QStringLiteral("frmMain.ShowProductHelp"), [](int) { mdlHelpMenu::ShowProductHelp(); });
+    Register(QStringLiteral("frmEdit.DoRefresh"), [](int) { frmMain::instance().ActiveForm().DoRefresh(); });
+    // Web Page: colouring, the whole-document passes, word wrap, go to line; Edit: Find Next
+    mainIndexed(QStringLiteral("frmMain.mnuUnderWebPage"), &frmMain::mnuUnderWebPage_Click);
+    main0(QStringLiteral("frmMain.View"), &frmMain::View);
+    main0(QStringLiteral("frmMain.DoWordWrap"), &frmMain::DoWordWrap);
+    main0(QStringLiteral("frmMain.mnuExtToHTML"), &frmMain::mnuExtToHTML_Click);
+    main0(QStringLiteral("frmMain.mnuHTMLtoIntl"), &frmMain::mnuHTMLtoIntl_Click);
+    main0(QStringLiteral("frmMain.mnuCnvrt"), &frmMain::mnuCnvrt_Click);
+    main0(QStringLiteral("frmMain.mnuTxtToHTML"), &frmMain::mnuTxtToHTML_Click);
+    mainIndexed(QStringLiteral("frmMain.mnuUnderASPConvert"), &frmMain::mnuUnderASPConvert_Click);
+    Register(QStringLiteral("frmFind.doFindNext"), [](int) { frmFind::instance().doFindNext(); });
+    // Format
+    Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
+    // Insert and Web Page: tables, frames, the page head, names and the fixed background
+    const std::pair<const char*, void (frmMain::*)()> markup[] = {
+        {"mnuTableTags", &frmMain::Table},
+        {"mnuTableRow", &frmMain::Row},
+        {"mnuTableBorder", &frmMain::mnuTableBorder_Click},
+        {"mnuTableBackground", &frmMain::mnuTableBackground_Click},
+        {"mnuTableVert", &frmMain::mnuTableVert_Click},
+        {"mnuTableHor", &frmMain::mnuTableHor_Click},
+        {"mnuTableWidth_Click", &frmMain::mnuTableWidth_Click},
+        {"mnuTableHeight", &frmMain::mnuTableHeight_Click},
+        {"mnuTableSpace", &frmMain::mnuTableSpace_Click},
+        {"mnuTablePad", &frmMain::mnuTablePad_Click},
+        {"mnuInsertTableColspan", &frmMain::mnuInsertTableColspan_Click},
+        {"mnuInsertTableRowspan", &frmMain::mnuInsertTableRowspan_Click},
+        {"mnuInsertTableNoWrap_Click", &frmMain::mnuInsertTableNoWrap_Click},
+        {"mnuCreateTable", &frmMain::mnuCreateTable_Click},
+        {"mnuInsertFramesRows_Click", &frmMain::mnuInsertFramesRows_Click},
+        {"mnuInsertFramesColumns_Click", &frmMain::mnuInsertFramesColumns_Click},
+        {"mnuInsertFramesScroll_Click", &frmMain::mnuInsertFramesScroll_Click},
+        {"mnuInsertFramesName_Click", &frmMain::mnuInsertFramesName_Click},
+        {"mnuInsertFramesTarget_Click", &frmMain::mnuInsertFramesTarget_Click},
+        {"mnuInsertFramesAttWidth_Click", &frmMain::mnuInsertFramesAttWidth_Click},
+        {"mnuInsertFramesAttHeight_Click", &frmMain::mnuInsertFramesAttHeight_Click},
+        {"mnuInsertFramesAttNoRe_Click", &frmMain::mnuInsertFramesAttNoRe_Click},
+        {"mnuInsertFramesAttNoFra", &frmMain::mnuInsertFramesAttNoFra_Click},
+        {"mnuInsertFramesAttShow", &frmMain::mnuInsertFramesAttShow_Click},
+        {"mnuInsertMetaKey", &frmMain::DoKeywords},
+        {"mnuInsertMetaDescription", &frmMain::DoDescription},
+        {"mnuInsertMetaAuthor", &frmMain::DoAuthor},
+        {"mnuNoCache", &frmMain::mnuNoCache_Click},
+        {"mnuInsertMetaRefresh", &frmMain::DoRefresh},
+        {"mnuMetaTagAssistant", &frmMain::mnuMetaTagAssistant_Click},
+        {"mnuInsertStyleEmbed", &frmMain::mnuInsertStyleEmbed_Click},
+        {"mnuInsertStyleLink", &frmMain::InsertLink},
+        {"mnuCreate", &frmMain::mnuCreate_Click},
+        {"mnuInsertName", &frmMain::mnuInsertName_Click},
+        {"mnuWebFixed", &frmMain::mnuWebFixed_Click},
+    };
+    for (const auto& [name, fn] : markup)
+        main0(QStringLiteral("frmMain.") + QLatin1String(name), fn);
+    mainIndexed(QStringLiteral("frmMain.mnuHeaderUnder"), &frmMain::mnuHeaderUnder_Click);
+    mainIndexed(QStringLiteral("frmMain.mnuFontSizeUnder"), &frmMain::mnuFontSizeUnder_Click);
+    // Format wraps, special characters, section tags, lists and the ASP.NET page commands
+    const std::pair<const char*, void (frmMain::*)()> plain[] = {
+        {"frmMain.mnuFontBold", &frmMain::mnuFontBold_Click},
+        {"frmMain.mnuFontItalics", &frmMain::mnuFontItalics_Click},
+        {"frmMain.mnuFormatUnderline", &frmMain::mnuFormatUnderline_Click},
+        {"frmMain.mnuTextAlignLeft", &frmMain::mnuTextAlignLeft_Click},
+        {"frmMain.mnuTextAlignCenter", &frmMain::mnuTextAlignCenter_Click},
+        {"frmMain.mnuTextAlignRight", &frmMain::mnuTextAlignRight_Click},
+        {"frmMain.mnuFull", &frmMain::mnuFull_Click},
+        {"frmMain.mnuTextLine", &frmMain::mnuTextLine_Click},
+        {"frmMain.mnuTextFull", &frmMain::mnuTextFull_Click},
+        {"frmMain.mnuTextPre", &frmMain::mnuTextPre_Click},
+        {"frmMain.mnuTextBlock", &frmMain::mnuTextBlock_Click},
+        {"frmMain.mnuDIRBreak", &frmMain::mnuDIRBreak_Click},
+        {"frmMain.mnuFPChange", &frmMain::mnuFPChange_Click},
+        {"frmMain.mnuTextSup", &frmMain::mnuTextSup_Click},
+        {"frmMain.mnuTextSub", &frmMain::mnuTextSub_Click},
+        {"frmMain.mnuTextComment", &frmMain::mnuTextComment_Click},
+        {"frmMain.mnuSpecialNon", &frmMain::mnuSpecialNon_Click},
+        {"frmMain.mnuSpecialAmp", &frmMain::mnuSpecialAmp_Click},
+        {"frmMain.mnuSpecialTM", &frmMain::mnuSpecialTM_Click},
+        {"frmMain.mnuInsertSpecialReg", &frmMain::mnuInsertSpecialReg_Click},
+        {"frmMain.mnuSpecialCopyright", &frmMain::mnuSpecialCopyright_Click},
+        {"frmMain.mnuSpecialRight", &frmMain::mnuSpecialRight_Click},
+        {"frmMain.mnuSpecialLeft", &frmMain::mnuSpecialLeft_Click},
+        {"frmMain.mnuTagLine", &frmMain::mnuTagLine_Click},
+        {"frmMain.mnuTagPara", &frmMain::mnuTagPara_Click},
+        {"frmMain.mnuTagHR", &frmMain::mnuTagHR_Click},
+        {"frmMain.mnuUn", &frmMain::mnuUn_Click},
+        {"frmMain.mnuOrdered", &frmMain::mnuOrdered_Click},
+        {"frmMain.mnuListMenu", &frmMain::mnuListMenu_Click},
+        {"frmMain.mnuListItem", &frmMain::mnuListItem_Click},
+        {"frmMain.mnuListDef", &frmMain::mnuListDef_Click},
+        {"frmMain.mnuListTitle", &frmMain::mnuListTitle_Click},
+        {"frmMain.mnuListDefItem", &frmMain::mnuListDefItem_Click},
+        {"frmMain.mnuDIR", &frmMain::mnuDIR_Click},
+        {"frmMain.doASPNetVB", &frmMain::doASPNetVB},
+        {"frmMain.doASPNetCSharp", &frmMain::doASPNetCSharp},
+        {"frmMain.doDotNetForm", &frmMain::doDotNetForm},
+    };
+    for (const auto& [name, fn] : plain)
+        main0(QLatin1String(name), fn);
+}

@@ -1,0 +1,53 @@
+// Small completion schemas (tests/completion/fixtures) copied into the test's program folder, in the
+// format of the schema files: elements with their types, complexType / attributeGroup attribute sets,
+// value lists, directives.
+#pragma once
+
+#include "completion/Intellisense.h"
+#include "completion/clsIntellisenseMain.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QString>
+
+namespace fixtures {
+
+inline QString CommonFolder() {
+    return testenv::ProgramFolder() + QStringLiteral("/common/");
+}
+
+inline QByteArray Read(const QString& fileName) {
+    return testenv::ReadFile(QStringLiteral(WEBRIX_TESTS_DIR "/completion/fixtures/") + fileName);
+}
+
+inline void Write(const QString& fileName, const QByteArray& xml) {
+    testenv::WriteFile(CommonFolder() + fileName, xml);
+}
+
+// The four schemas in place and the cache empty, so the next provider reads them again.
+inline void WriteAll() {
+    for (const char* name : {"html.xml", "asp.xml", "aspdotnet.xml", "aspdotnettps.xml"})
+        Write(QString::fromLatin1(name), Read(QString::fromLatin1(name)));
+    Intellisense::ResetSchemaCache();
+}
+
+inline void Remove(const QString& fileName) {
+    QFile::remove(CommonFolder() + fileName);
+    Intellisense::ResetSchemaCache();
+}
+
+// The dispatcher's switches as an editor window sets them: ASP and HTML on, plus the ASP.NET
+// switches for "aspnet" (controls, directives, inline code) and the code-file mode for "vb" / "cs".
+inline void SetSwitches(clsIntellisenseMain& intel, const QString& mode) {
+    intel.asp_On = true;
+    intel.html_On = true;
+    if (mode == QStringLiteral("aspnet")) {
+        intel.aspDotNet_On = true;
+        intel.aspDotNetTpsInl_On = true;
+    } else if (mode == QStringLiteral("vb") || mode == QStringLiteral("cs")) {
+        intel.aspDotNetTps_On = true;
+        intel.codingLanguage = mode == QStringLiteral("cs") ? 2 : 1;
+    }
+}
+
+} // namespace fixtures

@@ -1,0 +1,246 @@
+// The dispatch table, the Edit menu and popup clipboard items, Definition and Last Position, printing.
+#include "editor/frmEdit.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Menus.h"
+#include "shell/CommandDispatch.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/TestEnv.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace vb;
+
+static frmMain& mainFrame() {
+    return frmMain::instance();
+}
+
+static int pdfPages(const QByteArray& pdf) {
+    static const QRegularExpression page("/Type\\s*/Page[^s]");
+    return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+class TestEditDispatchPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        mainFrame();
+    }
+    void init() {
+        testenv::ResetCase();
+        PopupScript::Clear();
+    }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    void dispatchTable_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("index");
+        // A sample from every family of the table, as the menus name them.
+        const struct {
+            const char* tool;
+            const char* handler;
+            int index;
+        } rows[] = {
+            {"tFont", "frmMain.ChangeEditorFont", -1},
+            {"tlRefresh", "frmEdit.DoRefresh", -1},
+            {"miFNew", "frmMain.mnuUnderNew", 0},
+            {"miCodePage", "frmMain.mnuUnderNew", 2},
+            {"miJoin/OpenWebrixToolbox", "frmMain.mnuUnderFile", 4},
+            {"miFExit", "frmMain.mnuUnderFile", 13},
+            {"miFMRU3", "frmMain.OpenRecentFile", -1},
+            {"miEClear", "frmMain.mnuEditUnder", 5},
+            {"miESelectAll", "frmMain.mnuEditUnder", 10},
+            {"miFindNext", "frmFind.doFindNext", -1},
+            {"miDataMgr", "frmMain.ToggleDataServerPane", -1},
+            {"mi<", "frmMain.mnuSpecialLeft", -1},
+            {"cbDocTools<BR>", "frmMain.mnuTagLine", -1},
+            {"miBackgroundColor", "frmMain.mnuTableBackground", -1},
+            {"miCellAlignment(Vertical)", "frmMain.mnuTableVert", -1},
+            {"miCodeLibrarian", "frmMain.mnuCodeBank", 0},
+            {"miH4", "frmMain.mnuHeaderUnder", 3},
+            {"miFontSize6", "frmMain.mnuFontSizeUnder", 5},
+            {"miBlockQuote", "mdlTree.WrapBlockquote", -1},
+            {"mionMouseOut", "frmMain.mnuJavaMouseOut_Click", -1},
+            {"miCDOAssistant", "frmMain.mnuUnderConnection", 1},
+            {"miURLEncode", "frmMain.mnuUnderASP", 15},
+            {"miCreateASPHitCounter", "frmMain.mnuUnderASP", 19},
+            {"miResponseWrite-ReplaceDoubleQuotes", "frmMain.mnuUnderASPConvert", 1},
+            {"cbDocToolsPublish", "frmMain.mnuUnderWebPage", 17},
+            {"miTurnWordWrapOff", "frmMain.DoWordWrap", -1},
+            {"miWArrangeIcons", "frmMain.ArrangeIcons", -1},
+            {"miListExternalLinks", "frmMain.mnuUnderHelp", 13},
+            {"cbDocToolsView", "frmMain.View", -1},
+            {"cbASPClear)", "mdlEditFunctions.DeleteAroundSelection", -1},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.tool) << QString(r.tool) << QString(r.handler) << r.index;
+    }
+    void dispatchTable() {
+        QFETCH(QString, tool);
+        QFETCH(QString, handler);
+        QFETCH(int, index);
+        const CommandDispatch::Row* row = CommandDispatch::Find(tool);
+        QVERIFY(row);
+        QCOMPARE(row->handler, handler);
+        QCOMPARE(row->index, index);
+    }
+
+    void tableShape() {
+        const auto& table = CommandDispatch::Table();
+        QCOMPARE(table.size(), 226);
+        QCOMPARE(table.first().tool, QString("tFont"));
+        QCOMPARE(table.last().tool, QString("cbASPClear)"));
+        // A name stands in one row only: the first row wins, so a second would never run.
+        QSet<QString> names;
+        for (const auto& r : table) {
+            QVERIFY2(!names.contains(r.tool), qPrintable(r.tool));
+            names.insert(r.tool);
+        }
+    }
+
+    void namesAreComparedExactly() {
+        testenv::OpenEditor("x");
+        QVERIFY(!CommandDispatch::Dispatch("mifnew"));
+        QVERIFY(!CommandDispatch::Dispatch("miFrames")); // a popup opener runs nothing
+        QVERIFY(!CommandDispatch::Dispatch("miNoSuchTool"));
+        QCOMPARE(mainFrame().EditorWindows().size(), 1);
+        // A row whose handler is not built yet does nothing.
+        QVERIFY(!CommandDispatch::IsRegistered("frmMain.mnuCodeBank"));
+        QVERIFY(!CommandDispatch::Dispatch("miCodeLibrarian"));
+        QVERIFY(CommandDispatch::Dispatch("miFNew"));
+        QCOMPARE(mainFrame().EditorWindows().size(), 2);
+    }
+
+    void editMenu() {
+        frmEdit* w = testenv::OpenEditor("one two three");
+        vb::RichTextBox& txt = *w->txtEdit;
+        txt.Select(4, 3);
+        Clipboard::SetText("keep");
+        mainFrame().DispatchCommandTool("miEClear"); // Delete leaves the clipboard alone
+        QCOMPARE(txt.Text(), QString("one  three"));
+        QCOMPARE(txt.SelStart(), qsizetype(4));
+        QCOMPARE(Clipboard::GetText(), QString("keep"));
+        mainFrame().DispatchCommandTool("miEPaste");
+        QCOMPARE(txt.Text(), QString("one keep three"));
+        txt.Select(0, 3);
+        mainFrame().DispatchCommandTool("miECopy");
+        QCOMPARE(Clipboard::GetText(), QString("one"));
+        mainFrame().DispatchCommandTool("miECut");
+        QCOMPARE(txt.Text(), QString(" keep three"));
+        mainFrame().DispatchCommandTool("miEUndo");
+        QCOMPARE(txt.Text(), QString("one keep three"));
+        mainFrame().DispatchCommandTool("miESelectAll");
+        QCOMPARE(txt.SelLength(), txt.Text().size());
+        QCOMPARE(txt.SelStart(), qsizetype(0));
+        mainFrame().SetupCSMenus();
+        QVERIFY(mainFrame().ToolEnabled("miEdit", "miECut"));
+        txt.SetSelStart(0);
+        mainFrame().SetupCSMenus();
+        QVERIFY(!mainFrame().ToolEnabled("miEdit", "miECut"));
+        QVERIFY(mainFrame().ToolEnabled("miEdit", "miEPaste"));
+    }
+
+    void deleteWithNothingSelected() {
+        frmEdit* w = testenv::OpenEditor("abc", 1);
+        mainFrame().DeleteSelection();
+        QCOMPARE(w->txtEdit->Text(), QString("abc"));
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(1));
+    }
+
+    void popupCutAndCopyLeavePlainText() {
+        frmEdit* w = testenv::OpenEditor("<b>bold</b> rest");
+        w->txtEdit->Select(0, 11);
+        w->txtEdit->SetSelColor(0xFF);
+        PopupScript::Queue("mnuFormatCopy");
+        QTest::mouseClick(w->txtEdit->view()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(Clipboard::GetText(), QString("<b>bold</b>"));
+        PopupScript::Queue("mnuFormatCut");
+        QTest::mouseClick(w->txtEdit->view()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(w->txtEdit->Text(), QString(" rest"));
+        QCOMPARE(Clipboard::GetText(), QString("<b>bold</b>"));
+    }
+
+    void definitionAndLastPosition_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("jump"); // -1: no jump
+        QTest::newRow("function") << "x = Total(1)\r\nFunction TOTAL(a)\r\nEnd Function"
+                                  << "Total" << 14;
+        QTest::newRow("sub") << "Call Report\r\nsub report()\r\nEnd Sub"
+                             << "Report" << 13;
+        QTest::newRow("neither") << "Call Nothing here"
+                                 << "Nothing" << -1;
+    }
+    void definitionAndLastPosition() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(int, jump);
+        frmEdit* w = testenv::OpenEditor(text);
+        const qsizetype at = text.indexOf(name);
+        w->txtEdit->Select(at, name.size());
+        mainFrame().mnuFormatDefinition_Click();
+        if (jump < 0) {
+            QCOMPARE(w->txtEdit->SelStart(), at);
+            QVERIFY(!mainFrame().mnuLastPos->isVisible());
+            QCOMPARE(gDefinitionPos, 0);
+            return;
+        }
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(jump));
+        QCOMPARE(gDefinitionPos, jump);
+        QVERIFY(mainFrame().mnuLastPos->isVisible());
+        w->txtEdit->SetSelText("typed"); // the position is not adjusted
+        mainFrame().mnuLastPos_Click();
+        QCOMPARE(w->txtEdit->SelStart(), at);
+        QVERIFY(!mainFrame().mnuLastPos->isVisible());
+    }
+
+    // Prints lines of text through the File menu into a PDF and returns its page count.
+    int printLines(int lines) {
+        QStringList all;
+        for (int i = 0; i < lines; ++i)
+            all << QString("Line %1").arg(i);
+        const QString text = all.join("\r\n");
+        frmEdit* w = testenv::OpenEditor(text);
+        w->txtEdit->SetFontName("DejaVu Sans Mono");
+        w->txtEdit->SetFontSize(12);
+        const QString pdf = testenv::MakeFolder("print") + "/out.pdf";
+        Dialogs::Answer a;
+        a.cancel = false;
+        a.printToFile = pdf;
+        Dialogs::QueueAnswer(a);
+        mainFrame().DispatchCommandTool("miFPrint");
+        testenv::CloseAllEditors();
+        return pdfPages(testenv::ReadFile(pdf));
+    }
+
+    void printingCountsItsPages() {
+        QCOMPARE(printLines(0), 1); // an empty document prints its one page
+        // The most lines one page holds, found by printing.
+        int lo = 1, hi = 400;
+        QCOMPARE(printLines(lo), 1);
+        QVERIFY(printLines(hi) > 1);
+        while (hi - lo > 1) {
+            int mid = (lo + hi) / 2;
+            (printLines(mid) == 1 ? lo : hi) = mid;
+        }
+        QVERIFY(lo > 20); // the one-inch margins leave most of the page
+        QCOMPARE(printLines(3 * lo), 3);
+        QCOMPARE(printLines(3 * lo + 1), 4);
+        QCOMPARE(Dialogs::Log().last().buttons, 0x10000C);
+    }
+
+    void cancelledPrintPrintsNothing() {
+        testenv::OpenEditor("x");
+        mainFrame().DoPrint();
+        QCOMPARE(Dialogs::Log().last().kind, QString("Printer"));
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestEditDispatchPrint)
+#include "test_edit_dispatch_print.moc"
