@@ -1,5 +1,6 @@
 #include "editor/frmEdit.h"
 
+#include "completion/clsIntellisenseMain.h"
 #include "editor/Extract.h"
 #include "editor/HTMLModule.h"
 #include "platform/App.h"
@@ -45,6 +46,8 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     lblPos = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblPos"), 4860, 720, 1965, 315);
     lblPos->SetCaption(QStringLiteral("Getting Position..."));
     lblPos->SetVisible(false);
+    lstChoice = vb::MakeControl<vb::ListView>(Client(), QStringLiteral("lstChoice"), 4680, 2970, 1650, 375);
+    SetupChoiceList();
     resize(vb::TwipsToPixels(8880), vb::TwipsToPixels(3300));
 
     txtEdit->Change = [this] { txtEdit_Change(); };
@@ -98,7 +101,16 @@ void frmEdit::Form_Load() {
         } else {
             layoutSteps();
         }
+        createDispatcher();
         sstabEdit->SetTab(0);
+        // The list applies the option itself each time it shows; only the stored default is set here.
+        if (!vb::CatchToErr([this] {
+                if (gChoiceListBackColor == QLatin1String("-2147483624"))
+                    lstChoice->SetBackColor(vb::vbInfoBackground);
+            })) {
+            vb::Err().Clear();
+            lstChoice->SetBackColor(vb::vbInfoBackground);
+        }
     });
     Q_UNUSED(completed)
     objDocument().Changed = false;
@@ -154,6 +166,7 @@ void frmEdit::Form_Unload(int& Cancel) {
     }
     m_document.reset();
     main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), QString());
+    m_intel.reset();
 }
 
 void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {
