@@ -76,6 +76,8 @@ void frmEdit::SetupChoiceList() {
     lstChoice->AddColumnHeader(QStringLiteral("attName"), QString());
     lstChoice->SetHideColumnHeaders(true);
     lstChoice->SetSmallIcons(&ImageList1);
+    lstChoice->SetFontSize(8);
+    lstChoice->SetRowHeight(250); // the list is sized at 250 twips an item
     lstChoice->SetForeColor(vb::vbWindowText);
     lstChoice->SetBackColor(vb::vbInfoBackground);
     lstChoice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,12 +2,28 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 namespace vb {
 
 namespace {
 constexpr int kIconRole = Qt::UserRole + 1;
 constexpr int kKeyRole = Qt::UserRole + 2;
+
+// Rows of the list's fixed height, when it has one.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    explicit RowHeightDelegate(const ListView* view)
+        : QStyledItemDelegate(const_cast<ListView*>(view)), m_view(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_view->RowHeight() > 0) size.setHeight(TwipsToPixels(m_view->RowHeight()));
+        return size;
+    }
+
+private:
+    const ListView* m_view;
+};
 } // namespace
 
 // ---- ImageList
@@ -66,6 +82,7 @@ ListView::ListView(QWidget* parent) : Control<QTreeWidget>(parent) {
     setAllColumnsShowFocus(true);
     setColumnCount(0);
     header()->setStretchLastSection(false);
+    setItemDelegate(new RowHeightDelegate(this));
     QObject::connect(this, &QTreeWidget::itemClicked, this, [this] {
         if (Click) Click();
     });
@@ -120,6 +137,11 @@ void ListView::SetSelectedItem(int index) {
     QTreeWidgetItem* item = Item(index).m_item;
     if (!item) return;
     selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
+}
+
+void ListView::SetRowHeight(int twips) {
+    m_rowHeight = twips;
+    doItemsLayout();
 }
 
 void ListView::SetSmallIcons(ImageList* images) {

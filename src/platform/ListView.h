@@ -81,6 +81,10 @@ public:
     // Makes the item at a 1-based index current without changing any highlight.
     void SetSelectedItem(int index);
 
+    // Height of every row in twips; 0 (the default) lets the font and the icons decide.
+    int RowHeight() const { return m_rowHeight; }
+    void SetRowHeight(int twips);
+
     // ---- pictures
     ImageList* SmallIcons() const { return m_smallIcons; }
     void SetSmallIcons(ImageList* images);
@@ -95,6 +99,7 @@ private:
     friend class ListItem;
     QIcon iconFor(int index) const;
     ImageList* m_smallIcons = nullptr;
+    int m_rowHeight = 0;
 };
 
 } // namespace vb

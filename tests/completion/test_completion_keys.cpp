@@ -13,6 +13,7 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vb;
@@ -262,6 +263,10 @@ private slots:
         const int height = count <= 7 ? 250 * count + 100 : 1850;
         QCOMPARE(w->lstChoice->width(), TwipsToPixels(width));
         QCOMPARE(w->lstChoice->height(), TwipsToPixels(height));
+        // Up to seven items show whole; from eight on the extra width holds the scroll bar.
+        QCoreApplication::processEvents();
+        QCOMPARE(w->lstChoice->verticalScrollBar()->isVisible(), count >= 8);
+        QVERIFY(w->lstChoice->viewport()->width() >= w->lstChoice->columnWidth(0));
     }
 
     void placementAroundTheCaret_data() {
@@ -633,6 +638,54 @@ private slots:
         w->txtEdit->SetSelStart(0);
         QVERIFY(!w->ProcessTxtEditKey(' '));
         QVERIFY(w->ProcessTxtEditKey('<'));
+    }
+
+    // ---- ASP.NET pages and code files
+
+    void aspNetControls() {
+        frmEdit* w = openEditor("x ", -1, "/w/page.aspx");
+        type(w, "<");
+        pick(w, "asp");
+        type(w, ":");
+        QCOMPARE(w->txtEdit->Text(), QString("x <asp:"));
+        QVERIFY(listShown(w));
+        QVERIFY(items(w).contains("TextBox"));
+        // A space right after "asp:" closes the list.
+        type(w, " ");
+        QCOMPARE(w->txtEdit->Text(), QString("x <asp: "));
+        QVERIFY(!listShown(w));
+    }
+
+    void importDirectiveOffersNamespaces() {
+        frmEdit* w = openEditor("<%@ Import", -1, "/w/page.aspx");
+        type(w, " ");
+        QVERIFY(listShown(w));
+        pick(w, "Namespace");
+        type(w, "=");
+        QCOMPARE(w->txtEdit->Text(), QString("<%@ Import Namespace=\"\""));
+        QCOMPARE(w->CompletionDispatcher()->currentContext, qint16(9));
+        QVERIFY(listShown(w));
+        QVERIFY(items(w).contains("System"));
+        pick(w, "System");
+        type(w, ".");
+        QCOMPARE(w->txtEdit->Text(), QString("<%@ Import Namespace=\"System.\""));
+        QVERIFY(listShown(w));
+        QVERIFY(items(w).contains("Data"));
+        pick(w, "Data");
+        type(w, "\r");
+        QCOMPARE(w->txtEdit->Text(), QString("<%@ Import Namespace=\"System.Data\""));
+        QVERIFY(!listShown(w));
+    }
+
+    void importsLineOffersNamespaces() {
+        frmEdit* w = openEditor("Imports", -1, "/w/code.vb");
+        type(w, " ");
+        QCOMPARE(w->CompletionDispatcher()->currentContext, qint16(9));
+        QVERIFY(listShown(w));
+        pick(w, "System");
+        type(w, ".");
+        QCOMPARE(w->txtEdit->Text(), QString("Imports System."));
+        QVERIFY(items(w).contains("Web"));
     }
 
     // ---- the list's colour
