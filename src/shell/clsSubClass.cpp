@@ -60,7 +60,8 @@ void clsSubClass::onNewConnection() {
             m_pending.append(data.mid(4, static_cast<qsizetype>(length)));
             guard->write("\x01", 1); // the sender waits for this before it activates the frame
             guard->flush();
-            handlePending();
+            // Opening a file lets events run; the socket may be gone by then, so this handler ends first.
+            QTimer::singleShot(0, this, [this] { handlePending(); });
         });
     }
 }
