@@ -267,6 +267,10 @@ void frmMain::buildScriptMenus() {
 
 void frmMain::mnuUnderConnMeth_Click(int index) {
     const QString name = memberName(mnuUnderConnMeth, index);
+    if (index == 0) {
+        InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(", ConnectionString, User, Password"));
+        return;
+    }
     if (index != 2) {
         InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(" "));
         return;

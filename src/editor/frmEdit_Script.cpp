@@ -27,9 +27,9 @@ void frmEdit::doResponseWrite() {
         gSearchText = QStringLiteral("PutDataHere");
         gFoundPos = static_cast<qint32>(vb::InStr(std::max<qsizetype>(txt.SelStart() - 15, 1), txt.Text(),
                                                   gSearchText, vb::vbTextCompare));
+        // Black now would paint the selected placeholder: it stays in the server-code colour.
         txt.SetSelStart(gFoundPos - 1);
         txt.SetSelLength(gSearchText.size());
-        mdlTree::ResetInsertColor();
         return;
     }
     main.PreHighlight();
