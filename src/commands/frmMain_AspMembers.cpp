@@ -50,6 +50,19 @@ void writeAndSelect(const QString& text, qsizetype back, qsizetype length) {
     InsertMoves::Editor().SetSelLength(length);
 }
 
+// A fixed text of a menu array and how far the caret goes back into it afterwards.
+struct FixedText {
+    const char* text = nullptr;
+    int back = 0;
+};
+
+// Writes the fixed text of an index; an index without one writes nothing.
+template <std::size_t N> void writeFixed(const FixedText (&texts)[N], int index) {
+    if (index < 0 || index >= int(N) || !texts[index].text) return;
+    InsertMoves::Write(QString::fromUtf8(texts[index].text));
+    if (texts[index].back) InsertMoves::CaretBack(texts[index].back);
+}
+
 // Selects the first occurrence of text in the whole document.
 void selectFirst(const QString& text) {
     gHighlightText = text;
@@ -350,29 +363,12 @@ void frmMain::mnuUnderInfo_Click(int index) {
 // ---------------------------------------------------------------- fixed texts
 
 void frmMain::mnuUnderServer_Click(int index) {
-    switch (index) {
-    case 0:
-        InsertMoves::Write(QStringLiteral(".CreateObject(\"\")"));
-        InsertMoves::CaretBack(2);
-        break;
-    case 1:
-        InsertMoves::Write(QStringLiteral(".MapPath(\"\")"));
-        InsertMoves::CaretBack(2);
-        break;
-    case 2:
-        InsertMoves::Write(QStringLiteral(".ScriptTimeout="));
-        break;
-    case 3:
-        InsertMoves::Write(QStringLiteral(".HTMLEncode(\"\")"));
-        InsertMoves::CaretBack(2);
-        break;
-    case 4:
-        InsertMoves::Write(QStringLiteral(".URLEncode(\"\")"));
-        InsertMoves::CaretBack(2);
-        break;
-    default:
-        break;
-    }
+    // The calls leave the caret between their quotes.
+    static const FixedText texts[] = {
+        {".CreateObject(\"\")", 2}, {".MapPath(\"\")", 2},   {".ScriptTimeout=", 0},
+        {".HTMLEncode(\"\")", 2},   {".URLEncode(\"\")", 2},
+    };
+    writeFixed(texts, index);
 }
 
 void frmMain::mnuUnderCreate_Click(int index) {
@@ -448,62 +444,37 @@ void frmMain::mnuUnderResp_Click(int index) {
         txt.SetSelStart(end);
         break;
     }
-    case 2:
-        InsertMoves::Write(QStringLiteral(".Clear\r\n"));
-        break;
-    case 3:
-        InsertMoves::Write(QStringLiteral(".ContentType = \"text/HTML\"\r\n"));
-        break;
-    case 4:
-        InsertMoves::Write(QStringLiteral(".Cookies(\"mycookie\")(\"type\") = value\r\n"));
-        break;
-    case 5:
-        InsertMoves::Write(QStringLiteral(".Expires = 0\r\n"));
-        break;
-    case 6:
-        InsertMoves::Write(QStringLiteral(".Expires = #1/1/2000 00:00:00#"));
-        break;
-    case 7:
-        InsertMoves::Write(QStringLiteral(".Expires = Now()-1\r\n"));
-        break;
-    case 8:
-        InsertMoves::Write(QStringLiteral(".Flush\r\n"));
-        break;
     case 9:
         InsertMoves::Write(QStringLiteral(".Redirect(\"") + kRedirectAddress + QStringLiteral("\")"));
         selectFirst(kRedirectAddress);
         break;
-    case 10:
-        InsertMoves::Write(QStringLiteral(".End\r\n"));
-        break;
     case 11:
         Extract::InsertDot();
         break;
-    default:
+    default: {
+        static const FixedText texts[] = {
+            {},
+            {},
+            {".Clear\r\n", 0},
+            {".ContentType = \"text/HTML\"\r\n", 0},
+            {".Cookies(\"mycookie\")(\"type\") = value\r\n", 0},
+            {".Expires = 0\r\n", 0},
+            {".Expires = #1/1/2000 00:00:00#", 0},
+            {".Expires = Now()-1\r\n", 0},
+            {".Flush\r\n", 0},
+            {},
+            {".End\r\n", 0},
+        };
+        writeFixed(texts, index);
         break;
+    }
     }
 }
 
 void frmMain::mnuUnderRequestContent_Click(int index) {
-    switch (index) {
-    case 0:
-        InsertMoves::Write(QStringLiteral(".Cookies()"));
-        InsertMoves::CaretBack(1);
-        break;
-    case 1:
-        InsertMoves::Write(QStringLiteral(".Form(\"\")"));
-        InsertMoves::CaretBack(2);
-        break;
-    case 2:
-        InsertMoves::Write(QStringLiteral(".Querystring(\"\")"));
-        InsertMoves::CaretBack(2);
-        break;
-    case 3:
-        InsertMoves::Write(QStringLiteral(".ServerVariables(\"\")"));
-        InsertMoves::CaretBack(2);
-        InsertMoves::Editor().SetFocus();
-        break;
-    default:
-        break;
-    }
+    // Between the parentheses of Cookies(), between the quotes of the others.
+    static const FixedText texts[] = {
+        {".Cookies()", 1}, {".Form(\"\")", 2}, {".Querystring(\"\")", 2}, {".ServerVariables(\"\")", 2}};
+    writeFixed(texts, index);
+    if (index == 3) InsertMoves::Editor().SetFocus();
 }

@@ -138,21 +138,21 @@ void UncommentLines() {
     txt->SetFocus();
 }
 
-void InsertScriptOpen() {
+// A script delimiter in the script colour, which stays on for what is typed next.
+static void writeDelimiter(const QString& text) {
     vb::RichTextBox* txt = activeEditor();
     if (!txt) return;
-    // The script colour stays on for what is typed next.
     txt->SetSelColor(kScriptColor);
-    txt->SetSelText(QStringLiteral("<% \r\n"));
+    txt->SetSelText(text);
     txt->SetFocus();
 }
 
+void InsertScriptOpen() {
+    writeDelimiter(QStringLiteral("<% \r\n"));
+}
+
 void InsertScriptClose() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    txt->SetSelColor(kScriptColor);
-    txt->SetSelText(QStringLiteral(" %> \r\n"));
-    txt->SetFocus();
+    writeDelimiter(QStringLiteral(" %> \r\n"));
 }
 
 void InsertResponseWrite() {
