@@ -50,6 +50,18 @@ void writeAndSelect(const QString& text, qsizetype back, qsizetype length) {
     InsertMoves::Editor().SetSelLength(length);
 }
 
+// The file and folder methods share one shape: copy and move (0 and 4) take two paths, the exists test
+// (3) none, the others one path, which is then selected (back from the end, length).
+void writeFileSystemCall(const QString& call, int index, const QString& twoPaths, const QString& onePath,
+                         qsizetype back, qsizetype length) {
+    if (index == 0 || index == 4)
+        InsertMoves::Write(call + twoPaths);
+    else if (index == 3)
+        InsertMoves::Write(call);
+    else
+        writeAndSelect(call + onePath, back, length);
+}
+
 // A fixed text of a menu array and how far the caret goes back into it afterwards.
 struct FixedText {
     const char* text = nullptr;
@@ -324,36 +336,15 @@ void frmMain::mnuUnderlock_Click(int index) {
 }
 
 void frmMain::mnuUnderFSOFile_Click(int index) {
-    const QString call = QStringLiteral(".") + memberName(mnuUnderFSOFile, index);
-    switch (index) {
-    case 0:
-    case 4:
-        InsertMoves::Write(call + QStringLiteral(" (\"C:\\SourceFilename\") (\"C:\\DestinationFilename\")"));
-        break;
-    case 3:
-        InsertMoves::Write(call);
-        break;
-    default:
-        // The path is selected inside its quotes.
-        writeAndSelect(call + QStringLiteral(" (\"C:\\MyFileName.txt\")"), 19, 17);
-        break;
-    }
+    writeFileSystemCall(QStringLiteral(".") + memberName(mnuUnderFSOFile, index), index,
+                        QStringLiteral(" (\"C:\\SourceFilename\") (\"C:\\DestinationFilename\")"),
+                        QStringLiteral(" (\"C:\\MyFileName.txt\")"), 19, 17);
 }
 
 void frmMain::mnuunderFolder_Click(int index) {
-    const QString call = QStringLiteral(".") + memberName(mnuunderFolder, index);
-    switch (index) {
-    case 0:
-    case 4:
-        InsertMoves::Write(call + QStringLiteral(" (\"SourcePath\") (\"DestinationPath\")"));
-        break;
-    case 3:
-        InsertMoves::Write(call);
-        break;
-    default:
-        writeAndSelect(call + QStringLiteral(" PathName"), 8, 8);
-        break;
-    }
+    writeFileSystemCall(QStringLiteral(".") + memberName(mnuunderFolder, index), index,
+                        QStringLiteral(" (\"SourcePath\") (\"DestinationPath\")"),
+                        QStringLiteral(" PathName"), 8, 8);
 }
 
 void frmMain::mnuUnderInfo_Click(int index) {
