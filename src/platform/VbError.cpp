@@ -77,4 +77,10 @@ bool CatchToErr(const std::function<void()>& fn) {
     return false;
 }
 
+bool ResumeNext(const std::function<void()>& fn) {
+    if (CatchToErr(fn)) return true;
+    Err().Clear();
+    return false;
+}
+
 } // namespace vb

@@ -58,4 +58,8 @@ ErrObject& Err();
 // and the result is false. Nothing propagates.
 bool CatchToErr(const std::function<void()>& fn);
 
+// Runs fn and drops any error it raises (Err is left clear): the steps of procedures that carry on
+// past a failure with their next step. True when fn completed.
+bool ResumeNext(const std::function<void()>& fn);
+
 } // namespace vb

@@ -14,8 +14,9 @@
 // Pane hosts stay empty: the frame puts its pane forms into them.
 //
 // Wiring the main frame to it (cb is the frame's vb::CommandBar, abDDWordPad):
-//   create          cb = new vb::CommandBar(this); CommandBarLayout::Build(*cb);  (the frame owns it as a child)
-//   tool clicks     cb->ToolClick = [this](vb::CommandBarTool& t) { DispatchCommandTool(t); };  t.Name(), t.Tag();
+//   create          cb = new vb::CommandBar(this); CommandBarLayout::Build(*cb);  (the frame owns it as a
+//   child) tool clicks     cb->ToolClick = [this](vb::CommandBarTool& t) { DispatchCommandTool(t); };
+//   t.Name(), t.Tag();
 //                   window-list entries arrive as "miChildWindow" (Tag: the entry's index) after
 //                   cb->WindowListActivate(index) ran; openers, labels and pane hosts never arrive.
 //   window lists    cb->WindowListEntries = the MDI children's captions and which one is active;

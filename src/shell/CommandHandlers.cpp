@@ -28,26 +28,129 @@ void RegisterCommandHandlers() {
     mainIndexed(QStringLiteral("frmMain.OpenRecentFile"), &frmMain::OpenRecentFile);
     main0(QStringLiteral("frmMain.NotYetAvailable"), &frmMain::NotYetAvailable);
     mainIndexed(QStringLiteral("frmMain.mnuEditUnder"), &frmMain::mnuEditUnder);
+    // View
+    main0(QStringLiteral("frmMain.mnuInsertHTML"), &frmMain::mnuInsertHTML);
+    main0(QStringLiteral("frmMain.mnuAsPToolbar"), &frmMain::mnuAsPToolbar);
+    main0(QStringLiteral("frmMain.VisBarDotNetAssistants"), &frmMain::VisBarDotNetAssistants);
+    main0(QStringLiteral("frmMain.VisCodeBlocks"), &frmMain::VisCodeBlocks);
+    main0(QStringLiteral("frmMain.VisDotNetForms"), &frmMain::VisDotNetForms);
+    main0(QStringLiteral("frmMain.mnuFileMgr"), &frmMain::mnuFileMgr);
+    main0(QStringLiteral("frmMain.ToggleDataServerPane"), &frmMain::ToggleDataServerPane);
+    main0(QStringLiteral("frmMain.ToggleCodeLibraryPane"), &frmMain::ToggleCodeLibraryPane);
+    // Status bar and Window
+    main0(QStringLiteral("frmMain.ChangeEditorFont"), &frmMain::ChangeEditorFont);
+    main0(QStringLiteral("frmMain.mnuWindowCascade"), &frmMain::mnuWindowCascade);
+    main0(QStringLiteral("frmMain.mnuWindowTileHorizontally"), &frmMain::mnuWindowTileHorizontally);
+    main0(QStringLiteral("frmMain.mnuWindowTileVertically"), &frmMain::mnuWindowTileVertically);
+    main0(QStringLiteral("frmMain.ArrangeIcons"), &frmMain::ArrangeIcons);
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
+    // Insert and Web Page: tables, frames, the page head, names and the fixed background
+    const std::pair<const char*, void (frmMain::*)()> markup[] = {
+        {"mnuTableTags", &frmMain::Table},
+        {"mnuTableRow", &frmMain::Row},
+        {"mnuTableBorder", &frmMain::mnuTableBorder_Click},
+        {"mnuTableBackground", &frmMain::mnuTableBackground_Click},
+        {"mnuTableVert", &frmMain::mnuTableVert_Click},
+        {"mnuTableHor", &frmMain::mnuTableHor_Click},
+        {"mnuTableWidth_Click", &frmMain::mnuTableWidth_Click},
+        {"mnuTableHeight", &frmMain::mnuTableHeight_Click},
+        {"mnuTableSpace", &frmMain::mnuTableSpace_Click},
+        {"mnuTablePad", &frmMain::mnuTablePad_Click},
+        {"mnuInsertTableColspan", &frmMain::mnuInsertTableColspan_Click},
+        {"mnuInsertTableRowspan", &frmMain::mnuInsertTableRowspan_Click},
+        {"mnuInsertTableNoWrap_Click", &frmMain::mnuInsertTableNoWrap_Click},
+        {"mnuCreateTable", &frmMain::mnuCreateTable_Click},
+        {"mnuInsertFramesRows_Click", &frmMain::mnuInsertFramesRows_Click},
+        {"mnuInsertFramesColumns_Click", &frmMain::mnuInsertFramesColumns_Click},
+        {"mnuInsertFramesScroll_Click", &frmMain::mnuInsertFramesScroll_Click},
+        {"mnuInsertFramesName_Click", &frmMain::mnuInsertFramesName_Click},
+        {"mnuInsertFramesTarget_Click", &frmMain::mnuInsertFramesTarget_Click},
+        {"mnuInsertFramesAttWidth_Click", &frmMain::mnuInsertFramesAttWidth_Click},
+        {"mnuInsertFramesAttHeight_Click", &frmMain::mnuInsertFramesAttHeight_Click},
+        {"mnuInsertFramesAttNoRe_Click", &frmMain::mnuInsertFramesAttNoRe_Click},
+        {"mnuInsertFramesAttNoFra", &frmMain::mnuInsertFramesAttNoFra_Click},
+        {"mnuInsertFramesAttShow", &frmMain::mnuInsertFramesAttShow_Click},
+        {"mnuInsertMetaKey", &frmMain::DoKeywords},
+        {"mnuInsertMetaDescription", &frmMain::DoDescription},
+        {"mnuInsertMetaAuthor", &frmMain::DoAuthor},
+        {"mnuNoCache", &frmMain::mnuNoCache_Click},
+        {"mnuInsertMetaRefresh", &frmMain::DoRefresh},
+        {"mnuMetaTagAssistant", &frmMain::mnuMetaTagAssistant_Click},
+        {"mnuInsertStyleEmbed", &frmMain::mnuInsertStyleEmbed_Click},
+        {"mnuInsertStyleLink", &frmMain::InsertLink},
+        {"mnuCreate", &frmMain::mnuCreate_Click},
+        {"mnuInsertName", &frmMain::mnuInsertName_Click},
+        {"mnuWebFixed", &frmMain::mnuWebFixed_Click},
+    };
+    for (const auto& [name, fn] : markup)
+        main0(QStringLiteral("frmMain.") + QLatin1String(name), fn);
+    mainIndexed(QStringLiteral("frmMain.mnuHeaderUnder"), &frmMain::mnuHeaderUnder_Click);
+    mainIndexed(QStringLiteral("frmMain.mnuFontSizeUnder"), &frmMain::mnuFontSizeUnder_Click);
+    // Format wraps, special characters, section tags, lists and the ASP.NET page commands
+    const std::pair<const char*, void (frmMain::*)()> plain[] = {
+        {"frmMain.mnuFontBold", &frmMain::mnuFontBold_Click},
+        {"frmMain.mnuFontItalics", &frmMain::mnuFontItalics_Click},
+        {"frmMain.mnuFormatUnderline", &frmMain::mnuFormatUnderline_Click},
+        {"frmMain.mnuTextAlignLeft", &frmMain::mnuTextAlignLeft_Click},
+        {"frmMain.mnuTextAlignCenter", &frmMain::mnuTextAlignCenter_Click},
+        {"frmMain.mnuTextAlignRight", &frmMain::mnuTextAlignRight_Click},
+        {"frmMain.mnuFull", &frmMain::mnuFull_Click},
+        {"frmMain.mnuTextLine", &frmMain::mnuTextLine_Click},
+        {"frmMain.mnuTextFull", &frmMain::mnuTextFull_Click},
+        {"frmMain.mnuTextPre", &frmMain::mnuTextPre_Click},
+        {"frmMain.mnuTextBlock", &frmMain::mnuTextBlock_Click},
+        {"frmMain.mnuDIRBreak", &frmMain::mnuDIRBreak_Click},
+        {"frmMain.mnuFPChange", &frmMain::mnuFPChange_Click},
+        {"frmMain.mnuTextSup", &frmMain::mnuTextSup_Click},
+        {"frmMain.mnuTextSub", &frmMain::mnuTextSub_Click},
+        {"frmMain.mnuTextComment", &frmMain::mnuTextComment_Click},
+        {"frmMain.mnuSpecialNon", &frmMain::mnuSpecialNon_Click},
+        {"frmMain.mnuSpecialAmp", &frmMain::mnuSpecialAmp_Click},
+        {"frmMain.mnuSpecialTM", &frmMain::mnuSpecialTM_Click},
+        {"frmMain.mnuInsertSpecialReg", &frmMain::mnuInsertSpecialReg_Click},
+        {"frmMain.mnuSpecialCopyright", &frmMain::mnuSpecialCopyright_Click},
+        {"frmMain.mnuSpecialRight", &frmMain::mnuSpecialRight_Click},
+        {"frmMain.mnuSpecialLeft", &frmMain::mnuSpecialLeft_Click},
+        {"frmMain.mnuTagLine", &frmMain::mnuTagLine_Click},
+        {"frmMain.mnuTagPara", &frmMain::mnuTagPara_Click},
+        {"frmMain.mnuTagHR", &frmMain::mnuTagHR_Click},
+        {"frmMain.mnuUn", &frmMain::mnuUn_Click},
+        {"frmMain.mnuOrdered", &frmMain::mnuOrdered_Click},
+        {"frmMain.mnuListMenu", &frmMain::mnuListMenu_Click},
+        {"frmMain.mnuListItem", &frmMain::mnuListItem_Click},
+        {"frmMain.mnuListDef", &frmMain::mnuListDef_Click},
+        {"frmMain.mnuListTitle", &frmMain::mnuListTitle_Click},
+        {"frmMain.mnuListDefItem", &frmMain::mnuListDefItem_Click},
+        {"frmMain.mnuDIR", &frmMain::mnuDIR_Click},
+        {"frmMain.doASPNetVB", &frmMain::doASPNetVB},
+        {"frmMain.doASPNetCSharp", &frmMain::doASPNetCSharp},
+        {"frmMain.doDotNetForm", &frmMain::doDotNetForm},
+    };
+    for (const auto& [name, fn] : plain)
+        main0(QLatin1String(name), fn);
     // ASP, encoding, JavaScript and validation
     mainIndexed(QStringLiteral("frmMain.mnuUnderASP"), &frmMain::mnuUnderASP);
     mainIndexed(QStringLiteral("frmMain.mnuUnderASPConvert"), &frmMain::mnuUnderASPConvert);
-    main0(QStringLiteral("frmMain.mnuOScript"), &frmMain::mnuOScript);
-    main0(QStringLiteral("frmMain.mnuCScript"), &frmMain::mnuCScript);
-    main0(QStringLiteral("frmMain.mnuSurround"), &frmMain::mnuSurround);
-    main0(QStringLiteral("frmMain.mnuInsertScript_Click"), &frmMain::mnuInsertScript_Click);
-    main0(QStringLiteral("frmMain.mnuInsertDynamic_Click"), &frmMain::mnuInsertDynamic_Click);
-    main0(QStringLiteral("frmMain.mnuInsertJavaFor_Click"), &frmMain::mnuInsertJavaFor_Click);
-    main0(QStringLiteral("frmMain.mnuInsertJavaFunction_Click"), &frmMain::mnuInsertJavaFunction_Click);
-    main0(QStringLiteral("frmMain.mnuInsertJavaIf_Click"), &frmMain::mnuInsertJavaIf_Click);
-    main0(QStringLiteral("frmMain.mnuInsertJavaElse_Click"), &frmMain::mnuInsertJavaElse_Click);
-    main0(QStringLiteral("frmMain.mnuInsertJavaWhile_Click"), &frmMain::mnuInsertJavaWhile_Click);
-    main0(QStringLiteral("frmMain.mnuInsertJavaWith"), &frmMain::mnuInsertJavaWith);
-    main0(QStringLiteral("frmMain.mnuMouseStatus"), &frmMain::mnuMouseStatus);
-    main0(QStringLiteral("frmMain.mnuJavaMouseOver_Click"), &frmMain::mnuJavaMouseOver_Click);
-    main0(QStringLiteral("frmMain.mnuJavaMouseOut_Click"), &frmMain::mnuJavaMouseOut_Click);
-    main0(QStringLiteral("frmMain.AddValidation"), &frmMain::AddValidation);
+    const std::pair<const char*, void (frmMain::*)()> script[] = {
+        {"frmMain.mnuOScript", &frmMain::mnuOScript},
+        {"frmMain.mnuCScript", &frmMain::mnuCScript},
+        {"frmMain.mnuSurround", &frmMain::mnuSurround},
+        {"frmMain.mnuInsertScript_Click", &frmMain::mnuInsertScript_Click},
+        {"frmMain.mnuInsertDynamic_Click", &frmMain::mnuInsertDynamic_Click},
+        {"frmMain.mnuInsertJavaFor_Click", &frmMain::mnuInsertJavaFor_Click},
+        {"frmMain.mnuInsertJavaFunction_Click", &frmMain::mnuInsertJavaFunction_Click},
+        {"frmMain.mnuInsertJavaIf_Click", &frmMain::mnuInsertJavaIf_Click},
+        {"frmMain.mnuInsertJavaElse_Click", &frmMain::mnuInsertJavaElse_Click},
+        {"frmMain.mnuInsertJavaWhile_Click", &frmMain::mnuInsertJavaWhile_Click},
+        {"frmMain.mnuInsertJavaWith", &frmMain::mnuInsertJavaWith},
+        {"frmMain.mnuMouseStatus", &frmMain::mnuMouseStatus},
+        {"frmMain.mnuJavaMouseOver_Click", &frmMain::mnuJavaMouseOver_Click},
+        {"frmMain.mnuJavaMouseOut_Click", &frmMain::mnuJavaMouseOut_Click},
+        {"frmMain.AddValidation", &frmMain::AddValidation},
+    };
+    for (const auto& [name, fn] : script)
+        main0(QLatin1String(name), fn);
     // The ASP Code toolbar
     const struct {
         const char* name;

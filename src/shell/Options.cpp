@@ -14,6 +14,13 @@ const QString kAspFirstFilter = QStringLiteral(
     "(*.txt)|*.txt|Map Files (*.map)|*.map|StyleSheet (*.css)|*.css|XSL StyleSheet (*.xsl)|*.xsl|All "
     "Files(*.*)|*.*");
 
+const QString kHtmlFirstFilter = QStringLiteral(
+    "HTML Files(*.htm;*.html)|*.htm;*.html|ASP Files (*.asp;*.aspx;*.ascx)|*.asp;*.aspx;*.ascx|Code Behind "
+    "(*.vb;*.cs;*.js)|*.vb;*.cs;*.js |XML Files (*.xml)|*.xml|Global ASA(*.asa;*.asax)|*.asa;*.asax|Text "
+    "Files "
+    "(*.txt)|*.txt|Map Files (*.map)|*.map|StyleSheet (*.css)|*.css|XSL StyleSheet (*.xsl)|*.xsl|All "
+    "Files(*.*)|*.*");
+
 QString gDefaultEmail;
 bool gRecolorAfterCompletion = false;
 QString gChoiceListBackColor;
@@ -61,6 +68,9 @@ QString gUdcLeftTexts[8];
 QString gUdcRightTexts[8];
 qint32 gToolboxTabStyle = 0;
 QString gToolboxChildTabStyle;
+QString gDefaultDsnName;
+bool gAspFilterFirst = false;
+bool gAutoConnectDataServer = false;
 
 namespace mdlOptions {
 
@@ -136,6 +146,9 @@ void ResetOptions() {
     }
     gToolboxTabStyle = 0;
     gToolboxChildTabStyle.clear();
+    gDefaultDsnName.clear();
+    gAspFilterFirst = false;
+    gAutoConnectDataServer = false;
 }
 
 Placement LoadOptions() {

@@ -6,6 +6,8 @@
 
 // The open and save dialogs' filter when none is stored (ASP files first).
 extern const QString kAspFirstFilter;
+// The same filter with HTML files first.
+extern const QString kHtmlFirstFilter;
 
 extern QString gDefaultEmail;
 extern bool gRecolorAfterCompletion;
@@ -54,6 +56,10 @@ extern QString gUdcLeftTexts[8];  // 1 To 7
 extern QString gUdcRightTexts[8]; // 1 To 7
 extern qint32 gToolboxTabStyle;
 extern QString gToolboxChildTabStyle;
+// Read and written only by the preferences dialog.
+extern QString gDefaultDsnName;     // OptionsDSNName
+extern bool gAspFilterFirst;        // OptionsFileType2: the open and save filter lists ASP files first
+extern bool gAutoConnectDataServer; // OptionsAutoConnect
 
 namespace mdlOptions {
 

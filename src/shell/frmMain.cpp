@@ -4,10 +4,13 @@
 #include "editor/frmEdit.h"
 #include "platform/App.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandBar.h"
 #include "platform/VbError.h"
+#include "shell/CommandBarLayout.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Globals.h"
 #include "shell/cMRUFileList.h"
+#include "shell/clsSubClass.h"
 #include "shell/mdlEditFunctions.h"
 
 #include <QMdiArea>
@@ -24,6 +27,9 @@ frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
     QObject::connect(m_mdi, &QMdiArea::subWindowActivated, this,
                      [this](QMdiSubWindow* sub) { onSubWindowActivated(sub); });
     moMRU = std::make_unique<cMRUFileList>();
+    abDDWordPad = new vb::CommandBar(this);
+    CommandBarLayout::Build(*abDDWordPad);
+    wireCommandBar();
     buildHiddenMenus();
     RegisterCommandHandlers();
     // A write under the insertion flag still marks its document changed once it ends.
@@ -35,23 +41,6 @@ frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
 
 frmMain::~frmMain() {
     InsertGuard::OnFinished() = nullptr;
-}
-
-void frmMain::Form_Load() {}
-
-void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
-    Q_UNUSED(UnloadMode)
-    // Every editor window asks to save its document; one that refuses keeps the frame open.
-    for (frmEdit* w : EditorWindows()) {
-        if (!vb::Unload(w, vb::vbFormMDIForm)) {
-            Cancel = 1;
-            return;
-        }
-    }
-}
-
-void frmMain::Form_Unload(int& Cancel) {
-    Q_UNUSED(Cancel)
 }
 
 // ---------------------------------------------------------------- editor windows
@@ -105,63 +94,60 @@ void frmMain::ActivateEditorWindow(frmEdit* window) {
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* sub) {
+    abDDWordPad->RefreshWindowLists();
     if (!sub) return;
-    if (auto* w = qobject_cast<frmEdit*>(sub->widget()); w && w->IsLoaded()) w->Form_Activate();
+    if (auto* w = qobject_cast<frmEdit*>(sub->widget()); w && w->IsLoaded()) {
+        // Each window keeps its own word wrap: the caption and the panel follow the active one.
+        ShowWordWrapState(w->txtEdit->RightMargin() == 0);
+        w->Form_Activate();
+    }
 }
 
 // ---------------------------------------------------------------- command states
 
-static QString toolKey(const QString& band, const QString& tool) {
-    return band + QLatin1Char('/') + tool;
-}
-
 bool frmMain::ToolEnabled(const QString& band, const QString& tool) const {
-    auto it = m_tools.find(toolKey(band, tool));
-    if (it != m_tools.end()) return it->enabled;
-    auto all = m_tools.find(toolKey(band, QStringLiteral("*")));
-    return all == m_tools.end() || all->enabled;
+    return abDDWordPad->Band(band).Tool(tool).Enabled();
 }
 
 void frmMain::SetToolEnabled(const QString& band, const QString& tool, bool on) {
-    if (tool == QLatin1String("*")) {
-        for (auto it = m_tools.begin(); it != m_tools.end(); ++it)
-            if (it.key().startsWith(band + QLatin1Char('/'))) it->enabled = on;
-    }
-    m_tools[toolKey(band, tool)].enabled = on;
+    abDDWordPad->Band(band).Tool(tool).SetEnabled(on);
 }
 
 bool frmMain::ToolChecked(const QString& band, const QString& tool) const {
-    return m_tools.value(toolKey(band, tool)).checked;
+    return abDDWordPad->Band(band).Tool(tool).Checked();
 }
 
 void frmMain::SetToolChecked(const QString& band, const QString& tool, bool on) {
-    m_tools[toolKey(band, tool)].checked = on;
+    abDDWordPad->Band(band).Tool(tool).SetChecked(on);
 }
 
 QString frmMain::ToolCaption(const QString& band, const QString& tool) const {
-    return m_tools.value(toolKey(band, tool)).caption;
+    return abDDWordPad->Band(band).Tool(tool).Caption();
 }
 
 void frmMain::SetToolCaption(const QString& band, const QString& tool, const QString& caption) {
-    m_tools[toolKey(band, tool)].caption = caption;
+    abDDWordPad->Band(band).Tool(tool).SetCaption(caption);
 }
 
 bool frmMain::BandVisible(const QString& band) const {
-    return m_tools.value(toolKey(QStringLiteral("#bands"), band)).checked;
+    return abDDWordPad->Band(band).Visible();
 }
 
 void frmMain::SetBandVisibleFlag(const QString& band, bool visible) {
-    m_tools[toolKey(QStringLiteral("#bands"), band)].checked = visible;
+    abDDWordPad->Band(band).SetVisible(visible);
 }
 
 void frmMain::SaveLayoutChanges(const QString& path) {
-    Q_UNUSED(path)
+    abDDWordPad->SaveLayoutChanges(path);
 }
+
 bool frmMain::LoadLayoutChanges(const QString& path) {
-    Q_UNUSED(path)
-    return true;
+    return abDDWordPad->LoadLayoutChanges(path);
 }
-void frmMain::RecalcLayout() {}
+
+void frmMain::RecalcLayout() {
+    abDDWordPad->RecalcLayout();
+}
 
 void frmMain::SetupCSMenus() {
     bool open = false;
@@ -202,6 +188,7 @@ void frmMain::DisplayLineNumber() {
     frmEdit* w = ActiveFormOrNull();
     if (!w) return;
     SetToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), w->lblPos->Caption());
+    abDDWordPad->Band(QStringLiteral("sb")).Refresh();
 }
 
 // ---------------------------------------------------------------- hidden menus
@@ -244,10 +231,7 @@ void frmMain::buildHiddenMenus() {
     for (QAction* a : {mnuLastPos, mnuLastPosSeparator, mnuInsertPaste, mnuMyPasteseparator})
         a->setVisible(false);
 
-    mnuTableSpace =
-        AddMenuItem(mnuTableAttributes, QStringLiteral("mnuTableSpace"), QStringLiteral("Cell &Spacing"));
-    mnuTablePad =
-        AddMenuItem(mnuTableAttributes, QStringLiteral("mnuTablePad"), QStringLiteral("Cell &Padding"));
+    BuildMarkupMenus();
 
     mnuFormatDefinition =
         AddMenuItem(mnuFont, QStringLiteral("mnuFormatDefinition"), QStringLiteral("&Definition"));
@@ -276,4 +260,3 @@ void frmMain::buildHiddenMenus() {
 // ---------------------------------------------------------------- documents
 
 void frmMain::RecolorDocument() {}
-void frmMain::DisplayMRU() {}

@@ -16,6 +16,12 @@ class QMenu;
 class QAction;
 class frmEdit;
 class cMRUFileList;
+class clsSubClass;
+namespace vb {
+class CommandBar;
+class CommandBarBand;
+class CommandBarTool;
+} // namespace vb
 
 class frmMain : public vb::Form, public vb::DefaultInstance<frmMain> {
     Q_OBJECT
@@ -34,11 +40,14 @@ public:
     void ActivateEditorWindow(frmEdit* window);
     QMdiArea* MdiArea() const { return m_mdi; }
 
+    // ---- the command bars
+    vb::CommandBar* abDDWordPad = nullptr;
+
     // ---- command states
     void SetupCSMenus();
     void DisplayLineNumber();
-    // State of a tool of the command bars (band and tool by name); the status-bar panels are tools of
-    // band "sb".
+    // State of a tool of the command bars (band and tool by name; error 35601 when the layout lacks it);
+    // the status-bar panels are tools of band "sb".
     bool ToolEnabled(const QString& band, const QString& tool) const;
     void SetToolEnabled(const QString& band, const QString& tool, bool on);
     bool ToolChecked(const QString& band, const QString& tool) const;
@@ -47,6 +56,17 @@ public:
     void SetToolCaption(const QString& band, const QString& tool, const QString& caption);
     bool BandVisible(const QString& band) const;
     void SetBandVisibleFlag(const QString& band, bool visible);
+    // The five toolbar toggles of the View menu and the band notifications.
+    void VisASPToolBar();
+    void VisToolBar();
+    void VisBarDotNetAssistants();
+    void VisCodeBlocks();
+    void VisDotNetForms();
+    void mnuInsertHTML();
+    void mnuAsPToolbar();
+    void doTogglefind();
+    void OnBandClosed(vb::CommandBarBand& band);
+    void OnBandHidden(vb::CommandBarBand& band);
     // Saves and loads the user's command-bar changes (the layout file) and recomputes the layout.
     void SaveLayoutChanges(const QString& path);
     bool LoadLayoutChanges(const QString& path);
@@ -117,7 +137,121 @@ public:
     // Command families add their procedures in their own block below, each implemented in its own .cpp.
     // ---- whole-document colouring, field scan, document-wide transforms [colouring]
     // ---- format, special character, section and list commands [format-commands]
+    // Format wraps: bold, italic, the alignments and centring are whole commands (the tag tree calls
+    // some of them); the menu items' handlers only call them.
+    void Bold();
+    void Italics();
+    void AlignLeft();
+    void AlignRight();
+    void Center();
+    void Full();
+    void mnuFontBold_Click();
+    void mnuFontItalics_Click();
+    void mnuFormatUnderline_Click();
+    void mnuTextAlignLeft_Click();
+    void mnuTextAlignCenter_Click();
+    void mnuTextAlignRight_Click();
+    void mnuFull_Click();
+    void mnuHeaderUnder_Click(int Index);   // H1 .. H6 for 0 .. 5
+    void mnuFontSizeUnder_Click(int Index); // font size 1 .. 6 for 0 .. 5
+    void mnuTextLine_Click();
+    void mnuTextFull_Click();
+    void mnuTextPre_Click();
+    void mnuTextBlock_Click();
+    void mnuDIRBreak_Click();
+    void mnuFPChange_Click();
+    void mnuTextSup_Click();
+    void mnuTextSub_Click();
+    void mnuTextComment_Click();
+    // Special characters and section tags
+    void mnuSpecialNon_Click();
+    void mnuSpecialAmp_Click();
+    void mnuSpecialTM_Click();
+    void mnuInsertSpecialReg_Click();
+    void mnuSpecialCopyright_Click();
+    void mnuSpecialRight_Click();
+    void mnuSpecialLeft_Click();
+    void DoBreak();
+    void mnuTagLine_Click();
+    void mnuTagPara_Click();
+    void mnuTagHR_Click();
+    // Lists
+    void DoUnOrdered();
+    void DoOrdered();
+    void DoMenu();
+    void DoList();
+    void DoListItem();
+    void Dir();
+    void mnuUn_Click();
+    void mnuOrdered_Click();
+    void mnuListMenu_Click();
+    void mnuListDef_Click();
+    void mnuListItem_Click();
+    void mnuDIR_Click();
+    void mnuListTitle_Click();
+    void mnuListDefItem_Click();
+    // ASP.NET page skeletons
+    void doASPNetVB();
+    void doASPNetCSharp();
+    void doDotNetForm();
     // ---- head, link, table and frame commands [markup-commands]
+    // The hidden Insert menu's Table (with Cell Attributes), Frames, Meta Tags and StyleSheets items and
+    // "Name=".
+    void BuildMarkupMenus();
+    // Opens an assistant by its form name; the assistants' subsystems register how each one opens. A
+    // name nobody registered opens nothing.
+    void OpenAssistant(const QString& name);
+    QHash<QString, std::function<void()>> AssistantOpeners;
+    // The page's style block handed to the style-sheet builder or the meta tag assistant by the command
+    // that opens it (empty when the page has none); the assistant takes it as it loads. The user's
+    // clipboard is left alone.
+    QString TakeStyleBlock();
+    QString StyleBlockHandOver;
+
+    // head: meta tags and style sheets
+    void DoKeywords();
+    void DoDescription();
+    void DoAuthor();
+    void DoRefresh();
+    void mnuNoCache_Click();
+    void mnuInsertStyleEmbed_Click();
+    void InsertLink();
+    void InsertStyle();
+    void mnuCreate_Click();
+    void mnuMetaTagAssistant_Click();
+    // links, names and backgrounds
+    void mnuInsertName_Click();
+    void mnuWebFixed_Click();
+    // tables
+    void Table();
+    void Row();
+    void mnuTableBorder_Click();
+    void mnuInsertTableColspan_Click();
+    void mnuInsertTableRowspan_Click();
+    void mnuInsertTableNoWrap_Click();
+    void mnuTableVert_Click();
+    void mnuTableHor_Click();
+    void mnuTableWidth_Click();
+    void mnuTableHeight_Click();
+    void mnuTableSpace_Click();
+    void mnuTablePad_Click();
+    void mnuTableBackground_Click();
+    void mnuBkgColor_Click();
+    // table from text
+    void mnuCreateTable_Click();
+    void TableFromText();
+    QString FormatCells(const QString& line);
+    // frames
+    void mnuInsertFramesRows_Click();
+    void mnuInsertFramesColumns_Click();
+    void mnuInsertFramesScroll_Click();
+    void mnuInsertFramesName_Click();
+    void mnuInsertFramesTarget_Click();
+    void mnuInsertFramesAttWidth_Click();
+    void mnuInsertFramesAttHeight_Click();
+    void mnuInsertFramesAttNoRe_Click();
+    void mnuInsertFramesAttNoFra_Click();
+    void mnuInsertFramesAttShow_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // The ASP menu (frmMain_Asp.cpp)
     void mnuUnderASP(int index);
@@ -214,8 +348,29 @@ public:
     void DoPrint();
     void DoPublishing();
     // ---- start-up, panes, status bar [startup]
+    void CheckMRUKey();
+    void LoadRecentFiles();
+    void DockPanes();
+    void DoTabs(const QString& ToolBoxTags);
+    void doCaptions();
+    void mnuFileMgr();
+    void ToggleDataServerPane();
+    void ToggleCodeLibraryPane();
+    void OnChildBandChange(vb::CommandBarBand& child);
+    void ChangeEditorFont();
+    void mnuWindowCascade();
+    void mnuWindowTileHorizontally();
+    void mnuWindowTileVertically();
+    void ArrangeIcons();
+    // Applies the toolbox's tab style and caption mode with its docked width (start-up and Preferences).
+    void ApplyToolboxStyle(int tabStyle, const QString& childTabStyle);
+    // The word-wrap caption and status panel as the active window's own state says.
+    void ShowWordWrapState(bool wrapOn);
+    bool gLocalFilesPending = false;
+    std::unique_ptr<clsSubClass> m_subClass;
 
     void Form_Load() override;
+    void Form_Resize() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
@@ -227,11 +382,7 @@ private:
     void onSubWindowActivated(QMdiSubWindow* sub);
 
     QMdiArea* m_mdi;
-    struct ToolState {
-        bool enabled = true;
-        bool checked = false;
-        QString caption;
-    };
-    QHash<QString, ToolState> m_tools;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wireCommandBar();
     qsizetype m_highlightPos = -1;
 };

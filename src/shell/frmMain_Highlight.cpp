@@ -1,5 +1,6 @@
 // Saving the selection before a wrap and selecting it again afterwards, placeholders, fixed colours and
 // the small colouring scans.
+#include "commands/InsertMoves.h"
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
@@ -68,18 +69,7 @@ void frmMain::ColorTable() {
 }
 
 void frmMain::Underline() {
-    PreHighlight();
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
-    txt.SetSelBold(true);
-    const qsizetype at = txt.SelStart();
-    txt.SetSelText(QStringLiteral("<U>") + gSavedSelText + QStringLiteral("</U>"));
-    txt.SetSelBold(false);
-    if (!gSavedSelText.isEmpty()) {
-        m_highlightPos = at + 3;
-        Highlight();
-    } else {
-        txt.SetSelStart(txt.SelStart() - 4);
-    }
+    InsertMoves::WrapWholeAndReselect(QStringLiteral("<U>"), QStringLiteral("</U>"), true);
 }
 
 // ---------------------------------------------------------------- scans

@@ -1,10 +1,51 @@
-// The start routine: runs before any window.
+// The start routine and the single-instance hand-off: one copy of the program works at a time; a second
+// copy hands its command line to the running one and ends.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
 class QApplication;
+class QLockFile;
 
 namespace mdlMain {
 
+// The whole program: the instance test, the hand-off or the splash, then the message loop.
 int Main(QApplication& app);
+
+// The tag name by which a second copy finds the running frame.
+inline const QString kWindowTag = QStringLiteral("WebrixWINDOWTAG") + QStringLiteral("_APPLICATION");
+
+// The channel's name: the tag, the user and the settings store in use (so tests with their own store, and
+// other users, never meet).
+QString ChannelName();
+
+// The previous-instance test: true when another copy holds the instance lock. The first call takes the lock
+// for this process when it is free.
+bool PrevInstance();
+void ReleaseInstanceLock();
+
+// The command line this copy was started with (set by Main; empty in tests unless they set it).
+extern QString gCommandLine;
+
+// The command line as one text: the arguments after the program's name, joined by blanks.
+QString CommandLine(const QStringList& arguments);
+
+// Second copy: sends the text to the running frame and waits until it was handled; shows the open-problem
+// message "FindWindow Failed" when no running frame answers. True when the running frame took it.
+bool HandOffToRunningInstance(const QString& commandLine);
+
+// The bytes that travel: the text as UTF-16LE code units, without a terminator.
+QByteArray EncodeRequest(const QString& text);
+
+// The open-problem message box.
+void ReportOpenProblem();
+extern QString gOpenProblemText;
+extern QString gReceivedFileName;
+
+// Running copy: one open request as received (Algorithms of the receiver): empty text gives "Filename is
+// empty"; quotes are removed; an existing file opens, directly or in the program folder; else nothing.
+void ReceiveOpenRequest(const QByteArray& payload);
 
 } // namespace mdlMain

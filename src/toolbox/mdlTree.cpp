@@ -1,5 +1,6 @@
 #include "toolbox/mdlTree.h"
 
+#include "commands/InsertMoves.h"
 #include "editor/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"
@@ -10,7 +11,7 @@
 namespace mdlTree {
 
 static vb::RichTextBox& editor() {
-    return *frmMain::instance().ActiveForm().txtEdit;
+    return InsertMoves::Editor();
 }
 
 void SetInsertColor() {
@@ -27,18 +28,12 @@ void MoveCaretForward(qsizetype n) {
 }
 
 void WrapSelection(qint16 stepBack, const QString& openTag, const QString& closeTag) {
-    frmMain& main = frmMain::instance();
     vb::RichTextBox& txt = editor();
     InsertGuard guard;
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
     gSavedSelText = txt.SelText();
-    gCaretStepBack = stepBack;
-    main.PreHighlight();
-    txt.SetSelText(openTag);
-    ResetInsertColor();
-    main.WriteSavedSelection();
-    txt.SetSelText(closeTag);
-    IsBlank();
+    // The opening tag takes the colour at the caret; the selection and the closing tag are black.
+    InsertMoves::WrapWithFinisher(stepBack, {openTag}, 0, {closeTag});
 }
 
 void IsBlank() {
@@ -49,6 +44,7 @@ void IsBlank() {
             txt.SetSelBold(false);
             frmMain::instance().Highlight();
         } else {
+            frmMain::instance().NoteSavedSelectionAt(-1); // nothing to select again later
             txt.SetSelStart(txt.SelStart() - gCaretStepBack - 1);
             txt.SetFocus();
             ResetInsertColor();
@@ -62,18 +58,8 @@ void WrapBlockquote() {
 }
 
 void WrapPre() {
-    frmMain& main = frmMain::instance();
-    gCaretStepBack = 5;
-    main.PreHighlight();
-    vb::RichTextBox& txt = editor();
-    txt.SetSelColor(kPreColor);
-    txt.SetSelText(QStringLiteral("<pre>"));
-    txt.SetSelColor(0);
-    main.WriteSavedSelection();
-    txt.SetSelColor(kPreColor);
-    txt.SetSelText(QStringLiteral("</pre>"));
-    txt.SetSelColor(0);
-    IsBlank();
+    InsertMoves::WrapWithFinisher(5, {{QStringLiteral("<pre>"), kPreColor}}, 0,
+                                  {{QStringLiteral("</pre>"), kPreColor}});
 }
 
 std::function<QString()>& SelectedNodeText() {

@@ -161,6 +161,64 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), text);
     }
 
+    void caretContextCheckExactCase() {
+        frmEdit* w = testenv::OpenEditor("<frame", 6);
+        QVERIFY(!InsertMoves::CheckCaretContext(5, 5, "FRAME", "Capitals only", vbBinaryCompare));
+        QCOMPARE(w->txtEdit->SelText(), QString("frame"));
+        w->txtEdit->SetText("<FRAME");
+        w->txtEdit->SetSelStart(6);
+        QVERIFY(InsertMoves::CheckCaretContext(5, 5, "FRAME", "Capitals only", vbBinaryCompare));
+    }
+
+    void findTag_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("position");
+        QTest::newRow("plain") << "<html><body>"
+                               << "<body" << 7;
+        QTest::newRow("any case, attributes") << "<BODY\tbgcolor=x>"
+                                              << "<body" << 1;
+        QTest::newRow("self-closing") << "<x><body/>"
+                                      << "<body" << 4;
+        QTest::newRow("at the end of the text") << "a<body"
+                                                << "<body" << 2;
+        QTest::newRow("longer name") << "<bodyx><body>"
+                                     << "<body" << 8;
+        QTest::newRow("header is not head") << "<header><head>"
+                                            << "<head" << 9;
+        QTest::newRow("comment") << "<!-- <body> --><body>"
+                                 << "<body" << 16;
+        QTest::newRow("unclosed comment") << "<!-- <body>"
+                                          << "<body" << 0;
+        QTest::newRow("title text") << "<title><body></title><body>"
+                                    << "<body" << 22;
+        QTest::newRow("title itself") << "<title>x</title>"
+                                      << "<title" << 1;
+        QTest::newRow("server script") << "<% x = \"<body>\" %><body>"
+                                       << "<body" << 19;
+        QTest::newRow("style text") << "<style>a<body</style><body>"
+                                    << "<body" << 22;
+        QTest::newRow("none") << "nobody"
+                              << "<body" << 0;
+    }
+    void findTag() {
+        QFETCH(QString, text);
+        QFETCH(QString, tag);
+        QFETCH(int, position);
+        QCOMPARE(InsertMoves::FindTag(text, tag), qsizetype(position));
+    }
+
+    void highlightAfterAnEmptyWrapSearches() {
+        frmEdit* w = testenv::OpenEditor("ab x", 1);
+        InsertMoves::WrapAndReselect("<i>", "</i>", InsertMoves::kItalicColor);
+        // A later command that selects its saved text again without writing it through the wrap.
+        gSavedSelText = "x";
+        gSavedSelStart = 9;
+        mainFrame().Highlight();
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(10));
+        QCOMPARE(w->txtEdit->SelText(), QString("x"));
+    }
+
     void tagPairWrap_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("selStart");

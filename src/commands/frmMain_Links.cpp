@@ -1,0 +1,35 @@
+// Names and page backgrounds: the name attribute at the caret and the fixed background on the body tag.
+#include "commands/InsertMoves.h"
+#include "editor/HTMLModule.h"
+#include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+using namespace InsertMoves;
+
+void frmMain::mnuInsertName_Click() {
+    vb::RichTextBox& txt = Editor();
+    // The placeholder search starts at the character before the caret, so the caret must not be at 0.
+    if (txt.SelStart() == 0) Write(QStringLiteral(" "));
+    gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    Write(QStringLiteral("Name=\"NameGoesHere\" \r\n"));
+    SelectPlaceholder(QStringLiteral("NameGoesHere"));
+}
+
+void frmMain::mnuWebFixed_Click() {
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("mnuWebFixed")), [] {
+        // Only the page's body tag takes the attribute: never a "body" in a word, a comment or the title.
+        vb::RichTextBox& txt = Editor();
+        const QString tag = QStringLiteral("<body");
+        gHighlightText = tag;
+        gFoundPos = static_cast<qint32>(FindTag(txt.Text(), tag));
+        if (gFoundPos == 0) {
+            vb::MsgBox(QStringLiteral("This action requires a 'Body' tag."), vb::vbInformation | vb::vbOKOnly,
+                       QStringLiteral("Webrix"));
+            return;
+        }
+        txt.SetSelStart(gFoundPos - 1 + tag.size());
+        Write(QStringLiteral(" BGPROPERTIES=FIXED"));
+    });
+}

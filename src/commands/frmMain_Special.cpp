@@ -1,0 +1,55 @@
+// Insert > Special Characters and Insert > HTML Section Tags: one fixed piece of HTML at the caret, in
+// place of the selection.
+#include "commands/InsertMoves.h"
+#include "platform/RichTextBox.h"
+#include "shell/frmMain.h"
+
+using namespace InsertMoves;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+// Entities: the format at the caret; four of them and the trademark are followed by a blank.
+void frmMain::mnuSpecialNon_Click() {
+    Write(QStringLiteral("&nbsp; "));
+}
+void frmMain::mnuSpecialAmp_Click() {
+    Write(QStringLiteral("&amp; "));
+}
+void frmMain::mnuSpecialTM_Click() {
+    Write(QStringLiteral("<SUP><SMALL>TM</SMALL></SUP> "));
+}
+void frmMain::mnuInsertSpecialReg_Click() {
+    Write(QStringLiteral("&reg; "));
+}
+void frmMain::mnuSpecialCopyright_Click() {
+    Write(QStringLiteral("&copy; "));
+}
+void frmMain::mnuSpecialRight_Click() {
+    Write(QStringLiteral("&gt;"));
+}
+void frmMain::mnuSpecialLeft_Click() {
+    Write(QStringLiteral("&lt;"));
+}
+
+// Section tags: the tag marked by boldness or colour, then the line breaks plain.
+void frmMain::DoBreak() {
+    vb::RichTextBox& txt = Editor();
+    txt.SetSelBold(true);
+    txt.SetSelText(QStringLiteral("<br>"));
+    txt.SetSelBold(false);
+    Write(QStringLiteral(" "));
+    Write(kCrLf);
+}
+void frmMain::mnuTagLine_Click() {
+    DoBreak();
+}
+void frmMain::mnuTagPara_Click() {
+    WriteColored(QStringLiteral("<p>"), kParagraphColor);
+    Write(kCrLf + kCrLf);
+}
+void frmMain::mnuTagHR_Click() {
+    WriteColored(QStringLiteral("<hr>"), kHeadingColor);
+    Write(kCrLf);
+}

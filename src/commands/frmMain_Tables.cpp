@@ -1,0 +1,145 @@
+// Table commands: the tag writers, the attributes written after a TABLE or TD just left of the caret,
+// the cell dialogs opened on that word, and the background colour attribute.
+#include "commands/InsertMoves.h"
+#include "editor/HTMLModule.h"
+#include "editor/frmEdit.h"
+#include "platform/RichTextBox.h"
+#include "platform/VbError.h"
+#include "shell/Globals.h"
+#include "shell/Options.h"
+#include "shell/frmMain.h"
+
+using namespace InsertMoves;
+
+namespace {
+
+const QString kTableMessage =
+    QStringLiteral("Insert Cursor Just to the Right of the 'TABLE' in the Table Tag");
+const QString kCellMessage = QStringLiteral("Insert Cursor Just to the Right of the 'TD' in a Table Tag");
+
+bool afterTable() {
+    return CheckCaretContext(5, 5, QStringLiteral("TABLE"), kTableMessage);
+}
+
+bool afterCell() {
+    return CheckCaretContext(2, 2, QStringLiteral("TD"), kCellMessage);
+}
+
+// The word stays selected: the dialog writes it back with its attribute.
+void openCellDialog(frmMain& main, bool matched, const QString& dialog) {
+    if (matched) main.OpenAssistant(dialog);
+}
+
+// "TD ColSpan="2"" and the like in place of TD, with the 2 selected for the user to type over.
+void writeSpan(const QString& attribute) {
+    if (!afterCell()) return;
+    Write(QStringLiteral("TD ") + attribute + QStringLiteral("=\"2\""));
+    vb::RichTextBox& txt = Editor();
+    txt.SetSelStart(txt.SelStart() - 2);
+    txt.SetSelLength(1);
+}
+
+QString trapName(const char* proc) {
+    return HTMLModule::Caller(QStringLiteral("frmMain"), QLatin1String(proc));
+}
+
+} // namespace
+
+void frmMain::Table() {
+    if (!Editor().SelText().isEmpty()) {
+        WrapAndReselect(QStringLiteral("<table>"), QStringLiteral("\r\n</table>"), kTableColor);
+    } else {
+        ColorTable();
+        Write(QStringLiteral("<table>\r\n\r\n</table>"));
+        CaretBack(9); // onto the empty middle line
+        ColorBlack();
+    }
+    ActiveForm().txtEdit->SetFocus();
+}
+
+void frmMain::Row() {
+    if (!Editor().SelText().isEmpty()) {
+        WrapAndReselect(QStringLiteral("\t<tr>"), QStringLiteral("\r\n\t</tr>\r\n"), kTableColor);
+    } else {
+        ColorTable();
+        Write(QStringLiteral("\t<tr>\r\n\t</tr>\r\n"));
+        CaretBack(9); // the end of the "<tr>" line
+        ColorBlack();
+    }
+    ActiveForm().txtEdit->SetFocus();
+}
+
+void frmMain::mnuTableBorder_Click() {
+    if (!afterTable()) return;
+    gSavedSelStart = static_cast<qint32>(Editor().SelStart());
+    gSavedSelText = QStringLiteral("2");
+    Write(QStringLiteral("Table Border=\"2\""));
+    SelectPlaceholder(gSavedSelText);
+    ActiveForm().txtEdit->SetFocus();
+}
+
+void frmMain::mnuInsertTableColspan_Click() {
+    writeSpan(QStringLiteral("ColSpan"));
+}
+
+void frmMain::mnuInsertTableRowspan_Click() {
+    writeSpan(QStringLiteral("RowSpan"));
+}
+
+void frmMain::mnuInsertTableNoWrap_Click() {
+    HTMLModule::Trap(trapName("mnuInsertTableNoWrap_Click"), [] {
+        if (afterCell()) Write(QStringLiteral("TD nowrap "));
+    });
+}
+
+void frmMain::mnuTableVert_Click() {
+    openCellDialog(*this, afterCell(), QStringLiteral("frmVert"));
+}
+
+void frmMain::mnuTableHor_Click() {
+    openCellDialog(*this, afterCell(), QStringLiteral("frmAlignHor"));
+}
+
+void frmMain::mnuTableWidth_Click() {
+    HTMLModule::Trap(trapName("mnuTableWidth_Click"),
+                     [this] { openCellDialog(*this, afterCell(), QStringLiteral("frmWidth")); });
+}
+
+void frmMain::mnuTableHeight_Click() {
+    openCellDialog(*this, afterCell(), QStringLiteral("frmHeight"));
+}
+
+void frmMain::mnuTableSpace_Click() {
+    openCellDialog(*this, afterTable(), QStringLiteral("frmSpacing"));
+}
+
+void frmMain::mnuTablePad_Click() {
+    openCellDialog(*this, afterTable(), QStringLiteral("frmPadding"));
+}
+
+void frmMain::mnuTableBackground_Click() {
+    if (gWebSafeColors) {
+        // The web-safe palette in its background mode writes the attribute itself.
+        OpenAssistant(QStringLiteral("DoTableBgColor"));
+        return;
+    }
+    Cancel = false;
+    const bool chosen = vb::CatchToErr([this] {
+        cdlEdit.Flags = vb::cdlCCRGBInit;
+        cdlEdit.ShowColor(this);
+        if (cdlEdit.LastCancelled()) vb::Raise(vb::errCancel);
+        gPickedColorHtml = HTMLModule::ColorToHtmlHex(cdlEdit.Color);
+        // The caret is saved only once a colour is chosen: at position 0 that writes a blank in place of
+        // the selection, which a cancelled dialog must not cost the user.
+        PreHighlight();
+        Write(QStringLiteral(" bgcolor=\"#") + gPickedColorHtml + QStringLiteral("\""));
+    });
+    if (!chosen) {
+        vb::Err().Clear();
+        Cancel = true;
+    }
+}
+
+void frmMain::mnuBkgColor_Click() {
+    mnuTableBackground_Click();
+}

@@ -1,0 +1,6 @@
+#include "shell/MainFrameHooks.h"
+
+MainFrameHooks& FrameHooks() {
+    static MainFrameHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,54 @@
+// What the preferences, help, About, tip and shortcut windows ask of the main frame. The main frame
+// sets these hooks when it loads; a hook left empty does nothing (and the editor hooks answer "no
+// editor window"), so each of those windows also works on its own.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+struct MainFrameHooks {
+    // The main window: owner of modal boxes (About) and of links opened through the shell.
+    std::function<QWidget*()> MainWindow;
+    // Whether frmMain.ActiveForm is an editor window.
+    std::function<bool()> HasActiveEditor;
+    // The active editor's txtEdit.SelStart.
+    std::function<qint32()> ActiveEditorSelStart;
+    // Gives the active editor's txtEdit the focus and, when pos >= 0, puts its caret there.
+    std::function<void(qint32 pos)> FocusActiveEditor;
+    // Gives the main frame the focus.
+    std::function<void()> FocusMainFrame;
+
+    // frmLocalFiles.SetDrive: the local-files pane moves to gWorkingDir.
+    std::function<void()> LocalFilesSetDrive;
+    // The local-files pane's File1 takes the pattern and is refreshed (called only while that pane is
+    // loaded and visible).
+    std::function<void(const QString& pattern)> LocalFilesSetPattern;
+
+    // The toolbox band barToolBox: its child-band tab style (3 sliding, 4 top, 5 bottom, 6 left,
+    // 7 right), its docked width in twips, and the refresh that writes the docked width into the
+    // band's size setting and recalculates the command-bar layout.
+    std::function<void(qint32 style)> SetToolboxTabStyle;
+    std::function<void(qint32 twips)> SetToolboxDockedWidth;
+    std::function<void()> RefreshToolboxBand;
+    // frmMain.DoTabs (captions of the toolbox's child bands: "Both" or "Image") and frmMain.doCaptions.
+    std::function<void(const QString& childTabStyle)> DoTabs;
+    std::function<void()> doCaptions;
+
+    // Shows frmUDC, the user-defined tag combinations, modeless.
+    std::function<void()> ShowUserDefinedTags;
+    // The hidden font group of the preferences: the active editor's whole text takes the font, and
+    // the status-bar panel tFont shows its text.
+    std::function<void(const QString& name, int size)> SetActiveEditorFont;
+    std::function<void(const QString& text)> SetFontPanel;
+
+    // Help menu: frmSyntax modeless (SQL syntax help), and the external-links list of the active
+    // document in the toolbox (checks miWebrixToolbox and miDataMgr, shows their bands, runs
+    // frmMain.ListLinks).
+    std::function<void()> ShowSqlSyntax;
+    std::function<void()> ListExternalLinks;
+};
+
+// The one set of hooks.
+MainFrameHooks& FrameHooks();

@@ -1,0 +1,77 @@
+#include "shell/clsSubClass.h"
+
+#include "shell/mdlMain.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+
+clsSubClass::clsSubClass() {
+    m_retry = new QTimer(this);
+    m_retry->setInterval(200);
+    QObject::connect(m_retry, &QTimer::timeout, this, [this] { handlePending(); });
+}
+
+clsSubClass::~clsSubClass() {
+    if (m_server) m_server->close();
+}
+
+bool clsSubClass::StartIt() {
+    const QString name = mdlMain::ChannelName();
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        // A channel left behind by a copy that ended without closing it.
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name)) return false;
+    }
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, this, [this] { onNewConnection(); });
+    return true;
+}
+
+bool clsSubClass::Listening() const {
+    return m_server && m_server->isListening();
+}
+
+void clsSubClass::onNewConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        QPointer<QLocalSocket> guard(socket);
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
+            if (!guard) return;
+            QByteArray data = guard->property("buffer").toByteArray() + guard->readAll();
+            // The request ends with an empty frame: 4 bytes of length come first.
+            if (data.size() > kMaxPayload + 4) {
+                guard->abort();
+                return;
+            }
+            guard->setProperty("buffer", data);
+            if (data.size() < 4) return;
+            quint32 length = static_cast<quint8>(data[0]) | (static_cast<quint8>(data[1]) << 8) |
+                             (static_cast<quint8>(data[2]) << 16) |
+                             (static_cast<quint32>(static_cast<quint8>(data[3])) << 24);
+            if (length > static_cast<quint32>(kMaxPayload) || (length & 1)) {
+                guard->abort(); // an odd or oversized request is ignored
+                return;
+            }
+            if (static_cast<quint32>(data.size() - 4) < length) return;
+            m_pending.append(data.mid(4, static_cast<qsizetype>(length)));
+            guard->write("\x01", 1); // the sender waits for this before it activates the frame
+            guard->flush();
+            handlePending();
+        });
+    }
+}
+
+void clsSubClass::handlePending() {
+    // Behind a modal dialog the request waits: the dialog's work is on the document that was active.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        if (!m_retry->isActive()) m_retry->start();
+        return;
+    }
+    m_retry->stop();
+    while (!m_pending.isEmpty())
+        mdlMain::ReceiveOpenRequest(m_pending.takeFirst());
+}

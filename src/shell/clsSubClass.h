@@ -1,0 +1,33 @@
+// The running frame's receiver of open requests from later copies: a local channel named after the window
+// tag and the user, with user-only access. Requests that arrive while a modal dialog is up wait until it
+// has closed, so that an assistant never writes into a document opened behind it.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <memory>
+
+class QLocalServer;
+class QTimer;
+
+class clsSubClass : public QObject {
+    Q_OBJECT
+public:
+    clsSubClass();
+    ~clsSubClass() override;
+    // Starts receiving for the frame; false when the channel could not be opened.
+    bool StartIt();
+    bool Listening() const;
+    int PendingRequests() const { return static_cast<int>(m_pending.size()); }
+
+    // Payloads beyond this size are ignored.
+    static constexpr qsizetype kMaxPayload = 64 * 1024;
+
+private:
+    void onNewConnection();
+    void handlePending();
+    std::unique_ptr<QLocalServer> m_server;
+    QList<QByteArray> m_pending;
+    QTimer* m_retry = nullptr;
+};

@@ -1,0 +1,425 @@
+// The main frame's start-up and shutdown, its command bars' events, the docked panes and toolbox tabs,
+// the recent-files menu, the status bar's editor font and the arrangement of the editor windows.
+#include "editor/Extract.h"
+#include "editor/HTMLModule.h"
+#include "editor/frmEdit.h"
+#include "platform/App.h"
+#include "platform/CommandBar.h"
+#include "platform/Registry.h"
+#include "platform/VbError.h"
+#include "platform/VbStrings.h"
+#include "shell/Globals.h"
+#include "shell/Options.h"
+#include "shell/RecentFilesKey.h"
+#include "shell/cMRUFileList.h"
+#include "shell/cRegistry.h"
+#include "shell/clsSubClass.h"
+#include "shell/frmMain.h"
+#include "shell/mdlEditFunctions.h"
+#include "shell/mdlMain.h"
+#include "shell/mdlUtil.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace {
+
+const QString kFrame = QStringLiteral("frmMain");
+constexpr int kMinWidth = 4000;
+constexpr int kMinHeight = 4500;
+
+QString layoutFile() {
+    return mdlUtil::AppFolder() + QStringLiteral("UserChanges.chg");
+}
+
+// A step of the start-up or shutdown that fails is passed over; the rest goes on.
+void skipOnError(const std::function<void()>& step) {
+    if (!vb::CatchToErr(step)) vb::Err().Clear();
+}
+
+// View entries and the bands they show, for the band notifications.
+struct BandCheck {
+    const char* band;
+    const char* tool;
+};
+const BandCheck kBandChecks[] = {
+    {"barToolBox", "miWebrixToolbox"}, {"barServer", "miDataMgr"},
+    {"barCode", "miCodeLib"},          {"barASP", "miASPStructuresToolbar"},
+    {"barHTML", "miHTMLToolbar"},      {"barDotNetForms", "miBarDotNetForms"},
+    {"barCodeBlocks", "miCodeBlocks"}, {"barDotNetAssistants", "miBarDotNetAssistants"},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the command bars' events
+
+void frmMain::wireCommandBar() {
+    vb::CommandBar& cb = *abDDWordPad;
+    cb.ToolClick = [this](vb::CommandBarTool& tool) { DispatchCommandTool(tool.Name(), tool.Tag()); };
+    cb.BandClose = [this](vb::CommandBarBand& band) {
+        HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("abDDWordPad_BandClose")),
+                         [&] { OnBandClosed(band); });
+    };
+    cb.BandHide = [this](vb::CommandBarBand& band, QObject*) {
+        HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("abDDWordPad_BandHide")),
+                         [&] { OnBandHidden(band); });
+    };
+    cb.ChildBandChange = [this](vb::CommandBarBand& child) {
+        HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("abDDWordPad_ChildBandChange")),
+                         [&] { OnChildBandChange(child); });
+    };
+    cb.FileDrop = [this](const QStringList& paths) {
+        for (const QString& p : paths)
+            OpenDroppedFile(p);
+    };
+    cb.WindowListEntries = [this] {
+        QList<vb::WindowListEntry> entries;
+        frmEdit* active = ActiveFormOrNull();
+        for (frmEdit* w : EditorWindows())
+            entries.append({w->Caption(), w == active});
+        return entries;
+    };
+    cb.WindowListActivate = [this](int index) {
+        const QList<frmEdit*> windows = EditorWindows();
+        if (index >= 0 && index < windows.size()) ActivateEditorWindow(windows[index]);
+    };
+    // The empty background of the frame moves the window, as its title bar would.
+    m_mdi->viewport()->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mdi->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+        return false;
+    }
+    return vb::Form::eventFilter(watched, event);
+}
+
+void frmMain::OnBandClosed(vb::CommandBarBand& band) {
+    for (const BandCheck& c : kBandChecks)
+        if (band.Name() == QLatin1String(c.band))
+            mdlEditFunctions::SetViewMenuCheck(QLatin1String(c.tool), 99);
+}
+
+void frmMain::OnBandHidden(vb::CommandBarBand& band) {
+    for (int i = 0; i < 6; ++i)
+        if (band.Name() == QLatin1String(kBandChecks[i].band))
+            mdlEditFunctions::SetViewMenuCheck(QLatin1String(kBandChecks[i].tool), 99);
+    if (band.Name() == QLatin1String("barCode") || band.Name() == QLatin1String("barServer")) {
+        band.SetDockLine(0);
+        band.SetDockingOffset(0);
+        band.SetDockWhenShown(true);
+    }
+}
+
+// ---------------------------------------------------------------- View toggles
+
+void frmMain::VisASPToolBar() {
+    mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miASPStructuresToolbar"), 99);
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barASP"), 99);
+}
+
+void frmMain::VisToolBar() {
+    mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miHTMLToolbar"), 99);
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barHTML"), 99);
+}
+
+void frmMain::VisBarDotNetAssistants() {
+    mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miBarDotNetAssistants"), 99);
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barDotNetAssistants"), 99);
+}
+
+void frmMain::VisCodeBlocks() {
+    mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miCodeBlocks"), 99);
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barCodeBlocks"), 99);
+}
+
+void frmMain::VisDotNetForms() {
+    mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miBarDotNetForms"), 99);
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barDotNetForms"), 99);
+}
+
+void frmMain::mnuInsertHTML() {
+    VisToolBar();
+}
+void frmMain::mnuAsPToolbar() {
+    VisASPToolBar();
+}
+
+void frmMain::doTogglefind() {
+    mdlEditFunctions::EnableBandTool(QStringLiteral("miEdit"), QStringLiteral("miFindNext"), true);
+}
+
+// ---------------------------------------------------------------- panes and toolbox tabs
+
+void frmMain::DockPanes() {
+    // The pane forms of the later subsystems go into their host tools here as they are built; the hosts
+    // stay empty until then.
+    for (const char* tool : {"miDataMgr", "miCodeLib", "miASPStructuresToolbar", "miHTMLToolbar",
+                             "miBarDotNetAssistants", "miCodeBlocks", "miBarDotNetForms"})
+        mdlEditFunctions::SetViewMenuCheck(QLatin1String(tool), 99);
+}
+
+void frmMain::DoTabs(const QString& ToolBoxTags) {
+    const bool both = ToolBoxTags == QLatin1String("Both");
+    const struct {
+        const char* band;
+        const char* caption;
+    } tabs[] = {
+        {"cbTags", "Tags"}, {"cbLocalFiles", "Local"}, {"cbDirLinks", "Links"}, {"cbRemoteFiles", "Remote"}};
+    for (const auto& t : tabs)
+        abDDWordPad->Band(QLatin1String(t.band)).SetCaption(both ? QLatin1String(t.caption) : QString());
+}
+
+void frmMain::doCaptions() {
+    DoTabs(QStringLiteral("Both"));
+}
+
+void frmMain::ApplyToolboxStyle(int tabStyle, const QString& childTabStyle) {
+    vb::CommandBarBand& box = abDDWordPad->Band(QStringLiteral("barToolBox"));
+    box.SetChildBandStyle(tabStyle);
+    vb::DoEvents();
+    DoTabs(childTabStyle);
+    vb::DoEvents();
+    const bool wide = (childTabStyle == QLatin1String("Both") && tabStyle == 5) || tabStyle == 4;
+    box.SetDockedWidth(wide ? 4300 : 2800);
+    box.SetWidth(box.DockedWidth());
+    abDDWordPad->RecalcLayout();
+    vb::DoEvents();
+}
+
+void frmMain::mnuFileMgr() {
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barToolBox"), 99);
+}
+
+void frmMain::ToggleDataServerPane() {
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barServer"), 99);
+    vb::CommandBarBand& b = abDDWordPad->Band(QStringLiteral("barServer"));
+    b.SetDockingOffset(0);
+    b.SetDockLine(0);
+    abDDWordPad->RecalcLayout();
+}
+
+void frmMain::ToggleCodeLibraryPane() {
+    mdlEditFunctions::SetBandVisible(QStringLiteral("barCode"), 99);
+    vb::CommandBarBand& b = abDDWordPad->Band(QStringLiteral("barCode"));
+    b.SetDockingOffset(0);
+    b.SetDockLine(0);
+    abDDWordPad->RecalcLayout();
+}
+
+void frmMain::OnChildBandChange(vb::CommandBarBand& child) {
+    if (child.Name() == QLatin1String("cbLocalFiles")) gLocalFilesPending = false;
+}
+
+// ---------------------------------------------------------------- recent files
+
+void frmMain::CheckMRUKey() {
+    RecentFilesKey::CheckMRUKey();
+}
+
+void frmMain::LoadRecentFiles() {
+    cRegistry reg;
+    reg.SetClassKey(vb::HKEY_CURRENT_USER);
+    reg.SetSectionKey(RecentFilesKey::Path());
+    moMRU = std::make_unique<cMRUFileList>();
+    if (moMRU->Load(reg)) DisplayMRU();
+}
+
+void frmMain::DisplayMRU() {
+    vb::CommandBarBand& file = abDDWordPad->Band(QStringLiteral("miFile"));
+    for (qint32 i = 1; i <= moMRU->FileCount() && i <= 4; ++i) {
+        if (!moMRU->FileExists(i)) continue;
+        vb::CommandBarTool& t = file.Tool(QStringLiteral("miFMRU") + QString::number(i));
+        t.SetVisible(true);
+        t.SetCaption(moMRU->MenuCaption(i));
+        t.SetTag(QString::number(i));
+        if (i == 1) t.SetChecked(true);
+    }
+    file.Tool(QStringLiteral("miFMRUSep")).SetVisible(moMRU->FileCount() > 0);
+}
+
+// ---------------------------------------------------------------- status bar, word wrap, windows
+
+void frmMain::ShowWordWrapState(bool wrapOn) {
+    SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
+                   wrapOn ? QStringLiteral("Turn &Word Wrap Off") : QStringLiteral("Turn &Word Wrap On"));
+    SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"),
+                   wrapOn ? QStringLiteral("Word Wrap On") : QStringLiteral("Word Wrap Off"));
+}
+
+void frmMain::ChangeEditorFont() {
+    if (!vb::CatchToErr([this] {
+            cdlEdit.FontName = gEditorFontName;
+            cdlEdit.FontSize = gEditorFontSize;
+            cdlEdit.CancelError = true;
+            cdlEdit.Flags = 3;
+            cdlEdit.ShowFont(this);
+            gEditorFontName = cdlEdit.FontName;
+            gEditorFontSize = vb::CInt(cdlEdit.FontSize);
+            SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
+                           gEditorFontName + QStringLiteral(", ") + QString::number(gEditorFontSize) +
+                               QStringLiteral(" Point"));
+            vb::SaveSetting(mdlOptions::AppName(), mdlOptions::kSection, QStringLiteral("OptionsFont"),
+                            gEditorFontName);
+            vb::SaveSetting(mdlOptions::AppName(), mdlOptions::kSection, QStringLiteral("OptionsSize"),
+                            QString::number(gEditorFontSize));
+            vb::DoEvents();
+            if (Extract::IsFormVisible(QStringLiteral("frmEdit"))) {
+                vb::RichTextBox& txt = *ActiveForm().txtEdit;
+                txt.SetSelStart(0);
+                txt.SetSelLength(txt.Text().size());
+                txt.SetSelFontName(gEditorFontName);
+                txt.SetSelFontSize(gEditorFontSize);
+                txt.SetSelLength(0);
+            }
+        }))
+        vb::Err().Clear(); // cancelled or failed: nothing more changes, nothing is said
+}
+
+// The editor windows that take part in an arrangement: shown and not minimised.
+static QList<QMdiSubWindow*> arrangeable(QMdiArea* mdi) {
+    QList<QMdiSubWindow*> list;
+    for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isVisible() && !sub->isMinimized()) list << sub;
+    return list;
+}
+
+void frmMain::mnuWindowCascade() {
+    m_mdi->cascadeSubWindows();
+}
+
+void frmMain::mnuWindowTileHorizontally() {
+    // One above the other, each the full width of the area.
+    const QList<QMdiSubWindow*> subs = arrangeable(m_mdi);
+    if (subs.isEmpty()) return;
+    const QRect area = m_mdi->viewport()->rect();
+    const int h = area.height() / static_cast<int>(subs.size());
+    for (int i = 0; i < subs.size(); ++i) {
+        if (subs[i]->isMaximized()) subs[i]->showNormal();
+        const int height = i == subs.size() - 1 ? area.height() - h * i : h;
+        subs[i]->setGeometry(0, h * i, area.width(), height);
+    }
+}
+
+void frmMain::mnuWindowTileVertically() {
+    // Side by side, each the full height of the area.
+    const QList<QMdiSubWindow*> subs = arrangeable(m_mdi);
+    if (subs.isEmpty()) return;
+    const QRect area = m_mdi->viewport()->rect();
+    const int w = area.width() / static_cast<int>(subs.size());
+    for (int i = 0; i < subs.size(); ++i) {
+        if (subs[i]->isMaximized()) subs[i]->showNormal();
+        const int width = i == subs.size() - 1 ? area.width() - w * i : w;
+        subs[i]->setGeometry(w * i, 0, width, area.height());
+    }
+}
+
+void frmMain::ArrangeIcons() {
+    // Minimised windows in a row along the bottom of the area.
+    const QRect area = m_mdi->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized()) continue;
+        const QSize s = sub->size();
+        sub->move(x, area.height() - s.height());
+        x += s.width();
+    }
+}
+
+// ---------------------------------------------------------------- start-up and shutdown
+
+void frmMain::Form_Load() {
+    HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("MDIFrmLoad")), [this] {
+        // The hand-off receiver: later copies send their file names from here on.
+        m_subClass = std::make_unique<clsSubClass>();
+        m_subClass->StartIt();
+        CheckMRUKey();
+        LoadRecentFiles();
+        DockPanes();
+        const mdlOptions::Placement p = mdlOptions::LoadOptions();
+        Move(static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width),
+             static_cast<int>(p.height));
+        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
+                       gEditorFontName + QStringLiteral(", ") + QString::number(gEditorFontSize) +
+                           QStringLiteral(" Point"));
+        ShowWordWrapState(gWordWrap);
+        if (gOpenToolboxAtStart) mnuFileMgr();
+        vb::DoEvents();
+    });
+    // From the layout file on, a step that fails is passed over.
+    skipOnError([this] {
+        if (QFileInfo::exists(layoutFile())) abDDWordPad->LoadLayoutChanges(layoutFile());
+    });
+    skipOnError([this] {
+        const QString name = QString(mdlMain::gCommandLine).remove(QLatin1Char('"'));
+        if (name.isEmpty()) return;
+        // The name is taken literally; one found only in the program folder opens by that full path.
+        if (QFileInfo(name).isFile())
+            OpenTheFile(name, mdlUtil::LongFileName(name));
+        else if (QFileInfo(mdlUtil::AppFolder() + name).isFile())
+            OpenTheFile(mdlUtil::AppFolder() + name, mdlUtil::LongFileName(mdlUtil::AppFolder() + name));
+    });
+    skipOnError([this] {
+        SetupCSMenus();
+        vb::DoEvents();
+        vb::DoEvents();
+    });
+    skipOnError([this] { ApplyToolboxStyle(gToolboxTabStyle, gToolboxChildTabStyle); });
+    skipOnError([this] {
+        gFieldTabIndexMode = false;
+        gLocalFilesPending = true;
+        vb::DoEvents();
+    });
+    skipOnError(
+        [] { mdlEditFunctions::EnableEditorCommands(Extract::IsFormVisible(QStringLiteral("frmedit"))); });
+}
+
+void frmMain::Form_Resize() {
+    if (WindowState() != vb::vbNormal) return;
+    skipOnError([this] {
+        if (Width() < kMinWidth) SetWidth(kMinWidth);
+        if (Height() < kMinHeight) SetHeight(kMinHeight);
+    });
+}
+
+void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    Q_UNUSED(UnloadMode)
+    HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("MDIForm_QueryUnload")), [this] {
+        abDDWordPad->SaveLayoutChanges(layoutFile());
+        vb::DoEvents();
+    });
+    // Every editor window asks to save its document; one that refuses keeps the frame (and its hand-off
+    // receiver) open.
+    for (frmEdit* w : EditorWindows()) {
+        if (!vb::Unload(w, vb::vbFormMDIForm)) {
+            Cancel = 1;
+            return;
+        }
+    }
+}
+
+void frmMain::Form_Unload(int& Cancel) {
+    Q_UNUSED(Cancel)
+    m_subClass.reset();
+    skipOnError([this] {
+        cRegistry reg;
+        reg.SetClassKey(vb::HKEY_CURRENT_USER);
+        reg.SetSectionKey(RecentFilesKey::Path());
+        moMRU->Save(reg);
+        vb::DoEvents();
+    });
+    skipOnError([] { vb::RemoveProductTempFolder(); });
+    skipOnError([this] {
+        if (WindowState() == vb::vbMinimized) return;
+        const QString app = mdlOptions::AppName();
+        vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainLeft"), QString::number(Left()));
+        vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainTop"), QString::number(Top()));
+        vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainWidth"), QString::number(Width()));
+        vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainHeight"), QString::number(Height()));
+    });
+}

@@ -1,0 +1,104 @@
+#include "shell/frmSplash.h"
+
+#include "editor/HTMLModule.h"
+#include "platform/App.h"
+#include "shell/frmMain.h"
+#include "shell/mdlMain.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// The product's banner, drawn rather than stored.
+QPixmap banner(int w, int h) {
+    QPixmap pix(w, h);
+    QPainter p(&pix);
+    QLinearGradient g(0, 0, w, 0);
+    g.setColorAt(0, QColor(0x1F, 0x3A, 0x68));
+    g.setColorAt(1, QColor(0x4F, 0x8F, 0xC8));
+    p.fillRect(pix.rect(), g);
+    QFont f(QStringLiteral("Sans Serif"), h / 3, QFont::Bold);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(pix.rect().adjusted(h / 3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Webrix"));
+    p.setPen(QColor(0xFF, 0xC8, 0x40));
+    p.setFont(QFont(QStringLiteral("Monospace"), h / 5, QFont::Bold));
+    p.drawText(pix.rect().adjusted(0, 0, -h / 3, 0), Qt::AlignVCenter | Qt::AlignRight,
+               QStringLiteral("<% %>"));
+    return pix;
+}
+
+} // namespace
+
+frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    Client()->setAutoFillBackground(true);
+    QPalette pal = Client()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Client()->setPalette(pal);
+    resize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2895));
+    Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), 60, 135, 5655, 1035);
+    Image1->setPixmap(banner(Image1->width(), Image1->height()));
+    Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 360, 1620, 5200, 300);
+    Label3->SetCaption(QStringLiteral("\"The Best ASP Text Editor in the Galaxy\""));
+    Label3->SetFontSize(12);
+    Label3->SetFontBold(true);
+    Label3->SetFontItalic(true);
+    Label2 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label2"), 1470, 1860, 3000, 360);
+    Label2->SetCaption(QStringLiteral("For Win32 Systems"));
+    Label2->SetFontSize(13.5);
+    Label2->SetFontBold(true);
+    Label2->SetFontItalic(true);
+    Label2->SetAlignment(2);
+    Label1 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label1"), 1980, 2460, 2000, 300);
+    Label1->SetFontSize(9.75);
+    Label1->SetFontBold(true);
+    Label1->SetAlignment(2);
+    Timer1 = new vb::Timer(this);
+    Timer1->SetInterval(1000);
+    Timer1->TimerEvent = [this] { Timer1_Timer(); };
+}
+
+QString frmSplash::VersionText() {
+    const vb::AppObject& app = vb::App();
+    QString t = QStringLiteral(" Version ") + QString::number(app.Major) + QLatin1Char('.') +
+                QString::number(app.Minor);
+    if (app.Revision != 0) t += QLatin1Char('.') + QString::number(app.Revision);
+    return t;
+}
+
+void frmSplash::Form_Load() {
+    // Another copy running now: this one ends, sending nothing to any other window.
+    if (mdlMain::PrevInstance()) {
+        vb::Unload(this);
+        QApplication::quit();
+        return;
+    }
+    Label1->SetCaption(VersionText());
+    Label1->SetAutoSize(true);
+    Label2->SetAutoSize(true);
+    CenterOnScreen();
+    Timer1->SetEnabled(true);
+}
+
+void frmSplash::Timer1_Timer() {
+    Timer1->SetEnabled(false);
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmSplash"), QStringLiteral("Timer1_Timer")), [this] {
+        frmMain& main = frmMain::instance();
+        main.Show();
+        vb::Unload(this);
+    });
+}
+
+void frmSplash::ShowMainAndClose() {
+    frmMain::instance().Show();
+    vb::Unload(this);
+}
+
+void frmSplash::CloseSplash() {
+    vb::Unload(this);
+}

@@ -1,0 +1,362 @@
+// The help file class: the product's real compiled help shown at its index page, missing and wrong
+// files with the class's own messages, bare names, registrations and the component version checks.
+#include "editor/frmBrowser.h"
+#include "platform/App.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/WebBrowser.h"
+#include "shell/Globals.h"
+#include "shell/HTMLHelp.h"
+#include "shell/mdlHelpMenu.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+const QString kTitle = "HTML Help Class";
+const QString kViewerKey = "CLSID\\{4662DAB0-D393-11D0-9A56-00C04FB68B66}\\InprocServer32";
+const QString kBrowserKey = "CLSID\\{0A89A860-D7B1-11CE-8350-444553540000}\\InProcServer32";
+
+QString programHelp() {
+    return testenv::ProgramFolder() + "/Webrix.chm";
+}
+
+void installRealHelp() {
+    QFile::remove(programHelp());
+    QVERIFY(QFile::copy(QStringLiteral(WEBRIX_BINARY_DIR) + "/Webrix.chm", programHelp()));
+}
+
+QString missingText(const QString& path) {
+    return "The file " + path + " does not exist." + QChar(10) +
+           "Please make sure the correct path and file name have been specified.";
+}
+
+void expectOneBox(const QString& text, int icon) {
+    auto boxes = Dialogs::MessageBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].prompt, text);
+    QCOMPARE(boxes[0].title, kTitle);
+    QCOMPARE(boxes[0].buttons, vbOKOnly | icon);
+}
+
+// A file holding a fixed version block, as the components' files carry one.
+QString versionFile(const QString& name, quint16 major, quint16 minor, quint16 build, quint16 revision) {
+    QByteArray block("padding..");
+    QByteArray fixed(16, '\0');
+    qToLittleEndian<quint32>(0xFEEF04BDu, fixed.data());
+    qToLittleEndian<quint32>(0x00010000u, fixed.data() + 4);
+    qToLittleEndian<quint32>((quint32(major) << 16) | minor, fixed.data() + 8);
+    qToLittleEndian<quint32>((quint32(build) << 16) | revision, fixed.data() + 12);
+    return testenv::WriteFile(testenv::MakeFolder("components-" + name) + "/" + name,
+                              block + fixed + QByteArray(8, '\0'));
+}
+
+void registerComponent(const QString& key, const QString& path) {
+    QVERIFY(Registry::CreateKey(HKEY_CLASSES_ROOT, key));
+    QVERIFY(Registry::SetValue(HKEY_CLASSES_ROOT, key, QString(), REG_SZ, path.toUtf8() + '\0'));
+}
+
+} // namespace
+
+class TestHtmlHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        WebBrowser::SetRecording(true);
+    }
+    void init() {
+        testenv::ResetCase();
+        HTMLHelp::Reset();
+        installRealHelp();
+    }
+    void cleanup() { frmBrowser::UnloadDefault(); }
+
+    void productHelpShowsItsIndexPage() {
+        mdlHelpMenu::ShowProductHelp();
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        auto calls = HTMLHelp::ViewerCalls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].owner, 0); // no owner: HHShowOnTop is never set
+        QCOMPARE(calls[0].command, qint32(HTMLHelp::HH_DISPLAY_INDEX));
+        QCOMPARE(calls[0].file, programHelp());
+        const QString page = vb::ProductTempFolder() + "/help/Webrix/index.htm";
+        QCOMPARE(calls[0].page, page);
+        QVERIFY(testenv::ReadFile(page).contains("<title>Webrix Help</title>"));
+        QVERIFY(QFile::exists(vb::ProductTempFolder() + "/help/Webrix/publishing.htm"));
+        QCOMPARE(gCurrentFile, page);
+        QVERIFY(frmBrowser::HasInstance());
+        QVERIFY(frmBrowser::instance().Visible());
+        QVERIFY(frmBrowser::instance().brwWebBrowser->Recorded().contains("Navigate " + page));
+        QCOMPARE(HTMLHelp::Instance().CHMFile, programHelp());
+    }
+
+    void codeLibraryHelpIsARealHelpFileToo() {
+        const QString lib = testenv::ProgramFolder() + "/codelibrarian.chm";
+        QFile::remove(lib);
+        QVERIFY(QFile::copy(QStringLiteral(WEBRIX_BINARY_DIR) + "/codelibrarian.chm", lib));
+        HTMLHelp& help = HTMLHelp::Instance();
+        help.CHMFile = lib;
+        HTMLHelp::HWND dialog = 77;
+        help.HHDisplayIndex(dialog);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QVERIFY(testenv::ReadFile(gCurrentFile).contains("<title>Code Librarian Help</title>"));
+    }
+
+    void missingOrWrongFilesGiveTheClassMessages() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        HTMLHelp::HWND main = 0;
+        QFile::remove(programHelp());
+        mdlHelpMenu::ShowProductHelp();
+        expectOneBox(missingText(programHelp()), vbExclamation);
+        QVERIFY(HTMLHelp::ViewerCalls().isEmpty());
+        QVERIFY(!frmBrowser::HasInstance());
+
+        Dialogs::ClearAll();
+        testenv::WriteFile(programHelp(), "This is plain text, not compiled help.\r\n");
+        help.CHMFile = programHelp();
+        help.HHDisplayIndex(main);
+        expectOneBox(programHelp() + " is not a valid HTML Help file.", vbExclamation);
+        QVERIFY(!frmBrowser::HasInstance());
+
+        Dialogs::ClearAll();
+        help.CHMFile = "/docs/notes.txt";
+        help.HHDisplayIndex(main);
+        expectOneBox("/docs/notes.txt is not a valid HTML Help file.", vbExclamation);
+        QVERIFY(!frmBrowser::HasInstance());
+    }
+
+    void bareNamesResolveAndCapitalExtensionsPass() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        HTMLHelp::HWND main = 0;
+        help.CHMFile = "Webrix.chm";
+        help.HHDisplayContents(main);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(help.CHMFile, programHelp());
+
+        // A registered bare name is looked for in its registered folder.
+        const QString folder = testenv::MakeFolder("registered");
+        QVERIFY(QFile::copy(programHelp(), folder + "/GUIDE.CHM"));
+        QVERIFY(Registry::CreateKey(HKEY_LOCAL_MACHINE, HTMLHelp::kRegisteredKey));
+        QVERIFY(Registry::SetValue(HKEY_LOCAL_MACHINE, HTMLHelp::kRegisteredKey, "GUIDE.CHM", REG_SZ,
+                                   (folder + "/").toUtf8() + '\0'));
+        help.CHMFile = "GUIDE.CHM";
+        help.HHDisplayIndex(main);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(help.CHMFile, folder + "/GUIDE.CHM");
+        QCOMPARE(help.HHRegFileName(), QString("GUIDE.CHM"));
+        QVERIFY(help.HHRegFileExists());
+    }
+
+    void windowTypeAndOwnerReachTheViewer() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        HTMLHelp::HWND caller = 4242;
+        help.CHMFile = programHelp();
+        help.HHWindow = "   ";
+        help.HHDisplaySearch(caller);
+        help.HHWindow = "Main";
+        help.HHShowOnTop = true;
+        help.HHDisplayIndex(caller);
+        auto calls = HTMLHelp::ViewerCalls();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].file, programHelp());
+        QCOMPARE(calls[0].owner, 0);
+        QCOMPARE(calls[1].file, programHelp() + ">Main");
+        QCOMPARE(calls[1].owner, 4242);
+    }
+
+    void helpWindowHandleAndItsMessages() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        HTMLHelp::HWND main = 0;
+        QCOMPARE(help.HHWndHandle(), 0);
+        expectOneBox("No HTML Help window handle to retrieve.", vbInformation);
+        Dialogs::ClearAll();
+        help.CHMFile = programHelp();
+        help.HHDisplayIndex(main);
+        const HTMLHelp::HWND h = help.HHWndHandle();
+        QVERIFY(h != 0);
+        QCOMPARE(HTMLHelp::WindowOf(h), static_cast<QWidget*>(&frmBrowser::instance()));
+        frmBrowser::UnloadDefault();
+        QCOMPARE(help.HHWndHandle(), 0);
+        QCOMPARE(help.HHWndHandle(), 0);
+        auto boxes = Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].prompt, QString("The last HTML Help window opened has been closed."));
+        QCOMPARE(boxes[1].prompt, QString("No HTML Help window handle to retrieve."));
+    }
+
+    void keywordLookupOpensFirstAndFindsThePage() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        HTMLHelp::HWND main = 0;
+        help.CHMFile = programHelp();
+        help.HHKeyword = "ftp";
+        help.HHDisplayKeyword(main);
+        QCOMPARE(HTMLHelp::ViewerCalls().size(), 2);
+        QCOMPARE(HTMLHelp::ViewerCalls()[0].command, qint32(HTMLHelp::HH_DISPLAY_TOPIC));
+        QVERIFY(gCurrentFile.endsWith("/help/Webrix/publishing.htm"));
+        HTMLHelp::ViewerCalls().clear();
+        help.HHALink = "nothing here";
+        help.HHMsgText = "No topic found.";
+        help.HHMsgTitle = "Lookup";
+        help.HHDisplayALink(main);
+        QCOMPARE(HTMLHelp::ViewerCalls().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes()[0].prompt, QString("No topic found."));
+        QCOMPARE(Dialogs::MessageBoxes()[0].title, QString("Lookup"));
+    }
+
+    void popupFontTextAndReset() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        HTMLHelp::HWND caller = 9;
+        help.HHPopupType = 4;
+        help.HHPopupText = "";
+        help.HHPopupTextBold = true;
+        help.HHDisplayPopup(caller);
+        QVERIFY(HTMLHelp::ViewerCalls().isEmpty());
+        QVERIFY(help.HHPopupTextBold); // nothing shown, nothing reset
+        help.HHPopupTextBold = false;
+        help.HHPopupText = "Short help";
+        help.HHPopupTextColor = 0xFF;
+        help.HHDisplayPopup(caller);
+        QCOMPARE(HTMLHelp::ViewerCalls().size(), 1);
+        QCOMPARE(HTMLHelp::ViewerCalls()[0].popupFont, QString("Arial, 10, ascii, "));
+        QCOMPARE(HTMLHelp::ViewerCalls()[0].popupFore, 0xFF);
+        QCOMPARE(HTMLHelp::ViewerCalls()[0].owner, 9);
+        QCOMPARE(help.HHPopupTextColor, 0);
+        help.HHPopupTextItalic = help.HHPopupTextUnderline = true;
+        help.HHPopupTextFont = "Verdana";
+        help.HHDisplayPopup(caller);
+        QCOMPARE(HTMLHelp::ViewerCalls()[1].popupFont, QString("Verdana, 10, ascii, Italic Underline"));
+        QCOMPARE(help.HHPopupTextFont, QString("Arial"));
+        help.HHPopupType = 3;
+        help.HHDisplayPopup(caller);
+        QCOMPARE(HTMLHelp::ViewerCalls().size(), 2);
+    }
+
+    void helpFileChoices() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        QCOMPARE(help.HHSetHelpFile(1), App().Path() + "/Webrix.chm");
+        QCOMPARE(help.HHSetHelpFile(2), QString("Library.txt"));
+        QCOMPARE(help.HHSetHelpFile(3), QString());
+    }
+
+    void registerAndUnregister() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        const QString folder = testenv::MakeFolder("guide");
+        QVERIFY(QFile::copy(programHelp(), folder + "/Guide.chm"));
+        QString file = folder + "/Guide.chm";
+        help.HHRegister(file);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(file, QString("Guide.chm"));
+        std::uint32_t type = 0;
+        QByteArray data;
+        QVERIFY(Registry::QueryValue(HKEY_LOCAL_MACHINE, HTMLHelp::kRegisteredKey, "Guide.chm", type, data));
+        QCOMPARE(type, std::uint32_t(REG_SZ));
+        QCOMPARE(data, (folder + "/").toUtf8() + '\0');
+        file = folder + "/Guide.chm";
+        help.HHRegister(file);
+        expectOneBox(
+            "The file " + folder +
+                "/Guide.chm is already registered.  HHRegister will not be run as no action need be taken.",
+            vbInformation);
+
+        Dialogs::ClearAll();
+        file = "Guide.chm";
+        help.HHUnRegister(file);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QVERIFY(!Registry::QueryValue(HKEY_LOCAL_MACHINE, HTMLHelp::kRegisteredKey, "Guide.chm", type, data));
+        help.HHUnRegister(file);
+        expectOneBox(
+            "The file Guide.chm is not registered.  HHUnRegister will not be run as no action need be taken.",
+            vbInformation);
+
+        // A bare name that is not registered: missing, or found in the program folder but without a path.
+        Dialogs::ClearAll();
+        file = "Nowhere.chm";
+        help.HHRegister(file);
+        expectOneBox(missingText(App().Path() + "/Nowhere.chm"), vbExclamation);
+        Dialogs::ClearAll();
+        file = "Webrix.chm";
+        help.HHRegister(file);
+        expectOneBox("Cannot register Webrix.chm without having a supplied path.\"", vbExclamation);
+        QVERIFY(
+            !Registry::QueryValue(HKEY_LOCAL_MACHINE, HTMLHelp::kRegisteredKey, "Webrix.chm", type, data));
+    }
+
+    void missingComponentsAreReported() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        QVERIFY(!help.HHInstalled());
+        QCOMPARE(help.HHVersion(), QString());
+        expectOneBox("Hhctrl.ocx is not registered.  Please install HTML Help.", vbCritical);
+        Dialogs::ClearAll();
+        QCOMPARE(help.IEVersion(), QString());
+        expectOneBox("Shdocvw.dll is not registered.  Please install Internet Explorer.", vbCritical);
+        Dialogs::ClearAll();
+        registerComponent(kViewerKey, "/nowhere/hhctrl.ocx");
+        registerComponent(kBrowserKey, "/nowhere/shdocvw.dll");
+        help.HHVersion();
+        help.IEVersion();
+        auto boxes = Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].prompt,
+                 QString("Hhctrl.ocx is not in its registered location.  Please reinstall HTML Help."));
+        QCOMPARE(
+            boxes[1].prompt,
+            QString(
+                "Internet Explorer is not in its registered location.  Please reinstall Internet Explorer."));
+        QCOMPARE(boxes[1].buttons, vbOKOnly | vbCritical);
+        QVERIFY(Registry::CreateKey(HKEY_LOCAL_MACHINE,
+                                    "SOFTWARE\\Classes\\TypeLib\\{ADB880A2-D8FF-11CF-9377-00AA003B7A11}"));
+        QVERIFY(help.HHInstalled());
+    }
+
+    void versionChecksAgainstTheTables() {
+        HTMLHelp& help = HTMLHelp::Instance();
+        registerComponent(kViewerKey, versionFile("hhctrl.ocx", 4, 74, 8702, 0));
+        registerComponent(kBrowserKey, versionFile("shdocvw.dll", 5, 0, 2919, 6307));
+        QCOMPARE(help.HHVersion(), QString("4.74.8702.00"));
+        QCOMPARE(help.IEVersion(), QString("5.00.2919.6307"));
+        QCOMPARE(help.HHFriendlyName(), QString("1.3"));
+        QCOMPARE(help.IEFriendlyName(), QString("5.01"));
+        QVERIFY(help.HHVerifyMinConfig(26, 273));
+        QVERIFY(!help.HHVerifyMinConfig(15, 273));
+        QCOMPARE(help.HHFriendlyName(), QString("unknown"));
+        QCOMPARE(help.HHVersion(), QString("4.74.8702.00")); // read again
+        QVERIFY(!help.HHVerifyMinConfig(26, 274));           // no code for the newer browser rows
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        // Versions compare as text.
+        registerComponent(kViewerKey, versionFile("new.ocx", 10, 0, 1000, 0));
+        QCOMPARE(help.HHVersion(), QString("10.00.1000.00"));
+        QVERIFY(!help.HHVerifyMinConfig(16, 256));
+    }
+
+    void versionTextFormats_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("build");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("build") << 4 << 74 << 8702 << 0 << "4.74.8702.00";
+        QTest::newRow("no build") << 5 << 0 << 0 << 7 << "5.00.0007";
+        QTest::newRow("negative build") << 5 << 1 << 0x8000 << 12 << "5.01.0012";
+    }
+    void versionTextFormats() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, build);
+        QFETCH(int, revision);
+        QFETCH(QString, text);
+        QCOMPARE(HTMLHelp::FileVersionText(versionFile("v", major, minor, build, revision)), text);
+        QCOMPARE(HTMLHelp::FileVersionText(
+                     testenv::WriteFile(testenv::MakeFolder("plain") + "/p.dll", "no block")),
+                 QString());
+    }
+};
+
+QTEST_MAIN(TestHtmlHelp)
+#include "test_html_help.moc"
