@@ -37,11 +37,10 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     auto* sourceLayout = new QVBoxLayout(source);
     sourceLayout->setContentsMargins(0, 0, 0, 0);
     sourceLayout->addWidget(txtEdit);
-    webPreview = new QWidget(preview);
-    webPreview->setObjectName(QStringLiteral("webPreview"));
+    m_previewPage = preview;
     auto* previewLayout = new QVBoxLayout(preview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->addWidget(webPreview);
+    sstabEdit->TabClick = [this](int previous) { sstabEdit_Click(previous); };
     lblPos = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblPos"), 4860, 720, 1965, 315);
     lblPos->SetCaption(QStringLiteral("Getting Position..."));
     lblPos->SetVisible(false);

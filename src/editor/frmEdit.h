@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/RichTextBox.h"
+#include "platform/WebBrowser.h"
 
 #include <memory>
 
@@ -18,7 +19,8 @@ public:
     // ---- controls
     vb::TabControl* sstabEdit;
     vb::RichTextBox* txtEdit;
-    QWidget* webPreview;
+    // The preview's browser, made when the preview first needs it.
+    vb::WebBrowser* webPreview();
     vb::Label* lblPos;
 
     // The document record; created on demand whenever it is used while empty.
@@ -32,6 +34,10 @@ public:
     void FormatVis();
     void FormatInvis();
     void doResize();
+    // The preview (tab 1) and its refresh.
+    void SetTab();
+    void DoRefresh();
+    void sstabEdit_Click(int PreviousTab);
 
     // ---- script text commands (frmEdit_Script.cpp)
     void doResponseWrite();
@@ -77,6 +83,9 @@ public:
     qsizetype CaretLineStart() const { return m_caretLineStart; }
 
 private:
+    void ShowPreview();
+    QWidget* m_previewPage = nullptr;
+    vb::WebBrowser* m_webPreview = nullptr;
     std::unique_ptr<clsDocument> m_document;
     qsizetype m_caretLine = 0;
     qsizetype m_caretLineStart = 0;

@@ -2,9 +2,13 @@
 // family that is built adds its lines here; the dispatcher itself never changes for it.
 #include "shell/CommandHandlers.h"
 
+#include "editor/frmEdit.h"
 #include "shell/CommandDispatch.h"
 #include "shell/frmMain.h"
+#include "shell/frmOptions.h"
+#include "shell/frmTip.h"
 #include "shell/mdlEditFunctions.h"
+#include "shell/mdlHelpMenu.h"
 #include "toolbox/mdlTree.h"
 
 namespace {
@@ -43,6 +47,14 @@ void RegisterCommandHandlers() {
     main0(QStringLiteral("frmMain.mnuWindowTileHorizontally"), &frmMain::mnuWindowTileHorizontally);
     main0(QStringLiteral("frmMain.mnuWindowTileVertically"), &frmMain::mnuWindowTileVertically);
     main0(QStringLiteral("frmMain.ArrangeIcons"), &frmMain::ArrangeIcons);
+    // Tips, preferences, help and the preview's refresh
+    Register(QStringLiteral("frmMain.ShowTips"), [](int) { frmTip::instance().Show(); });
+    Register(QStringLiteral("frmOptions.ShowModal"),
+             [](int) { frmOptions::instance().Show(vb::vbModal, &frmMain::instance()); });
+    Register(QStringLiteral("frmMain.mnuUnderHelp"),
+             [](int index) { mdlHelpMenu::mnuUnderHelp_Click(static_cast<qint16>(index)); });
+    Register(QStringLiteral("frmMain.ShowProductHelp"), [](int) { mdlHelpMenu::ShowProductHelp(); });
+    Register(QStringLiteral("frmEdit.DoRefresh"), [](int) { frmMain::instance().ActiveForm().DoRefresh(); });
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
     // Insert and Web Page: tables, frames, the page head, names and the fixed background

@@ -32,6 +32,7 @@ frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
     wireCommandBar();
     buildHiddenMenus();
     RegisterCommandHandlers();
+    SetFrameHooks();
     // A write under the insertion flag still marks its document changed once it ends.
     InsertGuard::OnFinished() = [] {
         for (frmEdit* w : frmMain::instance().EditorWindows())

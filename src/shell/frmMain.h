@@ -367,6 +367,10 @@ public:
     // The word-wrap caption and status panel as the active window's own state says.
     void ShowWordWrapState(bool wrapOn);
     bool gLocalFilesPending = false;
+    // Sets the hooks through which the preferences and help windows reach the frame.
+    void SetFrameHooks();
+    // True while the start-up order runs.
+    bool Loading() const { return m_loading; }
     std::unique_ptr<clsSubClass> m_subClass;
 
     void Form_Load() override;
@@ -385,4 +389,5 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wireCommandBar();
     qsizetype m_highlightPos = -1;
+    bool m_loading = false;
 };

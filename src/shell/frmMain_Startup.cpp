@@ -334,6 +334,11 @@ void frmMain::ArrangeIcons() {
 // ---------------------------------------------------------------- start-up and shutdown
 
 void frmMain::Form_Load() {
+    m_loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_loading};
     HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("MDIFrmLoad")), [this] {
         // The hand-off receiver: later copies send their file names from here on.
         m_subClass = std::make_unique<clsSubClass>();

@@ -15,6 +15,11 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
 
 #include <unistd.h>
 
@@ -121,6 +126,43 @@ void ReceiveOpenRequest(const QByteArray& payload) {
         });
 }
 
+// A request to end (SIGTERM, SIGINT: a session ending, a terminal's Ctrl+C) runs the normal shutdown.
+static int g_signalPipe[2] = {-1, -1};
+
+static void onSignal(int) {
+    char c = 1;
+    if (g_signalPipe[0] >= 0) (void)!::write(g_signalPipe[0], &c, 1);
+}
+
+// Ends the program as its close box would; while the frame is still starting, once it has started.
+static void EndOnRequest() {
+    if (frmMain::HasInstance()) {
+        frmMain& main = frmMain::instance();
+        if (!main.IsLoaded() || main.Loading()) {
+            QTimer::singleShot(100, qApp, [] { EndOnRequest(); });
+            return;
+        }
+        if (!vb::Unload(&main)) return; // a document the user keeps open stops it
+    }
+    QApplication::quit();
+}
+
+static void watchEndSignals() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char c;
+        (void)!::read(g_signalPipe[1], &c, 1);
+        EndOnRequest();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
 int Main(QApplication& app) {
     app.setApplicationName(vb::App().Title);
     const QString commandLine = CommandLine(app.arguments());
@@ -130,6 +172,7 @@ int Main(QApplication& app) {
         HandOffToRunningInstance(commandLine);
         return 0;
     }
+    watchEndSignals();
     frmSplash::instance().Show();
     int rc = app.exec();
     ReleaseInstanceLock();

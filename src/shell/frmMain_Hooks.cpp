@@ -1,0 +1,59 @@
+// What the preferences, help, About, tip and shortcut windows ask of the main frame.
+#include "editor/frmEdit.h"
+#include "shell/MainFrameHooks.h"
+#include "shell/frmMain.h"
+#include "shell/mdlEditFunctions.h"
+
+#include "platform/CommandBar.h"
+
+void frmMain::SetFrameHooks() {
+    MainFrameHooks& h = FrameHooks();
+    h.MainWindow = [] { return static_cast<QWidget*>(&frmMain::instance()); };
+    h.HasActiveEditor = [] { return frmMain::instance().ActiveFormOrNull() != nullptr; };
+    h.ActiveEditorSelStart = [] {
+        frmEdit* w = frmMain::instance().ActiveFormOrNull();
+        return w ? static_cast<qint32>(w->txtEdit->SelStart()) : 0;
+    };
+    h.FocusActiveEditor = [](qint32 pos) {
+        frmEdit* w = frmMain::instance().ActiveFormOrNull();
+        if (!w) return;
+        w->txtEdit->SetFocus();
+        if (pos >= 0) w->txtEdit->SetSelStart(pos);
+    };
+    h.FocusMainFrame = [] { frmMain::instance().SetFocus(); };
+    h.SetToolboxTabStyle = [](qint32 style) {
+        frmMain::instance().abDDWordPad->Band(QStringLiteral("barToolBox")).SetChildBandStyle(style);
+    };
+    h.SetToolboxDockedWidth = [](qint32 twips) {
+        frmMain::instance().abDDWordPad->Band(QStringLiteral("barToolBox")).SetDockedWidth(twips);
+    };
+    h.RefreshToolboxBand = [] {
+        vb::CommandBarBand& box = frmMain::instance().abDDWordPad->Band(QStringLiteral("barToolBox"));
+        box.SetWidth(box.DockedWidth());
+        frmMain::instance().abDDWordPad->RecalcLayout();
+    };
+    h.DoTabs = [](const QString& style) { frmMain::instance().DoTabs(style); };
+    h.doCaptions = [] { frmMain::instance().doCaptions(); };
+    h.SetActiveEditorFont = [](const QString& name, int size) {
+        frmEdit* w = frmMain::instance().ActiveFormOrNull();
+        if (!w) return;
+        vb::RichTextBox& txt = *w->txtEdit;
+        txt.SetSelStart(0);
+        txt.SetSelLength(txt.Text().size());
+        txt.SetSelFontName(name);
+        txt.SetSelFontSize(size);
+        txt.SetSelLength(0);
+    };
+    h.SetFontPanel = [](const QString& text) {
+        frmMain::instance().SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"), text);
+    };
+    h.ListExternalLinks = [] {
+        // The links pane lists them; it and the data server pane come to the front.
+        mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miWebrixToolbox"), 1);
+        mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miDataMgr"), 1);
+        frmMain& main = frmMain::instance();
+        main.SetBandVisibleFlag(QStringLiteral("barToolBox"), true);
+        main.SetBandVisibleFlag(QStringLiteral("barServer"), true);
+        main.RecalcLayout();
+    };
+}
