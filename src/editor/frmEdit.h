@@ -45,6 +45,22 @@ public:
     void DoRefresh();
     void sstabEdit_Click(int PreviousTab);
 
+    // ---- script text commands (frmEdit_Script.cpp)
+    void doResponseWrite();
+    void DoQuotes();
+    void removeComments();
+    void DoPutIDNameHere();
+    void UnASPComment();
+    // ---- menus at the caret (frmEdit_Menus.cpp)
+    void DoSVPopup();
+    void DoFormatDateTime();
+    void DoCursors();
+    void DoCaptionReplace();
+    void DoVars();
+    // Where a menu at the caret opens, in global pixels: 125 twips right of and 200 twips below the top
+    // left corner of the caret's character.
+    QPoint CaretMenuPosition() const;
+
     // ---- events
     void Form_Load() override;
     void Form_Activate() override;

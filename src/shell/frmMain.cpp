@@ -254,6 +254,8 @@ void frmMain::buildHiddenMenus() {
     for (QAction* a : {mnuFormatDefinition, mnuDefinitionSeparator, mnuFormatCut, mnuFormatCopy,
                        mnuMyCopySeparator, mnuWhollll, mnuFormatInsert})
         a->setVisible(false);
+
+    buildScriptMenus();
 }
 
 // ---------------------------------------------------------------- documents
