@@ -1,5 +1,6 @@
 #include "editor/frmEdit.h"
 
+#include "completion/clsIntellisenseMain.h"
 #include "editor/Extract.h"
 #include "editor/HTMLModule.h"
 #include "platform/App.h"
@@ -44,6 +45,8 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     lblPos = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblPos"), 4860, 720, 1965, 315);
     lblPos->SetCaption(QStringLiteral("Getting Position..."));
     lblPos->SetVisible(false);
+    lstChoice = vb::MakeControl<vb::ListView>(Client(), QStringLiteral("lstChoice"), 4680, 2970, 1650, 375);
+    SetupChoiceList();
     resize(vb::TwipsToPixels(8880), vb::TwipsToPixels(3300));
 
     txtEdit->Change = [this] { txtEdit_Change(); };
@@ -97,7 +100,16 @@ void frmEdit::Form_Load() {
         } else {
             layoutSteps();
         }
+        createDispatcher();
         sstabEdit->SetTab(0);
+        // The list applies the option itself each time it shows; only the stored default is set here.
+        if (!vb::CatchToErr([this] {
+                if (gChoiceListBackColor == QLatin1String("-2147483624"))
+                    lstChoice->SetBackColor(vb::vbInfoBackground);
+            })) {
+            vb::Err().Clear();
+            lstChoice->SetBackColor(vb::vbInfoBackground);
+        }
     });
     Q_UNUSED(completed)
     objDocument().Changed = false;
@@ -153,6 +165,7 @@ void frmEdit::Form_Unload(int& Cancel) {
     }
     m_document.reset();
     main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), QString());
+    m_intel.reset();
 }
 
 void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {

@@ -5,10 +5,16 @@
 #include "editor/clsDocument.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/ListView.h"
 #include "platform/RichTextBox.h"
 #include "platform/WebBrowser.h"
 
 #include <memory>
+
+class clsIntellisenseMain;
+
+// The de-duplicated completion list the choice list shows (pairs of a kind marker and a name).
+extern QString gCommaList;
 
 class frmEdit : public vb::Form {
     Q_OBJECT
@@ -54,6 +60,22 @@ public:
     void ReHighlight();    // selects what was written since gSavedSelStart
     void GoToLineNumber(); // caret to the start of the line typed in the Go To dialog
 
+    // ---- script text commands (frmEdit_Script.cpp)
+    void doResponseWrite();
+    void DoQuotes();
+    void removeComments();
+    void DoPutIDNameHere();
+    void UnASPComment();
+    // ---- menus at the caret (frmEdit_Menus.cpp)
+    void DoSVPopup();
+    void DoFormatDateTime();
+    void DoCursors();
+    void DoCaptionReplace();
+    void DoVars();
+    // Where a menu at the caret opens, in global pixels: 125 twips right of and 200 twips below the top
+    // left corner of the caret's character.
+    QPoint CaretMenuPosition() const;
+
     // ---- events
     void Form_Load() override;
     void Form_Activate() override;
@@ -70,8 +92,47 @@ public:
     void txtEdit_MouseDown(int Button, int Shift, float X, float Y);
     void txtEdit_MouseUp(int Button, int Shift, float X, float Y);
 
-    // Code completion's share of a key press; true when it consumed the key's further handling.
+    // ---- code completion (frmEdit_Completion.cpp)
+    // The choice list and its kind icons: 1 event, 2 method, 3 property, 4 tag, 5 object, 6 value,
+    // 7 collection.
+    vb::ListView* lstChoice;
+    vb::ImageList ImageList1;
+
+    // Code completion's share of a typed character (never changed: the source view types it afterwards);
+    // true when the key handler is to stop there.
     bool ProcessTxtEditKey(int keyAscii);
+    // True when the text from the caret on closes the open tag already ("</name>" or ">" ahead).
+    bool IsTagClosedAhead();
+
+    // Shows the dispatcher's strElements: a lone item is written at once, a list pops up at the caret.
+    void ShowChoiceMenu();
+    void FillChoiceList();
+    void PlaceChoiceList();
+    void ShowChoiceList();
+    // Hides and empties the list and gives the focus back to the source view.
+    void EndIt();
+    void InsertChosenItem();
+    void WriteEmptyQuotes();
+    void WriteStringArgument();
+    bool IsCompletionKeyForKind(int icon, int keyAscii) const;
+    void lstChoice_KeyPress(int& KeyAscii);
+    void lstChoice_DblClick();
+    void lstChoice_LostFocus();
+
+    // The caret context routines over txtEdit's text and caret (see mdlContext).
+    qint16 GetContext(qint32 position, qint16 key);
+    void GetPreviousStatement();
+    qint32 CheckInScriptTag(qint32 position);
+    qint16 CheckDotNetInlineContext(qint32 position, qint16 key);
+    qint16 CheckDotNetDirectiveContext(qint32 scriptStart, qint32 position);
+    void GetNameSpaces();
+    void GetInlineNameSpaces();
+
+    // The window's completion dispatcher (null before the load and after the close). Its switches follow
+    // the kind of document, judged by the file name: ASP.NET pages and controls, VB or C# code files, or
+    // anything else (classic ASP and HTML). A window whose file changes kind gets a new dispatcher at the
+    // next trigger key.
+    clsIntellisenseMain* CompletionDispatcher() const { return m_intel.get(); }
 
     // Marks the document changed when a write under the insertion flag changed the text (so that no edit
     // escapes the save question); run when the write ends.
@@ -86,6 +147,14 @@ private:
     void ShowPreview();
     QWidget* m_previewPage = nullptr;
     vb::WebBrowser* m_webPreview = nullptr;
+    void SetupChoiceList();
+    void createDispatcher();
+    void ensureDispatcherKind();
+    clsIntellisenseMain& dispatcher(); // error 91 without one
+    std::unique_ptr<clsIntellisenseMain> m_intel;
+    QString m_intelKind;
+    bool m_endingList = false;
+
     std::unique_ptr<clsDocument> m_document;
     qsizetype m_caretLine = 0;
     qsizetype m_caretLineStart = 0;

@@ -130,11 +130,6 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
     }
 }
 
-bool frmEdit::ProcessTxtEditKey(int keyAscii) {
-    Q_UNUSED(keyAscii)
-    return false;
-}
-
 void frmEdit::txtEdit_MouseDown(int Button, int Shift, float X, float Y) {
     Q_UNUSED(Shift)
     frmMain& main = frmMain::instance();

@@ -173,7 +173,13 @@ void Form::SetKeyPreview(bool on) {
 bool Form::eventFilter(QObject* watched, QEvent* e) {
     if (!m_keyPreview || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)) return false;
     QWidget* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this || !w->hasFocus()) return false;
+    if (!w || w->window() != this) return false;
+    // A key that a control ignores travels on to its parents as the same event: the form sees it once,
+    // at the first control that received it.
+    if (e == m_previewEvent && m_previewTarget && m_previewTarget != w && w->isAncestorOf(m_previewTarget))
+        return false;
+    m_previewEvent = e;
+    m_previewTarget = w;
     auto* ke = static_cast<QKeyEvent*>(e);
     int code = KeyCodeFromQt(ke->key());
     if (e->type() == QEvent::KeyRelease) {

@@ -109,6 +109,8 @@ private:
     bool m_unloaded = false;
     bool m_keyPreview = false;
     bool m_inModal = false;
+    const QEvent* m_previewEvent = nullptr;
+    QPointer<QWidget> m_previewTarget;
 };
 
 // Unloads a form: QueryUnload and Unload events, then it leaves the Forms collection, hides and is

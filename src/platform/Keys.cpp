@@ -1,5 +1,13 @@
 #include "platform/Keys.h"
 
+#include "platform/VbError.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 namespace vb {
 
 int KeyCodeFromQt(int k) {
@@ -152,6 +160,91 @@ int KeyAsciiOf(const QKeyEvent* e) {
     if (c.unicode() < 32 && c.unicode() != 8 && c.unicode() != 9 && c.unicode() != 13 && c.unicode() != 27)
         return 0;
     return c.unicode();
+}
+
+namespace {
+
+struct SentKey {
+    int key = 0;
+    QString text;
+    Qt::KeyboardModifiers modifiers;
+};
+
+SentKey namedKey(const QString& name) {
+    static const QHash<QString, SentKey> names = {
+        {QStringLiteral("BACKSPACE"), {Qt::Key_Backspace, QStringLiteral("\b"), {}}},
+        {QStringLiteral("BS"), {Qt::Key_Backspace, QStringLiteral("\b"), {}}},
+        {QStringLiteral("BKSP"), {Qt::Key_Backspace, QStringLiteral("\b"), {}}},
+        {QStringLiteral("DELETE"), {Qt::Key_Delete, QString(QChar(0x7F)), {}}},
+        {QStringLiteral("DEL"), {Qt::Key_Delete, QString(QChar(0x7F)), {}}},
+        {QStringLiteral("ENTER"), {Qt::Key_Return, QStringLiteral("\r"), {}}},
+        {QStringLiteral("ESC"), {Qt::Key_Escape, QString(QChar(27)), {}}},
+        {QStringLiteral("TAB"), {Qt::Key_Tab, QStringLiteral("\t"), {}}},
+        {QStringLiteral("LEFT"), {Qt::Key_Left, QString(), {}}},
+        {QStringLiteral("RIGHT"), {Qt::Key_Right, QString(), {}}},
+        {QStringLiteral("UP"), {Qt::Key_Up, QString(), {}}},
+        {QStringLiteral("DOWN"), {Qt::Key_Down, QString(), {}}},
+        {QStringLiteral("HOME"), {Qt::Key_Home, QString(), {}}},
+        {QStringLiteral("END"), {Qt::Key_End, QString(), {}}},
+    };
+    auto it = names.constFind(name.toUpper());
+    if (it == names.constEnd()) Raise(errInvalidCall, QStringLiteral("Invalid key name: ") + name);
+    return *it;
+}
+
+SentKey characterKey(QChar c) {
+    if (c == u'\r' || c == u'\n') return {Qt::Key_Return, QStringLiteral("\r"), {}};
+    // Printable ASCII characters have the key code of the character (letters: the capital's).
+    return {static_cast<int>(c.toUpper().unicode()), QString(c), {}};
+}
+
+QList<SentKey> parseKeys(const QString& keys) {
+    QList<SentKey> out;
+    Qt::KeyboardModifiers held;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar c = keys.at(i);
+        SentKey k;
+        if (c == u'+' || c == u'^' || c == u'%') {
+            held |= c == u'+' ? Qt::ShiftModifier : c == u'^' ? Qt::ControlModifier : Qt::AltModifier;
+            continue;
+        }
+        if (c == u'{') {
+            // "{}}" names the closing brace itself.
+            const qsizetype close = keys.indexOf(u'}', i + 2);
+            if (close < 0) Raise(errInvalidCall, QStringLiteral("Unclosed brace in keys: ") + keys);
+            const QString inside = keys.mid(i + 1, close - i - 1);
+            k = inside.size() == 1 ? characterKey(inside.at(0)) : namedKey(inside);
+            i = close;
+        } else if (c == u'~') {
+            k = characterKey(u'\r');
+        } else {
+            k = characterKey(c);
+        }
+        k.modifiers = held;
+        held = {};
+        out.append(k);
+    }
+    return out;
+}
+
+} // namespace
+
+void SendKeys(const QString& keys, QWidget* target) {
+    const QList<SentKey> parsed = parseKeys(keys);
+    QPointer<QWidget> to(target);
+    const bool anyTarget = target == nullptr;
+    QTimer::singleShot(0, qApp, [parsed, to, anyTarget] {
+        for (const SentKey& k : parsed) {
+            QWidget* w = anyTarget ? QApplication::focusWidget() : to.data();
+            while (w && w->focusProxy())
+                w = w->focusProxy();
+            if (!w) return;
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(w, &release);
+        }
+    });
 }
 
 } // namespace vb

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QString>
+
+class QWidget;
 
 namespace vb {
 
@@ -38,5 +41,13 @@ int ButtonFromQt(Qt::MouseButton b);
 // The character code a key press types (KeyAscii): 13 for Enter, 9 for Tab, 8 for Backspace, 27 for
 // Escape, control letters 1..26, else the text's first character; 0 when it types nothing.
 int KeyAsciiOf(const QKeyEvent* e);
+
+// Queues keystrokes, delivered once the events already pending have run, to target (null: the widget
+// that has the focus at delivery), each as a press and a release that go through the widget's key
+// handling. The runtime's key-sending syntax: plain characters; "~" Enter; "+", "^" and "%" hold Shift,
+// Ctrl or Alt for the next key; "{c}" the character c itself (for the reserved + ^ % ~ ( ) { } [ ] and
+// any other); named keys {BACKSPACE} {BS} {BKSP} {DELETE} {DEL} {ENTER} {ESC} {TAB} {LEFT} {RIGHT}
+// {UP} {DOWN} {HOME} {END}. Error 5 for an unknown name or an unclosed brace.
+void SendKeys(const QString& keys, QWidget* target = nullptr);
 
 } // namespace vb

@@ -8,6 +8,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmOptions.h"
 #include "shell/frmTip.h"
+#include "shell/mdlEditFunctions.h"
 #include "shell/mdlHelpMenu.h"
 #include "toolbox/mdlTree.h"
 
@@ -63,7 +64,6 @@ void RegisterCommandHandlers() {
     main0(QStringLiteral("frmMain.mnuHTMLtoIntl"), &frmMain::mnuHTMLtoIntl_Click);
     main0(QStringLiteral("frmMain.mnuCnvrt"), &frmMain::mnuCnvrt_Click);
     main0(QStringLiteral("frmMain.mnuTxtToHTML"), &frmMain::mnuTxtToHTML_Click);
-    mainIndexed(QStringLiteral("frmMain.mnuUnderASPConvert"), &frmMain::mnuUnderASPConvert_Click);
     Register(QStringLiteral("frmFind.doFindNext"), [](int) { frmFind::instance().doFindNext(); });
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
@@ -151,4 +151,43 @@ void RegisterCommandHandlers() {
     };
     for (const auto& [name, fn] : plain)
         main0(QLatin1String(name), fn);
+    // ASP, encoding, JavaScript and validation
+    mainIndexed(QStringLiteral("frmMain.mnuUnderASP"), &frmMain::mnuUnderASP);
+    mainIndexed(QStringLiteral("frmMain.mnuUnderASPConvert"), &frmMain::mnuUnderASPConvert);
+    const std::pair<const char*, void (frmMain::*)()> script[] = {
+        {"frmMain.mnuOScript", &frmMain::mnuOScript},
+        {"frmMain.mnuCScript", &frmMain::mnuCScript},
+        {"frmMain.mnuSurround", &frmMain::mnuSurround},
+        {"frmMain.mnuInsertScript_Click", &frmMain::mnuInsertScript_Click},
+        {"frmMain.mnuInsertDynamic_Click", &frmMain::mnuInsertDynamic_Click},
+        {"frmMain.mnuInsertJavaFor_Click", &frmMain::mnuInsertJavaFor_Click},
+        {"frmMain.mnuInsertJavaFunction_Click", &frmMain::mnuInsertJavaFunction_Click},
+        {"frmMain.mnuInsertJavaIf_Click", &frmMain::mnuInsertJavaIf_Click},
+        {"frmMain.mnuInsertJavaElse_Click", &frmMain::mnuInsertJavaElse_Click},
+        {"frmMain.mnuInsertJavaWhile_Click", &frmMain::mnuInsertJavaWhile_Click},
+        {"frmMain.mnuInsertJavaWith", &frmMain::mnuInsertJavaWith},
+        {"frmMain.mnuMouseStatus", &frmMain::mnuMouseStatus},
+        {"frmMain.mnuJavaMouseOver_Click", &frmMain::mnuJavaMouseOver_Click},
+        {"frmMain.mnuJavaMouseOut_Click", &frmMain::mnuJavaMouseOut_Click},
+        {"frmMain.AddValidation", &frmMain::AddValidation},
+    };
+    for (const auto& [name, fn] : script)
+        main0(QLatin1String(name), fn);
+    // The ASP Code toolbar
+    const struct {
+        const char* name;
+        void (*fn)();
+    } aspToolbar[] = {
+        {"mdlEditFunctions.InsertIfThenElse", mdlEditFunctions::InsertIfThenElse},
+        {"mdlEditFunctions.InsertDoWhile", mdlEditFunctions::InsertDoWhile},
+        {"mdlEditFunctions.InsertForNext", mdlEditFunctions::InsertForNext},
+        {"mdlEditFunctions.CommentLines", mdlEditFunctions::CommentLines},
+        {"mdlEditFunctions.UncommentLines", mdlEditFunctions::UncommentLines},
+        {"mdlEditFunctions.InsertScriptOpen", mdlEditFunctions::InsertScriptOpen},
+        {"mdlEditFunctions.InsertScriptClose", mdlEditFunctions::InsertScriptClose},
+        {"mdlEditFunctions.InsertResponseWrite", mdlEditFunctions::InsertResponseWrite},
+        {"mdlEditFunctions.DeleteAroundSelection", mdlEditFunctions::DeleteAroundSelection},
+    };
+    for (const auto& t : aspToolbar)
+        Register(QLatin1String(t.name), [fn = t.fn](int) { fn(); });
 }

@@ -60,10 +60,8 @@ void clsSubClass::onNewConnection() {
             m_pending.append(data.mid(4, static_cast<qsizetype>(length)));
             guard->write("\x01", 1); // the sender waits for this before it activates the frame
             guard->flush();
-            // Opened once this handler has returned: opening lets pending events run, among them the
-            // deletion of this very socket once the sender has gone.
-            QMetaObject::invokeMethod(
-                this, [this] { handlePending(); }, Qt::QueuedConnection);
+            // Opening a file lets events run; the socket may be gone by then, so this handler ends first.
+            QTimer::singleShot(0, this, [this] { handlePending(); });
         });
     }
 }

@@ -254,5 +254,7 @@ void frmMain::buildHiddenMenus() {
     for (QAction* a : {mnuFormatDefinition, mnuDefinitionSeparator, mnuFormatCut, mnuFormatCopy,
                        mnuMyCopySeparator, mnuWhollll, mnuFormatInsert})
         a->setVisible(false);
+
+    buildScriptMenus();
 }
 

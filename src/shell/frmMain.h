@@ -6,6 +6,8 @@
 #include "platform/Form.h"
 
 #include <QHash>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -170,12 +172,11 @@ public:
     void GoToLineNumber();
     // Adds the document's absolute link targets (addresses beginning with "http") to the links list.
     void ListLinks(vb::ListBox& List1);
-    // The Convert items of the Web Page menu and the ASP menu's Convert submenu (by item index).
+    // The Convert items of the Web Page menu.
     void mnuCnvrt_Click();
     void mnuExtToHTML_Click();
     void mnuHTMLtoIntl_Click();
     void mnuTxtToHTML_Click();
-    void mnuUnderASPConvert_Click(int Index);
     // Windows of later subsystems that these commands open: the tag stripper, given the active
     // document's file, and the publish dialog. Nothing happens while a hook is not set.
     std::function<void(const QString& path)> ShowTagStripper;
@@ -297,6 +298,76 @@ public:
     void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
+    // The ASP menu (frmMain_Asp.cpp)
+    void mnuUnderASP(int index);
+    void mnuUnderASPConvert(int index);
+    void mnuOScript();
+    void mnuCScript();
+    void mnuSurround();
+    void ASPSurround();
+    // Server encoder calls (frmMain_Encoding.cpp)
+    void doHTMLEncode();
+    void DoURLEncode();
+    // The JavaScript menu (frmMain_JavaScript.cpp)
+    void DoJs();
+    void DoInsertDynamic();
+    void DoMouseStatus();
+    void DoWithFunctionOnMouseOver();
+    void DoWithFunctionOnMouseOut();
+    void mnuInsertScript_Click();
+    void mnuInsertDynamic_Click();
+    void mnuMouseStatus();
+    void mnuJavaMouseOver_Click();
+    void mnuJavaMouseOut_Click();
+    void mnuInsertJavaFor_Click();
+    void mnuInsertJavaFunction_Click();
+    void mnuInsertJavaIf_Click();
+    void mnuInsertJavaElse_Click();
+    void mnuInsertJavaWhile_Click();
+    void mnuInsertJavaWith();
+    QMenu* mnuInsertJava = nullptr;
+    // Form field validation script (frmMain_Validation.cpp)
+    void AddValidation();
+    // Scans the active document's form fields and returns the names as the focus dialog's field list
+    // then holds them (document order, no repeats). The form-field scan installs it; unset, the
+    // document counts as having no fields.
+    std::function<QStringList()> ScanFormFieldNames;
+    // The member menus that complete ASP code at the caret (frmMain_AspMembers.cpp). A menu array is
+    // a list of items named "array(index)".
+    QMenu* mnuConnection = nullptr;
+    QMenu* mnuRecordset = nullptr;
+    QMenu* mnuCursors = nullptr;
+    QMenu* mnuLockType = nullptr;
+    QMenu* mnuFileSystem = nullptr;
+    QMenu* mnuServer = nullptr;
+    QMenu* mnuCreateObject = nullptr;
+    QMenu* mnuVBDateTime = nullptr;
+    QMenu* mnuVar = nullptr;
+    QMenu* mnuSetVar = nullptr;
+    QMenu* mnuResponseContent = nullptr;
+    QMenu* mnuRequestContent = nullptr;
+    QList<QAction*> mnuUnderConnMeth, mnuUnderConnProp, mnuUnderMeth, mnuUnderProp, mnuUnderCursors,
+        mnuUnderlock, mnuUnderFSOFile, mnuunderFolder, mnuUnderInfo, mnuUnderServer, mnuUnderCreate,
+        mnuUnderDateTime, mnuUnderVar, mnuUnderSet, mnuUnderResp, mnuUnderRequestContent;
+    void mnuUnderConnMeth_Click(int index);
+    void mnuUnderConnProp_Click(int index);
+    void mnuUnderMeth_Click(int index);
+    void mnuUnderProp_Click(int index);
+    void mnuUnderCursors_Click(int index);
+    void mnuUnderlock_Click(int index);
+    void mnuUnderFSOFile_Click(int index);
+    void mnuunderFolder_Click(int index);
+    void mnuUnderInfo_Click(int index);
+    void mnuUnderServer_Click(int index);
+    void mnuUnderCreate_Click(int index);
+    void mnuUnderDateTime_Click(int index);
+    void mnuUnderVar_Click(int index);
+    void mnuSetVar_Click();
+    void mnuUnderSet_Click(int index);
+    void mnuUnderResp_Click(int index);
+    void mnuUnderRequestContent_Click(int index);
+    // The web address the Response menu's Redirect item writes.
+    static inline const QString kRedirectAddress = QStringLiteral("http://www.example.com/");
     // ---- command dispatch and document commands [dispatch]
     // Every tool click and shortcut of the command bars arrives here (see CommandDispatch).
     void DispatchCommandTool(const QString& toolName, const QVariant& tag = QVariant());
@@ -355,6 +426,8 @@ public:
 private:
     frmEdit* CreateDocumentWindow();
     void buildHiddenMenus();
+    void buildScriptMenus(); // the member menus and the JavaScript menu
+    void buildJavaScriptMenu();
     void onSubWindowActivated(QMdiSubWindow* sub);
 
     QMdiArea* m_mdi;

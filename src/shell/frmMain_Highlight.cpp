@@ -74,30 +74,28 @@ void frmMain::Underline() {
 
 // ---------------------------------------------------------------- scans
 
-void frmMain::SubColor() {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
-    while (gScanPos < gScanEnd) {
-        qsizetype a = vb::InStr(std::max<qint32>(gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
+// Walks the text from gScanPos to gScanEnd: every span from a hit of gHighlightText (any case) to the
+// next ">" is selected and handed to mark; the last span stays selected.
+static void scanSpans(frmMain& main, const std::function<void(vb::RichTextBox&)>& mark) {
+    vb::RichTextBox& txt = *main.ActiveForm().txtEdit;
+    while (main.gScanPos < main.gScanEnd) {
+        qsizetype a =
+            vb::InStr(std::max<qint32>(main.gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
         if (a == 0) break;
         qsizetype b = vb::InStr(a, txt.Text(), QStringLiteral(">"));
         if (b == 0) break;
         txt.Select(a - 1, b - a + 1);
-        txt.SetSelColor(gScanColor);
-        gScanPos = static_cast<qint32>(b + 1);
+        mark(txt);
+        main.gScanPos = static_cast<qint32>(b + 1);
     }
 }
 
+void frmMain::SubColor() {
+    scanSpans(*this, [this](vb::RichTextBox& txt) { txt.SetSelColor(gScanColor); });
+}
+
 void frmMain::SubBold() {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
-    while (gScanPos < gScanEnd) {
-        qsizetype a = vb::InStr(std::max<qint32>(gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
-        if (a == 0) break;
-        qsizetype b = vb::InStr(a, txt.Text(), QStringLiteral(">"));
-        if (b == 0) break;
-        txt.Select(a - 1, b - a + 1);
-        txt.SetSelBold(true);
-        gScanPos = static_cast<qint32>(b + 1);
-    }
+    scanSpans(*this, [](vb::RichTextBox& txt) { txt.SetSelBold(true); });
 }
 
 void frmMain::TableStart() {

@@ -352,6 +352,7 @@ void frmMain::Form_Load() {
         SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
                        gEditorFontName + QStringLiteral(", ") + QString::number(gEditorFontSize) +
                            QStringLiteral(" Point"));
+        mnuSetVar_Click(); // the Set menu offers the object variable names
         ShowWordWrapState(gWordWrap);
         if (gOpenToolboxAtStart) mnuFileMgr();
         vb::DoEvents();

@@ -235,11 +235,3 @@ void frmMain::mnuTxtToHTML_Click() {
         SaveAs();
     });
 }
-
-void frmMain::mnuUnderASPConvert_Click(int Index) {
-    HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuUnderASPConvert_Click")), [&] {
-        if (Index == 0) ActiveForm().AlphaToNum();
-        // Index 1 ("Response.Write-Replace &DoubleQuotes") runs the editor window's DoQuotes, which comes
-        // with the script text commands.
-    });
-}

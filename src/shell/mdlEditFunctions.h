@@ -1,4 +1,5 @@
-// The command-state routines: enabled and checked flags of the command bars' tools, band visibility.
+// The command-state routines (enabled and checked flags of the command bars' tools, band visibility)
+// and the snippets of the ASP Code toolbar.
 #pragma once
 
 #include <QString>
@@ -11,5 +12,20 @@ void EnableBandTool(const QString& band, const QString& tool, bool enabled);
 void EnableBandTools(const QString& band, bool enabled); // all but miWebrixToolbox and miDataMgr
 void EnableSave(bool enabled);
 void EnableEditorCommands(bool enabled);
+
+// ---- the ASP Code toolbar: VBScript building blocks written at the caret of the active editor.
+// Each does nothing when no editor window is open and gives the editor the focus when it is done.
+void InsertIfThenElse();
+void InsertDoWhile();
+void InsertForNext();
+void CommentLines();
+void UncommentLines();
+void InsertScriptOpen();
+void InsertScriptClose();
+void InsertResponseWrite();
+void DeleteAroundSelection();
+// Selects word, searched without regard to case from the 1-based start (1 when start is 0); nothing
+// changes when it is not found.
+void SelectPlaceholder(const QString& word, qsizetype start);
 
 } // namespace mdlEditFunctions

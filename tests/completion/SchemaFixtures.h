@@ -5,6 +5,7 @@
 
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
+#include "completion/mdlContext.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -48,6 +49,26 @@ inline void SetSwitches(clsIntellisenseMain& intel, const QString& mode) {
         intel.aspDotNetTps_On = true;
         intel.codingLanguage = mode == QStringLiteral("cs") ? 2 : 1;
     }
+}
+
+// A dispatcher as an editor window sets it up (see SetSwitches), initialised.
+inline std::unique_ptr<clsIntellisenseMain> MakeIntel(const QString& mode) {
+    auto intel = std::make_unique<clsIntellisenseMain>();
+    SetSwitches(*intel, mode);
+    intel->Init();
+    return intel;
+}
+
+// The list a trigger key typed at the end of text brings up: context, key check, the word before the
+// caret in server script, then the list.
+inline QString ListFor(clsIntellisenseMain& intel, const QString& text, qint16 key) {
+    const qint32 caret = qint32(text.size());
+    intel.currentContext = mdlContext::GetContext(text, caret, caret, key, intel);
+    const qint16 pending = intel.ChkKeyForContext(key);
+    if (pending == 0) return QStringLiteral("<no key>");
+    if (intel.currentContext == 4) mdlContext::GetPreviousStatement(text, caret, intel);
+    if (pending == 62) return QStringLiteral("<closing tag ") + gContextWord + QStringLiteral(">");
+    return intel.PrepareList(pending, gContextWord) ? intel.strElements : QStringLiteral("<no list>");
 }
 
 } // namespace fixtures

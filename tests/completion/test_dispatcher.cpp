@@ -14,26 +14,6 @@ static const QString kHtmlTags = "!t,a,!t,abbr,!t,br,!t,img,!t,hr,!t,table,!t,h1
 static const QString kTableAttributes =
     "!e,onmouseover,!e,onclick,!m,focus,!p,border,!p,align,!p,valign,!p,class,!p,lang,!p,dir,!cl,rows";
 
-// A dispatcher as an editor window sets it up (see fixtures::SetSwitches), initialised.
-static std::unique_ptr<clsIntellisenseMain> makeIntel(const QString& mode) {
-    auto intel = std::make_unique<clsIntellisenseMain>();
-    fixtures::SetSwitches(*intel, mode);
-    intel->Init();
-    return intel;
-}
-
-// The list a trigger key typed at the end of text brings up: context, key check, the word before
-// the caret in server script, then the list.
-static QString listFor(clsIntellisenseMain& intel, const QString& text, qint16 key) {
-    const qint32 caret = qint32(text.size());
-    intel.currentContext = mdlContext::GetContext(text, caret, caret, key, intel);
-    const qint16 pending = intel.ChkKeyForContext(key);
-    if (pending == 0) return "<no key>";
-    if (intel.currentContext == 4) mdlContext::GetPreviousStatement(text, caret, intel);
-    if (pending == 62) return "<closing tag " + gContextWord + ">";
-    return intel.PrepareList(pending, gContextWord) ? intel.strElements : "<no list>";
-}
-
 class TestDispatcher : public QObject {
     Q_OBJECT
 private slots:
@@ -104,8 +84,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, key);
         QFETCH(QString, list);
-        auto intel = makeIntel(mode);
-        QCOMPARE(listFor(*intel, text, key), list);
+        auto intel = fixtures::MakeIntel(mode);
+        QCOMPARE(fixtures::ListFor(*intel, text, key), list);
         QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
     }
 
@@ -135,7 +115,7 @@ private slots:
     }
 
     void valueLists() {
-        auto intel = makeIntel("");
+        auto intel = fixtures::MakeIntel("");
         intel->currentContext = 3;
         QCOMPARE(intel->ChkKeyForContext(32), qint16(32));
         QVERIFY(intel->PrepareList(32, "table"));
@@ -170,7 +150,7 @@ private slots:
     }
 
     void directiveValuesUseTheDirectivesType() {
-        auto intel = makeIntel("aspnet");
+        auto intel = fixtures::MakeIntel("aspnet");
         intel->currentContext = 7;
         QCOMPARE(intel->ChkKeyForContext(32), qint16(32));
         QVERIFY(intel->PrepareList(32, "Page"));
@@ -180,7 +160,7 @@ private slots:
     }
 
     void namespacesInContext9() {
-        auto inlineOnly = makeIntel("aspnet");
+        auto inlineOnly = fixtures::MakeIntel("aspnet");
         inlineOnly->currentContext = 9;
         QCOMPARE(inlineOnly->ChkKeyForContext(32), qint16(0));
         QVERIFY(inlineOnly->CheckParameters(""));
@@ -221,36 +201,36 @@ private slots:
         QFETCH(int, context);
         QFETCH(QString, tag);
         QFETCH(bool, result);
-        auto intel = makeIntel("aspnet");
+        auto intel = fixtures::MakeIntel("aspnet");
         intel->currentContext = context;
         QCOMPARE(intel->ChkTagNoClosing(tag), result);
     }
 
     void missingSchemaSwitchesItsCompletionOff() {
         fixtures::Remove("asp.xml");
-        auto first = makeIntel("");
+        auto first = fixtures::MakeIntel("");
         QVERIFY(!first->asp_On);
         QVERIFY(first->html_On);
         QCOMPARE(vb::Dialogs::MessageBoxes().size(), 1);
         QCOMPARE(vb::Dialogs::MessageBoxes()[0].prompt, QString("ASP schema couldn't be loaded."));
-        QCOMPARE(listFor(*first, "<% Response", 46), QString("<no key>"));
-        QCOMPARE(listFor(*first, "<p>", 60), kHtmlTags);
+        QCOMPARE(fixtures::ListFor(*first, "<% Response", 46), QString("<no key>"));
+        QCOMPARE(fixtures::ListFor(*first, "<p>", 60), kHtmlTags);
         QCOMPARE(vb::Dialogs::MessageBoxes().size(), 1);
         // Every new window asks again, once.
-        auto second = makeIntel("");
+        auto second = fixtures::MakeIntel("");
         QVERIFY(!second->asp_On);
         QCOMPARE(vb::Dialogs::MessageBoxes().size(), 2);
     }
 
     void missingTypesSchemaSwitchesBothTypeModesOff() {
         fixtures::Remove("aspdotnettps.xml");
-        auto intel = makeIntel("aspnet");
+        auto intel = fixtures::MakeIntel("aspnet");
         QVERIFY(!intel->aspDotNetTpsInl_On && !intel->aspDotNetTps_On);
         QVERIFY(intel->aspDotNet_On);
         QCOMPARE(vb::Dialogs::MessageBoxes().size(), 1);
         QCOMPARE(vb::Dialogs::MessageBoxes()[0].prompt, QString("ASP.NET types schema couldn't be loaded."));
         // Code in a script tag is then page text: "." means nothing there.
-        QCOMPARE(listFor(*intel, "<script runat=\"server\">\r\nds", 46), QString("<no key>"));
+        QCOMPARE(fixtures::ListFor(*intel, "<script runat=\"server\">\r\nds", 46), QString("<no key>"));
     }
 };
 

@@ -8,27 +8,11 @@
 #include <QFile>
 #include <QtTest>
 
-static std::unique_ptr<clsIntellisenseMain> makeIntel(const QString& mode) {
-    auto intel = std::make_unique<clsIntellisenseMain>();
-    fixtures::SetSwitches(*intel, mode);
-    intel->Init();
-    return intel;
-}
-
-static QString listFor(clsIntellisenseMain& intel, const QString& text, qint16 key) {
-    const qint32 caret = qint32(text.size());
-    intel.currentContext = mdlContext::GetContext(text, caret, caret, key, intel);
-    const qint16 pending = intel.ChkKeyForContext(key);
-    if (pending == 0) return "<no key>";
-    if (intel.currentContext == 4) mdlContext::GetPreviousStatement(text, caret, intel);
-    if (pending == 62) return "<closing tag " + gContextWord + ">";
-    return intel.PrepareList(pending, gContextWord) ? intel.strElements : "<no list>";
-}
-
 // The names of a comma list of kind markers and names.
 static QStringList namesOf(const QString& list) {
     QStringList parts = list.split(','), names;
-    for (qsizetype i = 1; i < parts.size(); i += 2) names << parts[i];
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        names << parts[i];
     return names;
 }
 
@@ -49,38 +33,49 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("tags") << "" << "<p>" << 60 << QStringList{"table", "div", "a", "img", "br"};
-        QTest::newRow("table attributes") << "" << "<table" << 32 << QStringList{"border", "cellpadding", "onclick"};
-        QTest::newRow("asp: controls") << "aspnet" << "<asp" << 58 << QStringList{"TextBox", "DataGrid", "Button"};
-        QTest::newRow("TextBox attributes") << "aspnet" << "<asp:TextBox" << 32 << QStringList{"TextMode", "runat"};
-        QTest::newRow("directives") << "aspnet" << "<%@" << 32 << QStringList{"Page", "Import", "Register"};
-        QTest::newRow("Page directive") << "aspnet" << "<%@ Page" << 32 << QStringList{"Language", "Debug"};
-        QTest::newRow("Response members") << "" << "<% Response" << 46 << QStringList{"Write", "Redirect", "Buffer"};
-        QTest::newRow("recordset variable") << "" << "<% myrs" << 46 << QStringList{"MoveNext", "EOF", "Fields"};
+        QTest::newRow("tags") << ""
+                              << "<p>" << 60 << QStringList{"table", "div", "a", "img", "br"};
+        QTest::newRow("table attributes")
+            << ""
+            << "<table" << 32 << QStringList{"border", "cellpadding", "onclick"};
+        QTest::newRow("asp: controls") << "aspnet"
+                                       << "<asp" << 58 << QStringList{"TextBox", "DataGrid", "Button"};
+        QTest::newRow("TextBox attributes") << "aspnet"
+                                            << "<asp:TextBox" << 32 << QStringList{"TextMode", "runat"};
+        QTest::newRow("directives") << "aspnet"
+                                    << "<%@" << 32 << QStringList{"Page", "Import", "Register"};
+        QTest::newRow("Page directive") << "aspnet"
+                                        << "<%@ Page" << 32 << QStringList{"Language", "Debug"};
+        QTest::newRow("Response members")
+            << ""
+            << "<% Response" << 46 << QStringList{"Write", "Redirect", "Buffer"};
+        QTest::newRow("recordset variable") << ""
+                                            << "<% myrs" << 46 << QStringList{"MoveNext", "EOF", "Fields"};
     }
     void listsContain() {
         QFETCH(QString, mode);
         QFETCH(QString, text);
         QFETCH(int, key);
         QFETCH(QStringList, names);
-        auto intel = makeIntel(mode);
-        const QString list = listFor(*intel, text, qint16(key));
+        auto intel = fixtures::MakeIntel(mode);
+        const QString list = fixtures::ListFor(*intel, text, qint16(key));
         const QStringList got = namesOf(list);
-        for (const QString& n : names) QVERIFY2(got.contains(n, Qt::CaseInsensitive), qPrintable(n + " in " + list.left(300)));
+        for (const QString& n : names)
+            QVERIFY2(got.contains(n, Qt::CaseInsensitive), qPrintable(n + " in " + list.left(300)));
         QVERIFY(vb::Dialogs::MessageBoxes().isEmpty()); // every real schema loads
     }
 
     void noClosingTags() {
-        auto intel = makeIntel("");
-        listFor(*intel, "<br", 62); // the caret just closed a tag
+        auto intel = fixtures::MakeIntel("");
+        fixtures::ListFor(*intel, "<br", 62); // the caret just closed a tag
         QVERIFY(intel->ChkTagNoClosing("br"));
         QVERIFY(intel->ChkTagNoClosing("IMG"));
         QVERIFY(!intel->ChkTagNoClosing("table"));
     }
 
     void closingTagAfterATag() {
-        auto intel = makeIntel("");
-        QCOMPARE(listFor(*intel, "<table", 62), QString("<closing tag table>"));
+        auto intel = fixtures::MakeIntel("");
+        QCOMPARE(fixtures::ListFor(*intel, "<table", 62), QString("<closing tag table>"));
     }
 };
 

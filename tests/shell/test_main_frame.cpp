@@ -18,6 +18,7 @@
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
@@ -78,6 +79,9 @@ private slots:
         QCOMPARE(f.ToolCaption("sb", "tFont"), QString(", 10 Point"));
         QCOMPARE(f.ToolCaption("miWebPage", "miTurnWordWrapOff"), QString("Turn &Word Wrap On"));
         QCOMPARE(f.ToolCaption("sb", "tWordWrap"), QString("Word Wrap Off"));
+        QCOMPARE(f.mnuUnderSet[0]->text(), QString("MyConn"));
+        QCOMPARE(f.mnuUnderSet[1]->text(), QString("MyRs"));
+        QCOMPARE(f.mnuUnderSet[2]->text(), QString("MyFSO"));
         // The recent-files key was created on this first start.
         cRegistry r;
         r.SetClassKey(HKEY_CURRENT_USER);

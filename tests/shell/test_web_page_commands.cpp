@@ -257,12 +257,12 @@ private slots:
     void convertMenuItems() {
         frmEdit* w = testenv::OpenEditor("say '\"x\"' <b>");
         w->txtEdit->Select(4, 5);
-        mainFrame().mnuUnderASPConvert_Click(0);
+        mainFrame().mnuUnderASPConvert(0);
         QCOMPARE(w->txtEdit->Text(), QString("say \"x\" <b>"));
         w->txtEdit->Select(8, 3);
         mainFrame().mnuCnvrt_Click();
         QCOMPARE(w->txtEdit->Text(), QString("say \"x\" &lt;b&gt;"));
-        mainFrame().mnuUnderASPConvert_Click(5); // no such item: nothing
+        mainFrame().mnuUnderASPConvert(5); // no such item: nothing
         QCOMPARE(w->txtEdit->Text(), QString("say \"x\" &lt;b&gt;"));
     }
 };

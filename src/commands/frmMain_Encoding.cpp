@@ -1,0 +1,36 @@
+// Server.HTMLEncode and Server.URLEncode calls written as ASP output blocks.
+#include "commands/InsertMoves.h"
+#include "platform/RichTextBox.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+// Writes "<% Server.<encoder> (" quote, the selection, quote ") %>": the call in the server-code colour,
+// the selection black. With nothing selected the caret ends between the quotes; with a selection it is
+// selected again, or, with keepSelected false, the caret ends right after it.
+void writeEncoderCall(const QString& encoder, bool keepSelected) {
+    vb::RichTextBox& txt = InsertMoves::Editor();
+    const QString open = QStringLiteral("<% Server.") + encoder + QStringLiteral(" (\"");
+    const QString close = QStringLiteral("\") %>");
+    if (txt.SelLength() == 0) {
+        txt.SetSelColor(InsertMoves::kInsertColor);
+        txt.SetSelText(open + close);
+        txt.SetSelStart(txt.SelStart() - 5);
+        txt.SetSelColor(InsertMoves::kBlack);
+        return;
+    }
+    InsertMoves::WrapAndReselect(open, close, InsertMoves::kInsertColor);
+    if (!keepSelected) txt.SetSelStart(txt.SelStart() + txt.SelLength());
+}
+
+} // namespace
+
+void frmMain::doHTMLEncode() {
+    // Leaves the caret after the encoded text rather than selecting it, and the clipboard alone.
+    writeEncoderCall(QStringLiteral("HTMLEncode"), false);
+}
+
+void frmMain::DoURLEncode() {
+    writeEncoderCall(QStringLiteral("URLEncode"), true);
+}

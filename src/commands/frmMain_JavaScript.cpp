@@ -1,0 +1,166 @@
+// The JavaScript menu: script blocks, statement skeletons and mouse event attributes written at the caret.
+#include "commands/InsertMoves.h"
+#include "editor/HTMLModule.h"
+#include "platform/RichTextBox.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+#include <QMenu>
+
+namespace {
+
+// The colour of script tags.
+constexpr vb::OleColor kScriptTagColor = 0x293778;
+
+// Runs a command's body, reporting a failure under the command's procedure name.
+void trapped(const char* proc, const std::function<void()>& body) {
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QLatin1String(proc)), body);
+}
+
+// Plain write of text, then the placeholder selected, searched from the caret before the write.
+void writeWithPlaceholder(const QString& text, const QString& placeholder) {
+    gSavedSelStart = static_cast<qint32>(InsertMoves::Editor().SelStart());
+    InsertMoves::Write(text);
+    InsertMoves::SelectPlaceholder(placeholder);
+}
+
+// A statement skeleton: its first line, an opening brace, an empty line to fill, the closing lines.
+QString skeleton(const QString& head, const QString& tail = QStringLiteral("}\r\n")) {
+    return head + QStringLiteral("\r\n{\r\n\r\n") + tail;
+}
+
+} // namespace
+
+void frmMain::DoJs() {
+    trapped("mnuInsertScript_Click", [] {
+        InsertMoves::WritePieces({
+            {QStringLiteral("<SCRIPT LANGUAGE=\"Javascript\">\r\n"), kScriptTagColor},
+            {QStringLiteral("<!-- Beginning of JavaScript -\r\n\r\n\r\n// - End of JavaScript - -->\r\n"),
+             InsertMoves::kBlack},
+            {QStringLiteral("</SCRIPT>"), kScriptTagColor},
+        });
+        // Onto the first of the two empty lines.
+        InsertMoves::CaretBack(42);
+    });
+}
+
+void frmMain::DoInsertDynamic() {
+    trapped("mnuInsertDynamic_Click", [] {
+        vb::RichTextBox& txt = InsertMoves::Editor();
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+        gHighlightText = QStringLiteral("functionName");
+        InsertMoves::WritePieces({
+            {QStringLiteral("<SCRIPT>"), kScriptTagColor},
+            {QStringLiteral("\r\n<!--\r\ndocument.write(functionName())\r\n// -->\r\n")},
+            {QStringLiteral("</SCRIPT>\r\n")},
+        });
+        txt.SetSelStart(gSavedSelStart);
+        frmMain::instance().FindAndHighlight();
+    });
+}
+
+void frmMain::DoMouseStatus() {
+    trapped("mnuMouseStatus", [] {
+        writeWithPlaceholder(
+            QStringLiteral(" onMouseOver=\"window.status='StatusBarMessageGoesHere'; return true\" "
+                           "onMouseOut=\"window.status=''; return true\""),
+            QStringLiteral("StatusBarMessageGoesHere"));
+    });
+}
+
+void frmMain::DoWithFunctionOnMouseOver() {
+    trapped("mnuJavaMouseOver_Click", [] {
+        writeWithPlaceholder(
+            QStringLiteral(
+                "onMouseOver=\"FunctionName(); window.status='StatusBarMessageHere'; return true\""),
+            QStringLiteral("FunctionName"));
+    });
+}
+
+void frmMain::DoWithFunctionOnMouseOut() {
+    trapped("mnuJavaMouseOut_Click", [] {
+        writeWithPlaceholder(
+            QStringLiteral(
+                "onMouseOut=\"FunctionName(); window.status='StatusBarMessageHere'; return true\""),
+            QStringLiteral("FunctionName"));
+    });
+}
+
+void frmMain::mnuInsertScript_Click() {
+    DoJs();
+}
+void frmMain::mnuInsertDynamic_Click() {
+    DoInsertDynamic();
+}
+void frmMain::mnuMouseStatus() {
+    DoMouseStatus();
+}
+void frmMain::mnuJavaMouseOver_Click() {
+    DoWithFunctionOnMouseOver();
+}
+void frmMain::mnuJavaMouseOut_Click() {
+    DoWithFunctionOnMouseOut();
+}
+
+void frmMain::mnuInsertJavaFor_Click() {
+    trapped("mnuInsertJavaFor_Click", [] { InsertMoves::Write(skeleton(QStringLiteral("for()"))); });
+}
+
+void frmMain::mnuInsertJavaFunction_Click() {
+    trapped("mnuInsertJavaFunction_Click", [] {
+        writeWithPlaceholder(skeleton(QStringLiteral("function FunctionNameGoesHere()")),
+                             QStringLiteral("FunctionNameGoesHere"));
+    });
+}
+
+void frmMain::mnuInsertJavaIf_Click() {
+    trapped("mnuInsertJavaIf_Click", [] { InsertMoves::Write(skeleton(QStringLiteral("if()"))); });
+}
+
+void frmMain::mnuInsertJavaElse_Click() {
+    trapped("mnuInsertJavaElse_Click", [] {
+        InsertMoves::Write(skeleton(QStringLiteral("if()"), QStringLiteral("} else {\r\n\r\n}\r\n")));
+    });
+}
+
+void frmMain::mnuInsertJavaWhile_Click() {
+    trapped("mnuInsertJavaWhile_Click", [] { InsertMoves::Write(skeleton(QStringLiteral("while()"))); });
+}
+
+void frmMain::mnuInsertJavaWith() {
+    InsertMoves::Write(skeleton(QStringLiteral("with()")));
+}
+
+void frmMain::buildJavaScriptMenu() {
+    mnuInsertJava = new QMenu(QStringLiteral("JavaScript"), this);
+    mnuInsertJava->setObjectName(QStringLiteral("mnuInsertJava"));
+    QMenu* m = mnuInsertJava;
+    AddMenuItem(m, QStringLiteral("mnuInsertScript"), QStringLiteral("&Java Script"),
+                [this] { mnuInsertScript_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertDynamic"), QStringLiteral("&Dynamic JavaScript"),
+                [this] { mnuInsertDynamic_Click(); });
+    // The Window.Open assistant item runs once that assistant exists.
+    AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"));
+    QMenu* mouse = m->addMenu(QStringLiteral("&Mouse Movements"));
+    mouse->setObjectName(QStringLiteral("mnuJavaMouse"));
+    AddMenuItem(mouse, QStringLiteral("mnuMouseStatus"), QStringLiteral("&Status Bar Message"),
+                [this] { mnuMouseStatus(); });
+    QMenu* withFunction = mouse->addMenu(QStringLiteral("&With Function"));
+    withFunction->setObjectName(QStringLiteral("mnuMouseFunction"));
+    AddMenuItem(withFunction, QStringLiteral("mnuJavaMouseOver"), QStringLiteral("onMouseOver"),
+                [this] { mnuJavaMouseOver_Click(); });
+    AddMenuItem(withFunction, QStringLiteral("mnuJavaMouseOut"), QStringLiteral("onMouseOut"),
+                [this] { mnuJavaMouseOut_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertJavaFor"), QStringLiteral("&For Loop"),
+                [this] { mnuInsertJavaFor_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertJavaFunction"), QStringLiteral("Fu&nction"),
+                [this] { mnuInsertJavaFunction_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertJavaIf"), QStringLiteral("&If"),
+                [this] { mnuInsertJavaIf_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertJavaElse"), QStringLiteral("If &Else"),
+                [this] { mnuInsertJavaElse_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertJavaWhile"), QStringLiteral("&While Loop"),
+                [this] { mnuInsertJavaWhile_Click(); });
+    AddMenuItem(m, QStringLiteral("mnuInsertJavaWith"), QStringLiteral("With &Object"),
+                [this] { mnuInsertJavaWith(); });
+}

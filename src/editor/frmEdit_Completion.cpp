@@ -1,0 +1,496 @@
+// Code completion in the editor window: what each typed character does (lists, the closing tag, the
+// object variables after "set", "endif"), the choice list with its kind icons, and the caret context
+// routines over the source view.
+//
+// Completion never swallows the typed key: the source view types it after ProcessTxtEditKey, and the
+// choice list, when it takes an item, sends its key on to the source view, so that completion goes on
+// from there (a "." after an object lists its members, a space after a tag name its attributes).
+#include "editor/frmEdit.h"
+
+#include "completion/Intellisense.h"
+#include "completion/clsIntellisenseMain.h"
+#include "completion/mdlContext.h"
+#include "editor/HTMLModule.h"
+#include "platform/Keys.h"
+#include "platform/RegExp.h"
+#include "platform/VbError.h"
+#include "shell/Globals.h"
+#include "shell/Options.h"
+#include "shell/frmMain.h"
+
+#include <QFileInfo>
+
+// Outside any namespace, as the resource initialiser requires.
+static void initChoiceListIcons() {
+    Q_INIT_RESOURCE(choicelist);
+}
+
+QString gCommaList;
+
+namespace {
+
+using Intellisense::keyDot;
+using Intellisense::keyEquals;
+using Intellisense::keyGreater;
+using Intellisense::keyLess;
+using Intellisense::keySpace;
+
+const QString kCaller = QStringLiteral("Main");
+
+enum KindIcon { iconEvent = 1, iconMethod, iconProperty, iconTag, iconObject, iconValue, iconCollection };
+
+int IconForKind(const QString& kind) {
+    if (kind == QLatin1String("!e")) return iconEvent;
+    if (kind == QLatin1String("!m")) return iconMethod;
+    if (kind == QLatin1String("!t")) return iconTag;
+    if (kind == QLatin1String("!o")) return iconObject;
+    if (kind == QLatin1String("!pt")) return iconValue;
+    if (kind == QLatin1String("!cl")) return iconCollection;
+    return iconProperty;
+}
+
+// The kind of document as completion sees it, from the file name: "aspnet" for ASP.NET pages, user
+// controls and the like, "vb" and "cs" for code files, "" for everything else (classic ASP and HTML).
+QString completionKindOf(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    static const QStringList aspNet = {QStringLiteral("aspx"), QStringLiteral("ascx"),
+                                       QStringLiteral("asmx"), QStringLiteral("asax"),
+                                       QStringLiteral("ashx"), QStringLiteral("master")};
+    if (aspNet.contains(ext)) return QStringLiteral("aspnet");
+    if (ext == QLatin1String("vb") || ext == QLatin1String("cs")) return ext;
+    return {};
+}
+
+bool isKeyOf(int keyAscii, char16_t c) {
+    return keyAscii == static_cast<int>(c);
+}
+
+} // namespace
+
+// ---- the window's part: list control, icons, dispatcher
+
+void frmEdit::SetupChoiceList() {
+    initChoiceListIcons();
+    for (const char* name : {"event", "method", "property", "tag", "object", "value", "collection"})
+        ImageList1.Add(QIcon(QStringLiteral(":/choicelist/icons/%1.svg").arg(QLatin1String(name))));
+    lstChoice->AddColumnHeader(QStringLiteral("attName"), QString());
+    lstChoice->SetHideColumnHeaders(true);
+    lstChoice->SetSmallIcons(&ImageList1);
+    lstChoice->SetFontSize(8);
+    lstChoice->SetRowHeight(250); // the list is sized at 250 twips an item
+    lstChoice->SetForeColor(vb::vbWindowText);
+    lstChoice->SetBackColor(vb::vbInfoBackground);
+    lstChoice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstChoice->SetVisible(false);
+    lstChoice->KeyPress = [this](int& ascii) { lstChoice_KeyPress(ascii); };
+    lstChoice->DblClick = [this] { lstChoice_DblClick(); };
+    lstChoice->LostFocus = [this] { lstChoice_LostFocus(); };
+}
+
+void frmEdit::createDispatcher() {
+    m_intel = std::make_unique<clsIntellisenseMain>();
+    m_intelKind = completionKindOf(txtEdit->FileName);
+    clsIntellisenseMain& intel = *m_intel;
+    intel.asp_On = true;
+    intel.html_On = true;
+    if (m_intelKind == QLatin1String("aspnet")) {
+        intel.aspDotNet_On = true;
+        intel.aspDotNetTpsInl_On = true;
+    } else if (!m_intelKind.isEmpty()) {
+        intel.aspDotNetTps_On = true;
+        intel.codingLanguage = m_intelKind == QLatin1String("cs") ? 2 : 1;
+    }
+    vb::DoEvents();
+    intel.Init();
+}
+
+clsIntellisenseMain& frmEdit::dispatcher() {
+    if (!m_intel) vb::Raise(vb::errObjectNotSet);
+    return *m_intel;
+}
+
+void frmEdit::ensureDispatcherKind() {
+    // A window whose load failed has no dispatcher yet; a file opened into a new window, or saved under
+    // another extension, changes the kind after the load.
+    if (!m_intel || completionKindOf(txtEdit->FileName) != m_intelKind) createDispatcher();
+}
+
+// ---- key handling
+
+bool frmEdit::ProcessTxtEditKey(int keyAscii) {
+    bool result = true;
+    HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("ProcessTxtEditKey")), [&] {
+        vb::RichTextBox& txt = *txtEdit;
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+        if (keyAscii != keyLess && txt.SelStart() == 0) {
+            result = false;
+            return;
+        }
+        if (!gCompletionMenus) {
+            result = false;
+            return;
+        }
+        qint16 pending = Intellisense::IsTriggerKey(static_cast<qint16>(keyAscii));
+        if (pending != 0) {
+            ensureDispatcherKind();
+            clsIntellisenseMain& intel = *m_intel;
+            intel.currentContext = GetContext(static_cast<qint32>(txt.SelStart()), pending);
+            pending = intel.ChkKeyForContext(static_cast<qint16>(keyAscii));
+            bool listStep = pending != 0;
+            if (intel.currentContext == 4 && pending != 0) GetPreviousStatement();
+            if (listStep && pending == keyGreater) {
+                // The closing tag; the ">" itself is typed after this step.
+                const qsizetype caret = txt.SelStart();
+                if (caret < 1 || txt.Text().at(caret - 1) != u'/') {
+                    const bool closedAhead = IsTagClosedAhead();
+                    const bool noClosing = intel.ChkTagNoClosing(gContextWord);
+                    if (!closedAhead && !noClosing) {
+                        txt.SetSelText(QStringLiteral("</") + gContextWord + QStringLiteral(">"));
+                        txt.SetSelStart(txt.SelStart() - (gContextWord.size() + 3));
+                        pending = 0;
+                        txt.SetFocus();
+                    }
+                    if (gRecolorAfterCompletion) frmMain::instance().RecolorDocument();
+                }
+            } else if (listStep && intel.PrepareList(pending, gContextWord)) {
+                ShowChoiceMenu();
+                pending = 0;
+            } else if (listStep && intel.currentContext == 6) {
+                // .NET code falls back on the server-script objects when the types offer nothing.
+                intel.currentContext = 4;
+                pending = intel.ChkKeyForContext(static_cast<qint16>(keyAscii));
+                if (pending != 0 && intel.PrepareList(pending, gContextWord)) {
+                    ShowChoiceMenu();
+                    pending = 0;
+                }
+            }
+        }
+        if (!m_intel || m_intel->currentContext != 4) return;
+        const QString word = gContextWord.toLower();
+        if (word == QLatin1String("set") && pending == keySpace) {
+            const QString o = QStringLiteral("!o,");
+            m_intel->strElements =
+                o + gConnVarName + u',' + o + gRsVarName + u',' + o + gCdoVarName + u',' + o + gFsoVarName;
+            ShowChoiceMenu();
+            pending = 0;
+        }
+        if (word == QLatin1String("endif") && pending == keySpace) {
+            txt.SetSelStart(txt.SelStart() - 5);
+            txt.SetSelLength(5);
+            txt.SetSelText(QStringLiteral("End If"));
+        }
+        if (pending == keyDot) {
+            // No list came up: the "." goes where the caret stood, replacing no selection.
+            txt.SetSelLength(0);
+            txt.SetSelStart(gSavedSelStart);
+        }
+        result = false;
+    });
+    return result;
+}
+
+bool frmEdit::IsTagClosedAhead() {
+    const QString& text = txtEdit->Text();
+    QStringView ahead = QStringView(text).sliced(std::min(txtEdit->SelStart(), text.size()));
+    // A match ends at the first quote or angle bracket ahead, or at the closing tag that starts there.
+    qsizetype stop = 0;
+    while (stop < ahead.size() && !QStringView(u"\"'<>").contains(ahead[stop]))
+        ++stop;
+    ahead = ahead.left(std::min(ahead.size(), stop + gContextWord.size() + 3));
+    vb::RegExp re;
+    re.Pattern = QStringLiteral(R"(^\s*([^\"\'><])*\s*(</)") + gContextWord + QStringLiteral(">|>)");
+    re.IgnoreCase = true;
+    re.Global = true;
+    return re.Test(ahead);
+}
+
+// ---- the choice list
+
+void frmEdit::ShowChoiceMenu() {
+    lstChoice->SetVisible(false);
+    lstChoice->Clear();
+    txtEdit->SetSelLength(0);
+    const QString elements = m_intel ? m_intel->strElements : QString();
+    if (elements.isEmpty()) {
+        gCommaList.clear();
+        return;
+    }
+    const QStringList parts = elements.split(u',');
+    if (parts.size() < 3) {
+        gCommaList = elements;
+    } else {
+        // The first entry of a name wins, with its kind. A kind left without a name at the end (a list
+        // ending in a comma) is no entry.
+        QString built = u',' + parts[0] + u',' + parts[1] + u',';
+        for (qsizetype i = 2; i + 1 < parts.size(); i += 2)
+            if (!built.contains(u',' + parts[i + 1] + u',')) built += parts[i] + u',' + parts[i + 1] + u',';
+        gCommaList = built.mid(1, built.size() - 2);
+    }
+    if (!gCommaList.contains(u',')) {
+        const bool select = elements.startsWith(QLatin1String("sel!"), Qt::CaseInsensitive);
+        const QString item = select ? gCommaList.mid(4) : gCommaList;
+        txtEdit->SetSelText(item);
+        if (select) {
+            txtEdit->SetSelStart(txtEdit->SelStart() - item.size());
+            txtEdit->SetSelLength(item.size());
+        }
+        return;
+    }
+    vb::DoEvents();
+    FillChoiceList();
+    PlaceChoiceList();
+    ShowChoiceList();
+}
+
+void frmEdit::FillChoiceList() {
+    const QStringList parts = gCommaList.split(u',');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        lstChoice->AddItem(parts[i + 1], IconForKind(parts[i]));
+    if (lstChoice->Count() > 0) {
+        lstChoice->SetSelectedItem(1);
+        lstChoice->Item(1).SetSelected(true);
+    }
+    lstChoice->AutoSizeColumn(0);
+    lstChoice->AutoSizeColumn(0);
+    const int items = lstChoice->Count();
+    const int column = lstChoice->ColumnWidth(0);
+    if (items <= 7) {
+        lstChoice->SetWidth(column + 80);
+        lstChoice->SetHeight(250 * items + 100);
+    } else {
+        lstChoice->SetWidth(column + 310);
+        lstChoice->SetHeight(1850);
+    }
+}
+
+void frmEdit::PlaceChoiceList() {
+    const QPoint caret = txtEdit->PosFromChar(txtEdit->SelStart());
+    const int x = vb::PixelsToTwips(caret.x());
+    const int y = vb::PixelsToTwips(caret.y());
+    const int width = lstChoice->Width();
+    const int height = lstChoice->Height();
+    const int left = txtEdit->Width() - width >= x + 125 ? x + 225 : x - width;
+    const int top = txtEdit->Height() - height >= y + 250 ? y + 300 : y - height + 50;
+    // The source view sits on a tab page; the list is placed over the window's client area.
+    const QPoint editor = txtEdit->mapTo(Client(), QPoint(0, 0));
+    lstChoice->Move(vb::PixelsToTwips(editor.x()) + left, vb::PixelsToTwips(editor.y()) + top);
+}
+
+void frmEdit::ShowChoiceList() {
+    lstChoice->SetVisible(true);
+    lstChoice->raise();
+    vb::OleColor back;
+    try {
+        back = vb::ParseColor(gChoiceListBackColor);
+    } catch (const vb::VbError&) {
+        back = vb::ParseColor(QStringLiteral("&H") + gChoiceListBackColor);
+    }
+    lstChoice->SetBackColor(back);
+    lstChoice->SetFocus();
+    vb::ListItem current = lstChoice->SelectedItem();
+    if (!current.IsNull()) current.SetSelected(false);
+    gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
+}
+
+void frmEdit::EndIt() {
+    // Hiding the focused list moves the focus, which reports the list's focus loss back here.
+    if (m_endingList) return;
+    m_endingList = true;
+    lstChoice->SetVisible(false);
+    lstChoice->Clear();
+    txtEdit->SetFocus();
+    m_endingList = false;
+}
+
+void frmEdit::InsertChosenItem() {
+    txtEdit->SetSelText(lstChoice->SelectedItem().Text());
+    txtEdit->ScrollToCaret();
+}
+
+void frmEdit::WriteEmptyQuotes() {
+    txtEdit->SetSelText(QStringLiteral("\"\""));
+    txtEdit->SetSelStart(txtEdit->SelStart() - 1);
+    gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
+}
+
+void frmEdit::WriteStringArgument() {
+    txtEdit->SetSelText(QStringLiteral(" (\"\")"));
+    txtEdit->SetSelStart(txtEdit->SelStart() - 2);
+    gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
+}
+
+bool frmEdit::IsCompletionKeyForKind(int icon, int keyAscii) const {
+    if (icon == iconMethod || icon == iconCollection)
+        return keyAscii == vb::vbKeyReturn || isKeyOf(keyAscii, u'(') || keyAscii == keySpace;
+    if (icon == iconProperty) return keyAscii == keyEquals;
+    return false;
+}
+
+void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
+    const int key = KeyAscii;
+    if (!m_intel) {
+        EndIt();
+        KeyAscii = 0;
+        return;
+    }
+    clsIntellisenseMain& intel = *m_intel;
+    vb::RichTextBox& txt = *txtEdit;
+    vb::ListItem current = lstChoice->SelectedItem();
+    const bool highlighted = !current.IsNull() && current.Selected();
+    // Every branch that acts swallows the key; the list's type-ahead gets the others.
+    if ((isKeyOf(key, u'%') || key == keyGreater) && !highlighted) {
+        EndIt();
+        if (key == keyGreater)
+            vb::SendKeys(QStringLiteral("{>}"), &txt); // through the closing-tag rule
+        else
+            txt.SetSelText(QStringLiteral("%"));
+        KeyAscii = 0;
+        return;
+    }
+    if (key == vb::vbKeyEscape) {
+        EndIt();
+        KeyAscii = 0;
+        return;
+    }
+    if (key == vb::vbKeyBack) {
+        vb::SendKeys(QStringLiteral("{BACKSPACE}"), &txt);
+        EndIt();
+        KeyAscii = 0;
+        return;
+    }
+    const qint16 context = intel.currentContext;
+    if (!highlighted) {
+        if (key == keySpace) {
+            txt.SetSelText(QStringLiteral(" "));
+            txt.SetSelLength(0);
+            const qsizetype caret = txt.SelStart();
+            const QChar before = caret >= 2 ? txt.Text().at(caret - 2) : QChar();
+            if (context == 3 || (context == 5 && before != u':'))
+                PlaceChoiceList(); // the list follows the caret
+            else
+                EndIt();
+            KeyAscii = 0;
+            return;
+        }
+        if (key < keySpace) {
+            KeyAscii = 0; // Enter and the like wait for a highlighted item
+            return;
+        }
+        // The type-ahead looks from the item after the current one: start it from the last item, so
+        // that a first item that fits is found too.
+        if (!current.IsNull() && current.Text().startsWith(QChar(key), Qt::CaseInsensitive))
+            lstChoice->SetSelectedItem(lstChoice->Count());
+        return;
+    }
+    const QString itemText = current.Text();
+    if (context == 9 && key == keyDot) {
+        InsertChosenItem();
+        EndIt();
+        GetPreviousStatement();
+        txt.SetSelText(QStringLiteral("."));
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+        if (intel.CheckParameters(intel.strPrevStatement)) ShowChoiceMenu(); // the namespaces below it
+        KeyAscii = 0;
+        return;
+    }
+    if (!QStringView(u" \r=>.:(").contains(QChar(key))) return;
+    if (context == 6 || context == 4) {
+        const int icon = current.SmallIcon();
+        if (IsCompletionKeyForKind(icon, key)) {
+            if (intel.CheckParameters(itemText)) {
+                InsertChosenItem();
+                EndIt();
+                if (icon == iconMethod || icon == iconCollection) {
+                    txt.SetSelText(QStringLiteral(" ()"));
+                    txt.SetSelStart(txt.SelStart() - 1);
+                    intel.additionalOffset = 1;
+                } else if (icon == iconProperty) {
+                    txt.SetSelText(QStringLiteral("="));
+                }
+                if (intel.inQuotesParameters) WriteEmptyQuotes();
+                ShowChoiceMenu(); // its values or parameters
+                KeyAscii = 0;
+                return;
+            }
+            if (icon == iconCollection) {
+                InsertChosenItem();
+                EndIt();
+                WriteStringArgument();
+                KeyAscii = 0;
+                return;
+            }
+        }
+    } else if (context == 7 || context == 3 || context == 5) {
+        if (gContextWord.toLower() != QLatin1String("asp") && !intel.IsAttParam() &&
+            (key == keyEquals || key == vb::vbKeyReturn || key == keySpace)) {
+            InsertChosenItem();
+            EndIt();
+            txt.SetSelLength(0);
+            txt.SetSelText(QStringLiteral("=\"\""));
+            txt.SetSelStart(txt.SelStart() - 1);
+            gSavedSelStart = static_cast<qint32>(txt.SelStart());
+            intel.additionalOffset = 1;
+            if (intel.CheckParameters(itemText)) {
+                ShowChoiceMenu(); // the attribute's values
+            } else if (context == 7 && itemText.toLower() == QLatin1String("namespace") &&
+                       gContextWord.toLower() == QLatin1String("import")) {
+                intel.currentContext = 9;
+                if (intel.CheckParameters(QString())) ShowChoiceMenu();
+            }
+            KeyAscii = 0;
+            return;
+        }
+    }
+    // Take the item and type the key again in the source view, past what was written around the item.
+    InsertChosenItem();
+    EndIt();
+    if (intel.inQuotesParameters) txt.SetSelStart(txt.SelStart() + 1);
+    if (key != vb::vbKeyReturn) {
+        txt.SetSelStart(txt.SelStart() + intel.additionalOffset);
+        vb::SendKeys(u'{' + QString(QChar(key)) + u'}', &txt);
+    }
+    intel.additionalOffset = 0;
+    KeyAscii = 0;
+}
+
+void frmEdit::lstChoice_DblClick() {
+    int key = vb::vbKeyReturn;
+    lstChoice_KeyPress(key);
+}
+
+void frmEdit::lstChoice_LostFocus() {
+    EndIt();
+}
+
+// ---- caret context over the source view
+
+qint16 frmEdit::GetContext(qint32 position, qint16 key) {
+    return mdlContext::GetContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), position, key,
+                                  dispatcher());
+}
+
+void frmEdit::GetPreviousStatement() {
+    mdlContext::GetPreviousStatement(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), dispatcher());
+}
+
+qint32 frmEdit::CheckInScriptTag(qint32 position) {
+    return mdlContext::CheckInScriptTag(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), position);
+}
+
+qint16 frmEdit::CheckDotNetInlineContext(qint32 position, qint16 key) {
+    return mdlContext::CheckDotNetInlineContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()),
+                                                position, key, dispatcher());
+}
+
+qint16 frmEdit::CheckDotNetDirectiveContext(qint32 scriptStart, qint32 position) {
+    return mdlContext::CheckDotNetDirectiveContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()),
+                                                   scriptStart, position);
+}
+
+void frmEdit::GetNameSpaces() {
+    mdlContext::GetNameSpaces(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), dispatcher());
+}
+
+void frmEdit::GetInlineNameSpaces() {
+    mdlContext::GetInlineNameSpaces(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), dispatcher());
+}

@@ -1,0 +1,64 @@
+// Value menus popped up right next to the caret: the chosen item's handler writes at the caret before
+// the command goes on.
+#include "commands/InsertMoves.h"
+#include "editor/frmEdit.h"
+#include "platform/Menus.h"
+#include "platform/Screen.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "toolbox/mdlTree.h"
+
+#include <QMenu>
+
+namespace {
+
+// Offsets of the menu from the top left corner of the caret's character, in twips.
+constexpr int kMenuOffsetX = 125;
+constexpr int kMenuOffsetY = 200;
+
+void popupAtCaret(const frmEdit& window, QMenu* menu) {
+    vb::PopupMenu(*menu, window.CaretMenuPosition());
+}
+
+} // namespace
+
+QPoint frmEdit::CaretMenuPosition() const {
+    const QPoint caret = txtEdit->PosFromChar(txtEdit->SelStart());
+    const QPoint inControl(caret.x() + vb::TwipsToPixels(kMenuOffsetX),
+                           caret.y() + vb::TwipsToPixels(kMenuOffsetY));
+    return txtEdit->mapToGlobal(inControl);
+}
+
+void frmEdit::DoSVPopup() {
+    popupAtCaret(*this, frmMain::instance().mnuVar);
+}
+
+void frmEdit::DoCursors() {
+    popupAtCaret(*this, frmMain::instance().mnuCursors);
+}
+
+void frmEdit::DoFormatDateTime() {
+    frmMain& main = frmMain::instance();
+    vb::RichTextBox& txt = InsertMoves::Editor();
+    if (txt.SelLength() == 0) {
+        // The chosen format follows in the same colour, and so does what is typed next.
+        mdlTree::SetInsertColor();
+        txt.SetSelText(QStringLiteral("FormatDateTime(date,"));
+        popupAtCaret(*this, main.mnuVBDateTime);
+        return;
+    }
+    main.PreHighlight();
+    const QString open = QStringLiteral("FormatDateTime(");
+    main.NoteSavedSelectionAt(txt.SelStart() + open.size());
+    txt.SetSelText(open + gSavedSelText + QStringLiteral(","));
+    popupAtCaret(*this, main.mnuVBDateTime);
+    mdlTree::ResetInsertColor();
+    main.Highlight();
+    txt.SetFocus();
+}
+
+void frmEdit::DoCaptionReplace() {
+    gMenuCaption.remove(QLatin1Char('&'));
+}
+
+void frmEdit::DoVars() {}
