@@ -774,8 +774,9 @@ void RichTextBox::SetText(const QString& text) {
         m_break = QStringLiteral("\r");
     const QTextCharFormat plain = runFormat(0, false);
     {
-        // One edit: the view lays the new text out once. The vertical scroll bar stays while the text
-        // changes: were it to come or go, the view's new width would lay out every line of the text.
+        // The old text goes at once (clearing is far quicker than removing it), the new one comes in one
+        // edit, which the view lays out once. The vertical scroll bar stays while the text changes: were
+        // it to come or go, the view's new width would lay out every line of the text.
         const Qt::ScrollBarPolicy bar = m_view->verticalScrollBarPolicy();
         m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         struct RestoreBar {
@@ -783,10 +784,9 @@ void RichTextBox::SetText(const QString& text) {
             Qt::ScrollBarPolicy bar;
             ~RestoreBar() { view->setVerticalScrollBarPolicy(bar); }
         } restoreBar{m_view, bar};
+        m_doc->clear();
         QTextCursor c(m_doc);
         c.beginEditBlock();
-        c.select(QTextCursor::Document);
-        c.removeSelectedText();
         c.setCharFormat(plain);
         c.insertText(toViewText(text), plain);
         c.endEditBlock();
