@@ -51,6 +51,6 @@ void frmMain::TableFromText() {
     Write(QStringLiteral("<table>") + crlf + rows + QStringLiteral("</table>") + crlf);
     txt.SetSelStart(start);
     QCoreApplication::processEvents();
-    RecolorDocument();
+    ColorAllTags();
     txt.SetSelStart(0);
 }

@@ -1,4 +1,5 @@
 // What the preferences, help, About, tip and shortcut windows ask of the main frame.
+#include "assistants/forms/frmFocus.h"
 #include "editor/frmEdit.h"
 #include "shell/MainFrameHooks.h"
 #include "shell/frmMain.h"
@@ -46,6 +47,18 @@ void frmMain::SetFrameHooks() {
     };
     h.SetFontPanel = [](const QString& text) {
         frmMain::instance().SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"), text);
+    };
+    // The validation script asks for the document's form fields: the focus dialog's list after a scan,
+    // left on its last item.
+    ScanFormFieldNames = [this] {
+        GetFormFields();
+        vb::ComboBox& list = *frmFocus::instance().cboFormFields;
+        QStringList names;
+        for (int i = 0; i < list.ListCount(); ++i) {
+            list.SetListIndex(i);
+            names << list.List(i);
+        }
+        return names;
     };
     h.ListExternalLinks = [] {
         // The links pane lists them; it and the data server pane come to the front.

@@ -1,5 +1,7 @@
 // The main frame's start-up and shutdown, its command bars' events, the docked panes and toolbox tabs,
 // the recent-files menu, the status bar's editor font and the arrangement of the editor windows.
+#include "assistants/forms/frmFocus.h"
+#include "assistants/server/frmRequest.h"
 #include "editor/Extract.h"
 #include "editor/HTMLModule.h"
 #include "editor/frmEdit.h"
@@ -376,6 +378,9 @@ void frmMain::Form_Load() {
         vb::DoEvents();
     });
     skipOnError([this] { ApplyToolboxStyle(gToolboxTabStyle, gToolboxChildTabStyle); });
+    // The request assistant's and the focus dialog's field lists exist from the start, for the field scan.
+    skipOnError([] { frmRequest::instance(); });
+    skipOnError([] { frmFocus::instance(); });
     skipOnError([this] {
         gFieldTabIndexMode = false;
         gLocalFilesPending = true;

@@ -84,14 +84,16 @@ QString validatedPage(const QString& page, const QString& fieldLines) {
 
 class TestJavaScriptCommands : public QObject {
     Q_OBJECT
+    std::function<QStringList()> realScan; // the frame's own: the form-field scan
+
 private slots:
     void initTestCase() {
         testenv::Init();
-        mainFrame();
+        realScan = mainFrame().ScanFormFieldNames;
     }
     void init() {
         testenv::ResetCase();
-        mainFrame().ScanFormFieldNames = nullptr;
+        mainFrame().ScanFormFieldNames = realScan;
     }
     void cleanup() { testenv::CloseAllEditors(); }
 
@@ -230,6 +232,18 @@ private slots:
         // Right after the start tag of the form.
         QCOMPARE(w->txtEdit->SelStart(), after.indexOf(">", after.indexOf("<form")) + 1);
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
+    void validationWithTheDocumentsOwnFields() {
+        frmEdit* w = testenv::OpenEditor(kPage);
+        w->txtEdit->Select(kPage.indexOf("<form") + 1, 4);
+        mainFrame().DispatchCommandTool("miFormValidation");
+        const QString lines =
+            "if (emptyvalidation(name,\"The name field is empty.\")==false) {name.focus(); return "
+            "false;};\r\n"
+            "if (emailvalidation(Email,\"The Email field must have a valid email address.\")==false) "
+            "{Email.focus(); return false;};\r\n";
+        QCOMPARE(w->txtEdit->Text(), validatedPage(kPage, lines));
     }
 
     void validationOfAFormInUpperCaseWithABlank() {
