@@ -73,11 +73,15 @@ void frmMain::ShowEditorWindow(frmEdit* window) {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowTitle(window->Caption());
-    QObject::connect(window, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    QObject::connect(window, &QWidget::windowTitleChanged, sub, [this, sub](const QString& title) {
+        sub->setWindowTitle(title);
+        abDDWordPad->RefreshWindowLists(); // the task band shows the new caption
+    });
     // The child window goes with its form: an unload (from its close box or from code) removes it.
     QObject::connect(window, &vb::Form::unloaded, this, [this, sub] {
         m_mdi->removeSubWindow(sub);
         sub->deleteLater();
+        abDDWordPad->RefreshWindowLists();
     });
     if (!isVisible()) show();
     sub->showMaximized();
@@ -257,4 +261,3 @@ void frmMain::buildHiddenMenus() {
 
     buildScriptMenus();
 }
-

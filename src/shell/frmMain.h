@@ -411,6 +411,8 @@ public:
     void ApplyToolboxStyle(int tabStyle, const QString& childTabStyle);
     // The word-wrap caption and status panel as the active window's own state says.
     void ShowWordWrapState(bool wrapOn);
+    // The status bar's time and date panels.
+    void ShowClock();
     bool gLocalFilesPending = false;
     // Sets the hooks through which the preferences and help windows reach the frame.
     void SetFrameHooks();

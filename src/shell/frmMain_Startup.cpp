@@ -22,10 +22,13 @@
 #include "shell/mdlUtil.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -388,6 +391,21 @@ void frmMain::Form_Load() {
     });
     skipOnError(
         [] { mdlEditFunctions::EnableEditorCommands(Extract::IsFormVisible(QStringLiteral("frmedit"))); });
+    // The clock panels of the status bar show the time and the date of now.
+    auto* clock = new QTimer(this);
+    clock->setInterval(15000);
+    QObject::connect(clock, &QTimer::timeout, this, [this] { ShowClock(); });
+    clock->start();
+    ShowClock();
+}
+
+void frmMain::ShowClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    SetToolCaption(QStringLiteral("sb"), QStringLiteral("tTime"),
+                   locale.toString(now.time(), QLocale::ShortFormat));
+    SetToolCaption(QStringLiteral("sb"), QStringLiteral("tDate"),
+                   locale.toString(now.date(), QLocale::ShortFormat));
 }
 
 void frmMain::Form_Resize() {
