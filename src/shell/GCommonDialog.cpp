@@ -47,20 +47,13 @@ QString GCommonDialog::FilterEntry(const QString& converted, qint32 index) {
     return parts[pair] + QChar(0) + parts[pair + 1];
 }
 
-bool GCommonDialog::VBGetOpenFileName(QString& fileName, QString& fileTitle, bool fileMustExist,
-                                      bool multiSelect, bool& readOnly, bool hideReadOnly, QString& filter,
-                                      qint32& filterIndex, const QString& initDir, const QString& dialogTitle,
-                                      const QString& defaultExt, qint32 owner, qint32& flags) {
-    Q_UNUSED(owner)
+bool GCommonDialog::fileDialog(bool open, qint32 flagsToUse, QString& fileName, QString& fileTitle,
+                               QString& filter, qint32& filterIndex, const QString& initDir,
+                               const QString& dialogTitle, const QString& defaultExt, qint32& flags) {
     m_apiReturn = 0;
     m_extendedError = 0;
-    qint32 f = flags & ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
-    if (fileMustExist) f |= OFN_FILEMUSTEXIST;
-    if (multiSelect) f |= OFN_ALLOWMULTISELECT;
-    if (readOnly) f |= OFN_READONLY;
-    if (hideReadOnly) f |= OFN_HIDEREADONLY;
     m_record = LastRecord();
-    m_record.flags = f;
+    m_record.flags = flagsToUse;
     m_record.filter = ConvertFilter(filter);
     vb::CommonDialog dlg;
     dlg.Filter = pipeFilter(m_record.filter);
@@ -69,13 +62,16 @@ bool GCommonDialog::VBGetOpenFileName(QString& fileName, QString& fileTitle, boo
     dlg.InitDir = initDir;
     dlg.DialogTitle = dialogTitle;
     dlg.DefaultExt = defaultExt;
-    dlg.Flags = f;
-    dlg.ShowOpen();
+    dlg.Flags = flagsToUse;
+    if (open)
+        dlg.ShowOpen();
+    else
+        dlg.ShowSave();
     if (dlg.LastCancelled()) {
         fileName.clear();
         fileTitle.clear();
         flags = 0;
-        filterIndex = -1;
+        filterIndex = open ? -1 : 0;
         filter.clear();
         return false;
     }
@@ -84,8 +80,24 @@ bool GCommonDialog::VBGetOpenFileName(QString& fileName, QString& fileTitle, boo
     fileTitle = dlg.FileTitle;
     filterIndex = dlg.FilterIndex;
     flags = dlg.Flags;
-    readOnly = (dlg.Flags & OFN_READONLY) != 0;
     filter = FilterEntry(m_record.filter, filterIndex);
+    return true;
+}
+
+bool GCommonDialog::VBGetOpenFileName(QString& fileName, QString& fileTitle, bool fileMustExist,
+                                      bool multiSelect, bool& readOnly, bool hideReadOnly, QString& filter,
+                                      qint32& filterIndex, const QString& initDir, const QString& dialogTitle,
+                                      const QString& defaultExt, qint32 owner, qint32& flags) {
+    Q_UNUSED(owner)
+    qint32 f = flags & ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
+    if (fileMustExist) f |= OFN_FILEMUSTEXIST;
+    if (multiSelect) f |= OFN_ALLOWMULTISELECT;
+    if (readOnly) f |= OFN_READONLY;
+    if (hideReadOnly) f |= OFN_HIDEREADONLY;
+    if (!fileDialog(true, f, fileName, fileTitle, filter, filterIndex, initDir, dialogTitle, defaultExt,
+                    flags))
+        return false;
+    readOnly = (flags & OFN_READONLY) != 0;
     return true;
 }
 
@@ -94,37 +106,10 @@ bool GCommonDialog::VBGetSaveFileName(QString& fileName, QString& fileTitle, boo
                                       const QString& dialogTitle, const QString& defaultExt, qint32 owner,
                                       qint32& flags) {
     Q_UNUSED(owner)
-    m_apiReturn = 0;
-    m_extendedError = 0;
     qint32 f = (flags & ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE)) | OFN_HIDEREADONLY;
     if (overwritePrompt) f |= OFN_OVERWRITEPROMPT;
-    m_record = LastRecord();
-    m_record.flags = f;
-    m_record.filter = ConvertFilter(filter);
-    vb::CommonDialog dlg;
-    dlg.Filter = pipeFilter(m_record.filter);
-    dlg.FilterIndex = filterIndex;
-    dlg.FileName = fileName.left(260);
-    dlg.InitDir = initDir;
-    dlg.DialogTitle = dialogTitle;
-    dlg.DefaultExt = defaultExt;
-    dlg.Flags = f;
-    dlg.ShowSave();
-    if (dlg.LastCancelled()) {
-        fileName.clear();
-        fileTitle.clear();
-        flags = 0;
-        filterIndex = 0;
-        filter.clear();
-        return false;
-    }
-    m_apiReturn = 1;
-    fileName = dlg.FileName;
-    fileTitle = dlg.FileTitle;
-    flags = f;
-    filterIndex = dlg.FilterIndex;
-    filter = FilterEntry(m_record.filter, filterIndex);
-    return true;
+    return fileDialog(false, f, fileName, fileTitle, filter, filterIndex, initDir, dialogTitle, defaultExt,
+                      flags);
 }
 
 QString GCommonDialog::VBGetFileTitle(const QString& path) const {

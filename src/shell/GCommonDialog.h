@@ -77,6 +77,10 @@ public:
     static QString FilterEntry(const QString& converted, qint32 index);
 
 private:
+    // The open and save dialogs' common part: the record, the dialog, and the outputs (cleared on cancel).
+    bool fileDialog(bool open, qint32 flagsToUse, QString& fileName, QString& fileTitle, QString& filter,
+                    qint32& filterIndex, const QString& initDir, const QString& dialogTitle,
+                    const QString& defaultExt, qint32& flags);
     void loadCustomColors();
     qint32 m_apiReturn = 0;
     qint32 m_extendedError = 0;
