@@ -29,12 +29,10 @@ QVector<SQLWCHAR> ToW(const QString& text) {
 
 QString FromW(const SQLWCHAR* text, SQLLEN length) {
     if (!text) return QString();
-    if (length == SQL_NTS) {
-        length = 0;
-        while (text[length])
-            ++length;
-    }
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+    // A zero ends the text whatever length the driver reported (some count UTF-8 bytes).
+    SQLLEN n = 0;
+    while ((length == SQL_NTS || n < length) && text[n]) ++n;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), n);
 }
 
 QList<Diagnostic> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
