@@ -39,6 +39,13 @@ bool refusedStatement(const QList<DriverMessage>& messages) {
     });
 }
 
+bool lostConnection(const QList<DriverMessage>& messages) {
+    return anyState(messages, [](const DriverMessage& m) {
+        return m.state == QLatin1String("08S01") || m.state == QLatin1String("08003") ||
+               m.state == QLatin1String("08007");
+    });
+}
+
 } // namespace
 
 int ErrorNumberFor(Family family, const QList<DriverMessage>& messages, int fallbackNumber) {
@@ -53,6 +60,8 @@ int ErrorNumberFor(Family family, const QList<DriverMessage>& messages, int fall
         if (missingTable(messages)) return daoErrNoInputTable;
         return fallbackNumber;
     case Family::Dmo:
+        // A catalogue call on a connection that went away: the callers log in again on this number.
+        if (fallbackNumber == dmoErrDriverFailed && lostConnection(messages)) return dmoErrNotConnected;
         return fallbackNumber;
     }
     return fallbackNumber;

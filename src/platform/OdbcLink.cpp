@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vb::odbc {
 
@@ -31,7 +32,8 @@ QString FromW(const SQLWCHAR* text, SQLLEN length) {
     if (!text) return QString();
     // A zero ends the text whatever length the driver reported (some count UTF-8 bytes).
     SQLLEN n = 0;
-    while ((length == SQL_NTS || n < length) && text[n]) ++n;
+    while ((length == SQL_NTS || n < length) && text[n])
+        ++n;
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), n);
 }
 
@@ -404,11 +406,16 @@ QString Statement::Text(SQLUSMALLINT column, bool* isNull) {
     if (!Valid()) return QString();
     QString text;
     bool any = false;
+    // Most values are short: a small buffer first, larger pieces for the rest of a long one.
+    SQLWCHAR small[256];
+    std::vector<SQLWCHAR> large;
+    SQLWCHAR* buffer = small;
+    SQLLEN units = SQLLEN(std::size(small));
     for (;;) {
-        SQLWCHAR buffer[4096];
-        std::memset(buffer, 0, sizeof(buffer));
+        std::memset(buffer, 0, sizeof(SQLWCHAR) * size_t(units));
         SQLLEN indicator = 0;
-        SQLRETURN rc = SQLGetData(m_stmt, column, SQL_C_WCHAR, buffer, sizeof(buffer), &indicator);
+        SQLRETURN rc =
+            SQLGetData(m_stmt, column, SQL_C_WCHAR, buffer, SQLLEN(sizeof(SQLWCHAR)) * units, &indicator);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) {
             Check(rc);
@@ -416,16 +423,15 @@ QString Statement::Text(SQLUSMALLINT column, bool* isNull) {
         }
         if (indicator == SQL_NULL_DATA) return QString();
         any = true;
-        const SQLLEN room = SQLLEN(std::size(buffer)) - 1;
+        const SQLLEN room = units - 1;
         SQLLEN chars = (indicator == SQL_NO_TOTAL || indicator / SQLLEN(sizeof(SQLWCHAR)) > room)
                            ? room
                            : indicator / SQLLEN(sizeof(SQLWCHAR));
-        // A driver that pads the last unit: trust the terminating zero over the count.
-        SQLLEN actual = 0;
-        while (actual < chars && buffer[actual])
-            ++actual;
-        text += FromW(buffer, actual);
+        text += FromW(buffer, chars); // stops at a zero: some drivers pad the count
         if (rc == SQL_SUCCESS) break; // SQL_SUCCESS_WITH_INFO: more to come
+        if (large.empty()) large.resize(8192);
+        buffer = large.data();
+        units = SQLLEN(large.size());
     }
     if (any && isNull) *isNull = false;
     return any ? (text.isNull() ? QString(QLatin1String("")) : text) : QString();

@@ -5,6 +5,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DataErrors.h"
 #include "platform/VbError.h"
+#include "support/DataChecks.h"
 #include "support/OdbcConfig.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
@@ -30,17 +31,6 @@ QStringList fieldNames(const dao::TableDef& t) {
     for (const dao::Field& f : t.Fields())
         names.append(f.Name());
     return names;
-}
-
-// Runs fn and returns the number of the error it raises (0 when none), its description in *text.
-int errorOf(const std::function<void()>& fn, QString* text = nullptr) {
-    try {
-        fn();
-    } catch (const VbError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -85,7 +75,8 @@ private slots:
         QVERIFY(!db.ReadOnly());
         QCOMPARE(fieldNames(db.TableDefs(QStringLiteral("Order Details"))),
                  QStringList{QStringLiteral("Unit Price")});
-        QCOMPARE(errorOf([&] { db.TableDefs(QStringLiteral("customers")); }), int(data::daoErrItemNotFound));
+        QCOMPARE(testenv::ErrorOf([&] { db.TableDefs(QStringLiteral("customers")); }),
+                 int(data::daoErrItemNotFound));
     }
 
     void fieldOrderAndAttributes_data() {
@@ -113,8 +104,8 @@ private slots:
         QFETCH(QList<int>, attributes);
         QString path =
             makeFile(QStringLiteral("fields.db"), QStringLiteral("CREATE TABLE T1 (%1);").arg(create));
-        dao::Database db = dao::DBEngine::OpenDatabase(path);
-        dao::TableDef t = db.TableDefs(QStringLiteral("T1"));
+        // The table definition outlives the database object: its fields are read for it alone.
+        dao::TableDef t = dao::DBEngine::OpenDatabase(path).TableDefs(QStringLiteral("T1"));
         QCOMPARE(fieldNames(t), names);
         QList<int> got;
         for (const dao::Field& f : t.Fields()) {
@@ -134,9 +125,10 @@ private slots:
         QVERIFY(pk.Primary());
         QCOMPARE(pk.Fields(), QStringLiteral("+OrderID;+LineNo"));
         QString text;
-        QCOMPARE(errorOf([&] { db.TableDefs(QStringLiteral("Loose")).Indexes(QStringLiteral("PrimaryKey")); },
-                         &text),
-                 int(data::daoErrItemNotFound));
+        QCOMPARE(
+            testenv::ErrorOf(
+                [&] { db.TableDefs(QStringLiteral("Loose")).Indexes(QStringLiteral("PrimaryKey")); }, &text),
+            int(data::daoErrItemNotFound));
         QVERIFY2(text.contains(QLatin1String("Loose")), qPrintable(text));
     }
 
@@ -165,9 +157,9 @@ private slots:
         QString file = name.startsWith(QLatin1Char('/')) ? root + name : name;
         QString baseFolder = base.isEmpty() ? QString() : root + base;
         QString text;
-        QCOMPARE(
-            errorOf([&] { dao::DBEngine::OpenDatabase(file, false, false, QString(), baseFolder); }, &text),
-            int(data::daoErrNotValidPath));
+        QCOMPARE(testenv::ErrorOf(
+                     [&] { dao::DBEngine::OpenDatabase(file, false, false, QString(), baseFolder); }, &text),
+                 int(data::daoErrNotValidPath));
         if (!reported.isEmpty()) QVERIFY2(text.contains(root + reported), qPrintable(text));
         // Nothing is created on the way.
         if (!reported.isEmpty()) QVERIFY(!QFileInfo::exists(root + reported));
@@ -186,7 +178,7 @@ private slots:
         QString path =
             testenv::WriteFile(m_folder + QStringLiteral("/notes.db"), "These are notes, not a database.\n");
         QString text;
-        QCOMPARE(errorOf([&] { dao::DBEngine::OpenDatabase(path); }, &text),
+        QCOMPARE(testenv::ErrorOf([&] { dao::DBEngine::OpenDatabase(path); }, &text),
                  int(data::daoErrUnrecognizedFormat));
         QVERIFY2(text.contains(path), qPrintable(text));
         QCOMPARE(testenv::ReadFile(path), QByteArray("These are notes, not a database.\n"));
@@ -199,8 +191,9 @@ private slots:
         const QString path = m_folder + QStringLiteral("/library.db");
         ado::Connection plain;
         QString text;
-        QCOMPARE(errorOf([&] { plain.Open(QStringLiteral("Driver=SQLite3;Database=") + path); }, &text),
-                 int(data::adErrUnspecified));
+        QCOMPARE(
+            testenv::ErrorOf([&] { plain.Open(QStringLiteral("Driver=SQLite3;Database=") + path); }, &text),
+            int(data::adErrUnspecified));
         QCOMPARE(text, QStringLiteral("Could not find file '%1'.").arg(path));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(plain.LocalConnectionString().contains(QLatin1String("NoCreat=1")));
@@ -226,30 +219,48 @@ private slots:
         QCOMPARE(rs.FieldNames(), (QStringList{"ID", "ItemName", "ItemText"}));
         QCOMPARE(rs.Fields(QStringLiteral("itemname")).Value().toString(), QStringLiteral("a"));
         QString text;
-        QCOMPARE(errorOf([&] { db.OpenRecordset(QStringLiteral("Nothing")); }, &text),
+        QCOMPARE(testenv::ErrorOf([&] { db.OpenRecordset(QStringLiteral("Nothing")); }, &text),
                  int(data::daoErrNoInputTable));
         QVERIFY2(text.contains(QLatin1String("'Nothing'")) && text.contains(path), qPrintable(text));
     }
 
-    void allFieldsAtOnceMatchOneByOne() {
+    void everyTablesFields_data() {
+        QTest::addColumn<QString>("oddName");
+        QTest::newRow("plain names") << QString();
+        QTest::newRow("quotes and blank") << QStringLiteral("it's a \"name\"");
+        // A control character in a name: the fields are read one by one instead of joined.
+        QTest::newRow("control character") << QStringLiteral("odd\x01name\x02x");
+    }
+    void everyTablesFields() {
+        QFETCH(QString, oddName);
         QString sql;
+        QMap<QString, QStringList> expected;
         for (int t = 0; t < 12; ++t) {
-            sql += QStringLiteral("CREATE TABLE t_%1 (id INTEGER PRIMARY KEY").arg(t);
-            for (int c = 0; c <= t; ++c)
+            const QString table = QStringLiteral("t_%1").arg(t);
+            sql += QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY").arg(table);
+            expected[table].append(QStringLiteral("id"));
+            for (int c = 0; c <= t; ++c) {
                 sql += QStringLiteral(", c%1_%2 TEXT").arg(c).arg(t);
+                expected[table].append(QStringLiteral("c%1_%2").arg(c).arg(t));
+            }
             sql += QStringLiteral(");");
         }
-        // "_" is a pattern character: t_1 must not take the fields of tx1.
+        // "_" is a pattern character to a catalogue call: t_1 must not take the fields of tx1.
         sql += QStringLiteral("CREATE TABLE tx1 (other INT);");
+        expected[QStringLiteral("tx1")] = QStringList{QStringLiteral("other")};
+        if (!oddName.isEmpty()) {
+            sql += QStringLiteral("CREATE TABLE \"%1\" (\"%1\" INTEGER PRIMARY KEY, after TEXT);")
+                       .arg(QString(oddName).replace("\"", "\"\""));
+            expected[oddName] = QStringList{oddName, QStringLiteral("after")};
+        }
         QString path = makeFile(QStringLiteral("many.db"), sql);
-        dao::Database one = dao::DBEngine::OpenDatabase(path);
-        dao::Database all = dao::DBEngine::OpenDatabase(path);
-        all.LoadAllFields();
-        const QList<dao::TableDef> a = one.TableDefs(), b = all.TableDefs();
-        QCOMPARE(a.size(), 13);
-        for (int i = 0; i < a.size(); ++i)
-            QCOMPARE(fieldNames(b.at(i)), fieldNames(a.at(i)));
-        QCOMPARE(fieldNames(one.TableDefs(QStringLiteral("t_1"))), (QStringList{"id", "c0_1", "c1_1"}));
+        dao::Database db = dao::DBEngine::OpenDatabase(path);
+        const QList<dao::TableDef> tables = db.TableDefs();
+        QCOMPARE(tables.size(), expected.size());
+        for (const dao::TableDef& t : tables) {
+            QCOMPARE(fieldNames(t), expected.value(t.Name()));
+            QCOMPARE(t.Fields().first().Attributes(), t.Name() == QLatin1String("tx1") ? 1 : 17);
+        }
     }
 
     void listingOffTheInterfaceThread() {

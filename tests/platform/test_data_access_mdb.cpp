@@ -7,6 +7,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DataErrors.h"
 #include "platform/VbError.h"
+#include "support/DataChecks.h"
 #include "support/OdbcConfig.h"
 #include "support/TestEnv.h"
 
@@ -20,16 +21,6 @@ namespace {
 
 const char* kPacked = "/usr/share/doc/fp-units-db/3.2.2/examples/odbc/testodbc.mdb.gz";
 
-int errorOf(const std::function<void()>& fn, QString* text = nullptr) {
-    try {
-        fn();
-    } catch (const VbError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
-
 } // namespace
 
 class TestDataAccessMdb : public QObject {
@@ -42,7 +33,8 @@ private slots:
         testenv::Init();
         testenv::odbc::Init();
         if (!QFileInfo::exists(QLatin1String(kPacked)))
-            QSKIP("The sample Access file is missing: install the package fp-units-db-3.2.2 (scripts/install-deps).");
+            QSKIP("The sample Access file is missing: install the package fp-units-db-3.2.2 "
+                  "(scripts/install-deps).");
         if (testenv::odbc::DriverLibrary(QStringLiteral("MDBTools")).isEmpty())
             QSKIP("The mdbtools ODBC driver is missing: install odbc-mdbtools (scripts/install-deps).");
         const QString folder = testenv::MakeFolder(QStringLiteral("mdb"));
@@ -60,7 +52,8 @@ private slots:
         dao::Database db = dao::DBEngine::OpenDatabase(m_path, false, false, QStringLiteral(";pwd="));
         QVERIFY(db.ReadOnly());
         QStringList names;
-        for (const dao::TableDef& t : db.TableDefs()) names.append(t.Name());
+        for (const dao::TableDef& t : db.TableDefs())
+            names.append(t.Name());
         QVERIFY2(names.contains(QLatin1String("FPdev")), qPrintable(names.join(QLatin1Char(','))));
         QVERIFY2(names.contains(QLatin1String("MSysObjects")), qPrintable(names.join(QLatin1Char(','))));
         dao::TableDef dev = db.TableDefs(QStringLiteral("FPdev"));
@@ -74,7 +67,8 @@ private slots:
         // The driver tells no keys: nothing is marked, no index.
         QCOMPARE(attributes, (QList<int>{1, 2, 2}));
         QVERIFY(dev.Indexes().isEmpty());
-        QCOMPARE(errorOf([&] { dev.Indexes(QStringLiteral("PrimaryKey")); }), int(data::daoErrItemNotFound));
+        QCOMPARE(testenv::ErrorOf([&] { dev.Indexes(QStringLiteral("PrimaryKey")); }),
+                 int(data::daoErrItemNotFound));
     }
 
     void rows() {
@@ -89,13 +83,15 @@ private slots:
         }
         QCOMPARE(users.size(), 8);
         QCOMPARE(users.first(), QStringLiteral("1 Michael Van Canneyt"));
-        QCOMPARE(errorOf([&] { db.OpenRecordset(QStringLiteral("Nothing")); }), int(data::daoErrNoInputTable));
+        QCOMPARE(testenv::ErrorOf([&] { db.OpenRecordset(QStringLiteral("Nothing")); }),
+                 int(data::daoErrNoInputTable));
     }
 
     void pageConnectionStringsOpenReadOnly_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("Jet OLE DB") << "PROVIDER=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=testodbc.mdb;";
-        QTest::newRow("Access ODBC") << "PROVIDER=MSDASQL;DRIVER={Microsoft Access Driver (*.mdb)}; DBQ=testodbc.mdb;";
+        QTest::newRow("Access ODBC")
+            << "PROVIDER=MSDASQL;DRIVER={Microsoft Access Driver (*.mdb)}; DBQ=testodbc.mdb;";
     }
     void pageConnectionStringsOpenReadOnly() {
         QFETCH(QString, text);
@@ -108,11 +104,12 @@ private slots:
         QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Michael Van Canneyt"));
 
         QString error;
-        QVERIFY(errorOf([&] { c.Execute(QStringLiteral("Insert into FPdev (id) values (99)")); }, &error) != 0);
+        QVERIFY(testenv::ErrorOf([&] { c.Execute(QStringLiteral("Insert into FPdev (id) values (99)")); },
+                                 &error) != 0);
         QVERIFY2(error.contains(m_path) && error.contains(QLatin1String("read-only")), qPrintable(error));
         ado::Recordset table;
         table.Open(QStringLiteral("Select * from FPdev"), c, ado::adOpenKeyset, ado::adLockOptimistic);
-        QCOMPARE(errorOf([&] { table.AddNew(); }, &error), int(data::adErrFeatureNotAvailable));
+        QCOMPARE(testenv::ErrorOf([&] { table.AddNew(); }, &error), int(data::adErrFeatureNotAvailable));
         QVERIFY2(error.contains(m_path), qPrintable(error));
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/AdoRecordset.h"
 #include "platform/DataErrors.h"
 #include "platform/VbError.h"
+#include "support/DataChecks.h"
 #include "support/OdbcConfig.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
@@ -16,16 +17,6 @@
 using namespace vb;
 
 namespace {
-
-int errorOf(const std::function<void()>& fn, QString* text = nullptr) {
-    try {
-        fn();
-    } catch (const VbError& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
 
 // Every row of a recordset, fields joined by "|", Null as "<null>".
 QStringList rowsOf(ado::Recordset rs) {
@@ -67,21 +58,24 @@ private slots:
         QString error;
         m_path = testenv::MakeSqliteFile(
             m_folder + QStringLiteral("/Procedures.mdb"),
-            QStringLiteral("CREATE TABLE Categories (CatID INTEGER PRIMARY KEY AUTOINCREMENT, catName varchar(50) NOT NULL);"
-                           "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemName TEXT, ItemText TEXT,"
-                           " CatID INTEGER, Price NUMERIC(10,2), Added DATE);"
-                           "INSERT INTO Categories (catName) VALUES ('Forms'), ('Tables');"
-                           "INSERT INTO Items (ItemName, ItemText, CatID, Price, Added) VALUES"
-                           " ('Null text', NULL, 1, 10.5, '2024-03-01'),"
-                           " ('Empty text', '', NULL, NULL, NULL),"
-                           " ('Plain', 'x', 2, 3, '2023-12-31');"),
+            QStringLiteral(
+                "CREATE TABLE Categories (CatID INTEGER PRIMARY KEY AUTOINCREMENT, catName varchar(50) NOT "
+                "NULL);"
+                "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemName TEXT, ItemText TEXT,"
+                " CatID INTEGER, Price NUMERIC(10,2), Added DATE);"
+                "INSERT INTO Categories (catName) VALUES ('Forms'), ('Tables');"
+                "INSERT INTO Items (ItemName, ItemText, CatID, Price, Added) VALUES"
+                " ('Null text', NULL, 1, 10.5, '2024-03-01'),"
+                " ('Empty text', '', NULL, NULL, NULL),"
+                " ('Plain', 'x', 2, 3, '2023-12-31');"),
             &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void nullIsNotEmptyText() {
         ado::Connection c = open();
-        ado::Recordset rs = c.Execute(QStringLiteral("SELECT ItemName, ItemText, CatID, Price, Added FROM Items ORDER BY ID"));
+        ado::Recordset rs = c.Execute(
+            QStringLiteral("SELECT ItemName, ItemText, CatID, Price, Added FROM Items ORDER BY ID"));
         QVERIFY(rs.Fields(1).IsNull());
         QVERIFY(!rs.Fields(0).IsNull());
         QCOMPARE(rs.Fields(QStringLiteral("CATID")).Value(), QVariant(qlonglong(1)));
@@ -103,8 +97,8 @@ private slots:
         QVERIFY(none.Eof());
         QVERIFY(none.Bof());
         QCOMPARE(none.Fields().Count(), 6);
-        QCOMPARE(errorOf([&] { none.Fields(0).Value(); }), int(data::adErrNoCurrentRecord));
-        QCOMPARE(errorOf([&] { none.MoveNext(); }), int(data::adErrNoCurrentRecord));
+        QCOMPARE(testenv::ErrorOf([&] { none.Fields(0).Value(); }), int(data::adErrNoCurrentRecord));
+        QCOMPARE(testenv::ErrorOf([&] { none.MoveNext(); }), int(data::adErrNoCurrentRecord));
 
         ado::Recordset rs = c.Execute(QStringLiteral("SELECT ItemName FROM Items ORDER BY ID"));
         QVERIFY(!rs.Bof());
@@ -112,15 +106,15 @@ private slots:
         QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Plain"));
         rs.MoveNext();
         QVERIFY(rs.Eof());
-        QCOMPARE(errorOf([&] { rs.MoveNext(); }), int(data::adErrNoCurrentRecord));
+        QCOMPARE(testenv::ErrorOf([&] { rs.MoveNext(); }), int(data::adErrNoCurrentRecord));
         rs.MoveFirst();
         QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Null text"));
         rs.MovePrevious();
         QVERIFY(rs.Bof());
-        QCOMPARE(errorOf([&] { rs.MovePrevious(); }), int(data::adErrNoCurrentRecord));
+        QCOMPARE(testenv::ErrorOf([&] { rs.MovePrevious(); }), int(data::adErrNoCurrentRecord));
         rs.Close();
         QCOMPARE(rs.State(), int(ado::adStateClosed));
-        QCOMPARE(errorOf([&] { rs.Eof(); }), int(data::adErrObjectClosed));
+        QCOMPARE(testenv::ErrorOf([&] { rs.Eof(); }), int(data::adErrObjectClosed));
     }
 
     void recordCountByCursor_data() {
@@ -155,9 +149,10 @@ private slots:
         QCOMPARE(rs.Fields(0).DefinedSize(), qint64(4));
         QCOMPARE(rs.Fields(1).DefinedSize(), qint64(50));
         QString text;
-        QCOMPARE(errorOf([&] { rs.Fields(QStringLiteral("CatNames")); }, &text), int(data::adErrItemNotFound));
+        QCOMPARE(testenv::ErrorOf([&] { rs.Fields(QStringLiteral("CatNames")); }, &text),
+                 int(data::adErrItemNotFound));
         QVERIFY2(text.contains(QLatin1String("CatNames")), qPrintable(text));
-        QCOMPARE(errorOf([&] { rs.Fields(2); }), int(data::adErrItemNotFound));
+        QCOMPARE(testenv::ErrorOf([&] { rs.Fields(2); }), int(data::adErrItemNotFound));
     }
 
     void parametersKeepTextVerbatim_data() {
@@ -177,10 +172,13 @@ private slots:
         ado::Command cmd;
         cmd.SetActiveConnection(c);
         cmd.SetCommandText(QStringLiteral("INSERT INTO Items (ItemName, ItemText, CatID) VALUES (?, ?, ?)"));
-        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("name"), ado::adVarWChar, ado::adParamInput, 50,
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("name"), ado::adVarWChar,
+                                                    ado::adParamInput, 50,
                                                     QStringLiteral("O'Brien \"snippet\"")));
-        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("text"), ado::adLongVarWChar, ado::adParamInput, 0, value));
-        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("cat"), ado::adInteger, ado::adParamInput, 0, 2));
+        cmd.Parameters().Append(
+            cmd.CreateParameter(QStringLiteral("text"), ado::adLongVarWChar, ado::adParamInput, 0, value));
+        cmd.Parameters().Append(
+            cmd.CreateParameter(QStringLiteral("cat"), ado::adInteger, ado::adParamInput, 0, 2));
         long long affected = 0;
         cmd.Execute(&affected);
         QCOMPARE(affected, 1LL);
@@ -194,7 +192,8 @@ private slots:
         QCOMPARE(rs.Fields(1).Value(), QVariant(qlonglong(2)));
         // Stored exactly so, as the SQLite library itself reads it.
         if (value.isValid())
-            QCOMPARE(testenv::QuerySqlite(m_path, QStringLiteral("SELECT ItemText FROM Items ORDER BY ID DESC LIMIT 1")),
+            QCOMPARE(testenv::QuerySqlite(
+                         m_path, QStringLiteral("SELECT ItemText FROM Items ORDER BY ID DESC LIMIT 1")),
                      value.toString());
     }
 
@@ -208,7 +207,8 @@ private slots:
         rs.Fields(QStringLiteral("catname")).SetValue(QStringLiteral("O'Neil \"quoted\" ''"));
         rs.Update();
         QVERIFY(!rs.EditingNew());
-        QCOMPARE(rs.Fields(QStringLiteral("catname")).Value().toString(), QStringLiteral("O'Neil \"quoted\" ''"));
+        QCOMPARE(rs.Fields(QStringLiteral("catname")).Value().toString(),
+                 QStringLiteral("O'Neil \"quoted\" ''"));
         rs.Close();
         QCOMPARE(rowsOf(c.Execute(QStringLiteral("Select CatID, catName from categories order by CatID"))),
                  (QStringList{"1|Forms", "2|Tables", "3|O'Neil \"quoted\" ''"}));
@@ -218,9 +218,10 @@ private slots:
         again.Open(QStringLiteral("Select * from Categories"), c, ado::adOpenKeyset, ado::adLockOptimistic);
         again.AddNew();
         QString text;
-        QCOMPARE(errorOf([&] { again.Update(); }, &text), int(data::adErrIntegrity));
+        QCOMPARE(testenv::ErrorOf([&] { again.Update(); }, &text), int(data::adErrIntegrity));
         QVERIFY2(text.contains(QLatin1String("Categories")), qPrintable(text));
-        QCOMPARE(testenv::QuerySqlite(m_path, QStringLiteral("SELECT count(*) FROM Categories")), QStringLiteral("3"));
+        QCOMPARE(testenv::QuerySqlite(m_path, QStringLiteral("SELECT count(*) FROM Categories")),
+                 QStringLiteral("3"));
     }
 
     void addNewRefused_data() {
@@ -228,8 +229,9 @@ private slots:
         QTest::addColumn<int>("lockType");
         QTest::newRow("read-only") << "Select * from Categories" << int(ado::adLockReadOnly);
         QTest::newRow("provider's default") << "Select * from Categories" << int(ado::adLockUnspecified);
-        QTest::newRow("a join") << "Select * from Items inner join Categories on Items.CatID = Categories.CatID"
-                                << int(ado::adLockOptimistic);
+        QTest::newRow("a join")
+            << "Select * from Items inner join Categories on Items.CatID = Categories.CatID"
+            << int(ado::adLockOptimistic);
     }
     void addNewRefused() {
         QFETCH(QString, source);
@@ -237,19 +239,23 @@ private slots:
         ado::Connection c = open();
         ado::Recordset rs;
         rs.Open(source, c, ado::adOpenKeyset, lockType);
-        QCOMPARE(errorOf([&] { rs.AddNew(); }), int(data::adErrFeatureNotAvailable));
-        QCOMPARE(errorOf([&] { rs.Fields(0).SetValue(1); }), int(data::adErrFeatureNotAvailable));
+        QCOMPARE(testenv::ErrorOf([&] { rs.AddNew(); }), int(data::adErrFeatureNotAvailable));
+        QCOMPARE(testenv::ErrorOf([&] { rs.Fields(0).SetValue(1); }), int(data::adErrFeatureNotAvailable));
     }
 
     void missingTableNumber() {
         ado::Connection c = open();
         QString text;
-        int n = errorOf([&] { c.Execute(QStringLiteral("Select CatName from Missing order by catname")); }, &text);
+        int n = testenv::ErrorOf(
+            [&] { c.Execute(QStringLiteral("Select CatName from Missing order by catname")); }, &text);
         QCOMPARE(n, int(data::adErrNoSuchTable));
         QVERIFY2(text.contains(QLatin1String("no such table")), qPrintable(text));
         QVERIFY(!c.Errors().isEmpty());
         ado::Recordset rs;
-        QCOMPARE(errorOf([&] { rs.Open(QStringLiteral("Select * from Missing"), c, ado::adOpenKeyset, ado::adLockOptimistic); }),
+        QCOMPARE(testenv::ErrorOf([&] {
+                     rs.Open(QStringLiteral("Select * from Missing"), c, ado::adOpenKeyset,
+                             ado::adLockOptimistic);
+                 }),
                  int(data::adErrNoSuchTable));
         QCOMPARE(rs.State(), int(ado::adStateClosed));
         c.Execute(QStringLiteral("Select * from Items"));
@@ -259,7 +265,8 @@ private slots:
     void statementsWithoutRows() {
         ado::Connection c = open();
         long long affected = -5;
-        ado::Recordset rs = c.Execute(QStringLiteral("UPDATE Items SET CatID = 9 WHERE CatID IS NOT NULL"), &affected);
+        ado::Recordset rs =
+            c.Execute(QStringLiteral("UPDATE Items SET CatID = 9 WHERE CatID IS NOT NULL"), &affected);
         QCOMPARE(affected, 2LL);
         QCOMPARE(rs.State(), int(ado::adStateClosed));
         c.Execute(QStringLiteral("DELETE FROM Items WHERE ID = 99"), &affected);
@@ -269,30 +276,38 @@ private slots:
     void closedConnection() {
         ado::Connection c;
         QCOMPARE(c.State(), int(ado::adStateClosed));
-        QCOMPARE(errorOf([&] { c.Execute(QStringLiteral("select 1")); }), int(data::adErrInvalidConnection));
-        QCOMPARE(errorOf([&] { c.Close(); }), int(data::adErrObjectClosed));
+        QCOMPARE(testenv::ErrorOf([&] { c.Execute(QStringLiteral("select 1")); }),
+                 int(data::adErrInvalidConnection));
+        QCOMPARE(testenv::ErrorOf([&] { c.Close(); }), int(data::adErrObjectClosed));
         ado::Command cmd;
         cmd.SetCommandText(QStringLiteral("select 1"));
-        QCOMPARE(errorOf([&] { cmd.Execute(); }), int(data::adErrInvalidConnection));
+        QCOMPARE(testenv::ErrorOf([&] { cmd.Execute(); }), int(data::adErrInvalidConnection));
         c = open();
         ado::Recordset rs = c.Execute(QStringLiteral("select ItemName from Items"));
         c.Close();
         // The recordset keeps what it read; its connection is gone for anything more.
-        QCOMPARE(errorOf([&] { c.Execute(QStringLiteral("select 1")); }), int(data::adErrInvalidConnection));
-        QCOMPARE(errorOf([&] { c.Open(); }), 0);
-        QCOMPARE(errorOf([&] { c.Open(); }), int(data::adErrObjectOpen));
+        QCOMPARE(testenv::ErrorOf([&] { c.Execute(QStringLiteral("select 1")); }),
+                 int(data::adErrInvalidConnection));
+        QCOMPARE(testenv::ErrorOf([&] { c.Open(); }), 0);
+        QCOMPARE(testenv::ErrorOf([&] { c.Open(); }), int(data::adErrObjectOpen));
     }
 
     void connectionStringsOfPages_data() {
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Jet OLE DB") << "" << "PROVIDER=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=data/Procedures.mdb;";
-        QTest::newRow("Jet 3.51") << "" << "PROVIDER=Microsoft.Jet.OLEDB.3.51;Data Source=data/Procedures.mdb";
-        QTest::newRow("provider property") << "Microsoft.Jet.OLEDB.4.0" << "Data Source=data/Procedures.mdb";
-        QTest::newRow("Access ODBC") << ""
-                                     << "PROVIDER=MSDASQL;DRIVER={Microsoft Access Driver (*.mdb)}; DBQ=data/Procedures.mdb;";
-        QTest::newRow("quoted path") << "" << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"data/Procedures.mdb\";"
-                                                 "Jet OLEDB:Database Password=se;cret";
+        QTest::newRow("Jet OLE DB") << ""
+                                    << "PROVIDER=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=data/Procedures.mdb;";
+        QTest::newRow("Jet 3.51") << ""
+                                  << "PROVIDER=Microsoft.Jet.OLEDB.3.51;Data Source=data/Procedures.mdb";
+        QTest::newRow("provider property") << "Microsoft.Jet.OLEDB.4.0"
+                                           << "Data Source=data/Procedures.mdb";
+        QTest::newRow("Access ODBC")
+            << ""
+            << "PROVIDER=MSDASQL;DRIVER={Microsoft Access Driver (*.mdb)}; DBQ=data/Procedures.mdb;";
+        QTest::newRow("quoted path")
+            << ""
+            << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"data/Procedures.mdb\";"
+               "Jet OLEDB:Database Password=se;cret";
     }
     void connectionStringsOfPages() {
         QFETCH(QString, provider);
@@ -305,7 +320,8 @@ private slots:
         c.SetBaseFolder(site);
         c.Open(text);
         QCOMPARE(c.FilePath(), site + QStringLiteral("/data/Procedures.mdb"));
-        QVERIFY2(c.LocalConnectionString().startsWith(QLatin1String("Driver=SQLite3;")), qPrintable(c.LocalConnectionString()));
+        QVERIFY2(c.LocalConnectionString().startsWith(QLatin1String("Driver=SQLite3;")),
+                 qPrintable(c.LocalConnectionString()));
         QVERIFY(c.LocalConnectionString().contains(QLatin1String("NoCreat=1")));
         QCOMPARE(rowsOf(c.Execute(QStringLiteral("Select catName from Categories order by catname"))),
                  (QStringList{"Forms", "Tables"}));
@@ -315,15 +331,18 @@ private slots:
         missing.SetProvider(provider);
         missing.SetBaseFolder(m_folder + QStringLiteral("/elsewhere"));
         QString error;
-        QCOMPARE(errorOf([&] { missing.Open(text); }, &error), int(data::adErrUnspecified));
-        QCOMPARE(error, QStringLiteral("Could not find file '%1'.").arg(m_folder + QStringLiteral("/elsewhere/data/Procedures.mdb")));
+        QCOMPARE(testenv::ErrorOf([&] { missing.Open(text); }, &error), int(data::adErrUnspecified));
+        QCOMPARE(error, QStringLiteral("Could not find file '%1'.")
+                            .arg(m_folder + QStringLiteral("/elsewhere/data/Procedures.mdb")));
     }
 
     void fileThatIsNoDatabase() {
         QString path = testenv::WriteFile(m_folder + QStringLiteral("/page.mdb"), "<html></html>");
         ado::Connection c;
         QString error;
-        QCOMPARE(errorOf([&] { c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path); }, &error),
+        QCOMPARE(testenv::ErrorOf(
+                     [&] { c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path); },
+                     &error),
                  int(data::adErrUnspecified));
         QCOMPARE(error, QStringLiteral("Unrecognized database format '%1'.").arg(path));
         QCOMPARE(testenv::ReadFile(path), QByteArray("<html></html>"));
@@ -343,7 +362,8 @@ private slots:
         rs.AddNew();
         rs.Fields(0).SetValue(QStringLiteral("Ärger"));
         rs.Update();
-        QCOMPARE(testenv::QuerySqlite(m_path, QStringLiteral("SELECT group_concat(\"Titel – Ω\", ',') FROM \"Bücher\"")),
+        QCOMPARE(testenv::QuerySqlite(
+                     m_path, QStringLiteral("SELECT group_concat(\"Titel – Ω\", ',') FROM \"Bücher\"")),
                  QStringLiteral("Straße,Ärger"));
     }
 };
