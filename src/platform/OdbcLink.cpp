@@ -345,7 +345,10 @@ bool Statement::Execute() {
 }
 
 bool Statement::Fetch() {
-    if (!Valid()) return false;
+    if (!Valid()) {
+        m_error = {{QStringLiteral("08003"), 0, QStringLiteral("The connection is closed.")}};
+        return false;
+    }
     SQLRETURN rc = SQLFetch(m_stmt);
     if (rc == SQL_NO_DATA) {
         m_error.clear();

@@ -284,8 +284,14 @@ private slots:
         QCOMPARE(testenv::ErrorOf([&] { cmd.Execute(); }), int(data::adErrInvalidConnection));
         c = open();
         ado::Recordset rs = c.Execute(QStringLiteral("select ItemName from Items"));
+        QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Null text"));
         c.Close();
-        // The recordset keeps what it read; its connection is gone for anything more.
+        // What was read stays; reading on is refused, not taken for the end of the records.
+        QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Null text"));
+        QString text;
+        QCOMPARE(testenv::ErrorOf([&] { rs.MoveNext(); rs.Eof(); }, &text), int(data::adErrUnspecified));
+        QVERIFY2(text.contains(QLatin1String("The connection is closed.")), qPrintable(text));
+        // The closed connection runs nothing; it opens again with the string it had.
         QCOMPARE(testenv::ErrorOf([&] { c.Execute(QStringLiteral("select 1")); }),
                  int(data::adErrInvalidConnection));
         QCOMPARE(testenv::ErrorOf([&] { c.Open(); }), 0);
