@@ -103,6 +103,13 @@ QString Connection::Target() const {
     return QStringLiteral("the database");
 }
 
+QString Connection::QuoteIdentifier(const QString& name) const {
+    if (State() != adStateOpen)
+        Raise(data::adErrInvalidConnection,
+              QStringLiteral("The connection is closed: \"%1\" cannot be quoted for it.").arg(name));
+    return d->link->QuoteIdentifier(name);
+}
+
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password, int) {
     if (State() == adStateOpen)
         Raise(data::adErrObjectOpen, QStringLiteral("The connection to %1 is already open.").arg(Target()));

@@ -122,6 +122,8 @@ public:
     bool ReadOnly() const;
     // The file, server or data source the connection is about, for messages.
     QString Target() const;
+    // A table or field name quoted by the open connection's driver ("Order Details" -> "\"Order Details\"").
+    QString QuoteIdentifier(const QString& name) const;
 
     // For the data-access classes: the driver connection (empty while closed).
     std::shared_ptr<odbc::Link> Link() const;

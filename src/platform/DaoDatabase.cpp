@@ -192,7 +192,7 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
 
 } // namespace
 
-struct TableDefImpl : std::enable_shared_from_this<TableDefImpl> {
+struct TableDefImpl {
     std::shared_ptr<odbc::Link> link;
     std::weak_ptr<DatabaseImpl> database;
     QString path; // the database file, for messages
@@ -207,15 +207,21 @@ struct TableDefImpl : std::enable_shared_from_this<TableDefImpl> {
                          [](const ColumnRow& a, const ColumnRow& b) { return a.ordinal < b.ordinal; });
         fields.clear();
         QList<QPair<int, QString>> keys;
+        for (const ColumnRow& r : rows)
+            if (r.keySequence > 0) keys.append({r.keySequence, r.name});
+        // SQLite's row id: the one key field, declared INTEGER, numbers itself.
+        const bool onlyKey = keys.size() == 1;
         for (const ColumnRow& r : rows) {
             Field f;
             f.m_name = r.name;
+            f.m_sourceTable = name;
             f.m_type = daoType(r.sqlType);
             f.m_size = r.size;
-            f.m_typeName = r.typeName;
-            f.m_table = shared_from_this();
+            f.m_attributes = variableSize(f.m_type) ? dbVariableField : dbFixedField;
+            if (withKeys && onlyKey && r.keySequence == 1 &&
+                r.typeName.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                f.m_attributes |= dbAutoIncrField;
             fields.append(f);
-            if (r.keySequence > 0) keys.append({r.keySequence, r.name});
         }
         fieldsLoaded = true;
         if (withKeys) {
@@ -355,27 +361,6 @@ void TableDefImpl::loadFields() {
     }
     if (!s.LastError().isEmpty()) raiseCatalogue(s.LastError(), what);
     setFields(rows, false);
-}
-
-// ---- Field ----
-
-int Field::Attributes() const {
-    int attributes = variableSize(m_type) ? dbVariableField : dbFixedField;
-    auto table = m_table.lock();
-    if (!table) return attributes;
-    // SQLite's row id: the one key field, declared INTEGER, numbers itself.
-    if (table->link && table->link->Connected() && table->link->IsSqlite()) {
-        table->loadKeys();
-        if (table->primaryKey.size() == 1 && table->primaryKey.first() == m_name &&
-            m_typeName.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-            attributes |= dbAutoIncrField;
-    }
-    return attributes;
-}
-
-QString Field::SourceTable() const {
-    auto table = m_table.lock();
-    return table ? table->name : QString();
 }
 
 // ---- Index ----

@@ -55,18 +55,18 @@ struct TableDefImpl;
 class Field {
 public:
     QString Name() const { return m_name; }
-    int Attributes() const;      // asks the table's keys the first time
-    QString SourceTable() const; // the table the field belongs to
+    int Attributes() const { return m_attributes; }
+    QString SourceTable() const { return m_sourceTable; } // the table the field belongs to
     int Type() const { return m_type; }
     qint64 Size() const { return m_size; }
 
 private:
     friend struct TableDefImpl;
     QString m_name;
+    QString m_sourceTable;
+    int m_attributes = 0;
     int m_type = 0;
     qint64 m_size = 0;
-    QString m_typeName;
-    std::weak_ptr<TableDefImpl> m_table;
 };
 
 class Index {

@@ -289,7 +289,13 @@ private slots:
         // What was read stays; reading on is refused, not taken for the end of the records.
         QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Null text"));
         QString text;
-        QCOMPARE(testenv::ErrorOf([&] { rs.MoveNext(); rs.Eof(); }, &text), int(data::adErrUnspecified));
+        QCOMPARE(testenv::ErrorOf(
+                     [&] {
+                         rs.MoveNext();
+                         rs.Eof();
+                     },
+                     &text),
+                 int(data::adErrUnspecified));
         QVERIFY2(text.contains(QLatin1String("The connection is closed.")), qPrintable(text));
         // The closed connection runs nothing; it opens again with the string it had.
         QCOMPARE(testenv::ErrorOf([&] { c.Execute(QStringLiteral("select 1")); }),
@@ -356,7 +362,9 @@ private slots:
 
     void wideNames() {
         ado::Connection c = open();
-        c.Execute(QStringLiteral("CREATE TABLE \"Bücher\" (\"Titel – Ω\" TEXT)"));
+        QCOMPARE(c.QuoteIdentifier(QStringLiteral("Bü\"cher")), QStringLiteral("\"Bü\"\"cher\""));
+        c.Execute(QStringLiteral("CREATE TABLE %1 (\"Titel – Ω\" TEXT)")
+                      .arg(c.QuoteIdentifier(QStringLiteral("Bücher"))));
         ado::Command cmd;
         cmd.SetActiveConnection(c);
         cmd.SetCommandText(QStringLiteral("INSERT INTO \"Bücher\" VALUES (?)"));
