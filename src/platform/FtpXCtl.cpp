@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -15,7 +15,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -59,6 +62,61 @@ QString folderOfPwdReply(const QByteArray& reply) {
 QString textOf(const QByteArray& line) {
     return FileIO::Decode(line).text;
 }
+
+// A download's file: written under a temporary name beside its target and renamed over the target
+// only when complete, so a failed download leaves an earlier file of that name whole. It is not
+// synced to disk first: a download can be fetched again, and the rename replaces the old file in
+// one step.
+class PartFile {
+public:
+    explicit PartFile(QString target) : m_target(std::move(target)) {}
+    ~PartFile() {
+        if (!m_committed && !m_file.fileName().isEmpty()) {
+            m_file.close();
+            QFile::remove(m_file.fileName());
+        }
+    }
+
+    bool Open() {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            m_file.setFileName(m_target +
+                               QStringLiteral(".part-%1")
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+            if (!QFile::exists(m_file.fileName())) // not a name taken: the folder refuses
+                break;
+        }
+        m_error = m_file.errorString();
+        m_file.setFileName(QString());
+        return false;
+    }
+
+    QFile& File() { return m_file; }
+
+    bool Commit() {
+        if (!m_file.flush()) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        m_file.close();
+        if (QFile::exists(m_target)) m_file.setPermissions(QFile::permissions(m_target));
+        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                        QFile::encodeName(m_target).constData())) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        m_committed = true;
+        return true;
+    }
+
+    QString ErrorString() const { return m_error; }
+
+private:
+    QString m_target;
+    QFile m_file;
+    QString m_error;
+    bool m_committed = false;
+};
 
 } // namespace
 
@@ -292,28 +350,25 @@ private:
 
     void getJob() {
         const QString what = QStringLiteral("Cannot download %1 to %2").arg(m_job->remote, m_job->local);
-        QSaveFile out(m_job->local);
-        if (FileIO::WriteFailsFor(m_job->local) || !out.open(QIODevice::WriteOnly)) {
+        PartFile out(m_job->local);
+        const bool refused = FileIO::WriteFailsFor(m_job->local);
+        if (refused || !out.Open()) {
             m_result.error = CURLE_WRITE_ERROR;
-            m_result.errorText = QStringLiteral("Cannot write %1: %2")
-                                     .arg(m_job->local, FileIO::WriteFailsFor(m_job->local)
-                                                            ? QStringLiteral("Permission denied")
-                                                            : out.errorString());
+            m_result.errorText =
+                QStringLiteral("Cannot write %1: %2")
+                    .arg(m_job->local, refused ? QStringLiteral("Permission denied") : out.ErrorString());
             return;
         }
-        m_out = &out;
+        m_out = &out.File();
         setCommon(m_job->remote);
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, m_job->ascii ? 1L : 0L);
         const CURLcode rc = perform();
         m_out = nullptr;
         m_result.bytes = transferred(CURLINFO_SIZE_DOWNLOAD_T);
-        if (rc != CURLE_OK) {
-            out.cancelWriting();
-            return fail(rc, what);
-        }
-        if (!out.commit()) {
+        if (rc != CURLE_OK) return fail(rc, what);
+        if (!out.Commit()) {
             m_result.error = CURLE_WRITE_ERROR;
-            m_result.errorText = QStringLiteral("Cannot write %1: %2").arg(m_job->local, out.errorString());
+            m_result.errorText = QStringLiteral("Cannot write %1: %2").arg(m_job->local, out.ErrorString());
         }
     }
 
@@ -634,7 +689,7 @@ private:
     QList<QByteArray> m_watchReply; // ... and its reply lines
     QByteArray m_listingData;
     bool m_collectListing = false;
-    QSaveFile* m_out = nullptr;
+    QFile* m_out = nullptr;
     QFile* m_in = nullptr;
     bool m_upload = false;
     qint64 m_progressNow = 0;

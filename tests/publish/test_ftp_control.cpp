@@ -2,6 +2,7 @@
 // commands and deletes with their states and completion codes; active mode and FTPS; servers that
 // drop the session mid-transfer, Disconnect and destruction while busy, and the event loop staying
 // free while a transfer runs.
+#include "platform/FileIO.h"
 #include "platform/FtpXCtl.h"
 #include "platform/VbError.h"
 #include "publish/mdlRemoteListing.h"
@@ -580,6 +581,40 @@ private slots:
         QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
         QCOMPARE(r.lastDone(FtpXCtl::ftpListFolder).error, qint16(0));
         QCOMPARE(ftp.ListingCount(), 1);
+    }
+
+    void downloadCannotWrite_data() {
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("refused folder") << false;
+        QTest::newRow("missing folder") << true;
+    }
+
+    // A local file that cannot be written fails the download, naming the file, before anything
+    // is fetched; an earlier file of that name stays.
+    void downloadCannotWrite() {
+        QFETCH(bool, missingFolder);
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString folder = testenv::MakeFolder(QStringLiteral("refused"));
+        const QString target = missingFolder ? folder + "/gone/index.htm" : folder + "/index.htm";
+        if (!missingFolder) {
+            testenv::WriteFile(target, "<html>old</html>");
+            vb::FileIO::SetFailWritesUnder(folder);
+        }
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = target;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        vb::FileIO::SetFailWritesUnder(QString());
+        const auto done = r.lastDone(FtpXCtl::ftpGetFile);
+        QVERIFY(done.error != 0);
+        QVERIFY2(done.text.startsWith(QStringLiteral("Cannot write ") + target), qPrintable(done.text));
+        QVERIFY(!r.debug.join(QString()).contains(QLatin1String("RETR")));
+        if (!missingFolder) QCOMPARE(testenv::ReadFile(target), QByteArray("<html>old</html>"));
+        QCOMPARE(filesIn(folder), missingFolder ? QStringList() : QStringList({"index.htm"}));
     }
 
     void serverLosesUpload_data() {
