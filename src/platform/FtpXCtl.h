@@ -87,9 +87,9 @@ public:
     QString Password;
     quint16 Port = 21;
     bool ActiveMode = false; // false: passive (EPSV, then PASV); true: active (EPRT, then PORT)
-    qint32 Timeout = 60;     // seconds allowed for connecting and for each server reply; 0 = no limit
-    bool UseTLS = false;     // explicit FTPS: AUTH TLS, then control and data connections encrypted
-    QString CAFile;          // PEM certificates trusted for UseTLS; empty: the system's store
+    qint32 Timeout = 60; // seconds allowed for connecting, each reply and a stalled transfer; 0: libcurl's
+    bool UseTLS = false; // explicit FTPS: AUTH TLS, then control and data connections encrypted
+    QString CAFile;      // PEM certificates trusted for UseTLS; empty: the system's store
     bool ConnectFlag = true; // kept for callers; no effect
     qint16 NotifyLevel = 1;  // 0: no Debug events; otherwise commands and replies (no password)
 
@@ -108,7 +108,8 @@ public:
     // The lines of the last listing (ListFolder or GetDirList), without line breaks.
     int ListingCount() const;
     QString ListingLine(int index) const; // error 9 outside 0 .. ListingCount - 1
-    // The entries of the last listing as records: Name, and Type ("-" a file, "d" a folder).
+    // The entries of the last listing as records: Name, and Type ("-" a file, "d" a folder, or a
+    // Unix line's own type letter such as "l").
     QList<FtpListingRecord> ListingRecordset() const;
 
     void Connect();
