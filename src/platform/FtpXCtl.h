@@ -87,9 +87,10 @@ public:
     QString Password;
     quint16 Port = 21;
     bool ActiveMode = false; // false: passive (EPSV, then PASV); true: active (EPRT, then PORT)
-    qint32 Timeout = 60; // seconds allowed for connecting, each reply and a stalled transfer; 0: libcurl's
-    bool UseTLS = false; // explicit FTPS: AUTH TLS, then control and data connections encrypted
-    QString CAFile;      // PEM certificates trusted for UseTLS; empty: the system's store
+    // Seconds allowed for connecting, for each reply and for a stalled transfer; 0: libcurl's own.
+    qint32 Timeout = 60;
+    bool UseTLS = false;     // explicit FTPS: AUTH TLS, then control and data connections encrypted
+    QString CAFile;          // PEM certificates trusted for UseTLS; empty: the system's store
     bool ConnectFlag = true; // kept for callers; no effect
     qint16 NotifyLevel = 1;  // 0: no Debug events; otherwise commands and replies (no password)
 
