@@ -205,10 +205,9 @@ bool SearchRun::Start(const Settings& settings) {
 
 void SearchRun::work() {
     try {
-        m_outcome = steps();
+        steps();
     } catch (...) {
-        // Nothing may escape the run's thread; what is written so far stays.
-        m_outcome = Outcome::Stopped;
+        // Nothing may escape the run's thread; what is written so far stays, as after a stop.
     }
     m_log.Close();
     m_map.Close();

@@ -148,7 +148,6 @@ private:
     bool m_endApplication = false;
     bool m_noPrompt = false;
     bool m_logAccessErrors = false;
-    Outcome m_outcome = Outcome::Normal;
 
     std::atomic<qint64> m_filesSearched{0}, m_filesFound{0}, m_hits{0};
     SearchLog::File m_log;

@@ -43,19 +43,24 @@ void SearchRun::searchAndReplace(const QString& path) {
         replaceError(path, f);
         return;
     }
-    m_handled.insert(id);
+    // A file left as it is keeps its id; a rewritten one gets a new id, while its old one stays with
+    // any other hard link, which still holds the old text.
     if (SearchText::IsBinary(m_buffer)) {
+        m_handled.insert(id);
         if (m_logging)
             logRun(SearchLog::BinaryBlock(path, vb::errOverflow, vb::StandardDescription(vb::errOverflow)));
         return;
     }
     const qint64 hits = m_text->Replace(m_buffer, m_output);
-    if (hits == 0) return;
     // A stop that came while the file was in hand leaves it as it was.
-    if (stopping()) return;
+    if (hits == 0 || stopping()) {
+        m_handled.insert(id);
+        return;
+    }
     m_hits += hits;
     ++m_filesFound;
     if ((f = SearchFiles::WriteFile(path, m_output))) {
+        m_handled.insert(id);
         replaceError(path, f);
         return;
     }

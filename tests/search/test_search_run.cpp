@@ -629,6 +629,9 @@ private slots:
         QVERIFY(QFile::link(target, path("link.asp")));
         file("own.asp", "abc\r\n");
         QVERIFY(QFile::link("own.asp", path("alias.asp")));
+        QCOMPARE(link(QFile::encodeName(file("z-hard.asp", "abc\r\n")).constData(),
+                      QFile::encodeName(path("z-hard2.asp")).constData()),
+                 0);
         SearchRun run;
         attach(run);
         vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
@@ -641,7 +644,11 @@ private slots:
                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
         QCOMPARE(read("own.asp"), QByteArray("abcabc\r\n"));
         QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden), QStringList{"target.asp"});
-        QCOMPARE(run.FilesFound(), qint64(2));
+        // A hard link is a name of its own: rewriting one name leaves the other with the old text, which
+        // is then replaced in turn.
+        QCOMPARE(read("z-hard.asp"), QByteArray("abcabc\r\n"));
+        QCOMPARE(read("z-hard2.asp"), QByteArray("abcabc\r\n"));
+        QCOMPARE(run.FilesFound(), qint64(4));
     }
 
     // No limit on the subfolders of one folder.
