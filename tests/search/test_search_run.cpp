@@ -668,6 +668,49 @@ private slots:
         QCOMPARE(lines[612], path("wide/f599/p.asp"));
     }
 
+    // A folder the walk cannot open: beeped and asked about; Yes notes it in the error log and goes on,
+    // Cancel ends the run and asks for the program's normal shutdown.
+    void walkError_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(vb::vbYes);
+        QTest::newRow("cancel") << int(vb::vbCancel);
+    }
+
+    void walkError() {
+        QFETCH(int, answer);
+        SearchRun run;
+        attach(run);
+        int beeps = 0;
+        run.ui.Beep = [&] { ++beeps; };
+        SearchRun::Settings s = settings("abc", "x", true);
+        s.folder = path("missing/");
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+        vb::Dialogs::QueueMsgBoxAnswer(answer);
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(runOnce(run, s));
+        const auto boxes = vb::Dialogs::MessageBoxes();
+        QCOMPARE(boxes[1].prompt, "Error opening " + path("missing/") + vbCr + " 76: Path not found" + vbCr +
+                                      "occurred while getting directory structure." + vbCr +
+                                      "Do you want a log file created in " + testenv::TempFolder() +
+                                      "/zuv~err.log ?" + vbCr + vbCr + "To end the program, select Cancel.");
+        QCOMPARE(boxes[1].title, QStringLiteral("ZUV [error]"));
+        QCOMPARE(boxes[1].buttons, int(vb::vbYesNoCancel | vb::vbCritical));
+        if (answer == vb::vbYes) {
+            QCOMPARE(logLines(SearchLog::ErrorLogPath()),
+                     QStringList{kNow + "***Error Opening folder: " + path("missing/")});
+            QCOMPARE(boxes.size(),
+                     qsizetype(3)); // then the final box, with no second box for the same folder
+            QCOMPARE(beeps, 4);
+            QCOMPARE(m_events.last(), QStringLiteral("start"));
+        } else {
+            QCOMPARE(boxes.size(), qsizetype(2));
+            QCOMPARE(beeps, 3);
+            QVERIFY(!QFileInfo::exists(SearchLog::ErrorLogPath()));
+            QVERIFY(runLogs().isEmpty());
+            QCOMPARE(m_events.mid(m_events.size() - 2), QStringList({"start", "end"}));
+        }
+    }
+
     // The run's own failure (its log cannot be made) asks; No goes on without the log, Cancel ends the run.
     void runOwnError_data() {
         QTest::addColumn<int>("answer");
