@@ -1,14 +1,14 @@
 // The ASP menu: short script writers, the Surround command, the Convert submenu and the launchers of
 // the ASP assistants.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
 #include "editor/frmReplace.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlTree.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Server.HTMLEncode and Server.URLEncode calls written as ASP output blocks.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The Format menu: tag pairs around the selection (re-selected afterwards, or the caret between the
 // tags when nothing was selected), and a few plain writes.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlTree.h"
 
 using namespace InsertMoves;
 

@@ -1,13 +1,13 @@
 // Frame commands: framesets, frame sources and base targets at the caret, and attributes written into the
 // FRAME tag or link next to the caret. Nothing is coloured: everything takes the format at the caret.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/HTMLModule_Templates.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 

@@ -1,14 +1,14 @@
 // Meta tags and style sheets in the page head: the meta commands write themselves after the head tag,
 // the style-sheet link after the title's closing tag, the embedded style block at the caret.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 

@@ -1,9 +1,9 @@
 // The JavaScript menu: script blocks, statement skeletons and mouse event attributes written at the caret.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 #include <QMenu>
 

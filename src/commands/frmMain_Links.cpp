@@ -1,10 +1,10 @@
 // Names and page backgrounds: the name attribute at the caret and the fixed background on the body tag.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 

@@ -1,7 +1,7 @@
 // Insert > List: the list containers, list items, definition tags and the directory list.
-#include "commands/InsertMoves.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 

@@ -1,8 +1,8 @@
 // Insert > Special Characters and Insert > HTML Section Tags: one fixed piece of HTML at the caret, in
 // place of the selection.
-#include "commands/InsertMoves.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 

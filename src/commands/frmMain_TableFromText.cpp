@@ -1,10 +1,10 @@
 // Create Table From Text: tab-delimited lines selected in the editor become the rows and cells of a table.
-#include "commands/InsertMoves.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 #include <QCoreApplication>
 

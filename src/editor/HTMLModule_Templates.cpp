@@ -2,10 +2,10 @@
 // block, the pieces of a form layout table, and the page title selection.
 #include "editor/HTMLModule_Templates.h"
 
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/App.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 
 #include <QDate>

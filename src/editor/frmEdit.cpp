@@ -1,16 +1,16 @@
 #include "editor/frmEdit.h"
 
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
+#include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
 #include "editor/Extract.h"
-#include "editor/HTMLModule.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
-#include "shell/mdlUtil.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>

@@ -1,12 +1,12 @@
 // Value menus popped up right next to the caret: the chosen item's handler writes at the caret before
 // the command goes on.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Menus.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlTree.h"
 
 #include <QMenu>
 

@@ -1,13 +1,13 @@
 // Script text commands of the editor window: Response.Write statements around the selection, the
 // quote conversion, comment markers and the ID placeholder. They work on the active editor window.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlTree.h"
 
 namespace {
 

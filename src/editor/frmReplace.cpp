@@ -1,8 +1,8 @@
 #include "editor/frmReplace.h"
 
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
+#include "writing/InsertMoves.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "editor/mdlTags.h"
 
-#include "commands/InsertMoves.h"
 #include "platform/VbColor.h"
+#include "writing/InsertMoves.h"
 
 namespace mdlTags {
 

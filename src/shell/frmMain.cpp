@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/App.h"
 #include "platform/Clipboard.h"
@@ -8,7 +9,6 @@
 #include "platform/VbError.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/CommandHandlers.h"
-#include "shell/Globals.h"
 #include "shell/cMRUFileList.h"
 #include "shell/clsSubClass.h"
 #include "shell/mdlEditFunctions.h"

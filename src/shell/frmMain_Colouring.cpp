@@ -1,16 +1,16 @@
 // Whole-document colouring: every tag in the colour of its kind, every server-script block blue, the rest
 // black. The colours are worked out over the text in memory and given to the editor in one pass with its
 // view frozen, so that a large page costs one walk of its text, not one layout per tag.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
-#include "editor/mdlColor.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/TagSpans.h"
 #include "shell/frmMain.h"
+#include "writing/TagSpans.h"
+#include "writing/mdlColor.h"
 
 #include <optional>
 #include <vector>

@@ -1,10 +1,10 @@
 // The Edit menu, the clipboard entries of the editor's right-click menus, Definition and Last Position.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "editor/mdlTextFunctions.h"
 #include "platform/Clipboard.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 
 #include <QAction>

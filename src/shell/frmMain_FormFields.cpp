@@ -3,13 +3,13 @@
 #include "assistants/forms/frmFieldTabs.h"
 #include "assistants/forms/frmFocus.h"
 #include "assistants/server/frmRequest.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/TagSpans.h"
 #include "shell/frmMain.h"
+#include "writing/TagSpans.h"
 
 #include <QSet>
 

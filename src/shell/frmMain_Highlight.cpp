@@ -1,11 +1,11 @@
 // Saving the selection before a wrap and selecting it again afterwards, placeholders, fixed colours and
 // the small colouring scans.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 namespace {
 

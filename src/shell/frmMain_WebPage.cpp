@@ -1,6 +1,7 @@
 // The Web Page menu and the document-wide passes behind it: tag case, clean-up, word wrap, go to line,
 // the tag stripper's file check, the link list and the conversion commands.
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Controls.h"
@@ -9,9 +10,8 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/TagSpans.h"
 #include "shell/frmMain.h"
+#include "writing/TagSpans.h"
 
 #include <QApplication>
 

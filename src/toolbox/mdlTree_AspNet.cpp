@@ -1,11 +1,11 @@
 #include "toolbox/mdlTree_AspNet.h"
 
-#include "commands/InsertMoves.h"
-#include "editor/mdlColor.h"
+#include "base/Globals.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 QString gCodeLanguage;
 

@@ -1,14 +1,14 @@
 // The shared writing moves: saving and re-selecting around a wrap, placeholders, anchors, caret checks,
 // the tag-pair wrap and its finisher.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlTree.h"
 
 #include <QtTest>
 

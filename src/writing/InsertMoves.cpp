@@ -1,11 +1,11 @@
-#include "commands/InsertMoves.h"
+#include "writing/InsertMoves.h"
 
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/mdlTree.h"
 
 namespace InsertMoves {
 

@@ -1,4 +1,4 @@
-#include "editor/mdlColor.h"
+#include "writing/mdlColor.h"
 
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"

@@ -1,12 +1,12 @@
-#include "toolbox/mdlTree.h"
+#include "writing/mdlTree.h"
 
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 namespace mdlTree {
 
