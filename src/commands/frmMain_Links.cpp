@@ -9,12 +9,9 @@
 using namespace InsertMoves;
 
 void frmMain::mnuInsertName_Click() {
-    vb::RichTextBox& txt = Editor();
-    // The placeholder search starts at the character before the caret, so the caret must not be at 0.
-    if (txt.SelStart() == 0) Write(QStringLiteral(" "));
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    Write(QStringLiteral("Name=\"NameGoesHere\" \r\n"));
-    SelectPlaceholder(QStringLiteral("NameGoesHere"));
+    // At the very start of the text a blank comes first, as the command has always written it.
+    if (Editor().SelStart() == 0) Write(QStringLiteral(" "));
+    WriteAndSelect(QStringLiteral("Name=\"NameGoesHere\" \r\n"), QStringLiteral("NameGoesHere"));
 }
 
 void frmMain::mnuWebFixed_Click() {

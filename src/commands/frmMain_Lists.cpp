@@ -2,6 +2,7 @@
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 using namespace InsertMoves;
 
@@ -34,7 +35,7 @@ void frmMain::DoList() {
 }
 
 void frmMain::DoListItem() {
-    WrapAndReselect(QStringLiteral("<li>"), QStringLiteral("</li>"), kListItemColor);
+    WrapAndReselect(QStringLiteral("<li>"), QStringLiteral("</li>"), mdlColor::kListItemColor);
 }
 
 void frmMain::Dir() {

@@ -11,6 +11,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
+#include "writing/ActiveEditor.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -218,7 +219,7 @@ void OpenNewEditorWindow() {
     main.SetupCSMenus();
     main.ShowEditorWindow(window);
     if (gAutoColor) main.RecolorDocument();
-    vb::RichTextBox& txt = *main.ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
     if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
 }

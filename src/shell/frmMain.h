@@ -83,17 +83,14 @@ public:
     std::unique_ptr<cMRUFileList> moMRU;
     void DisplayMRU();
 
-    // ---- writing helpers: saving and re-selecting the selection around a wrap, fixed colours
+    // ---- writing helpers: saving and re-selecting the selection around a wrap, fixed colours (each the
+    // writing wing's step under the frame's name; see writing/WriteStep.h)
     void PreHighlight();
-    // Selects the saved selection again where the wrap wrote it (see WriteSavedSelection).
+    // Selects the saved selection again: where the open write step wrote it back, else searched from the
+    // saved caret.
     void Highlight();
     // Selects gHighlightText, searched without regard to case from the saved caret.
     void FindAndHighlight();
-    // Writes gSavedSelText at the caret and remembers where, for Highlight.
-    void WriteSavedSelection();
-    // Remembers that the saved selection was written back at pos (for writers that write it inside a
-    // larger text).
-    void NoteSavedSelectionAt(qsizetype pos) { m_highlightPos = pos; }
     void ColorBlack();
     void ColorTable();
     void Underline();
@@ -435,6 +432,5 @@ private:
     QMdiArea* m_mdi;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wireCommandBar();
-    qsizetype m_highlightPos = -1;
     bool m_loading = false;
 };

@@ -20,6 +20,7 @@
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 #include "shell/mdlMain.h"
+#include "writing/ActiveEditor.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -275,7 +276,7 @@ void frmMain::ChangeEditorFont() {
                             QString::number(gEditorFontSize));
             vb::DoEvents();
             if (Extract::IsFormVisible(QStringLiteral("frmEdit"))) {
-                vb::RichTextBox& txt = *ActiveForm().txtEdit;
+                vb::RichTextBox& txt = Writing::Editor();
                 txt.SetSelStart(0);
                 txt.SetSelLength(txt.Text().size());
                 txt.SetSelFontName(gEditorFontName);

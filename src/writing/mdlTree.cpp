@@ -2,49 +2,43 @@
 
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
-#include "editor/frmEdit.h"
+#include "platform/RichTextBox.h"
 #include "platform/VbError.h"
-#include "platform/VbStrings.h"
-#include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
 
 namespace mdlTree {
 
-static vb::RichTextBox& editor() {
-    return InsertMoves::Editor();
-}
+using Writing::Editor;
 
 void SetInsertColor() {
-    editor().SetSelColor(kInsertColor);
+    Editor().SetSelColor(mdlColor::kScriptColor);
 }
 void ResetInsertColor() {
-    editor().SetSelColor(0);
+    Editor().SetSelColor(mdlColor::kBlack);
 }
 void MoveCaretBack(qsizetype n) {
-    editor().SetSelStart(editor().SelStart() - n);
+    Writing::WriteStep().CaretBack(n);
 }
 void MoveCaretForward(qsizetype n) {
-    editor().SetSelStart(editor().SelStart() + n);
+    Writing::WriteStep().CaretForward(n);
 }
 
 void WrapSelection(qint16 stepBack, const QString& openTag, const QString& closeTag) {
-    vb::RichTextBox& txt = editor();
-    InsertGuard guard;
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    gSavedSelText = txt.SelText();
     // The opening tag takes the colour at the caret; the selection and the closing tag are black.
-    InsertMoves::WrapWithFinisher(stepBack, {openTag}, 0, {closeTag});
+    InsertMoves::WrapWithFinisher(stepBack, {openTag}, mdlColor::kBlack, {closeTag},
+                                  Writing::WriteStep::kInsertion);
 }
 
 void IsBlank() {
     HTMLModule::Trap(QStringLiteral("mdlTreeIsBlank Error"), [] {
-        vb::RichTextBox& txt = editor();
+        vb::RichTextBox& txt = Editor();
         if (!gSavedSelText.isEmpty()) {
             txt.SetFocus();
             txt.SetSelBold(false);
-            frmMain::instance().Highlight();
+            Writing::ReselectSaved(txt);
         } else {
-            frmMain::instance().NoteSavedSelectionAt(-1); // nothing to select again later
             txt.SetSelStart(txt.SelStart() - gCaretStepBack - 1);
             txt.SetFocus();
             ResetInsertColor();
@@ -58,8 +52,8 @@ void WrapBlockquote() {
 }
 
 void WrapPre() {
-    InsertMoves::WrapWithFinisher(5, {{QStringLiteral("<pre>"), kPreColor}}, 0,
-                                  {{QStringLiteral("</pre>"), kPreColor}});
+    InsertMoves::WrapWithFinisher(5, {{QStringLiteral("<pre>"), mdlColor::kParagraphColor}}, mdlColor::kBlack,
+                                  {{QStringLiteral("</pre>"), mdlColor::kParagraphColor}});
 }
 
 std::function<QString()>& SelectedNodeText() {
@@ -69,17 +63,13 @@ std::function<QString()>& SelectedNodeText() {
 
 void InsertNodeText() {
     QString node = SelectedNodeText() ? SelectedNodeText()() : QString();
-    editor().SetSelText(node + QStringLiteral(" "));
+    InsertMoves::Write(node + QStringLiteral(" "));
 }
 
 void ReselectWrappedText() {
-    vb::RichTextBox& txt = editor();
-    qsizetype p = vb::InStr(std::max<qint32>(gSavedSelStart, 1), txt.Text(), gSearchText, vb::vbTextCompare);
-    if (p == 0)
+    if (Writing::FindAndSelect(Editor(), gSearchText, gSavedSelStart) == 0)
         vb::Raise(vb::errInvalidCall,
                   QStringLiteral("\"%1\" was not found in the document").arg(gSearchText));
-    txt.SetSelStart(p - 1);
-    txt.SetSelLength(gSearchText.size());
 }
 
 } // namespace mdlTree
