@@ -3,7 +3,6 @@
 #include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
-#include "editor/frmReplace.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
@@ -27,7 +26,7 @@ void writeLanguageLine(const QString& line) {
 void frmMain::mnuUnderASP(int index) {
     switch (index) {
     case 4:
-        frmReplace::instance().Show(vb::vbModal);
+        OpenAssistant(QStringLiteral("frmReplace"));
         break;
     case 8:
         InsertMoves::Write(QStringLiteral("MyVar=Session(\"\") "));

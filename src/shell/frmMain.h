@@ -17,6 +17,9 @@ class QAction;
 class frmEdit;
 class cMRUFileList;
 class clsSubClass;
+namespace Assistants {
+enum class Opens : int;
+}
 namespace vb {
 class CommandBar;
 class CommandBarBand;
@@ -240,9 +243,12 @@ public:
     // The hidden Insert menu's Table (with Cell Attributes), Frames, Meta Tags and StyleSheets items and
     // "Name=".
     void BuildMarkupMenus();
-    // Opens an assistant by its form name; the assistants' subsystems register how each one opens. A
-    // name nobody registered opens nothing.
+    // Opens an assistant by its form name as its line in the assistant registry says
+    // (assistants/Registry.cpp), or the other way when the caller names it (a form that one caller shows
+    // modal and another modeless). A name no line registers opens nothing.
     void OpenAssistant(const QString& name);
+    void OpenAssistant(const QString& name, Assistants::Opens how);
+    // Stand-ins: an opener here is used instead of the registry's line (tests record what opens).
     QHash<QString, std::function<void()>> AssistantOpeners;
     // The page's style block handed to the style-sheet builder or the meta tag assistant by the command
     // that opens it (empty when the page has none); the assistant takes it as it loads. The user's

@@ -14,6 +14,7 @@
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
 #include "settings/cRegistry.h"
+#include "shell/PaneTable.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/cMRUFileList.h"
 #include "shell/clsSubClass.h"
@@ -163,8 +164,9 @@ void frmMain::doTogglefind() {
 // ---------------------------------------------------------------- panes and toolbox tabs
 
 void frmMain::DockPanes() {
-    // The pane forms of the later subsystems go into their host tools here as they are built; the hosts
-    // stay empty until then.
+    // Each pane form goes into its host tool (one row of the pane table each); a host without a row
+    // stays empty.
+    Panes::Dock(*abDDWordPad, Panes::Rows());
     for (const char* tool : {"miDataMgr", "miCodeLib", "miASPStructuresToolbar", "miHTMLToolbar",
                              "miBarDotNetAssistants", "miCodeBlocks", "miBarDotNetForms"})
         mdlEditFunctions::SetViewMenuCheck(QLatin1String(tool), 99);
