@@ -1,4 +1,4 @@
-#include "shell/mdlUtil.h"
+#include "base/mdlUtil.h"
 
 #include "platform/App.h"
 #include "platform/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "shell/Globals.h"
+#include "base/Globals.h"
 
 bool gInsertInProgress = false;
 bool gRecoloring = false;

@@ -1,4 +1,4 @@
-#include "shell/cRegistry.h"
+#include "settings/cRegistry.h"
 
 #include "platform/App.h"
 #include "platform/VbError.h"

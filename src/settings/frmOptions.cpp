@@ -1,14 +1,14 @@
-#include "shell/frmOptions.h"
+#include "settings/frmOptions.h"
 
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/Extract.h"
-#include "editor/HTMLModule.h"
 #include "editor/Module_Print.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
+#include "settings/Options.h"
 #include "shell/MainFrameHooks.h"
-#include "shell/Options.h"
 
 #include <QApplication>
 #include <QRegularExpression>

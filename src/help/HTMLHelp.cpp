@@ -1,13 +1,13 @@
-#include "shell/HTMLHelp.h"
+#include "help/HTMLHelp.h"
 
+#include "base/Globals.h"
 #include "editor/frmBrowser.h"
 #include "platform/App.h"
 #include "platform/ChmFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/cRegistry.h"
+#include "settings/cRegistry.h"
 
 #include <QCursor>
 #include <QDir>

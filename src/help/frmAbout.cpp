@@ -1,8 +1,8 @@
-#include "shell/frmAbout.h"
+#include "help/frmAbout.h"
 
+#include "help/mdlHelpMenu.h"
 #include "platform/App.h"
 #include "platform/Desktop.h"
-#include "shell/mdlHelpMenu.h"
 
 #include <QEvent>
 

@@ -1,5 +1,6 @@
-// Small writing operations shared by the tag tree, the insert commands and the assistants: the
-// insertion colours, caret steps, the tag-pair wrap and its finisher, two fixed wraps.
+// The insertion helpers that the tag tree, the insert commands and the assistants share: the insertion
+// colour pair, caret steps, the tag-pair wrap and its finisher, two fixed wraps, the node text and the
+// re-selection after a user-defined wrap.
 #pragma once
 
 #include <QString>
@@ -7,11 +8,8 @@
 
 namespace mdlTree {
 
-inline constexpr qint32 kInsertColor = 0xFF3838; // generated server-side code
-inline constexpr qint32 kPreColor = 0xAC0000;
-
-void SetInsertColor();
-void ResetInsertColor();
+void SetInsertColor();   // the colour of generated server-side code (mdlColor::kScriptColor)
+void ResetInsertColor(); // black
 void MoveCaretBack(qsizetype n);
 void MoveCaretForward(qsizetype n);
 // Writes openTag, the selection and closeTag, then finishes with IsBlank; the document is marked
@@ -26,7 +24,7 @@ void InsertNodeText();
 // The tag tree sets this: the text of its selected node.
 std::function<QString()>& SelectedNodeText();
 // Selects gSearchText, searched without regard to case from the saved caret (from the first character
-// when the caret was at 0).
+// when the caret was at 0): the user-defined wraps leave what they wrapped there.
 void ReselectWrappedText();
 
 } // namespace mdlTree

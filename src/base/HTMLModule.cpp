@@ -1,4 +1,4 @@
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
 
 #include "platform/App.h"
 #include "platform/Dialogs.h"
@@ -15,9 +15,10 @@ void ReportError(const QString& callerText) {
     vb::ErrObject& err = vb::Err();
     const vb::AppObject& app = vb::App();
     QString message = QStringLiteral("Time: ") + QTime::currentTime().toString(QStringLiteral("h:mm:ss AP")) +
-                      QStringLiteral(" Date: ") + QDate::currentDate().toString(QStringLiteral("M/d/yyyy")) + crlf +
-                      crlf + callerText + crlf + crlf + QStringLiteral("The following error has occurred: ") + crlf +
-                      crlf + QStringLiteral("Error Number: ") + QString::number(err.Number) + crlf +
+                      QStringLiteral(" Date: ") + QDate::currentDate().toString(QStringLiteral("M/d/yyyy")) +
+                      crlf + crlf + callerText + crlf + crlf +
+                      QStringLiteral("The following error has occurred: ") + crlf + crlf +
+                      QStringLiteral("Error Number: ") + QString::number(err.Number) + crlf +
                       QStringLiteral("Version Number ") + QString::number(app.Major) + QLatin1Char('.') +
                       QString::number(app.Minor) + QString::number(app.Revision) + crlf +
                       QStringLiteral("Error Message: ") + err.Description + crlf + crlf +
@@ -54,7 +55,9 @@ void NumericKeyFilter(int& keyAscii) {
 
 QString ColorToHtmlHex(qint32 color) {
     quint32 c = static_cast<quint32>(color);
-    auto two = [](quint32 v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
+    auto two = [](quint32 v) {
+        return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
     return two(c) + two(c >> 8) + two(c >> 16);
 }
 

@@ -1,4 +1,4 @@
-#include "shell/GCommonDialog.h"
+#include "settings/GCommonDialog.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"

@@ -1,9 +1,9 @@
-#include "shell/frmShortcut.h"
+#include "help/frmShortcut.h"
 
 #include "platform/Registry.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "editor/mdlColor.h"
+#include "writing/mdlColor.h"
 
-#include "editor/frmEdit.h"
+#include "platform/RichTextBox.h"
 #include "platform/VbError.h"
-#include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
 
 namespace mdlColor {
 
 void SetMarkupColor(int entry) {
     if (entry < 1 || entry > 16) vb::Raise(vb::errInvalidCall);
-    vb::RichTextBox& txt = *frmMain::instance().ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     txt.SetSelColor(kMarkupColors[entry]);
     if (entry == 8) txt.SetSelBold(true);
 }

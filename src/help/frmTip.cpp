@@ -1,4 +1,4 @@
-#include "shell/frmTip.h"
+#include "help/frmTip.h"
 
 #include "platform/App.h"
 #include "platform/FileIO.h"

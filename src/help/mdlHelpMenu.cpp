@@ -1,16 +1,16 @@
-#include "shell/mdlHelpMenu.h"
+#include "help/mdlHelpMenu.h"
 
+#include "base/Globals.h"
 #include "editor/frmBrowser.h"
+#include "help/HTMLHelp.h"
+#include "help/frmAbout.h"
+#include "help/frmShortcut.h"
 #include "platform/App.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/HTMLHelp.h"
 #include "shell/MainFrameHooks.h"
-#include "shell/frmAbout.h"
-#include "shell/frmShortcut.h"
 
 namespace mdlHelpMenu {
 

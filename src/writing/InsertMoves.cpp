@@ -1,115 +1,101 @@
-#include "commands/InsertMoves.h"
+#include "writing/InsertMoves.h"
 
-#include "editor/frmEdit.h"
+#include "base/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 namespace InsertMoves {
 
-vb::RichTextBox& Editor() {
-    return *frmMain::instance().ActiveForm().txtEdit;
-}
+using Writing::WriteStep;
 
 void Write(const QString& text) {
-    Editor().SetSelText(text);
+    WriteStep(WriteStep::kPlain).Write(text);
 }
 
 void WriteColored(const QString& text, vb::OleColor color, bool bold) {
-    vb::RichTextBox& txt = Editor();
-    txt.SetSelColor(color);
-    if (bold) txt.SetSelBold(true);
-    txt.SetSelText(text);
-    if (bold) txt.SetSelBold(false);
-    txt.SetSelColor(kBlack);
-}
-
-static void writePiece(vb::RichTextBox& txt, const Piece& p) {
-    if (p.color != kKeepColor) txt.SetSelColor(p.color);
-    if (p.bold) txt.SetSelBold(true);
-    txt.SetSelText(p.text);
-    if (p.bold) txt.SetSelBold(false);
+    WriteStep step;
+    step.Write(Piece(text, color, bold));
+    step.Black();
 }
 
 void WritePieces(std::initializer_list<Piece> pieces) {
-    vb::RichTextBox& txt = Editor();
-    for (const Piece& p : pieces)
-        writePiece(txt, p);
-    txt.SetSelColor(kBlack);
+    WriteStep step;
+    step.Write(pieces);
+    step.Black();
 }
 
-// With the selection written back, selects it again where it was written, or with none steps back.
-static void reselectOrStepBack(qsizetype stepBack) {
-    if (!gSavedSelText.isEmpty()) {
-        frmMain::instance().Highlight();
-    } else {
-        // Nothing to select again: a later Highlight must not reuse this write's position.
-        frmMain::instance().NoteSavedSelectionAt(-1);
-        CaretBack(stepBack);
-    }
+void WriteAndSelect(const QString& text, const QString& part) {
+    WriteStep step;
+    step.Write(text);
+    step.SelectInWrite(part);
 }
 
-void WrapAndReselect(const QString& open, const QString& close, vb::OleColor tagColor, qsizetype stepBack) {
-    frmMain& main = frmMain::instance();
-    main.PreHighlight();
-    vb::RichTextBox& txt = Editor();
-    const bool colored = tagColor != kKeepColor;
-    if (colored) txt.SetSelColor(tagColor);
-    txt.SetSelText(open);
-    if (colored) txt.SetSelColor(kBlack);
-    main.WriteSavedSelection();
-    if (colored) txt.SetSelColor(tagColor);
-    txt.SetSelText(close);
-    if (colored) txt.SetSelColor(kBlack);
-    reselectOrStepBack(stepBack < 0 ? close.size() : stepBack);
-}
-
-void WrapWholeAndReselect(const QString& open, const QString& close, bool bold, qsizetype stepBack) {
-    frmMain& main = frmMain::instance();
-    main.PreHighlight();
-    vb::RichTextBox& txt = Editor();
-    main.NoteSavedSelectionAt(txt.SelStart() + open.size());
-    if (bold) txt.SetSelBold(true);
-    txt.SetSelText(open + gSavedSelText + close);
-    if (bold) txt.SetSelBold(false);
-    reselectOrStepBack(stepBack < 0 ? close.size() : stepBack);
-}
-
-void WrapWithFinisher(qint16 stepBack, std::initializer_list<Piece> open, vb::OleColor selColor,
-                      std::initializer_list<Piece> close) {
-    frmMain& main = frmMain::instance();
-    gCaretStepBack = stepBack;
-    main.PreHighlight();
-    vb::RichTextBox& txt = Editor();
-    for (const Piece& p : open)
-        writePiece(txt, p);
-    if (selColor != kKeepColor) txt.SetSelColor(selColor);
-    main.WriteSavedSelection();
-    for (const Piece& p : close)
-        writePiece(txt, p);
-    txt.SetSelColor(kBlack);
-    mdlTree::IsBlank();
-}
-
-void SelectPlaceholder(const QString& placeholder) {
-    gHighlightText = placeholder;
-    frmMain::instance().FindAndHighlight();
+void WriteAndSelect(std::initializer_list<Piece> pieces, const QString& part) {
+    WriteStep step;
+    step.Write(pieces);
+    step.Black();
+    step.SelectInWrite(part);
 }
 
 namespace {
 
-// Writes text in place of the anchor found at gFoundPos, or shows the message when there is none.
-bool replaceFound(qsizetype anchorLength, const QString& text, const QString& message, const QString& title) {
+// With the selection written back, selects it again where it was written, or with none steps back.
+void reselectOrStepBack(WriteStep& step, qsizetype stepBack) {
+    if (!gSavedSelText.isEmpty())
+        step.Reselect();
+    else
+        step.CaretBack(stepBack);
+}
+
+} // namespace
+
+void WrapAndReselect(const QString& open, const QString& close, vb::OleColor tagColor, qsizetype stepBack) {
+    WriteStep step;
+    step.SaveSelection();
+    step.Write(Piece(open, tagColor));
+    if (tagColor != kKeepColor) step.Black();
+    step.WriteSaved();
+    step.Write(Piece(close, tagColor));
+    if (tagColor != kKeepColor) step.Black();
+    reselectOrStepBack(step, stepBack < 0 ? close.size() : stepBack);
+}
+
+void WrapWholeAndReselect(const QString& open, const QString& close, bool bold, qsizetype stepBack) {
+    WriteStep step;
+    step.SaveSelection();
+    step.SavedAt(step.Box().SelStart() + open.size());
+    step.Write(Piece(open + gSavedSelText + close, kKeepColor, bold));
+    reselectOrStepBack(step, stepBack < 0 ? close.size() : stepBack);
+}
+
+void WrapWithFinisher(qint16 stepBack, std::initializer_list<Piece> open, vb::OleColor selColor,
+                      std::initializer_list<Piece> close, unsigned hold) {
+    WriteStep step(hold);
+    gCaretStepBack = stepBack;
+    step.SaveSelection();
+    step.Write(open);
+    if (selColor != kKeepColor) step.Color(selColor);
+    step.WriteSaved();
+    step.Write(close);
+    step.Black();
+    mdlTree::IsBlank();
+}
+
+namespace {
+
+// Writes text in place of the anchor found at gFoundPos (selecting the placeholder in it, when one is
+// given), or shows the message when there is none.
+bool replaceFound(qsizetype anchorLength, const QString& text, const QString& message, const QString& title,
+                  const QString& placeholder) {
     if (gFoundPos == 0) {
         vb::MsgBox(message, vb::vbInformation | vb::vbOKOnly, title);
         return false;
     }
-    vb::RichTextBox& txt = Editor();
-    txt.SetSelStart(gFoundPos - 1);
-    txt.SetSelLength(anchorLength);
-    txt.SetSelText(text);
+    WriteStep step;
+    step.WriteOver(gFoundPos - 1, anchorLength, text);
+    if (!placeholder.isEmpty()) step.SelectInWrite(placeholder);
     return true;
 }
 
@@ -133,10 +119,10 @@ qsizetype skipPast(const QString& text, qsizetype at, QLatin1String end) {
 } // namespace
 
 bool ReplaceAnchor(const QString& anchor, const QString& text, const QString& message, const QString& title,
-                   vb::CompareMode mode) {
+                   vb::CompareMode mode, const QString& placeholder) {
     gHighlightText = anchor;
     gFoundPos = static_cast<qint32>(vb::InStr(1, Editor().Text(), anchor, mode));
-    return replaceFound(anchor.size(), text, message, title);
+    return replaceFound(anchor.size(), text, message, title, placeholder);
 }
 
 qsizetype FindTag(const QString& text, const QString& tag) {
@@ -168,10 +154,11 @@ qsizetype FindTag(const QString& text, const QString& tag) {
     return 0;
 }
 
-bool ReplaceTagAnchor(const QString& tag, const QString& text, const QString& message, const QString& title) {
+bool ReplaceTagAnchor(const QString& tag, const QString& text, const QString& message, const QString& title,
+                      const QString& placeholder) {
     gHighlightText = tag;
     gFoundPos = static_cast<qint32>(FindTag(Editor().Text(), tag));
-    return replaceFound(tag.size(), text, message, title);
+    return replaceFound(tag.size(), text, message, title, placeholder);
 }
 
 bool CheckCaretContext(qsizetype n, qsizetype m, const QString& word, const QString& message,
@@ -194,10 +181,10 @@ bool CheckCaretContext(qsizetype n, qsizetype m, const QString& word, const QStr
 }
 
 void CaretBack(qsizetype n) {
-    mdlTree::MoveCaretBack(n);
+    WriteStep().CaretBack(n);
 }
 void CaretForward(qsizetype n) {
-    mdlTree::MoveCaretForward(n);
+    WriteStep().CaretForward(n);
 }
 
 } // namespace InsertMoves
