@@ -1,9 +1,9 @@
 #include "search/SavedSearchSettings.h"
 
+#include "base/mdlUtil.h"
 #include "platform/FileIO.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/mdlUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
