@@ -1,5 +1,6 @@
 #include "assistants/Registry.h"
 
+#include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
 #include "editor/frmReplace.h"
 
@@ -13,6 +14,7 @@ const std::vector<Entry>& Entries() {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
+        {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
     };
     return entries;

@@ -93,6 +93,7 @@ void RegisterCommandHandlers() {
         {"mnuInsertFramesAttNoRe_Click", &frmMain::mnuInsertFramesAttNoRe_Click},
         {"mnuInsertFramesAttNoFra", &frmMain::mnuInsertFramesAttNoFra_Click},
         {"mnuInsertFramesAttShow", &frmMain::mnuInsertFramesAttShow_Click},
+        {"mnuInsertFrame", &frmMain::mnuInsertFrame_Click},
         {"mnuInsertMetaKey", &frmMain::DoKeywords},
         {"mnuInsertMetaDescription", &frmMain::DoDescription},
         {"mnuInsertMetaAuthor", &frmMain::DoAuthor},

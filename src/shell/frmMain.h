@@ -300,6 +300,7 @@ public:
     void mnuInsertFramesAttNoRe_Click();
     void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
+    void mnuInsertFrame_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // The ASP menu (frmMain_Asp.cpp)
     void mnuUnderASP(int index);
