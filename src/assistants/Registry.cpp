@@ -1,7 +1,10 @@
 #include "assistants/Registry.h"
 
+#include "assistants/markup/frmDate.h"
 #include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmJSOpen.h"
+#include "assistants/markup/frmNumber.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -14,8 +17,11 @@ const std::vector<Entry>& Entries() {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
+        {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmNumber", Instance<frmNumber>, Opens::Modeless},
     };
     return entries;
 }

@@ -78,6 +78,7 @@ void frmMain::BuildMarkupMenus() {
     item(style, "mnuCreate", "&Create StyleSheet", &frmMain::mnuCreate_Click);
 
     item(mnuInsert, "mnuInsertName", "Insert \"&Name=\"", &frmMain::mnuInsertName_Click);
+    item(mnuInsert, "mnuDateTime", "&Date/Time (ASP)", &frmMain::mnuDateTime);
 }
 
 namespace {

@@ -159,6 +159,8 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuOScript", &frmMain::mnuOScript},
         {"frmMain.mnuCScript", &frmMain::mnuCScript},
         {"frmMain.mnuSurround", &frmMain::mnuSurround},
+        {"frmMain.mnuDateTime", &frmMain::mnuDateTime},
+        {"frmMain.mnuOpenAssist", &frmMain::mnuOpenAssist_Click},
         {"frmMain.mnuInsertScript_Click", &frmMain::mnuInsertScript_Click},
         {"frmMain.mnuInsertDynamic_Click", &frmMain::mnuInsertDynamic_Click},
         {"frmMain.mnuInsertJavaFor_Click", &frmMain::mnuInsertJavaFor_Click},

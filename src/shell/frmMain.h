@@ -309,6 +309,8 @@ public:
     void mnuCScript();
     void mnuSurround();
     void ASPSurround();
+    // Insert > Date/Time (ASP): the date assistant writes at the caret kept here.
+    void mnuDateTime();
     // Server encoder calls (frmMain_Encoding.cpp)
     void doHTMLEncode();
     void DoURLEncode();
@@ -329,6 +331,7 @@ public:
     void mnuInsertJavaElse_Click();
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
+    void mnuOpenAssist_Click();
     QMenu* mnuInsertJava = nullptr;
     // Form field validation script (frmMain_Validation.cpp)
     void AddValidation();

@@ -30,8 +30,10 @@ bool isOpen(const Entry& e) {
     return FindForm(QLatin1String(e.name)) != nullptr;
 }
 
+// The button that closes without writing: by the names the forms give it, else the Cancel button.
 vb::CommandButton* cancelButton(vb::Form& f) {
-    if (auto* b = f.findChild<vb::CommandButton*>(QStringLiteral("cmdCancel"))) return b;
+    for (const char* name : {"cmdCancel", "cmdExit", "cmdClose"})
+        if (auto* b = f.findChild<vb::CommandButton*>(QLatin1String(name))) return b;
     for (auto* b : f.findChildren<vb::CommandButton*>())
         if (b->Cancel()) return b;
     return nullptr;
