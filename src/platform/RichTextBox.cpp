@@ -60,6 +60,12 @@ protected:
         return done;
     }
     void keyPressEvent(QKeyEvent* e) override {
+        // The classic clipboard keys work whatever the desktop's key scheme.
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        const bool shiftOnly = mods == Qt::ShiftModifier, ctrlOnly = mods == Qt::ControlModifier;
+        if (e->key() == Qt::Key_Insert && ctrlOnly) return m_owner->Copy();
+        if (e->key() == Qt::Key_Insert && shiftOnly && !isReadOnly()) return m_owner->Paste();
+        if (e->key() == Qt::Key_Delete && shiftOnly && !isReadOnly()) return m_owner->Cut();
         if (e == QKeySequence::Undo) return m_owner->Undo();
         if (e == QKeySequence::Redo) return m_owner->Redo();
         if (e == QKeySequence::Copy) return m_owner->Copy();
