@@ -104,18 +104,14 @@ private slots:
         QCOMPARE(box->Text(), typed);
         verifyInStep();
         // Undo gives back exactly the earlier texts (the pair splits again), redo joins it again.
-        press(view(), QKeySequence::Undo);
-        QCOMPARE(box->Text(), joined);
-        verifyInStep();
-        press(view(), QKeySequence::Undo);
-        QCOMPARE(box->Text(), text);
-        verifyInStep();
-        press(view(), QKeySequence::Redo);
-        QCOMPARE(box->Text(), joined);
-        verifyInStep();
-        press(view(), QKeySequence::Redo);
-        QCOMPARE(box->Text(), typed);
-        verifyInStep();
+        for (const auto& [step, expected] : {std::pair{QKeySequence(QKeySequence::Undo), joined},
+                                             std::pair{QKeySequence(QKeySequence::Undo), text},
+                                             std::pair{QKeySequence(QKeySequence::Redo), joined},
+                                             std::pair{QKeySequence(QKeySequence::Redo), typed}}) {
+            press(view(), step);
+            QCOMPARE(box->Text(), expected);
+            verifyInStep();
+        }
         // And the view's caret stands where the model says: a line break typed now goes there.
         box->SetSelStart(typed.indexOf('T') + 1);
         QTest::keyClick(view(), Qt::Key_Right);
