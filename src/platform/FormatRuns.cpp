@@ -17,25 +17,41 @@ void FormatRuns::Reset(qsizetype length, int key) {
 }
 
 void FormatRuns::Assign(const std::vector<Span>& spans, qsizetype length) {
+    BeginAssign(length, spans.size());
+    for (const Span& s : spans)
+        AddSpan(s.start, s.end, s.key);
+    EndAssign();
+}
+
+void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
     m_chunks.clear();
     m_size = std::max<qsizetype>(length, 0);
+    m_assigned = 0;
     if (m_size == 0) return;
-    Chunk c{0, m_size, {}};
-    c.runs.reserve(spans.size() * 2 + 1);
-    auto add = [&c](qsizetype start, int key) {
-        if (!c.runs.empty() && c.runs.back().key == key) return;
-        c.runs.push_back({static_cast<std::int32_t>(start), key});
+    m_chunks.push_back({0, m_size, {}});
+    m_chunks.back().runs.reserve(expectedSpans * 2 + 1);
+}
+
+void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
+    if (m_chunks.empty()) return;
+    std::vector<Run>& runs = m_chunks.back().runs;
+    auto add = [&runs](qsizetype from, int k) {
+        if (!runs.empty() && runs.back().key == k) return;
+        runs.push_back({static_cast<std::int32_t>(from), k});
     };
-    qsizetype covered = 0;
-    for (const Span& s : spans) {
-        const qsizetype start = std::max(s.start, covered), end = std::min(s.end, m_size);
-        if (start >= end) continue;
-        if (start > covered) add(covered, 0);
-        add(start, s.key);
-        covered = end;
-    }
-    if (covered < m_size) add(covered, 0);
-    m_chunks.push_back(std::move(c));
+    start = std::max(start, m_assigned);
+    end = std::min(end, m_size);
+    if (start >= end) return;
+    if (start > m_assigned) add(m_assigned, 0);
+    add(start, key);
+    m_assigned = end;
+}
+
+void FormatRuns::EndAssign() {
+    if (m_chunks.empty()) return;
+    std::vector<Run>& runs = m_chunks.back().runs;
+    if (m_assigned < m_size && (runs.empty() || runs.back().key != 0))
+        runs.push_back({static_cast<std::int32_t>(m_assigned), 0});
 }
 
 bool FormatRuns::Indexed() const {

@@ -33,6 +33,10 @@ public:
     void Reset(qsizetype length, int key = 0);
     // Everything anew: spans ascending and disjoint, cut at length; gaps take key 0. Kept as one block.
     void Assign(const std::vector<Span>& spans, qsizetype length);
+    // The same, span by span (no list of them in between): BeginAssign, AddSpan for each, EndAssign.
+    void BeginAssign(qsizetype length, size_t expectedSpans);
+    void AddSpan(qsizetype start, qsizetype end, int key);
+    void EndAssign();
     // Whether the runs are cut into chunks for editing.
     bool Indexed() const;
     void Index();
@@ -42,6 +46,12 @@ public:
     void Splice(qsizetype a, qsizetype removed, const std::vector<Piece>& pieces);
     void Replace(qsizetype a, qsizetype removed, qsizetype inserted, int key) {
         Splice(a, removed, inserted > 0 ? std::vector<Piece>{{inserted, key}} : std::vector<Piece>{});
+    }
+    // Each run of the whole text takes fn(key) (no run is cut or joined).
+    template <class Fn> void MapAll(Fn fn) {
+        for (Chunk& c : m_chunks)
+            for (Run& r : c.runs)
+                r.key = fn(static_cast<int>(r.key));
     }
     // The runs over [a, b), clipped, as pieces (for putting them back later).
     std::vector<Piece> Pieces(qsizetype a, qsizetype b) const;
@@ -64,6 +74,7 @@ private:
 
     std::vector<Chunk> m_chunks;
     qsizetype m_size = 0;
+    qsizetype m_assigned = 0; // while assigning: the characters covered so far
 };
 
 template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) const {

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_map>
 
 namespace vb {
 
@@ -33,6 +34,8 @@ bool isBreakChar(QChar c) {
 constexpr qsizetype kIndexAtOnce = 64 * 1024;
 // A change over more blocks than this asks every block for its formats again rather than each one.
 constexpr int kStaleOneByOne = 256;
+// An edit over at most this many blocks gives them their formats at once.
+constexpr int kFormatAtOnce = 8;
 
 // The one format of the shown document's characters: the model's formats are drawn over it.
 QTextCharFormat plainFormat() {
@@ -89,6 +92,15 @@ protected:
         if (source && source->hasText()) m_owner->SetSelText(m_owner->inDocumentStyle(source->text()));
     }
     bool canInsertFromMimeData(const QMimeData* source) const override { return source && source->hasText(); }
+    void resizeEvent(QResizeEvent* e) override {
+        // Lines that do not wrap do not care about the width: a new width would only have the document
+        // give every block of the page a layout of its own (time and memory in step with the page).
+        if (lineWrapMode() == NoWrap && e->oldSize().width() != e->size().width()) {
+            QResizeEvent sameWidth(e->size(), QSize(e->size().width(), e->oldSize().height()));
+            return QPlainTextEdit::resizeEvent(&sameWidth);
+        }
+        QPlainTextEdit::resizeEvent(e);
+    }
     void paintEvent(QPaintEvent* e) override {
         // The blocks that can show, counting one line a block (a wrapped block only shows fewer), get
         // their formats before they are drawn.
@@ -314,11 +326,22 @@ void RichTextBox::applyFormat(const FmtChange& change) {
         m_hasPending = true;
         return;
     }
-    std::vector<FormatRuns::Piece> pieces = m_runs.Pieces(a, a + len);
-    for (FormatRuns::Piece& p : pieces)
-        p.key = keyOf(change.applied(fmtOf(p.key)));
-    m_runs.Splice(a, len, pieces);
+    std::vector<int> newKey(m_fmts.size(), -1); // each old format changes once, however many runs it has
+    auto changed = [&](int key) {
+        int& k = newKey[static_cast<size_t>(key)];
+        if (k < 0) k = keyOf(change.applied(fmtOf(key)));
+        return k;
+    };
+    if (a == 0 && len == m_text.size()) {
+        m_runs.MapAll(changed); // the whole text (a font for the page): every run in place
+    } else {
+        std::vector<FormatRuns::Piece> pieces = m_runs.Pieces(a, a + len);
+        for (FormatRuns::Piece& p : pieces)
+            p.key = changed(p.key);
+        m_runs.Splice(a, len, pieces);
+    }
     markStale(a, a + len);
+    repaintView(); // the text did not change: the view would not repaint by itself
 }
 
 void RichTextBox::resetPending() {
@@ -482,15 +505,12 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
         prevEnd = r.start + r.length;
     }
     const qsizetype n = m_text.size();
-    std::vector<FormatRuns::Span> spans;
     if (resetFirst) {
-        spans.reserve(runs.size());
+        m_runs.BeginAssign(n, runs.size());
         OleColor lastColor = 0;
         bool lastBold = false;
         int lastKey = 0;
         for (const ColorRun& r : runs) {
-            const qsizetype s = std::min(r.start, n), e = std::min(r.start + r.length, n);
-            if (s >= e) continue;
             if (r.color != lastColor || r.bold != lastBold) {
                 CharFmt f;
                 f.color = r.color;
@@ -499,11 +519,12 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
                 lastColor = r.color;
                 lastBold = r.bold;
             }
-            spans.push_back({s, e, lastKey});
+            m_runs.AddSpan(r.start, r.start + r.length, lastKey);
         }
+        m_runs.EndAssign();
     } else {
         // Colour and boldness over each run; everything else each character had stays.
-        std::vector<FormatRuns::Span> old;
+        std::vector<FormatRuns::Span> spans, old;
         m_runs.ForEach(0, n, [&old](qsizetype s, qsizetype e, int key) {
             old.push_back({s, e, key});
             return true;
@@ -516,6 +537,7 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
             for (size_t k = o; k < old.size() && old[k].start < to; ++k)
                 spans.push_back({std::max(old[k].start, from), std::min(old[k].end, to), old[k].key});
         };
+        std::unordered_map<quint64, int> merged; // (old key, colour, boldness) -> new key
         qsizetype covered = 0;
         for (const ColorRun& r : runs) {
             const qsizetype s = std::min(r.start, n), e = std::min(r.start + r.length, n);
@@ -524,16 +546,21 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
             while (o < old.size() && old[o].end <= s)
                 ++o;
             for (size_t k = o; k < old.size() && old[k].start < e; ++k) {
-                CharFmt f = fmtOf(old[k].key);
-                f.color = r.color;
-                f.bold = r.bold;
-                spans.push_back({std::max(old[k].start, s), std::min(old[k].end, e), keyOf(f)});
+                const quint64 id = (quint64(old[k].key) << 33) | (quint64(r.color) << 1) | (r.bold ? 1 : 0);
+                auto known = merged.find(id);
+                if (known == merged.end()) {
+                    CharFmt f = fmtOf(old[k].key);
+                    f.color = r.color;
+                    f.bold = r.bold;
+                    known = merged.emplace(id, keyOf(f)).first;
+                }
+                spans.push_back({std::max(old[k].start, s), std::min(old[k].end, e), known->second});
             }
             covered = e;
         }
         copyOld(covered, n);
+        m_runs.Assign(spans, n);
     }
-    m_runs.Assign(spans, n);
     if (n <= kIndexAtOnce)
         m_runs.Index();
     else
@@ -561,17 +588,20 @@ QTextCharFormat RichTextBox::viewFormat(int key) {
 }
 
 void RichTextBox::markStale(qsizetype modelFrom, qsizetype modelTo) {
-    // The blocks over [modelFrom, modelTo] draw their formats anew when they next show.
-    QTextBlock block = m_doc->findBlock(static_cast<int>(ToView(modelFrom)));
+    // The blocks over [modelFrom, modelTo] draw their formats anew. A few (an edit) get them at once, so
+    // that the view's own repaint of the edit shows them; more get them when they next show.
+    QTextBlock first = m_doc->findBlock(static_cast<int>(ToView(modelFrom)));
     const qsizetype viewTo = ToView(modelTo);
-    for (int count = 0; block.isValid() && block.position() <= viewTo; block = block.next(), ++count) {
+    int count = 0;
+    for (QTextBlock block = first; block.isValid() && block.position() <= viewTo;
+         block = block.next(), ++count) {
         if (count == kStaleOneByOne) {
             ++m_stamp;
-            break;
+            return;
         }
         block.setUserState(-1);
     }
-    repaintView();
+    if (count <= kFormatAtOnce) formatBlocks(first, count);
 }
 
 void RichTextBox::repaintView() {
@@ -657,6 +687,7 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
 
 void RichTextBox::SetText(const QString& text) {
     m_resync.reset();
+    m_formatAfterEdit.reset();
     m_indexTimer->stop();
     ++m_syncing;
     m_text = text;
@@ -808,11 +839,16 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
         QTimer::singleShot(0, m_view, [this] { finishViewEdit(); });
         return; // Change follows with the view
     }
-    markStale(wa, we);
+    m_formatAfterEdit = {wa, we}; // not now: the document is still inside its change signal
     if (Change) Change();
 }
 
 void RichTextBox::finishViewEdit() {
+    if (m_formatAfterEdit) {
+        const auto [from, to] = *m_formatAfterEdit;
+        m_formatAfterEdit.reset();
+        markStale(from, to);
+    }
     if (!m_resync) return;
     const Resync r = *m_resync;
     m_resync.reset();

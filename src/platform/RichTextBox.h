@@ -259,6 +259,7 @@ private:
         qsizetype modelFrom, modelTo, viewFrom, viewTo, caret;
     };
     std::optional<Resync> m_resync;
+    std::optional<std::pair<qsizetype, qsizetype>> m_formatAfterEdit; // model range a view edit changed
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
     std::vector<UndoEntry> m_undo, m_redo;
