@@ -148,7 +148,23 @@ QPlainTextEdit* RichTextBox::view() const {
 }
 
 QTextDocument* RichTextBox::document() const {
-    return m_doc;
+    m_formattedCopy.reset(m_doc->clone());
+    QTextDocument* copy = m_formattedCopy.get();
+    copy->setDefaultFont(m_doc->defaultFont());
+    QTextCursor c(copy);
+    c.beginEditBlock();
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        const qsizetype ms = ToModel(block.position());
+        m_runs.ForEach(ms, ms + block.length() - 1, [&](qsizetype s, qsizetype e, int key) {
+            if (key == 0) return true;
+            c.setPosition(static_cast<int>(block.position() + s - ms));
+            c.setPosition(static_cast<int>(block.position() + e - ms), QTextCursor::KeepAnchor);
+            c.mergeCharFormat(const_cast<RichTextBox*>(this)->viewFormat(key));
+            return true;
+        });
+    }
+    c.endEditBlock();
+    return copy;
 }
 
 void RichTextBox::resizeEvent(QResizeEvent* e) {
@@ -477,25 +493,6 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
     return runs;
 }
 
-std::unique_ptr<QTextDocument> RichTextBox::FormattedCopy() const {
-    std::unique_ptr<QTextDocument> copy(m_doc->clone());
-    copy->setDefaultFont(m_doc->defaultFont());
-    QTextCursor c(copy.get());
-    c.beginEditBlock();
-    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
-        const qsizetype ms = ToModel(block.position());
-        m_runs.ForEach(ms, ms + block.length() - 1, [&](qsizetype s, qsizetype e, int key) {
-            if (key == 0) return true;
-            c.setPosition(static_cast<int>(block.position() + s - ms));
-            c.setPosition(static_cast<int>(block.position() + e - ms), QTextCursor::KeepAnchor);
-            c.mergeCharFormat(const_cast<RichTextBox*>(this)->viewFormat(key));
-            return true;
-        });
-    }
-    c.endEditBlock();
-    return copy;
-}
-
 // ---------------------------------------------------------------- whole-document colouring
 
 void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
@@ -688,6 +685,7 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
 void RichTextBox::SetText(const QString& text) {
     m_resync.reset();
     m_formatAfterEdit.reset();
+    m_formattedCopy.reset();
     m_indexTimer->stop();
     ++m_syncing;
     m_text = text;

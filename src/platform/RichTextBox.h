@@ -164,11 +164,11 @@ public:
     Event Change;
     Event SelChange;
 
-    // The view and its document (the text alone: the formats are drawn over it).
+    // The view (its own document holds the text alone: the formats are drawn over it).
     QPlainTextEdit* view() const;
+    // The text as a document whose characters carry every format (printing): a copy made on each call,
+    // owned by the control and valid until the next call or the next SetText.
     QTextDocument* document() const;
-    // A copy of the document whose characters carry their formats, for printing.
-    std::unique_ptr<QTextDocument> FormattedCopy() const;
 
     // Model <-> view positions (exposed for printing and tests).
     qsizetype ToView(qsizetype modelPos) const;
@@ -248,6 +248,7 @@ private:
     std::vector<QTextCharFormat> m_viewFmts; // the view's format of each key, made on first use
     int m_stamp = 1;                         // a block whose user state equals it shows its formats
     QTimer* m_indexTimer = nullptr;
+    mutable std::unique_ptr<QTextDocument> m_formattedCopy;
     RichTextView* m_view;
     QTextDocument* m_doc;
     int m_syncing = 0;

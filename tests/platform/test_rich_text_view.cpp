@@ -13,7 +13,7 @@ using namespace vb;
 namespace {
 // The text as the view shows it, one entry per line.
 QStringList viewLines(RichTextBox& box) {
-    return box.document()->toPlainText().split(QLatin1Char('\n'));
+    return box.view()->document()->toPlainText().split(QLatin1Char('\n'));
 }
 // The model's lines: CR LF, CR and LF each end one.
 QStringList modelLines(const QString& text) {
@@ -293,6 +293,26 @@ private slots:
         box->SetSelColor(0x0000FF);
         box->SetSelStart(5); // a selection shows in the selection's colours
         QVERIFY(redPixels(left) > 0);
+    }
+
+    void theDocumentForPrintingCarriesTheFormats() {
+        box->SetText("ab\r\n<i>x</i>");
+        box->ApplyColorRuns({{1, 1, 0x0000FF, true}, {4, 3, 0xB20000, false}}, true);
+        box->Select(7, 1);
+        box->SetSelItalic(true);
+        const QTextDocument* doc = box->document();
+        QCOMPARE(doc->toPlainText(), QString("ab\n<i>x</i>"));
+        auto formatAt = [doc](int pos) {
+            QTextCursor c(const_cast<QTextDocument*>(doc));
+            c.setPosition(pos + 1); // the format of the character before the cursor
+            return c.charFormat();
+        };
+        QCOMPARE(formatAt(0).foreground().color(), QColor(Qt::black));
+        QCOMPARE(formatAt(1).foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(formatAt(1).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(3).foreground().color(), QColor(0, 0, 0xB2));
+        QVERIFY(formatAt(6).fontItalic());
+        QVERIFY(!formatAt(5).fontItalic());
     }
 
     void theViewDrawsColoursOfALargePageWhereItShows() {
