@@ -584,7 +584,7 @@ QTextCharFormat RichTextBox::viewFormat(int key) {
     return vf;
 }
 
-void RichTextBox::markStale(qsizetype modelFrom, qsizetype modelTo) {
+void RichTextBox::markStale(qsizetype modelFrom, qsizetype modelTo, bool inChangeSignal) {
     // The blocks over [modelFrom, modelTo] draw their formats anew. A few (an edit) get them at once, so
     // that the view's own repaint of the edit shows them; more get them when they next show.
     QTextBlock first = m_doc->findBlock(static_cast<int>(ToView(modelFrom)));
@@ -598,7 +598,11 @@ void RichTextBox::markStale(qsizetype modelFrom, qsizetype modelTo) {
         }
         block.setUserState(-1);
     }
-    if (count <= kFormatAtOnce) formatBlocks(first, count);
+    if (count > kFormatAtOnce) return;
+    if (!inChangeSignal) return formatBlocks(first, count);
+    QTextBlock block = first;
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
+        formatBlock(block);
 }
 
 void RichTextBox::repaintView() {
@@ -684,7 +688,6 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
 
 void RichTextBox::SetText(const QString& text) {
     m_resync.reset();
-    m_formatAfterEdit.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
     ++m_syncing;
@@ -837,16 +840,13 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
         QTimer::singleShot(0, m_view, [this] { finishViewEdit(); });
         return; // Change follows with the view
     }
-    m_formatAfterEdit = {wa, we}; // not now: the document is still inside its change signal
+    // Inside the document's change signal new formats join the change itself: the view lays out the
+    // edited lines once, with them.
+    markStale(wa, we, true);
     if (Change) Change();
 }
 
 void RichTextBox::finishViewEdit() {
-    if (m_formatAfterEdit) {
-        const auto [from, to] = *m_formatAfterEdit;
-        m_formatAfterEdit.reset();
-        markStale(from, to);
-    }
     if (!m_resync) return;
     const Resync r = *m_resync;
     m_resync.reset();

@@ -235,7 +235,7 @@ private:
 
     // ---- the view draws the model's formats: each block gets its formats when it is about to show
     QTextCharFormat viewFormat(int key);
-    void markStale(qsizetype modelFrom, qsizetype modelTo);
+    void markStale(qsizetype modelFrom, qsizetype modelTo, bool inChangeSignal = false);
     void formatBlocks(const QTextBlock& first, int count);
     bool formatBlock(const QTextBlock& block);
     void repaintView();
@@ -260,7 +260,6 @@ private:
         qsizetype modelFrom, modelTo, viewFrom, viewTo, caret;
     };
     std::optional<Resync> m_resync;
-    std::optional<std::pair<qsizetype, qsizetype>> m_formatAfterEdit; // model range a view edit changed
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
     std::vector<UndoEntry> m_undo, m_redo;
