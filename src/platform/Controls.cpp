@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vb {
 
@@ -69,8 +70,10 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
         float x = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().x())));
         float y = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().y())));
         int shift = ShiftFromModifiers(me->modifiers());
-        if (e->type() == QEvent::MouseButtonPress && ev.MouseDown)
-            ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+        if (e->type() == QEvent::MouseButtonPress) {
+            ev.afterDoubleClick = false;
+            if (ev.MouseDown) ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+        }
         if (e->type() == QEvent::MouseMove && ev.MouseMove) {
             int buttons = 0;
             if (me->buttons() & Qt::LeftButton) buttons |= vbLeftButton;
@@ -78,14 +81,16 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
             ev.MouseMove(buttons, shift, x, y);
         }
         if (e->type() == QEvent::MouseButtonRelease) {
+            const bool endsDoubleClick = std::exchange(ev.afterDoubleClick, false);
             if (ev.MouseUp) ev.MouseUp(ButtonFromQt(me->button()), shift, x, y);
-            if (ev.clickOnMouseUp && me->button() == Qt::LeftButton &&
+            if (ev.clickOnMouseUp && !endsDoubleClick && me->button() == Qt::LeftButton &&
                 target->rect().contains(me->position().toPoint()) && ev.Click)
                 ev.Click();
         }
         return false;
     }
     case QEvent::MouseButtonDblClick:
+        ev.afterDoubleClick = true;
         if (ev.DblClick) ev.DblClick();
         return false;
     default:

@@ -35,7 +35,8 @@ struct ControlEvents {
     KeyCodeEvent KeyDown, KeyUp;
     KeyAsciiEvent KeyPress;
     MouseEvent MouseDown, MouseUp, MouseMove;
-    bool clickOnMouseUp = false; // labels and pictures: a mouse release over them is a Click
+    bool clickOnMouseUp = false;   // labels and pictures: a mouse release over them is a Click
+    bool afterDoubleClick = false; // the release that ends a double-click is no Click
     bool resending = false;
 };
 

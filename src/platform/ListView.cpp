@@ -26,18 +26,6 @@ private:
 };
 } // namespace
 
-// ---- ImageList
-
-int ImageList::Add(const QIcon& picture) {
-    m_images.append(picture);
-    return Count();
-}
-
-QIcon ImageList::Item(int index) const {
-    if (index < 1 || index > Count()) return {};
-    return m_images.at(index - 1);
-}
-
 // ---- ListItem
 
 QString ListItem::Text() const {

@@ -8,26 +8,12 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/ImageList.h"
 
 #include <QIcon>
-#include <QList>
-#include <QSize>
 #include <QTreeWidget>
 
 namespace vb {
-
-// The pictures a list view shows beside its items; indices count from 1.
-class ImageList {
-public:
-    int Add(const QIcon& picture);
-    int Count() const { return static_cast<int>(m_images.size()); }
-    // The picture at a 1-based index; an empty icon outside the list.
-    QIcon Item(int index) const;
-    QSize ImageSize{16, 16};
-
-private:
-    QList<QIcon> m_images;
-};
 
 class ListView;
 
