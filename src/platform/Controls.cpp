@@ -434,14 +434,19 @@ void ComboBox::SetListIndex(int index) {
 
 // ---- ListBox
 
-ListBox::ListBox(QWidget* parent) : Control<QListWidget>(parent) {
-    QObject::connect(this, &QListWidget::itemClicked, [this] {
-        if (!m_silent && Click) Click();
+void ConnectListClicks(QListWidget* list, ControlEvents& events, const int& silent) {
+    QObject::connect(list, &QListWidget::itemClicked, list, [&events, &silent] {
+        if (!silent && events.Click) events.Click();
     });
-    QObject::connect(this, &QListWidget::currentRowChanged, [this](int) {
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [list, &events, &silent](int) {
         // Arrow keys move the current item and click it, as in the original list box.
-        if (!m_silent && hasFocus() && QApplication::mouseButtons() == Qt::NoButton && Click) Click();
+        if (!silent && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton && events.Click)
+            events.Click();
     });
+}
+
+ListBox::ListBox(QWidget* parent) : ViewControl<QListWidget>(parent) {
+    ConnectListClicks(this, *this, m_silent);
 }
 
 void ListBox::AddItem(const QString& item, int index) {

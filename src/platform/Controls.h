@@ -137,6 +137,32 @@ private:
     OleColor m_fore = vbWindowText;
 };
 
+// A control over a Qt item view: the mouse reaches the view's viewport, and from there MouseDown,
+// MouseUp, MouseMove and DblClick.
+template <class Base> class ViewControl : public Control<Base> {
+public:
+    using Control<Base>::Control;
+
+protected:
+    bool viewportEvent(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            RouteInputEvent(*this, this->viewport(), e);
+            break;
+        default:
+            break;
+        }
+        return Base::viewportEvent(e);
+    }
+};
+
+// A list's Click: a click on an item, and an arrow key that moves the current item; none while silent
+// is non-zero (code changing the list). events and silent belong to the list.
+void ConnectListClicks(QListWidget* list, ControlEvents& events, const int& silent);
+
 // Creates a control as a child of parent, named and placed in twips.
 template <class C>
 C* MakeControl(QWidget* parent, const QString& name, int left, int top, int width, int height) {
@@ -280,7 +306,7 @@ private:
     int m_silent = 0;
 };
 
-class ListBox : public Control<QListWidget> {
+class ListBox : public ViewControl<QListWidget> {
 public:
     explicit ListBox(QWidget* parent = nullptr);
     void AddItem(const QString& item, int index = -1);

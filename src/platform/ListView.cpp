@@ -60,7 +60,7 @@ int ListItem::Index() const {
 
 // ---- ListView
 
-ListView::ListView(QWidget* parent) : Control<QTreeWidget>(parent) {
+ListView::ListView(QWidget* parent) : ViewControl<QTreeWidget>(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -143,20 +143,6 @@ void ListView::SetSmallIcons(ImageList* images) {
 
 QIcon ListView::iconFor(int index) const {
     return m_smallIcons ? m_smallIcons->Item(index) : QIcon();
-}
-
-bool ListView::viewportEvent(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        if (RouteInputEvent(*this, viewport(), e)) return true;
-        break;
-    default:
-        break;
-    }
-    return QTreeWidget::viewportEvent(e);
 }
 
 void ListView::keyboardSearch(const QString& search) {

@@ -39,7 +39,7 @@ private:
     QTreeWidgetItem* m_item = nullptr;
 };
 
-class ListView : public Control<QTreeWidget> {
+class ListView : public ViewControl<QTreeWidget> {
 public:
     explicit ListView(QWidget* parent = nullptr);
 
@@ -78,8 +78,6 @@ public:
 protected:
     // The type-ahead: one character, next item after the current one.
     void keyboardSearch(const QString& search) override;
-    // Mouse events on the items reach the control's MouseDown, MouseUp and DblClick.
-    bool viewportEvent(QEvent* e) override;
 
 private:
     friend class ListItem;
