@@ -102,6 +102,7 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
 
 Label::Label(QWidget* parent) : Control<QLabel>(parent) {
     clickOnMouseUp = true;
+    setMouseTracking(true); // MouseMove while the pointer passes over, as forms use for hover texts
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);
 }
@@ -342,10 +343,34 @@ Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) {
 
 PictureBox::PictureBox(QWidget* parent) : Control<QLabel>(parent) {
     clickOnMouseUp = true;
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void PictureBox::SetPicture(const vb::Picture& picture) {
+    m_picture = picture;
+    setPixmap(picture.Pixmap());
+    fitPicture();
 }
 
 void PictureBox::LoadPicture(const QString& path) {
-    setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+    SetPicture(vb::LoadPicture(path));
+}
+
+void PictureBox::SetAutoSize(bool on) {
+    m_autoSize = on;
+    fitPicture();
+}
+
+void PictureBox::SetBorderStyle(int style) {
+    m_borderStyle = style;
+    setFrameStyle(style == 1 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    setLineWidth(style == 1 ? 2 : 0);
+    fitPicture();
+}
+
+void PictureBox::fitPicture() {
+    if (!m_autoSize || m_picture.IsNull()) return;
+    resize(m_picture.Width() + 2 * frameWidth(), m_picture.Height() + 2 * frameWidth());
 }
 
 // ---- ComboBox

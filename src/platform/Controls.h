@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Keys.h"
+#include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/VbColor.h"
 
@@ -272,10 +273,25 @@ public:
     void SetCaption(const QString& c) { setTitle(c); }
 };
 
+// A picture box: its Picture drawn at the top left; with AutoSize it takes the picture's size plus its
+// border. BorderStyle 0 (the default here) has no border, 1 a sunken border of 2 pixels on each side.
 class PictureBox : public Control<QLabel> {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
+    vb::Picture Picture() const { return m_picture; }
+    void SetPicture(const vb::Picture& picture);
+    // SetPicture(vb::LoadPicture(path)): raises as LoadPicture does, keeping the picture shown.
     void LoadPicture(const QString& path);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on);
+    int BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(int style);
+
+private:
+    void fitPicture();
+    vb::Picture m_picture;
+    bool m_autoSize = false;
+    int m_borderStyle = 0;
 };
 
 enum ComboStyles { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
