@@ -24,6 +24,7 @@ enum ErrorNumber : int {
     errNoSuchArrayElement = 340,
     errAlreadyLoaded = 360,
     errInvalidProperty = 380,
+    errInvalidArrayIndex = 381,
     errInvalidPicture = 481,
     errCancel = 32755, // a common dialog cancelled with CancelError set
     errIndexOutOfBounds = 35600,
