@@ -1,7 +1,7 @@
 // Control arrays: elements created under one name with their index, whose clicks, double-clicks,
 // mouse moves and changes reach one handler with the element's index; and the screen's font list that
 // tests replace.
-#include "ErrorNumber.h"
+#include "Helpers.h"
 #include "platform/ControlArray.h"
 #include "platform/ScreenFonts.h"
 #include "support/TestEnv.h"
@@ -10,18 +10,6 @@
 #include <QtTest>
 
 using namespace vb;
-
-namespace {
-
-// A double-click as the window system delivers it: press, release, press, double-click, release.
-void doubleClick(QWidget* w, QPoint at) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    QTest::mousePress(w, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
-}
-
-} // namespace
 
 class TestControlArray : public QObject {
     Q_OBJECT
@@ -48,7 +36,7 @@ private slots:
 
         QTest::mouseMove(Label1(0), QPoint(10, 5)); // hovering, no button
         QTest::mouseClick(Label1(2), Qt::LeftButton, {}, QPoint(5, 5));
-        doubleClick(Label1(1), QPoint(5, 5)); // one Click, then DblClick, none for the last release
+        DoubleClick(Label1(1), QPoint(5, 5)); // one Click, then DblClick, none for the last release
         QCOMPARE(events, QStringList({"move 0 0 150", "click 2", "click 1", "dbl 1"}));
     }
 

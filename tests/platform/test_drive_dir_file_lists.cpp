@@ -1,7 +1,7 @@
 // The drive, folder and file lists as a picker dialog wires them: a drive change points the folder list
 // at the drive (error 68 when the drive's folder has gone), a folder change points the file list at the
 // folder, and the file list shows the files that match its masks.
-#include "ErrorNumber.h"
+#include "Helpers.h"
 #include "platform/DirListBox.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileListBox.h"
@@ -26,14 +26,6 @@ QStringList listed(const DirListBox& dirs) {
     for (int i = 0; i < dirs.ListCount(); ++i)
         paths << dirs.List(i);
     return paths;
-}
-
-// A double-click as the window system delivers it: press, release, press, double-click, release.
-void doubleClick(QWidget* w, QPoint at) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    QTest::mousePress(w, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -139,7 +131,7 @@ private slots:
         QCOMPARE(clicks, 1);
         QCOMPARE(dir.ListIndex(), 2);
         QCOMPARE(dir.Path(), m_site);
-        doubleClick(dir.viewport(), cRow); // a double-click opens
+        DoubleClick(dir.viewport(), cRow); // a double-click opens
         QCOMPARE(changes.last(), m_site + "/c");
         QCOMPARE(listed(dir), QStringList({m_site + "/c/deeper"}));
 
@@ -189,7 +181,7 @@ private slots:
         files.Click = [&] { events << "click " + files.FileName(); };
         files.DblClick = [&] { events << "dbl " + files.FileName(); };
         files.KeyPress = [&](int& ascii) { events << QString("key %1").arg(ascii); };
-        doubleClick(files.viewport(), files.visualItemRect(files.item(2)).center());
+        DoubleClick(files.viewport(), files.visualItemRect(files.item(2)).center());
         QCOMPARE(events, QStringList({"click page.htm", "dbl page.htm"}));
         events.clear();
         files.setFocus();

@@ -1,6 +1,6 @@
 // Pictures read from GIF, JPEG, PNG and BMP files with their size in pixels, files that hold no picture
 // refused with error 481, and a picture box that sizes itself to its picture and border.
-#include "ErrorNumber.h"
+#include "Helpers.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,6 @@
 // The horizontal scroll bar as a colour slider uses it: arrows, track, keys and a dragged thumb, with
 // Change and Scroll fired as the runtime fires them.
-#include "ErrorNumber.h"
+#include "Helpers.h"
 #include "platform/HScrollBar.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 // The tree view: nodes added by relationship with unique keys, found by key and index, sorted children,
 // removal, pictures by key, and the events a user's mouse and keys fire, in their order.
-#include "ErrorNumber.h"
+#include "Helpers.h"
 #include "platform/Screen.h"
 #include "platform/TreeView.h"
 #include "platform/VbError.h"
@@ -29,14 +29,6 @@ QIcon coloured(Qt::GlobalColor c) {
     QPixmap p(16, 16);
     p.fill(c);
     return QIcon(p);
-}
-
-// A double-click as the window system delivers it: press, release, press, double-click, release.
-void doubleClick(QWidget* w, QPoint at) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    QTest::mousePress(w, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 
 QColor iconColour(const QIcon& icon) {
@@ -258,16 +250,16 @@ private slots:
                  QString("Data"));
 
         events.clear(); // a double-click opens the node before DblClick runs
-        doubleClick(tree.viewport(), centre("Data"));
+        DoubleClick(tree.viewport(), centre("Data"));
         QCOMPARE(events, QStringList({"down 1", "up 1", "click", "node Data", "down 1", "expand Data",
                                       "dbl Data 1", "up 1"}));
         events.clear();
-        doubleClick(tree.viewport(), centre("Data"));
+        DoubleClick(tree.viewport(), centre("Data"));
         QVERIFY(events.contains("collapse Data"));
         QVERIFY(!tree.Nodes("Data").Expanded());
 
         events.clear(); // on blank space: DblClick with the selection unchanged, no NodeClick
-        doubleClick(tree.viewport(), QPoint(150, 280));
+        DoubleClick(tree.viewport(), QPoint(150, 280));
         QCOMPARE(events, QStringList({"down 1", "up 1", "click", "down 1", "dbl Data 0", "up 1"}));
     }
 
