@@ -80,7 +80,8 @@ public:
 
     bool Expanded() const;
     void SetExpanded(bool on);
-    // Keeps the children sorted by text, case ignored; setting it sorts those already there.
+    // Keeps the children sorted by text, case ignored; setting it sorts those already there. A child
+    // whose text changes later keeps its place.
     bool Sorted() const;
     void SetSorted(bool on);
     // 1-based place among the tree's nodes, in the order they were added (removals close the gaps).
