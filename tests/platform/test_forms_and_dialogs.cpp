@@ -1,4 +1,5 @@
 // Forms, default instances, modal scripts, message boxes and the controls' event habits.
+#include "Helpers.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -183,6 +184,21 @@ private slots:
         txt.SetFocus();
         QTest::keyClicks(txt.lineEdit(), "zab");
         QCOMPARE(txt.Text(), QString("Ab"));
+    }
+
+    void listBoxDoubleClickReachesItsHandler() {
+        ListBox lst;
+        lst.AddItem("first");
+        lst.AddItem("second");
+        lst.resize(200, 100);
+        lst.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lst));
+        QStringList events;
+        lst.Click = [&] { events << "click " + lst.Text(); };
+        lst.DblClick = [&] { events << "dbl " + lst.Text(); };
+        lst.MouseDown = [&](int button, int, float, float) { events << QString("down %1").arg(button); };
+        DoubleClick(lst.viewport(), lst.visualItemRect(lst.item(1)).center());
+        QCOMPARE(events, QStringList({"down 1", "click second", "down 1", "dbl second"}));
     }
 
     void aTopMostToolWindowStaysShown() {
