@@ -6,7 +6,7 @@
 #include "completion/mdlContext.h"
 #include "platform/App.h"
 #include "platform/RegExp.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 #include <QCoreApplication>
 #include <QDir>

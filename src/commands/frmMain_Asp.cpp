@@ -1,25 +1,24 @@
 // The ASP menu: short script writers, the Surround command, the Convert submenu and the launchers of
 // the ASP assistants.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
-#include "editor/frmReplace.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/ActiveEditor.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 namespace {
 
 // Writes a script line that names its language, then selects the word VBSCRIPT in it so that the user
 // can type another language over it.
 void writeLanguageLine(const QString& line) {
-    vb::RichTextBox& txt = InsertMoves::Editor();
-    if (txt.SelStart() == 0) txt.SetSelText(QStringLiteral(" "));
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    txt.SetSelText(line);
-    InsertMoves::SelectPlaceholder(QStringLiteral("VBSCRIPT"));
+    // At the very start of the text a blank comes first, as the command has always written it.
+    if (Writing::Editor().SelStart() == 0) InsertMoves::Write(QStringLiteral(" "));
+    InsertMoves::WriteAndSelect(line, QStringLiteral("VBSCRIPT"));
 }
 
 } // namespace
@@ -27,7 +26,7 @@ void writeLanguageLine(const QString& line) {
 void frmMain::mnuUnderASP(int index) {
     switch (index) {
     case 4:
-        frmReplace::instance().Show(vb::vbModal);
+        OpenAssistant(QStringLiteral("frmReplace"));
         break;
     case 8:
         InsertMoves::Write(QStringLiteral("MyVar=Session(\"\") "));
@@ -47,7 +46,7 @@ void frmMain::mnuUnderASP(int index) {
         break;
     case 19:
         // The counter file is named after the document, so the document must have a file of its own.
-        if (ActiveForm().txtEdit->FileName.isEmpty()) {
+        if (Writing::Editor().FileName.isEmpty()) {
             vb::MsgBox(QStringLiteral("You must save and name the file first."), vb::vbOKOnly);
             return;
         }
@@ -79,21 +78,19 @@ void frmMain::mnuSurround() {
 
 void frmMain::ASPSurround() {
     if (!Extract::IsFormVisible(QStringLiteral("frmEdit"))) return;
-    vb::RichTextBox& txt = InsertMoves::Editor();
-    if (txt.SelLength() == 0) {
-        mdlTree::SetInsertColor();
-        txt.SetSelText(QStringLiteral("<%   %>"));
+    Writing::WriteStep step;
+    if (step.Box().SelLength() == 0) {
+        step.Write(Writing::Piece(QStringLiteral("<%   %>"), mdlColor::kScriptColor));
         // Black from the caret's new place, for what is typed between the delimiters.
-        InsertMoves::CaretBack(4);
-        mdlTree::ResetInsertColor();
+        step.CaretBack(4);
+        step.Black();
         return;
     }
     // The selection is written back in the script colour too.
-    PreHighlight();
-    mdlTree::SetInsertColor();
-    txt.SetSelText(QStringLiteral("<% "));
-    WriteSavedSelection();
-    txt.SetSelText(QStringLiteral(" %>"));
-    mdlTree::ResetInsertColor();
-    Highlight();
+    step.SaveSelection();
+    step.Write(Writing::Piece(QStringLiteral("<% "), mdlColor::kScriptColor));
+    step.WriteSaved();
+    step.Write(QStringLiteral(" %>"));
+    step.Black();
+    step.Reselect();
 }

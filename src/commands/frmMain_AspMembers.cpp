@@ -1,14 +1,14 @@
 // The hidden member menus that complete ASP code at the caret: ADO connection and recordset members,
 // cursor and lock types, file-system methods, the Server, Response and Request members, ProgIDs, date
 // formats, server variables and the variable names of a Set statement.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 #include <QMenu>
 

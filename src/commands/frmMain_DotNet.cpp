@@ -1,12 +1,12 @@
 // The ASP.NET page commands: a server script block holding a Page_Load handler (VB or C#), and a server
 // form around the page body.
-#include "commands/InsertMoves.h"
-#include "editor/mdlColor.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
 #include "toolbox/mdlTree_AspNet.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 using namespace InsertMoves;
 

@@ -1,8 +1,10 @@
 // Server.HTMLEncode and Server.URLEncode calls written as ASP output blocks.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
 
 namespace {
 
@@ -10,17 +12,17 @@ namespace {
 // the selection black. With nothing selected the caret ends between the quotes; with a selection it is
 // selected again, or, with keepSelected false, the caret ends right after it.
 void writeEncoderCall(const QString& encoder, bool keepSelected) {
-    vb::RichTextBox& txt = InsertMoves::Editor();
+    vb::RichTextBox& txt = Writing::Editor();
     const QString open = QStringLiteral("<% Server.") + encoder + QStringLiteral(" (\"");
     const QString close = QStringLiteral("\") %>");
     if (txt.SelLength() == 0) {
-        txt.SetSelColor(InsertMoves::kInsertColor);
-        txt.SetSelText(open + close);
-        txt.SetSelStart(txt.SelStart() - 5);
-        txt.SetSelColor(InsertMoves::kBlack);
+        Writing::WriteStep step;
+        step.Write(Writing::Piece(open + close, mdlColor::kScriptColor));
+        step.CaretBack(5);
+        step.Black();
         return;
     }
-    InsertMoves::WrapAndReselect(open, close, InsertMoves::kInsertColor);
+    InsertMoves::WrapAndReselect(open, close, mdlColor::kScriptColor);
     if (!keepSelected) txt.SetSelStart(txt.SelStart() + txt.SelLength());
 }
 

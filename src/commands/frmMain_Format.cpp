@@ -1,11 +1,12 @@
 // The Format menu: tag pairs around the selection (re-selected afterwards, or the caret between the
 // tags when nothing was selected), and a few plain writes.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 using namespace InsertMoves;
 
@@ -22,36 +23,35 @@ void writeAround(const QString& open, const QString& close) {
 } // namespace
 
 void frmMain::Bold() {
-    InsertGuard guard;
-    vb::RichTextBox& txt = Editor();
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    gSavedSelText = txt.SelText();
     // No colour: the tags and the text take the colour at the caret; only the tags are bold.
     WrapWithFinisher(3, {{QStringLiteral("<b>"), kKeepColor, true}}, kKeepColor,
-                     {{QStringLiteral("</b>"), kKeepColor, true}});
+                     {{QStringLiteral("</b>"), kKeepColor, true}}, Writing::WriteStep::kInsertion);
 }
 
 void frmMain::Italics() {
-    WrapAndReselect(QStringLiteral("<i>"), QStringLiteral("</i>"), kItalicColor);
+    WrapAndReselect(QStringLiteral("<i>"), QStringLiteral("</i>"), mdlColor::kItalicColor);
 }
 
 void frmMain::AlignLeft() {
-    WrapAndReselect(QStringLiteral("<p align=left>"), QStringLiteral("</p>") + kCrLf, kParagraphColor);
+    WrapAndReselect(QStringLiteral("<p align=left>"), QStringLiteral("</p>") + kCrLf,
+                    mdlColor::kParagraphColor);
 }
 
 void frmMain::AlignRight() {
-    WrapAndReselect(QStringLiteral("<p align=\"right\">"), QStringLiteral("</p>") + kCrLf, kParagraphColor);
+    WrapAndReselect(QStringLiteral("<p align=\"right\">"), QStringLiteral("</p>") + kCrLf,
+                    mdlColor::kParagraphColor);
 }
 
 void frmMain::Center() {
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("Center")), [] {
         WrapAndReselect(QStringLiteral("<div align=\"center\">"), QStringLiteral("</div>") + kCrLf,
-                        kCenterColor);
+                        mdlColor::kRedColor);
     });
 }
 
 void frmMain::Full() {
-    WrapAndReselect(QStringLiteral("<p align=justify>"), QStringLiteral("</p>") + kCrLf, kParagraphColor);
+    WrapAndReselect(QStringLiteral("<p align=justify>"), QStringLiteral("</p>") + kCrLf,
+                    mdlColor::kParagraphColor);
 }
 
 void frmMain::mnuFontBold_Click() {
@@ -79,13 +79,13 @@ void frmMain::mnuFull_Click() {
 void frmMain::mnuHeaderUnder_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     const QString n = QString::number(Index + 1);
-    WrapAndReselect(QStringLiteral("<h%1>").arg(n), QStringLiteral("</h%1>").arg(n), kHeadingColor);
+    WrapAndReselect(QStringLiteral("<h%1>").arg(n), QStringLiteral("</h%1>").arg(n), mdlColor::kHeadingColor);
 }
 
 void frmMain::mnuFontSizeUnder_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     WrapAndReselect(QStringLiteral("<font Size=\"%1\">").arg(Index + 1), QStringLiteral("</font>"),
-                    kFontSizeColor);
+                    mdlColor::kFontColor);
 }
 
 void frmMain::mnuTextLine_Click() {
@@ -106,7 +106,7 @@ void frmMain::mnuTextBlock_Click() {
 }
 
 void frmMain::mnuDIRBreak_Click() {
-    WrapAndReselect(QStringLiteral("<dir>"), QStringLiteral("</dir>"), kListItemColor);
+    WrapAndReselect(QStringLiteral("<dir>"), QStringLiteral("</dir>"), mdlColor::kListItemColor);
 }
 
 void frmMain::mnuFPChange_Click() {

@@ -1,13 +1,13 @@
 // Frame commands: framesets, frame sources and base targets at the caret, and attributes written into the
 // FRAME tag or link next to the caret. Nothing is coloured: everything takes the format at the caret.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/HTMLModule_Templates.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 
@@ -39,9 +39,7 @@ void writeFrameset(const QString& open, const QString& borderColor) {
 // Margin width and height: the attribute after FRAME, with its value selected for the user to type over.
 void writeMargin(const QString& attribute) {
     if (!CheckCaretContext(5, 5, QStringLiteral("FRAME"), kFrameMessage)) return;
-    gSavedSelStart = static_cast<qint32>(Editor().SelStart());
-    Write(QStringLiteral("FRAME ") + attribute);
-    SelectPlaceholder(QStringLiteral("ValueInPixels"));
+    WriteAndSelect(QStringLiteral("FRAME ") + attribute, QStringLiteral("ValueInPixels"));
 }
 
 } // namespace
@@ -97,12 +95,11 @@ void frmMain::mnuInsertFramesName_Click() {
 
 void frmMain::mnuInsertFramesTarget_Click() {
     trapped("mnuInsertFramesTarget_Click", [] {
-        gSavedSelStart = static_cast<qint32>(Editor().SelStart());
         if (!CheckCaretContext(0, 1, QStringLiteral(">"),
                                QStringLiteral("Insert Cursor Just to the Left of a Link's Closing Bracket"),
                                vb::vbBinaryCompare))
             return;
-        Write(QStringLiteral(" target=\"TargetNameGoesHere\">"));
-        SelectPlaceholder(QStringLiteral("TargetNameGoesHere"));
+        WriteAndSelect(QStringLiteral(" target=\"TargetNameGoesHere\">"),
+                       QStringLiteral("TargetNameGoesHere"));
     });
 }

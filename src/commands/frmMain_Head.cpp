@@ -1,14 +1,15 @@
 // Meta tags and style sheets in the page head: the meta commands write themselves after the head tag,
 // the style-sheet link after the title's closing tag, the embedded style block at the caret.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 using namespace InsertMoves;
 
@@ -23,11 +24,10 @@ const QString kMetaTitle = QStringLiteral("Markbrook");
 // The five-character anchor "<HEAD" must be a real head tag ("<header" is another element); the whole
 // "<HEAD>" cannot be mistaken for one.
 void writeMeta(const QString& anchor, const QString& text, const QString& placeholder) {
-    const bool found = anchor.size() == 5 ? ReplaceTagAnchor(anchor, text, kNoHead, kMetaTitle)
-                                          : ReplaceAnchor(anchor, text, kNoHead, kMetaTitle);
-    if (!found) return;
-    gSavedSelStart = gFoundPos - 1;
-    SelectPlaceholder(placeholder);
+    if (anchor.size() == 5)
+        ReplaceTagAnchor(anchor, text, kNoHead, kMetaTitle, placeholder);
+    else
+        ReplaceAnchor(anchor, text, kNoHead, kMetaTitle, vb::vbTextCompare, placeholder);
 }
 
 QString metaName(const QString& name, const QString& content) {
@@ -100,7 +100,7 @@ void frmMain::mnuInsertStyleEmbed_Click() {
     WriteColored(QStringLiteral("<STYLE TYPE=") + kQuote + QStringLiteral("text/css") + kQuote +
                      QStringLiteral(">") + kCrLf + QStringLiteral("<!-- ") + kCrLf + kCrLf + kCrLf + kCrLf +
                      QStringLiteral("-->") + kCrLf + QStringLiteral("</STYLE>") + kCrLf,
-                 kStyleColor);
+                 mdlColor::kStyleColor);
     // Onto the first of the three empty lines inside the comment.
     CaretBack(21);
 }

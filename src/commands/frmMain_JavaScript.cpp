@@ -1,27 +1,18 @@
 // The JavaScript menu: script blocks, statement skeletons and mouse event attributes written at the caret.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 #include <QMenu>
 
 namespace {
 
-// The colour of script tags.
-constexpr vb::OleColor kScriptTagColor = 0x293778;
-
 // Runs a command's body, reporting a failure under the command's procedure name.
 void trapped(const char* proc, const std::function<void()>& body) {
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QLatin1String(proc)), body);
-}
-
-// Plain write of text, then the placeholder selected, searched from the caret before the write.
-void writeWithPlaceholder(const QString& text, const QString& placeholder) {
-    gSavedSelStart = static_cast<qint32>(InsertMoves::Editor().SelStart());
-    InsertMoves::Write(text);
-    InsertMoves::SelectPlaceholder(placeholder);
 }
 
 // A statement skeleton: its first line, an opening brace, an empty line to fill, the closing lines.
@@ -34,10 +25,10 @@ QString skeleton(const QString& head, const QString& tail = QStringLiteral("}\r\
 void frmMain::DoJs() {
     trapped("mnuInsertScript_Click", [] {
         InsertMoves::WritePieces({
-            {QStringLiteral("<SCRIPT LANGUAGE=\"Javascript\">\r\n"), kScriptTagColor},
+            {QStringLiteral("<SCRIPT LANGUAGE=\"Javascript\">\r\n"), mdlColor::kStyleColor},
             {QStringLiteral("<!-- Beginning of JavaScript -\r\n\r\n\r\n// - End of JavaScript - -->\r\n"),
-             InsertMoves::kBlack},
-            {QStringLiteral("</SCRIPT>"), kScriptTagColor},
+             mdlColor::kBlack},
+            {QStringLiteral("</SCRIPT>"), mdlColor::kStyleColor},
         });
         // Onto the first of the two empty lines.
         InsertMoves::CaretBack(42);
@@ -46,22 +37,19 @@ void frmMain::DoJs() {
 
 void frmMain::DoInsertDynamic() {
     trapped("mnuInsertDynamic_Click", [] {
-        vb::RichTextBox& txt = InsertMoves::Editor();
-        gSavedSelStart = static_cast<qint32>(txt.SelStart());
-        gHighlightText = QStringLiteral("functionName");
-        InsertMoves::WritePieces({
-            {QStringLiteral("<SCRIPT>"), kScriptTagColor},
-            {QStringLiteral("\r\n<!--\r\ndocument.write(functionName())\r\n// -->\r\n")},
-            {QStringLiteral("</SCRIPT>\r\n")},
-        });
-        txt.SetSelStart(gSavedSelStart);
-        frmMain::instance().FindAndHighlight();
+        InsertMoves::WriteAndSelect(
+            {
+                {QStringLiteral("<SCRIPT>"), mdlColor::kStyleColor},
+                {QStringLiteral("\r\n<!--\r\ndocument.write(functionName())\r\n// -->\r\n")},
+                {QStringLiteral("</SCRIPT>\r\n")},
+            },
+            QStringLiteral("functionName"));
     });
 }
 
 void frmMain::DoMouseStatus() {
     trapped("mnuMouseStatus", [] {
-        writeWithPlaceholder(
+        InsertMoves::WriteAndSelect(
             QStringLiteral(" onMouseOver=\"window.status='StatusBarMessageGoesHere'; return true\" "
                            "onMouseOut=\"window.status=''; return true\""),
             QStringLiteral("StatusBarMessageGoesHere"));
@@ -70,7 +58,7 @@ void frmMain::DoMouseStatus() {
 
 void frmMain::DoWithFunctionOnMouseOver() {
     trapped("mnuJavaMouseOver_Click", [] {
-        writeWithPlaceholder(
+        InsertMoves::WriteAndSelect(
             QStringLiteral(
                 "onMouseOver=\"FunctionName(); window.status='StatusBarMessageHere'; return true\""),
             QStringLiteral("FunctionName"));
@@ -79,7 +67,7 @@ void frmMain::DoWithFunctionOnMouseOver() {
 
 void frmMain::DoWithFunctionOnMouseOut() {
     trapped("mnuJavaMouseOut_Click", [] {
-        writeWithPlaceholder(
+        InsertMoves::WriteAndSelect(
             QStringLiteral(
                 "onMouseOut=\"FunctionName(); window.status='StatusBarMessageHere'; return true\""),
             QStringLiteral("FunctionName"));
@@ -108,8 +96,8 @@ void frmMain::mnuInsertJavaFor_Click() {
 
 void frmMain::mnuInsertJavaFunction_Click() {
     trapped("mnuInsertJavaFunction_Click", [] {
-        writeWithPlaceholder(skeleton(QStringLiteral("function FunctionNameGoesHere()")),
-                             QStringLiteral("FunctionNameGoesHere"));
+        InsertMoves::WriteAndSelect(skeleton(QStringLiteral("function FunctionNameGoesHere()")),
+                                    QStringLiteral("FunctionNameGoesHere"));
     });
 }
 

@@ -1,20 +1,17 @@
 // Names and page backgrounds: the name attribute at the caret and the fixed background on the body tag.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 using namespace InsertMoves;
 
 void frmMain::mnuInsertName_Click() {
-    vb::RichTextBox& txt = Editor();
-    // The placeholder search starts at the character before the caret, so the caret must not be at 0.
-    if (txt.SelStart() == 0) Write(QStringLiteral(" "));
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    Write(QStringLiteral("Name=\"NameGoesHere\" \r\n"));
-    SelectPlaceholder(QStringLiteral("NameGoesHere"));
+    // At the very start of the text a blank comes first, as the command has always written it.
+    if (Editor().SelStart() == 0) Write(QStringLiteral(" "));
+    WriteAndSelect(QStringLiteral("Name=\"NameGoesHere\" \r\n"), QStringLiteral("NameGoesHere"));
 }
 
 void frmMain::mnuWebFixed_Click() {

@@ -1,7 +1,8 @@
 // Insert > List: the list containers, list items, definition tags and the directory list.
-#include "commands/InsertMoves.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 using namespace InsertMoves;
 
@@ -34,7 +35,7 @@ void frmMain::DoList() {
 }
 
 void frmMain::DoListItem() {
-    WrapAndReselect(QStringLiteral("<li>"), QStringLiteral("</li>"), kListItemColor);
+    WrapAndReselect(QStringLiteral("<li>"), QStringLiteral("</li>"), mdlColor::kListItemColor);
 }
 
 void frmMain::Dir() {

@@ -2,6 +2,8 @@
 // command bar), the way the markup commands open assistants, and the style block they hand over.
 #include "shell/frmMain.h"
 
+#include "assistants/Registry.h"
+
 #include <QMenu>
 
 namespace {
@@ -78,8 +80,24 @@ void frmMain::BuildMarkupMenus() {
     item(mnuInsert, "mnuInsertName", "Insert \"&Name=\"", &frmMain::mnuInsertName_Click);
 }
 
+namespace {
+
+void openAssistant(frmMain& main, const QString& name, std::optional<Assistants::Opens> how) {
+    if (const auto standIn = main.AssistantOpeners.value(name)) {
+        standIn();
+        return;
+    }
+    Assistants::Open(name, how, &main);
+}
+
+} // namespace
+
 void frmMain::OpenAssistant(const QString& name) {
-    if (const auto open = AssistantOpeners.value(name)) open();
+    openAssistant(*this, name, std::nullopt);
+}
+
+void frmMain::OpenAssistant(const QString& name, Assistants::Opens how) {
+    openAssistant(*this, name, how);
 }
 
 QString frmMain::TakeStyleBlock() {

@@ -1,8 +1,9 @@
 // Insert > Special Characters and Insert > HTML Section Tags: one fixed piece of HTML at the caret, in
 // place of the selection.
-#include "commands/InsertMoves.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 using namespace InsertMoves;
 
@@ -46,10 +47,10 @@ void frmMain::mnuTagLine_Click() {
     DoBreak();
 }
 void frmMain::mnuTagPara_Click() {
-    WriteColored(QStringLiteral("<p>"), kParagraphColor);
+    WriteColored(QStringLiteral("<p>"), mdlColor::kParagraphColor);
     Write(kCrLf + kCrLf);
 }
 void frmMain::mnuTagHR_Click() {
-    WriteColored(QStringLiteral("<hr>"), kHeadingColor);
+    WriteColored(QStringLiteral("<hr>"), mdlColor::kHeadingColor);
     Write(kCrLf);
 }

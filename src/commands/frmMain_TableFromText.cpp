@@ -1,14 +1,12 @@
 // Create Table From Text: tab-delimited lines selected in the editor become the rows and cells of a table.
-#include "commands/InsertMoves.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "shell/frmMain.h"
+#include "writing/WriteStep.h"
 
 #include <QCoreApplication>
-
-using namespace InsertMoves;
 
 void frmMain::mnuCreateTable_Click() {
     vb::ScopedHourglass hourglass;
@@ -28,10 +26,9 @@ QString frmMain::FormatCells(const QString& line) {
 }
 
 void frmMain::TableFromText() {
-    vb::RichTextBox& txt = Editor();
-    // Released on every path, a failure included.
-    vb::ScopedHourglass hourglass;
-    vb::ScopedUpdateLock lock(&txt);
+    // The hourglass and the update lock are released on every path, a failure included.
+    Writing::WriteStep step(Writing::WriteStep::kHourglass | Writing::WriteStep::kUpdateLock);
+    vb::RichTextBox& txt = step.Box();
     const QString selected = txt.SelText();
     if (selected.isEmpty()) {
         vb::MsgBox(QStringLiteral("You must have Tab Delimited Text Selected"), vb::vbOKOnly);
@@ -48,7 +45,7 @@ void frmMain::TableFromText() {
                 QStringLiteral("</tr>") + crlf;
         pos = end + crlf.size();
     }
-    Write(QStringLiteral("<table>") + crlf + rows + QStringLiteral("</table>") + crlf);
+    step.Write(QStringLiteral("<table>") + crlf + rows + QStringLiteral("</table>") + crlf);
     txt.SetSelStart(start);
     QCoreApplication::processEvents();
     ColorAllTags();

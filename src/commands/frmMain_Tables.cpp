@@ -1,13 +1,15 @@
 // Table commands: the tag writers, the attributes written after a TABLE or TD just left of the caret,
 // the cell dialogs opened on that word, and the background colour attribute.
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 using namespace InsertMoves;
 
@@ -47,35 +49,32 @@ QString trapName(const char* proc) {
 
 void frmMain::Table() {
     if (!Editor().SelText().isEmpty()) {
-        WrapAndReselect(QStringLiteral("<table>"), QStringLiteral("\r\n</table>"), kTableColor);
+        WrapAndReselect(QStringLiteral("<table>"), QStringLiteral("\r\n</table>"), mdlColor::kTableColor);
     } else {
         ColorTable();
         Write(QStringLiteral("<table>\r\n\r\n</table>"));
         CaretBack(9); // onto the empty middle line
         ColorBlack();
     }
-    ActiveForm().txtEdit->SetFocus();
+    Writing::Editor().SetFocus();
 }
 
 void frmMain::Row() {
     if (!Editor().SelText().isEmpty()) {
-        WrapAndReselect(QStringLiteral("\t<tr>"), QStringLiteral("\r\n\t</tr>\r\n"), kTableColor);
+        WrapAndReselect(QStringLiteral("\t<tr>"), QStringLiteral("\r\n\t</tr>\r\n"), mdlColor::kTableColor);
     } else {
         ColorTable();
         Write(QStringLiteral("\t<tr>\r\n\t</tr>\r\n"));
         CaretBack(9); // the end of the "<tr>" line
         ColorBlack();
     }
-    ActiveForm().txtEdit->SetFocus();
+    Writing::Editor().SetFocus();
 }
 
 void frmMain::mnuTableBorder_Click() {
     if (!afterTable()) return;
-    gSavedSelStart = static_cast<qint32>(Editor().SelStart());
-    gSavedSelText = QStringLiteral("2");
-    Write(QStringLiteral("Table Border=\"2\""));
-    SelectPlaceholder(gSavedSelText);
-    ActiveForm().txtEdit->SetFocus();
+    WriteAndSelect(QStringLiteral("Table Border=\"2\""), QStringLiteral("2"));
+    Writing::Editor().SetFocus();
 }
 
 void frmMain::mnuInsertTableColspan_Click() {

@@ -1,11 +1,11 @@
 // Form field validation: an onsubmit attribute on the selected form and, before the end of the head, a
 // JavaScript block that checks every form field of the document before the form is sent.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/InsertMoves.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "completion/Intellisense.h"
 
+#include "base/mdlUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
-#include "shell/mdlUtil.h"
 
 #include <QCoreApplication>
 

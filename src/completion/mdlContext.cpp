@@ -3,7 +3,7 @@
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
 #include "platform/RegExp.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 #include <QList>
 

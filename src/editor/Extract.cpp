@@ -24,13 +24,14 @@ QString FileNameFromPath(const QString& path) {
 
 #include "editor/frmEdit.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
 
 #include <QDir>
 
 namespace Extract {
 
 void InsertDot() {
-    frmMain::instance().ActiveForm().txtEdit->SetSelText(QStringLiteral("."));
+    Writing::Editor().SetSelText(QStringLiteral("."));
 }
 
 QString OnDiskPathSpelling(const QString& path) {

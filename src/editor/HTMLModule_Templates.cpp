@@ -2,11 +2,13 @@
 // block, the pieces of a form layout table, and the page title selection.
 #include "editor/HTMLModule_Templates.h"
 
-#include "editor/frmEdit.h"
+#include "base/Globals.h"
 #include "platform/App.h"
+#include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
 
 #include <QDate>
 #include <QLocale>
@@ -18,65 +20,57 @@ bool gFormTableLayout = false;
 
 namespace HTMLModule {
 
-static vb::RichTextBox& editor() {
-    return *frmMain::instance().ActiveForm().txtEdit;
-}
+using Writing::Piece;
+using Writing::WriteStep;
 
 void InsertNoFramesBlock() {
-    editor().SetSelText(
+    WriteStep().Write(
         QStringLiteral("<NOFRAMES>") + vbCrLf + QStringLiteral("<BODY>") + vbCrLf +
         QStringLiteral("This is where you put the message for those people who don 't have frames") + vbCrLf +
         vbCrLf + QStringLiteral("</BODY>") + vbCrLf + QStringLiteral("</NOFRAMES>") + vbCrLf + vbCrLf);
 }
 
 void InsertNewPageTemplate() {
-    vb::RichTextBox& txt = editor();
+    WriteStep step;
+    vb::RichTextBox& txt = step.Box();
     const QString q = QStringLiteral("\"");
     const vb::AppObject& app = vb::App();
-    txt.SetSelText(vbTab + QStringLiteral("<!-- Created: ") +
-                   QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
-                   QStringLiteral(" -->") + vbCrLf);
+    step.Write(vbTab + QStringLiteral("<!-- Created: ") +
+               QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
+               QStringLiteral(" -->") + vbCrLf);
     txt.SetSelItalic(false);
-    txt.SetSelColor(0x8F8950);
-    txt.SetSelText(QStringLiteral("<html>") + vbCrLf + QStringLiteral("<head>") + vbCrLf + vbTab);
-    txt.SetSelColor(0x118111);
-    txt.SetSelText(QStringLiteral("<meta name=") + q + QStringLiteral("GENERATOR") + q +
-                   QStringLiteral(" Content=") + q + QStringLiteral("Webrix ") + QString::number(app.Major) +
-                   QLatin1Char('.') + QString::number(app.Minor) + q + QStringLiteral(">") + vbCrLf + vbTab);
-    txt.SetSelColor(0xFF3838);
-    txt.SetSelText(QStringLiteral("<title>Untitled</title>") + vbCrLf);
-    txt.SetSelColor(0x8F8950);
-    txt.SetSelText(QStringLiteral("</head>") + vbCrLf);
-    txt.SetSelColor(0);
-    txt.SetSelBold(true);
-    txt.SetSelText(QStringLiteral("<body>"));
-    txt.SetSelBold(false);
-    txt.SetSelText(vbCrLf.repeated(9));
-    txt.SetSelBold(true);
-    txt.SetSelText(QStringLiteral("</body>") + vbCrLf);
-    txt.SetSelBold(false);
-    txt.SetSelColor(0x8F8950);
-    txt.SetSelText(QStringLiteral("</html>"));
+    step.Write(Piece(QStringLiteral("<html>") + vbCrLf + QStringLiteral("<head>") + vbCrLf + vbTab,
+                     mdlColor::kHeadingColor));
+    step.Write(Piece(QStringLiteral("<meta name=") + q + QStringLiteral("GENERATOR") + q +
+                         QStringLiteral(" Content=") + q + QStringLiteral("Webrix ") +
+                         QString::number(app.Major) + QLatin1Char('.') + QString::number(app.Minor) + q +
+                         QStringLiteral(">") + vbCrLf + vbTab,
+                     mdlColor::kHeadColor));
+    step.Write(Piece(QStringLiteral("<title>Untitled</title>") + vbCrLf, mdlColor::kScriptColor));
+    step.Write(Piece(QStringLiteral("</head>") + vbCrLf, mdlColor::kHeadingColor));
+    step.Black();
     gSearchText = QStringLiteral("<body>");
-    qsizetype p = vb::InStr(1, txt.Text(), gSearchText, vb::vbTextCompare);
-    txt.SetSelStart(p + 7);
+    const qsizetype bodyAt = step.Write(Piece(gSearchText, Writing::kKeepColor, true));
+    step.Write(vbCrLf.repeated(9));
+    step.Write(Piece(QStringLiteral("</body>") + vbCrLf, Writing::kKeepColor, true));
+    step.Write(Piece(QStringLiteral("</html>"), mdlColor::kHeadingColor));
+    // Onto the empty line after the body tag just written.
+    txt.SetSelStart(bodyAt + gSearchText.size() + vbCrLf.size());
 }
 
 void InsertCodeBehindTemplate() {
-    editor().SetSelText(QStringLiteral("Public Class WebForm1") + vbCrLf + vbTab +
-                        QStringLiteral("Inherits System.Web.UI.Page") + vbCrLf + vbCrLf + vbTab +
-                        QStringLiteral("Private Sub Page_Load(ByVal sender As System.Object, ByVal e As "
-                                       "System.EventArgs) Handles MyBase.Load") +
-                        vbCrLf + vbTab + vbTab +
-                        QStringLiteral("'Put user code to initialize the page here") + vbCrLf + vbTab +
-                        QStringLiteral("End Sub") + vbCrLf + vbCrLf + QStringLiteral("End Class"));
+    WriteStep().Write(QStringLiteral("Public Class WebForm1") + vbCrLf + vbTab +
+                      QStringLiteral("Inherits System.Web.UI.Page") + vbCrLf + vbCrLf + vbTab +
+                      QStringLiteral("Private Sub Page_Load(ByVal sender As System.Object, ByVal e As "
+                                     "System.EventArgs) Handles MyBase.Load") +
+                      vbCrLf + vbTab + vbTab + QStringLiteral("'Put user code to initialize the page here") +
+                      vbCrLf + vbTab + QStringLiteral("End Sub") + vbCrLf + vbCrLf +
+                      QStringLiteral("End Class"));
 }
 
 static void tablePiece(const QString& text) {
     if (!gFormTableLayout) return;
-    vb::RichTextBox& txt = editor();
-    txt.SetSelColor(0xBB00BB);
-    txt.SetSelText(text);
+    WriteStep().Write(Piece(text, mdlColor::kTableColor));
 }
 
 void InsertTableStart() {
@@ -97,7 +91,7 @@ void InsertRowEnd() {
 }
 
 void SelectPageTitle() {
-    vb::RichTextBox& txt = editor();
+    vb::RichTextBox& txt = Writing::Editor();
     gSearchText = QStringLiteral("<TITLE>");
     qsizetype p = vb::InStr(1, txt.Text(), gSearchText, vb::vbTextCompare);
     if (p == 0) return;

@@ -1,7 +1,7 @@
 #include "editor/frmBrowser.h"
 
+#include "base/Globals.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,16 +1,17 @@
 #include "editor/frmEdit.h"
 
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
+#include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
 #include "editor/Extract.h"
-#include "editor/HTMLModule.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
-#include "shell/mdlUtil.h"
+#include "writing/ActiveEditor.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -218,7 +219,7 @@ void OpenNewEditorWindow() {
     main.SetupCSMenus();
     main.ShowEditorWindow(window);
     if (gAutoColor) main.RecolorDocument();
-    vb::RichTextBox& txt = *main.ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
     if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
 }

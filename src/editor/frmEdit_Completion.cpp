@@ -7,15 +7,15 @@
 // from there (a "." after an object lists its members, a space after a tag name its attributes).
 #include "editor/frmEdit.h"
 
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
-#include "editor/HTMLModule.h"
 #include "platform/Keys.h"
 #include "platform/RegExp.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // its indentation and the "ENDIF" expansion, completion's share of each key, and the right-click menus.
 #include "editor/frmEdit.h"
 
+#include "base/Globals.h"
 #include "platform/Clipboard.h"
 #include "platform/Menus.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 

@@ -1,12 +1,12 @@
 // Value menus popped up right next to the caret: the chosen item's handler writes at the caret before
 // the command goes on.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Menus.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "toolbox/mdlTree.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
 
 #include <QMenu>
 
@@ -39,22 +39,21 @@ void frmEdit::DoCursors() {
 
 void frmEdit::DoFormatDateTime() {
     frmMain& main = frmMain::instance();
-    vb::RichTextBox& txt = InsertMoves::Editor();
-    if (txt.SelLength() == 0) {
+    Writing::WriteStep step;
+    if (step.Box().SelLength() == 0) {
         // The chosen format follows in the same colour, and so does what is typed next.
-        mdlTree::SetInsertColor();
-        txt.SetSelText(QStringLiteral("FormatDateTime(date,"));
+        step.Write(Writing::Piece(QStringLiteral("FormatDateTime(date,"), mdlColor::kScriptColor));
         popupAtCaret(*this, main.mnuVBDateTime);
         return;
     }
-    main.PreHighlight();
+    step.SaveSelection();
     const QString open = QStringLiteral("FormatDateTime(");
-    main.NoteSavedSelectionAt(txt.SelStart() + open.size());
-    txt.SetSelText(open + gSavedSelText + QStringLiteral(","));
+    step.SavedAt(step.Box().SelStart() + open.size());
+    step.Write(open + gSavedSelText + QStringLiteral(","));
     popupAtCaret(*this, main.mnuVBDateTime);
-    mdlTree::ResetInsertColor();
-    main.Highlight();
-    txt.SetFocus();
+    step.Black();
+    step.Reselect();
+    step.Focus();
 }
 
 void frmEdit::DoCaptionReplace() {

@@ -1,6 +1,8 @@
 // The preview tab: the document shown in the browser, a plain page as its saved file, an ASP page through
 // the web server address given in the address dialog.
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
+#include "base/mdlUtil.h"
 #include "editor/frmEdit.h"
 #include "editor/frmInternetURL.h"
 #include "platform/Desktop.h"
@@ -8,9 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
-#include "shell/mdlUtil.h"
 
 #include <QLayout>
 

@@ -1,13 +1,14 @@
 // Script text commands of the editor window: Response.Write statements around the selection, the
 // quote conversion, comment markers and the ID placeholder. They work on the active editor window.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
+#include "platform/RichTextBox.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
-#include "toolbox/mdlTree.h"
+#include "writing/ActiveEditor.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
 
 namespace {
 
@@ -17,36 +18,30 @@ const QString kDoubledQuote = QStringLiteral("\"\"");
 } // namespace
 
 void frmEdit::doResponseWrite() {
-    frmMain& main = frmMain::instance();
-    vb::RichTextBox& txt = InsertMoves::Editor();
-    if (txt.SelLength() == 0) {
-        txt.SetSelColor(mdlTree::kInsertColor);
-        txt.SetSelText(QStringLiteral("Response.Write (\"PutDataHere\")\r\n"));
-        txt.SetSelColor(0);
-        // The caret stands after the written line: 15 back is its opening quote.
-        gSearchText = QStringLiteral("PutDataHere");
-        gFoundPos = static_cast<qint32>(vb::InStr(std::max<qsizetype>(txt.SelStart() - 15, 1), txt.Text(),
-                                                  gSearchText, vb::vbTextCompare));
+    Writing::WriteStep step;
+    if (step.Box().SelLength() == 0) {
+        step.Write(
+            Writing::Piece(QStringLiteral("Response.Write (\"PutDataHere\")\r\n"), mdlColor::kScriptColor));
+        step.Black();
         // Black now would paint the selected placeholder: it stays in the server-code colour.
-        txt.SetSelStart(gFoundPos - 1);
-        txt.SetSelLength(gSearchText.size());
+        step.SelectInWrite(QStringLiteral("PutDataHere"));
         return;
     }
-    main.PreHighlight();
+    step.SaveSelection();
     gSavedSelText.replace(kQuote, kDoubledQuote);
     const QString open = QStringLiteral("Response.Write (\"");
-    main.NoteSavedSelectionAt(txt.SelStart() + open.size());
-    txt.SetSelText(open + gSavedSelText + QStringLiteral("\")\r\n"));
-    main.Highlight();
-    txt.SetSelColor(0);
+    step.SavedAt(step.Box().SelStart() + open.size());
+    step.Write(open + gSavedSelText + QStringLiteral("\")\r\n"));
+    step.Reselect();
+    step.Black();
 }
 
 void frmEdit::DoQuotes() {
-    vb::RichTextBox& txt = InsertMoves::Editor();
-    txt.SetSelColor(mdlTree::kInsertColor);
+    vb::RichTextBox& txt = Writing::Editor();
+    txt.SetSelColor(mdlColor::kScriptColor);
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
     gSavedSelEnd = static_cast<qint32>(txt.SelStart() + txt.SelLength());
-    InsertGuard guard;
+    Writing::WriteStep step(Writing::WriteStep::kInsertion);
     txt.SetSelText(txt.SelText().replace(kQuote, kDoubledQuote));
     gSavedSelEnd = static_cast<qint32>(txt.SelStart());
     txt.Select(gSavedSelStart, gSavedSelEnd - gSavedSelStart);
@@ -61,7 +56,7 @@ void frmEdit::DoQuotes() {
 void frmEdit::removeComments() {
     // Any failure only gives the focus back; what was written stays.
     if (vb::CatchToErr([] {
-            vb::RichTextBox& txt = InsertMoves::Editor();
+            vb::RichTextBox& txt = Writing::Editor();
             gSavedSelStart = static_cast<qint32>(txt.SelStart());
             const QString inner = QString(txt.SelText()).remove(QStringLiteral("<%--- \r\n"));
             txt.SetSelText(inner);
@@ -73,19 +68,15 @@ void frmEdit::removeComments() {
         }))
         return;
     vb::Err().Clear();
-    if (frmEdit* w = frmMain::instance().ActiveFormOrNull()) w->txtEdit->SetFocus();
+    if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->SetFocus();
 }
 
 void frmEdit::DoPutIDNameHere() {
-    vb::RichTextBox& txt = InsertMoves::Editor();
+    vb::RichTextBox& txt = Writing::Editor();
     if (txt.SelLength() > 0) return;
     gSearchText = QStringLiteral("PutIDNameHere");
-    gFoundPos = static_cast<qint32>(
-        vb::InStr(std::max<qsizetype>(txt.SelStart(), 1), txt.Text(), gSearchText, vb::vbTextCompare));
-    // The callers have just written the placeholder; without one there is nothing to select.
-    if (gFoundPos == 0) return;
-    txt.SetSelStart(gFoundPos - 1);
-    txt.SetSelLength(gSearchText.size());
+    // The callers have just written the placeholder after the caret; without one nothing is selected.
+    gFoundPos = static_cast<qint32>(Writing::FindAndSelect(txt, gSearchText, txt.SelStart()));
 }
 
 void frmEdit::UnASPComment() {

@@ -1,14 +1,14 @@
 // The editor window's text transforms: fixed replacements over the whole text or the selection, the
 // Latin-1 letter conversions and Go To line. Every transform computes its result in memory and writes it
 // to the control once, so a large page is rewritten once, not once per pass.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Desktop.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 
 #include <QDate>

@@ -1,13 +1,14 @@
 #include "editor/frmFind.h"
 
-#include "editor/HTMLModule.h"
-#include "editor/frmEdit.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
+#include "writing/WriteStep.h"
 
 bool gFindStarted = false;
 
@@ -16,14 +17,8 @@ namespace {
 const QString kForm = QStringLiteral("Find");
 constexpr int kKeyF3 = vb::vbKeyF1 + 2;
 
-// The active editor's text control, or null with no editor window open.
-vb::RichTextBox* activeEditor() {
-    frmEdit* w = frmMain::instance().ActiveFormOrNull();
-    return w ? w->txtEdit : nullptr;
-}
-
 void caretToTop() {
-    if (vb::RichTextBox* txt = activeEditor()) txt->SetSelStart(0);
+    if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->SetSelStart(0);
 }
 
 // text with every occurrence of find (ignoring case, each after the end of the one before) replaced.
@@ -145,7 +140,7 @@ void frmFind::doFindNext() {
         if (!gFindStarted) return;
         if (!haveFindText()) return;
         gSearchText = Combo1->Text();
-        vb::RichTextBox& txt = *frmMain::instance().ActiveForm().txtEdit;
+        vb::RichTextBox& txt = Writing::Editor();
         // From one character beyond the one after the caret: a selected hit is not found again.
         const qsizetype hit = vb::InStr(txt.SelStart() + 2, txt.Text(), gSearchText, vb::vbTextCompare);
         gFoundPos = static_cast<qint32>(hit);
@@ -169,9 +164,10 @@ void frmFind::cmdReplace_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("cmdReplace_Click")), [this] {
         TwoAdd();
         if (!haveFindText()) return;
-        vb::RichTextBox& txt = *frmMain::instance().ActiveForm().txtEdit;
+        Writing::WriteStep step;
         // Only a selected hit is replaced; otherwise the command just finds the next one.
-        if (txt.SelText().compare(Combo1->Text(), Qt::CaseInsensitive) == 0) txt.SetSelText(Combo2->Text());
+        if (step.Box().SelText().compare(Combo1->Text(), Qt::CaseInsensitive) == 0)
+            step.Write(Combo2->Text());
         cmdNext_Click();
     });
 }
@@ -179,7 +175,8 @@ void frmFind::cmdReplace_Click() {
 void frmFind::cmdReplaceAll_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("cmdreplaceall_Click")), [this] {
         if (!haveFindText()) return;
-        vb::RichTextBox& txt = *frmMain::instance().ActiveForm().txtEdit;
+        Writing::WriteStep step;
+        vb::RichTextBox& txt = step.Box();
         txt.SetSelStart(0);
         vb::ScopedHourglass hourglass;
         vb::RichTextBox::FreezeScope freeze(txt);
@@ -204,7 +201,7 @@ void frmFind::cmdReplaceAll_Click() {
 
 void frmFind::cmdCancel_Click() {
     Hide();
-    if (vb::RichTextBox* txt = activeEditor()) txt->SetFocus();
+    if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->SetFocus();
 }
 
 void frmFind::chkMultiple_Click() {
@@ -231,5 +228,5 @@ void frmFind::Form_KeyPress(int& KeyAscii) {
 void frmFind::Form_Unload(int& Cancel) {
     Q_UNUSED(Cancel)
     hide();
-    if (vb::RichTextBox* txt = activeEditor()) txt->SetFocus();
+    if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->SetFocus();
 }

@@ -1,6 +1,6 @@
 #include "editor/frmGoTo.h"
 
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/Keys.h"
 #include "shell/frmMain.h"

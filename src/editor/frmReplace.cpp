@@ -1,12 +1,11 @@
 #include "editor/frmReplace.h"
 
-#include "commands/InsertMoves.h"
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 namespace {
-
-constexpr vb::OleColor kReplaceColor = 0xFF0000;
 
 // A text as the contents of a VBScript string literal: its double quotes doubled.
 QString vbStringContents(QString text) {
@@ -53,7 +52,7 @@ void frmReplace::cmdApply_Click() {
             InsertMoves::WriteColored(var + QStringLiteral(" = Replace(") + var + QStringLiteral(", \"") +
                                           vbStringContents(txtOld->Text()) + QStringLiteral("\", \"") +
                                           vbStringContents(txtNew->Text()) + QStringLiteral("\")"),
-                                      kReplaceColor);
+                                      mdlColor::kBlue);
             vb::Unload(this);
         });
 }

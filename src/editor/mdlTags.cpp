@@ -1,7 +1,7 @@
 #include "editor/mdlTags.h"
 
-#include "commands/InsertMoves.h"
-#include "platform/VbColor.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
 
 namespace mdlTags {
 
@@ -11,37 +11,41 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // The tag name, its colour; the caret step is the closing tag's length plus 3 (it ends inside the line
 // break before the closing tag, which addresses the end of the empty line).
-void wrapTemplate(const QString& name, const QString& color) {
+void wrapTemplate(const QString& name, vb::OleColor color) {
     const QString close = QStringLiteral("</%1>").arg(name);
     WrapInTemplateTags(QStringLiteral("<%1>").arg(name), close, color, static_cast<qint16>(close.size() + 3));
 }
 
 } // namespace
 
+void WrapInTemplateTags(const QString& openTag, const QString& closeTag, vb::OleColor color, qint16 step) {
+    InsertMoves::WrapAndReselect(openTag + kCrLf, kCrLf + closeTag + kCrLf, color, step);
+}
+
 void WrapInTemplateTags(const QString& openTag, const QString& closeTag, const QString& color, qint16 step) {
-    InsertMoves::WrapAndReselect(openTag + kCrLf, kCrLf + closeTag + kCrLf, vb::ParseColor(color), step);
+    WrapInTemplateTags(openTag, closeTag, vb::ParseColor(color), step);
 }
 
 void WrapHeaderTemplate() {
-    wrapTemplate(QStringLiteral("HeaderTemplate"), QStringLiteral("&H8F8950"));
+    wrapTemplate(QStringLiteral("HeaderTemplate"), mdlColor::kHeadingColor);
 }
 void WrapItemTemplate() {
-    wrapTemplate(QStringLiteral("ItemTemplate"), QStringLiteral("&HB20000"));
+    wrapTemplate(QStringLiteral("ItemTemplate"), mdlColor::kItalicColor);
 }
 void WrapAlternatingItemTemplate() {
-    wrapTemplate(QStringLiteral("AlternatingItemTemplate"), QStringLiteral("&HF400FF"));
+    wrapTemplate(QStringLiteral("AlternatingItemTemplate"), mdlColor::kLinkColor);
 }
 void WrapSeparatorTemplate() {
-    wrapTemplate(QStringLiteral("SeparatorTemplate"), QStringLiteral("&H293778"));
+    wrapTemplate(QStringLiteral("SeparatorTemplate"), mdlColor::kStyleColor);
 }
 void WrapEditItemTemplate() {
-    wrapTemplate(QStringLiteral("EditItemTemplate"), QStringLiteral("&H293778"));
+    wrapTemplate(QStringLiteral("EditItemTemplate"), mdlColor::kStyleColor);
 }
 void WrapSelectedItemTemplate() {
-    wrapTemplate(QStringLiteral("SelectedItemTemplate"), QStringLiteral("&H293778"));
+    wrapTemplate(QStringLiteral("SelectedItemTemplate"), mdlColor::kStyleColor);
 }
 void WrapFooterTemplate() {
-    wrapTemplate(QStringLiteral("FooterTemplate"), QStringLiteral("&H293778"));
+    wrapTemplate(QStringLiteral("FooterTemplate"), mdlColor::kStyleColor);
 }
 
 } // namespace mdlTags

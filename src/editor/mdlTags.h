@@ -3,11 +3,15 @@
 // with nothing selected the caret on the empty line between the tags.
 #pragma once
 
+#include "platform/VbColor.h"
+
 #include <QString>
 
 namespace mdlTags {
 
-// color: "&H" and hexadecimal digits; step: how far the caret moves back when nothing was selected.
+// step: how far the caret moves back when nothing was selected.
+void WrapInTemplateTags(const QString& openTag, const QString& closeTag, vb::OleColor color, qint16 step);
+// The same with the colour given as text ("&H" and hexadecimal digits, as callers that hold it so pass it).
 void WrapInTemplateTags(const QString& openTag, const QString& closeTag, const QString& color, qint16 step);
 
 void WrapHeaderTemplate();

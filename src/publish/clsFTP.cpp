@@ -1,8 +1,8 @@
 #include "publish/clsFTP.h"
 
+#include "base/mdlUtil.h"
 #include "platform/FileIO.h"
 #include "platform/VbError.h"
-#include "shell/mdlUtil.h"
 
 #include <QFile>
 #include <QRandomGenerator>

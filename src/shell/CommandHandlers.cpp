@@ -4,13 +4,13 @@
 
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
+#include "help/frmTip.h"
+#include "help/mdlHelpMenu.h"
+#include "settings/frmOptions.h"
 #include "shell/CommandDispatch.h"
 #include "shell/frmMain.h"
-#include "shell/frmOptions.h"
-#include "shell/frmTip.h"
 #include "shell/mdlEditFunctions.h"
-#include "shell/mdlHelpMenu.h"
-#include "toolbox/mdlTree.h"
+#include "writing/mdlTree.h"
 
 namespace {
 

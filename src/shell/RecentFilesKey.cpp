@@ -1,10 +1,10 @@
 #include "shell/RecentFilesKey.h"
 
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
-#include "shell/cRegistry.h"
+#include "settings/cRegistry.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/cRegistry.h"
+#include "settings/cRegistry.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/App.h"
 #include "platform/Clipboard.h"
@@ -8,10 +9,10 @@
 #include "platform/VbError.h"
 #include "shell/CommandBarLayout.h"
 #include "shell/CommandHandlers.h"
-#include "shell/Globals.h"
 #include "shell/cMRUFileList.h"
 #include "shell/clsSubClass.h"
 #include "shell/mdlEditFunctions.h"
+#include "writing/ActiveEditor.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,7 +230,7 @@ void frmMain::buildHiddenMenus() {
     mnuLastPosSeparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuLastPosSeparator"));
     mnuInsertPaste =
         AddMenuItem(mnuInsert, QStringLiteral("mnuInsertPaste"), QStringLiteral("Paste"), [this] {
-            ActiveForm().txtEdit->SetSelText(vb::Clipboard::GetText());
+            Writing::Editor().SetSelText(vb::Clipboard::GetText());
             SetupCSMenus();
         });
     mnuMyPasteseparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuMyPasteseparator"));
@@ -244,7 +245,7 @@ void frmMain::buildHiddenMenus() {
     mnuFormatCut = AddMenuItem(mnuFont, QStringLiteral("mnuFormatCut"), QStringLiteral("Cut"), [this] {
         vb::Clipboard::Clear();
         CopySelection();
-        ActiveForm().txtEdit->SetSelText(QString());
+        Writing::Editor().SetSelText(QString());
         SetupCSMenus();
     });
     mnuFormatCopy = AddMenuItem(mnuFont, QStringLiteral("mnuFormatCopy"), QStringLiteral("Copy"), [this] {

@@ -17,6 +17,9 @@ class QAction;
 class frmEdit;
 class cMRUFileList;
 class clsSubClass;
+namespace Assistants {
+enum class Opens : int;
+}
 namespace vb {
 class CommandBar;
 class CommandBarBand;
@@ -83,17 +86,14 @@ public:
     std::unique_ptr<cMRUFileList> moMRU;
     void DisplayMRU();
 
-    // ---- writing helpers: saving and re-selecting the selection around a wrap, fixed colours
+    // ---- writing helpers: saving and re-selecting the selection around a wrap, fixed colours (each the
+    // writing wing's step under the frame's name; see writing/WriteStep.h)
     void PreHighlight();
-    // Selects the saved selection again where the wrap wrote it (see WriteSavedSelection).
+    // Selects the saved selection again: where the open write step wrote it back, else searched from the
+    // saved caret.
     void Highlight();
     // Selects gHighlightText, searched without regard to case from the saved caret.
     void FindAndHighlight();
-    // Writes gSavedSelText at the caret and remembers where, for Highlight.
-    void WriteSavedSelection();
-    // Remembers that the saved selection was written back at pos (for writers that write it inside a
-    // larger text).
-    void NoteSavedSelectionAt(qsizetype pos) { m_highlightPos = pos; }
     void ColorBlack();
     void ColorTable();
     void Underline();
@@ -243,9 +243,12 @@ public:
     // The hidden Insert menu's Table (with Cell Attributes), Frames, Meta Tags and StyleSheets items and
     // "Name=".
     void BuildMarkupMenus();
-    // Opens an assistant by its form name; the assistants' subsystems register how each one opens. A
-    // name nobody registered opens nothing.
+    // Opens an assistant by its form name as its line in the assistant registry says
+    // (assistants/Registry.cpp), or the other way when the caller names it (a form that one caller shows
+    // modal and another modeless). A name no line registers opens nothing.
     void OpenAssistant(const QString& name);
+    void OpenAssistant(const QString& name, Assistants::Opens how);
+    // Stand-ins: an opener here is used instead of the registry's line (tests record what opens).
     QHash<QString, std::function<void()>> AssistantOpeners;
     // The page's style block handed to the style-sheet builder or the meta tag assistant by the command
     // that opens it (empty when the page has none); the assistant takes it as it loads. The user's
@@ -435,6 +438,5 @@ private:
     QMdiArea* m_mdi;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wireCommandBar();
-    qsizetype m_highlightPos = -1;
     bool m_loading = false;
 };

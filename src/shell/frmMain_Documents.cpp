@@ -1,11 +1,11 @@
 // The main frame's document commands: save, save as and the current folder.
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/Extract.h"
-#include "editor/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -91,11 +91,11 @@ void frmMain::GetDir() {
 
 // ---------------------------------------------------------------- new and open
 
+#include "base/mdlUtil.h"
 #include "editor/HTMLModule_Templates.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
 #include "shell/CommandDispatch.h"
-#include "shell/mdlUtil.h"
 
 #include <QApplication>
 

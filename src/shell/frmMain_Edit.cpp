@@ -1,16 +1,17 @@
 // The Edit menu, the clipboard entries of the editor's right-click menus, Definition and Last Position.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "editor/mdlTextFunctions.h"
 #include "platform/Clipboard.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
 
 #include <QAction>
 
 void frmMain::mnuEditUnder(int index) {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     switch (index) {
     case 0:
         mdlTextFunctions::EditUndo(txt);
@@ -46,11 +47,11 @@ void frmMain::mnuEditUnder(int index) {
 }
 
 void frmMain::CopySelection() {
-    vb::Clipboard::SetText(ActiveForm().txtEdit->SelText());
+    vb::Clipboard::SetText(Writing::Editor().SelText());
 }
 
 void frmMain::DeleteSelection() {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     gSavedSelStart = static_cast<qint32>(txt.SelStart());
     // Removing the selection in place keeps the colouring of the rest of the document.
     if (txt.SelLength() > 0) txt.SetSelText(QString());
@@ -58,7 +59,7 @@ void frmMain::DeleteSelection() {
 }
 
 void frmMain::mnuFormatDefinition_Click() {
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     gLastPosition = static_cast<qint32>(txt.SelStart());
     for (const char* keyword : {"Function ", "Sub "}) {
         if (txt.SelLength() == 0) return;
@@ -76,7 +77,7 @@ void frmMain::mnuFormatDefinition_Click() {
 }
 
 void frmMain::mnuLastPos_Click() {
-    ActiveForm().txtEdit->SetSelStart(gLastPosition);
+    Writing::Editor().SetSelStart(gLastPosition);
     mnuLastPos->setVisible(false);
     mnuLastPosSeparator->setVisible(false);
 }

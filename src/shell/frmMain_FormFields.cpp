@@ -3,13 +3,14 @@
 #include "assistants/forms/frmFieldTabs.h"
 #include "assistants/forms/frmFocus.h"
 #include "assistants/server/frmRequest.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/TagSpans.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
+#include "writing/TagSpans.h"
 
 #include <QSet>
 
@@ -62,7 +63,7 @@ void addFieldNames(const QString& tag, QSet<QString>* known) {
 // submit and reset buttons, appended to the request assistant's list; with noRepeats only those not in
 // it yet (letter case counts).
 void addValuesAfter(const QString& search, bool noRepeats) {
-    vb::RichTextBox& txt = *frmMain::instance().ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     vb::ComboBox& request = *frmRequest::instance().cboFormField;
     const qsizetype caret = txt.SelStart();
     const QString& t = txt.Text();
@@ -93,7 +94,7 @@ void frmMain::GetFormFields() {
     frmRequest::instance().cboFormField->Clear();
     frmFocus::instance().cboFormFields->Clear();
     frmFieldTabs::instance().lstFields->Clear();
-    vb::RichTextBox& txt = *ActiveForm().txtEdit;
+    vb::RichTextBox& txt = Writing::Editor();
     const QString& t = txt.Text();
     vb::ScopedHourglass hourglass;
     vb::RichTextBox::FreezeScope freeze(txt);

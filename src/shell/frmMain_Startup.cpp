@@ -2,24 +2,26 @@
 // the recent-files menu, the status bar's editor font and the arrangement of the editor windows.
 #include "assistants/forms/frmFocus.h"
 #include "assistants/server/frmRequest.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
+#include "base/mdlUtil.h"
 #include "editor/Extract.h"
-#include "editor/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/App.h"
 #include "platform/CommandBar.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
+#include "settings/cRegistry.h"
+#include "shell/PaneTable.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/cMRUFileList.h"
-#include "shell/cRegistry.h"
 #include "shell/clsSubClass.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 #include "shell/mdlMain.h"
-#include "shell/mdlUtil.h"
+#include "writing/ActiveEditor.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -162,8 +164,9 @@ void frmMain::doTogglefind() {
 // ---------------------------------------------------------------- panes and toolbox tabs
 
 void frmMain::DockPanes() {
-    // The pane forms of the later subsystems go into their host tools here as they are built; the hosts
-    // stay empty until then.
+    // Each pane form goes into its host tool (one row of the pane table each); a host without a row
+    // stays empty.
+    Panes::Dock(*abDDWordPad, Panes::Rows());
     for (const char* tool : {"miDataMgr", "miCodeLib", "miASPStructuresToolbar", "miHTMLToolbar",
                              "miBarDotNetAssistants", "miCodeBlocks", "miBarDotNetForms"})
         mdlEditFunctions::SetViewMenuCheck(QLatin1String(tool), 99);
@@ -275,7 +278,7 @@ void frmMain::ChangeEditorFont() {
                             QString::number(gEditorFontSize));
             vb::DoEvents();
             if (Extract::IsFormVisible(QStringLiteral("frmEdit"))) {
-                vb::RichTextBox& txt = *ActiveForm().txtEdit;
+                vb::RichTextBox& txt = Writing::Editor();
                 txt.SetSelStart(0);
                 txt.SetSelLength(txt.Text().size());
                 txt.SetSelFontName(gEditorFontName);

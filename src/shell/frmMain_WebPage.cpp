@@ -1,6 +1,7 @@
 // The Web Page menu and the document-wide passes behind it: tag case, clean-up, word wrap, go to line,
 // the tag stripper's file check, the link list and the conversion commands.
-#include "editor/HTMLModule.h"
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Controls.h"
@@ -9,9 +10,10 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "shell/TagSpans.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
+#include "writing/SpanScan.h"
+#include "writing/TagSpans.h"
 
 #include <QApplication>
 
@@ -31,17 +33,9 @@ QString caseOf(QStringView text, bool upper) {
 // From each hit of the scan text through the next "=", in the given case, while the scan position is
 // below the scan end; then the caret after the first character.
 void caseFromScanText(frmMain& main, bool upper) {
-    vb::RichTextBox& txt = *main.ActiveForm().txtEdit;
-    while (main.gScanPos < main.gScanEnd) {
-        const qsizetype hit =
-            vb::InStr(std::max<qint32>(main.gScanPos, 1), txt.Text(), gHighlightText, vb::vbTextCompare);
-        if (hit == 0) break;
-        const qsizetype eq = vb::InStr(hit, txt.Text(), QStringLiteral("="));
-        if (eq == 0) break;
-        txt.Select(hit - 1, eq - hit + 1);
-        txt.SetSelText(caseOf(txt.SelText(), upper));
-        main.gScanPos = static_cast<qint32>(eq + 1);
-    }
+    vb::RichTextBox& txt = Writing::Editor();
+    Writing::ScanSpans(txt, gHighlightText, QLatin1Char('='), main.gScanPos, main.gScanEnd,
+                       [upper](vb::RichTextBox& box) { box.SetSelText(caseOf(box.SelText(), upper)); });
     txt.SetSelStart(1);
 }
 
@@ -106,7 +100,7 @@ void frmMain::View() {
 
 void frmMain::TotalClean() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Clean UP HTML")), [this] {
-        vb::RichTextBox& txt = *ActiveForm().txtEdit;
+        vb::RichTextBox& txt = Writing::Editor();
         {
             vb::ScopedHourglass hourglass;
             vb::RichTextBox::FreezeScope freeze(txt);
@@ -193,7 +187,7 @@ void frmMain::ListLinks(vb::ListBox& List1) {
     // The candidate of each anchor starts nine characters after its "<A" (the address of an anchor
     // written "<A HREF=" and a quote) and ends before the next double quote.
     const bool completed = vb::CatchToErr([&] {
-        const QString& t = ActiveForm().txtEdit->Text();
+        const QString& t = Writing::Editor().Text();
         for (qsizetype from = 0;;) {
             const qsizetype a = t.indexOf(QLatin1String("<A"), from, Qt::CaseInsensitive);
             if (a < 0) break;

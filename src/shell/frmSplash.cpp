@@ -1,6 +1,6 @@
 #include "shell/frmSplash.h"
 
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
 #include "platform/App.h"
 #include "shell/frmMain.h"
 #include "shell/mdlMain.h"

@@ -1,10 +1,12 @@
 #include "shell/mdlEditFunctions.h"
 
-#include "editor/frmEdit.h"
 #include "platform/CommandBar.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
 #include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
 
 namespace mdlEditFunctions {
 
@@ -77,24 +79,17 @@ void EnableEditorCommands(bool enabled) {
 }
 
 // ---------------------------------------------------------------- the ASP Code toolbar
+// Each command does nothing at all when no editor window is open.
 
 namespace {
 
-constexpr vb::OleColor kScriptColor = 0xFF3838;
+using Writing::WriteStep;
 
-// The active editor's text control, or null when no editor window is open.
-vb::RichTextBox* activeEditor() {
-    frmEdit* w = frmMain::instance().ActiveFormOrNull();
-    return w ? w->txtEdit : nullptr;
-}
-
-// Writes text in the script colour over the selection, then black; returns the caret before the write.
-qsizetype writeScript(vb::RichTextBox& txt, const QString& text) {
-    const qsizetype start = txt.SelStart();
-    txt.SetSelColor(kScriptColor);
-    txt.SetSelText(text);
-    txt.SetSelColor(0);
-    return start;
+// Writes text in the script colour over the selection, then black; returns where it was written.
+qsizetype writeScript(WriteStep& step, const QString& text) {
+    const qsizetype at = step.Write(Writing::Piece(text, mdlColor::kScriptColor));
+    step.Black();
+    return at;
 }
 
 // The length of the line break at pos (CR LF, CR or LF), 0 when none stands there.
@@ -108,80 +103,73 @@ qsizetype breakAt(const QString& text, qsizetype pos) {
 } // namespace
 
 void SelectPlaceholder(const QString& word, qsizetype start) {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    const qsizetype hit = vb::InStr(start < 1 ? 1 : start, txt->Text(), word, vb::vbTextCompare);
-    if (hit == 0) return;
-    txt->SetSelStart(hit - 1);
-    txt->SetSelLength(word.size());
+    if (vb::RichTextBox* txt = Writing::EditorOrNull()) Writing::FindAndSelect(*txt, word, start);
 }
 
 void InsertIfThenElse() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    const qsizetype p =
-        writeScript(*txt, QStringLiteral("IF Put Test Here THEN\r\n\r\nELSE\r\n\r\nEND IF\r\n"));
-    SelectPlaceholder(QStringLiteral("Put Test Here"), p);
-    txt->SetFocus();
+    if (!Writing::EditorOrNull()) return;
+    WriteStep step;
+    writeScript(step, QStringLiteral("IF Put Test Here THEN\r\n\r\nELSE\r\n\r\nEND IF\r\n"));
+    step.SelectInWrite(QStringLiteral("Put Test Here"));
+    step.Focus();
 }
 
 void InsertDoWhile() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    writeScript(*txt, QStringLiteral("DO WHILE\r\n\r\n\r\nLOOP"));
+    if (!Writing::EditorOrNull()) return;
+    WriteStep step;
+    writeScript(step, QStringLiteral("DO WHILE\r\n\r\n\r\nLOOP"));
     // Seven back from the end falls inside the break that ends the first empty line: its end.
-    txt->SetSelStart(txt->SelStart() - 7);
-    txt->SetSelText(vb::vbTab);
-    txt->SetFocus();
+    step.CaretBack(7);
+    step.Write(vb::vbTab);
+    step.Focus();
 }
 
 void InsertForNext() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    const qsizetype p = writeScript(*txt, QStringLiteral("For x=1 TO PutHighNumberHere\r\n\r\n\r\nNEXT"));
-    SelectPlaceholder(QStringLiteral("PutHighNumberHere"), p);
-    txt->SetFocus();
+    if (!Writing::EditorOrNull()) return;
+    WriteStep step;
+    writeScript(step, QStringLiteral("For x=1 TO PutHighNumberHere\r\n\r\n\r\nNEXT"));
+    step.SelectInWrite(QStringLiteral("PutHighNumberHere"));
+    step.Focus();
 }
 
 void CommentLines() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    if (txt->SelLength() == 0) {
+    if (!Writing::EditorOrNull()) return;
+    WriteStep step;
+    vb::RichTextBox& txt = step.Box();
+    if (txt.SelLength() == 0) {
         // One line at a time: repeated clicks comment the lines that follow.
-        const qsizetype line = txt->GetLineFromChar(txt->SelStart());
-        txt->SetSelStart(txt->LineIndex(line));
-        txt->SetSelText(QStringLiteral("'"));
-        const qsizetype next = txt->LineIndex(line + 1);
-        txt->SetSelStart(next < 0 ? txt->Text().size() : next);
+        const qsizetype line = txt.GetLineFromChar(txt.SelStart());
+        txt.SetSelStart(txt.LineIndex(line));
+        step.Write(QStringLiteral("'"));
+        const qsizetype next = txt.LineIndex(line + 1);
+        txt.SetSelStart(next < 0 ? txt.Text().size() : next);
     } else {
-        const qsizetype start = txt->SelStart();
-        txt->SetSelText(QString(txt->SelText()).replace(vb::vbCrLf, QStringLiteral("\r\n'")));
-        txt->SetSelStart(start);
-        txt->SetSelText(QStringLiteral("'"));
+        const qsizetype start = txt.SelStart();
+        step.Write(QString(txt.SelText()).replace(vb::vbCrLf, QStringLiteral("\r\n'")));
+        txt.SetSelStart(start);
+        step.Write(QStringLiteral("'"));
     }
-    txt->SetFocus();
+    step.Focus();
 }
 
 void UncommentLines() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt || txt->SelLength() == 0) return;
-    const qsizetype start = txt->SelStart();
-    txt->SetSelText(QString(txt->SelText()).replace(QStringLiteral("\r\n'"), vb::vbCrLf));
-    if (txt->Text().mid(start, 1) == QLatin1String("'")) {
-        txt->Select(start, 1);
-        txt->SetSelText(QString());
-    }
-    txt->SetSelStart(start);
-    txt->SetFocus();
+    vb::RichTextBox* box = Writing::EditorOrNull();
+    if (!box || box->SelLength() == 0) return;
+    WriteStep step;
+    vb::RichTextBox& txt = step.Box();
+    const qsizetype start = txt.SelStart();
+    step.Write(QString(txt.SelText()).replace(QStringLiteral("\r\n'"), vb::vbCrLf));
+    if (txt.Text().mid(start, 1) == QLatin1String("'")) step.WriteOver(start, 1, QString());
+    txt.SetSelStart(start);
+    step.Focus();
 }
 
 // A script delimiter in the script colour, which stays on for what is typed next.
 static void writeDelimiter(const QString& text) {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
-    txt->SetSelColor(kScriptColor);
-    txt->SetSelText(text);
-    txt->SetFocus();
+    if (!Writing::EditorOrNull()) return;
+    WriteStep step;
+    step.Write(Writing::Piece(text, mdlColor::kScriptColor));
+    step.Focus();
 }
 
 void InsertScriptOpen() {
@@ -193,42 +181,39 @@ void InsertScriptClose() {
 }
 
 void InsertResponseWrite() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt) return;
+    if (!Writing::EditorOrNull()) return;
+    WriteStep step;
+    vb::RichTextBox& txt = step.Box();
     QString body = QStringLiteral("PutDataHere");
-    if (txt->SelLength() > 0)
+    if (txt.SelLength() > 0)
         body =
-            QString(txt->SelText()).replace(QStringLiteral("\""), QStringLiteral("\"\"")).remove(vb::vbCrLf);
+            QString(txt.SelText()).replace(QStringLiteral("\""), QStringLiteral("\"\"")).remove(vb::vbCrLf);
     const QString open = QStringLiteral("Response.Write (\"");
-    const qsizetype p = writeScript(*txt, open + body + QStringLiteral("\")\r\n"));
+    const qsizetype at = writeScript(step, open + body + QStringLiteral("\")\r\n"));
     // The body is selected where it was written: a search could land inside "Response.Write" itself.
-    txt->Select(p + open.size(), body.size());
-    txt->SetFocus();
+    Writing::SelectWritten(txt, at + open.size(), body.size());
+    step.Focus();
 }
 
 void DeleteAroundSelection() {
-    vb::RichTextBox* txt = activeEditor();
-    if (!txt || txt->SelLength() == 0) return;
-    txt->SetFocus();
+    vb::RichTextBox* box = Writing::EditorOrNull();
+    if (!box || box->SelLength() == 0) return;
+    WriteStep step;
+    vb::RichTextBox& txt = step.Box();
+    step.Focus();
     // Delete, Delete, Backspace: the selection, then the character (or line break) after it and the
     // one before it.
-    const qsizetype start = txt->SelStart();
-    txt->SetSelText(QString());
-    qsizetype after = breakAt(txt->Text(), start);
-    if (after == 0 && start < txt->Text().size()) after = 1;
-    if (after > 0) {
-        txt->Select(start, after);
-        txt->SetSelText(QString());
-    }
+    const qsizetype start = txt.SelStart();
+    step.Write(QString());
+    qsizetype after = breakAt(txt.Text(), start);
+    if (after == 0 && start < txt.Text().size()) after = 1;
+    if (after > 0) step.WriteOver(start, after, QString());
     qsizetype before = 0;
-    if (start >= 2 && txt->Text().mid(start - 2, 2) == vb::vbCrLf)
+    if (start >= 2 && txt.Text().mid(start - 2, 2) == vb::vbCrLf)
         before = 2;
     else if (start >= 1)
         before = 1;
-    if (before > 0) {
-        txt->Select(start - before, before);
-        txt->SetSelText(QString());
-    }
+    if (before > 0) step.WriteOver(start - before, before, QString());
 }
 
 } // namespace mdlEditFunctions

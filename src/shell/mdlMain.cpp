@@ -1,13 +1,13 @@
 #include "shell/mdlMain.h"
 
-#include "editor/HTMLModule.h"
+#include "base/HTMLModule.h"
+#include "base/mdlUtil.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-#include "shell/mdlUtil.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -1,23 +1,22 @@
 #include "toolbox/mdlTree_AspNet.h"
 
-#include "commands/InsertMoves.h"
-#include "editor/mdlColor.h"
+#include "base/Globals.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/Globals.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 QString gCodeLanguage;
 
 namespace mdlTree {
 
-using InsertMoves::Editor;
-using InsertMoves::Write;
+using Writing::WriteStep;
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr vb::OleColor kControlColor = mdlColor::kMarkupColors[15];
 
 // A VB-style skeleton: the header and a line break, the selection and a line break (or the empty body),
 // the closing line. The selection is selected again where it now stands; with none the caret moves back
@@ -30,19 +29,18 @@ struct Skeleton {
 };
 
 void writeSkeleton(const Skeleton& s) {
-    vb::RichTextBox& txt = Editor();
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    const QString sel = txt.SelText();
-    Write(s.header + kCrLf);
-    Write(sel.isEmpty() ? kCrLf.repeated(s.emptyBreaks) : sel + kCrLf);
-    Write(s.closing);
+    WriteStep step;
+    const QString sel = step.Box().SelText();
+    step.Write(s.header + kCrLf);
+    const qsizetype selAt = step.Write(sel.isEmpty() ? kCrLf.repeated(s.emptyBreaks) : sel + kCrLf);
+    step.Write(s.closing);
     if (!sel.isEmpty()) {
-        txt.Select(gSavedSelStart + s.header.size() + 2, sel.size());
+        Writing::SelectWritten(step.Box(), selAt, sel.size());
         vb::DoEvents();
     } else {
-        MoveCaretBack(s.backWhenEmpty);
+        step.CaretBack(s.backWhenEmpty);
     }
-    txt.SetFocus();
+    step.Focus();
 }
 
 QString scriptTag(const QString& language) {
@@ -52,24 +50,20 @@ QString scriptTag(const QString& language) {
 // A snippet in the insertion blue with its placeholder (back characters from its end, length long)
 // selected. finish: black and the focus to the editor, as the data-binding snippets do.
 void writePlaceholderSnippet(const QString& snippet, qsizetype back, qsizetype length, bool finish) {
-    vb::RichTextBox& txt = Editor();
-    SetInsertColor();
-    Write(snippet);
-    if (finish) ResetInsertColor();
-    MoveCaretBack(back);
-    txt.SetSelLength(length);
-    if (finish) txt.SetFocus();
+    WriteStep step;
+    const qsizetype at = step.Write(Writing::Piece(snippet, mdlColor::kScriptColor));
+    if (finish) step.Black();
+    Writing::SelectWritten(step.Box(), at + snippet.size() - back, length);
+    if (finish) step.Focus();
 }
 
 // The namespace block with its name selected; at the very start of the text a line break comes first.
 void writeNamespace(const QString& language, const QString& open, const QString& close) {
-    vb::RichTextBox& txt = Editor();
+    WriteStep step;
     gCodeLanguage = language;
-    if (txt.SelStart() == 0) Write(kCrLf);
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    Write(QStringLiteral("Namespace MyNameSpace") + open + kCrLf + kCrLf + close);
-    // Where it was just written ("Namespace " is ten characters).
-    txt.Select(gSavedSelStart + 10, 11);
+    if (step.Box().SelStart() == 0) step.Write(kCrLf);
+    step.Write(QStringLiteral("Namespace MyNameSpace") + open + kCrLf + kCrLf + close);
+    step.SelectInWrite(QStringLiteral("MyNameSpace"));
 }
 
 } // namespace
@@ -93,55 +87,56 @@ void InsertIsPostBack() {
 }
 
 void InsertGenericMethodCSharp() {
-    vb::RichTextBox& txt = Editor();
-    const QString sel = txt.SelText();
-    Write(QStringLiteral("void MySub(Object sender, EventArgs e){") + kCrLf);
+    WriteStep step;
+    const QString sel = step.Box().SelText();
+    step.Write(QStringLiteral("void MySub(Object sender, EventArgs e){") + kCrLf);
     if (!sel.isEmpty()) {
-        Write(sel + kCrLf + QStringLiteral("}"));
-        MoveCaretBack(3);
+        step.Write(sel + kCrLf + QStringLiteral("}"));
+        step.CaretBack(3);
     } else {
-        Write(kCrLf.repeated(3) + QStringLiteral("}"));
-        MoveCaretBack(7);
+        step.Write(kCrLf.repeated(3) + QStringLiteral("}"));
+        step.CaretBack(7);
     }
-    Write(QStringLiteral("\t"));
-    txt.SetFocus();
+    step.Write(QStringLiteral("\t"));
+    step.Focus();
 }
 
 void InsertPageLoadCSharp() {
-    vb::RichTextBox& txt = Editor();
-    const QString sel = txt.SelText();
+    WriteStep step;
+    const QString sel = step.Box().SelText();
     const QString header = QStringLiteral("void Page_Load(Object sender, EventArgs e)");
     if (!sel.isEmpty()) {
-        Write(header + kCrLf + QStringLiteral("\t{") + kCrLf);
-        Write(sel + kCrLf + QStringLiteral("}"));
-        MoveCaretBack(2); // inside the line break after the selection: at its end
+        step.Write(header + kCrLf + QStringLiteral("\t{") + kCrLf);
+        step.Write(sel + kCrLf + QStringLiteral("}"));
+        step.CaretBack(2); // inside the line break after the selection: at its end
     } else {
-        Write(QStringLiteral("\t") + header + kCrLf + QStringLiteral("\t{"));
-        Write(kCrLf.repeated(3) + QStringLiteral("\t"));
-        Write(QStringLiteral("}"));
-        MoveCaretBack(6);
-        Write(QStringLiteral("\t"));
+        step.Write(QStringLiteral("\t") + header + kCrLf + QStringLiteral("\t{"));
+        step.Write(kCrLf.repeated(3) + QStringLiteral("\t"));
+        step.Write(QStringLiteral("}"));
+        step.CaretBack(6);
+        step.Write(QStringLiteral("\t"));
     }
-    txt.SetFocus();
+    step.Focus();
 }
 
 void InsertScriptBlockCSharp() {
-    vb::RichTextBox& txt = Editor();
-    const QString sel = txt.SelText();
-    InsertMoves::WritePieces({{scriptTag(QStringLiteral("C#")) + kCrLf, kInsertColor},
-                              {sel.isEmpty() ? kCrLf + kCrLf : sel + kCrLf, 0},
-                              {QStringLiteral("</script>"), kInsertColor}});
-    MoveCaretBack(12);
-    txt.SetFocus();
+    WriteStep step;
+    const QString sel = step.Box().SelText();
+    step.Write({{scriptTag(QStringLiteral("C#")) + kCrLf, mdlColor::kScriptColor},
+                {sel.isEmpty() ? kCrLf + kCrLf : sel + kCrLf, mdlColor::kBlack},
+                {QStringLiteral("</script>"), mdlColor::kScriptColor}});
+    step.Black();
+    step.CaretBack(12);
+    step.Focus();
 }
 
 void InsertErrorPage() {
-    vb::RichTextBox& txt = Editor();
+    WriteStep step;
+    vb::RichTextBox& txt = step.Box();
     const QString path = QStringLiteral("/mypath/custompage.aspx");
     txt.SetSelStart(0);
     const QString& text = txt.Text();
     const qsizetype p = vb::InStr(1, text, QStringLiteral("<%@ Page"), vb::vbTextCompare);
-    qsizetype pathAt;
     if (p > 0) {
         QString attr = QStringLiteral("ErrorPage=\"") + path + QStringLiteral("\" ");
         const qsizetype after = p - 1 + 8; // just after "<%@ Page"
@@ -153,16 +148,16 @@ void InsertErrorPage() {
             txt.SetSelStart(after);
             attr.prepend(u' ');
         }
-        pathAt = txt.SelStart() + attr.indexOf(path);
-        Write(attr);
+        step.Write(attr);
     } else {
-        const QString open = QStringLiteral("<%@ Page ErrorPage=\"");
-        InsertMoves::WritePieces({{open + path + QStringLiteral("\" %>"), kInsertColor}, {kCrLf, 0}});
-        pathAt = open.size();
+        step.Write({{QStringLiteral("<%@ Page ErrorPage=\"") + path + QStringLiteral("\" %>"),
+                     mdlColor::kScriptColor},
+                    {kCrLf, mdlColor::kBlack}});
+        step.Black();
     }
     // The path just written, not an older one elsewhere in the page.
-    txt.Select(pathAt, path.size());
-    txt.SetFocus();
+    step.SelectInWrite(path);
+    step.Focus();
 }
 
 void InsertDataBinderEval() {
@@ -191,12 +186,9 @@ void InsertNamespaceCSharp() {
 }
 
 void WrapSelectionBlock(qint16 step, const QString& openTag, const QString& closeTag) {
-    InsertGuard guard;
-    vb::RichTextBox& txt = Editor();
-    gSavedSelStart = static_cast<qint32>(txt.SelStart());
-    gSavedSelText = txt.SelText();
-    InsertMoves::WrapWithFinisher(step, {{openTag + kCrLf, kControlColor}}, 0,
-                                  {{kCrLf, 0}, {closeTag, kControlColor}});
+    InsertMoves::WrapWithFinisher(step, {{openTag + kCrLf, mdlColor::kLinkColor}}, mdlColor::kBlack,
+                                  {{kCrLf, mdlColor::kBlack}, {closeTag, mdlColor::kLinkColor}},
+                                  WriteStep::kInsertion);
 }
 
 void WrapServerComment() {

@@ -1,12 +1,12 @@
 // The ASP Code toolbar, the ASP menu, the Item Replace Assistant and the server encoder calls, driven
 // through the command bar's tool names.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmReplace.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "shell/CommandDispatch.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

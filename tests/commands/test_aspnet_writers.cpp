@@ -1,9 +1,9 @@
 // The tag tree's ASP.NET code writers: skeletons, script blocks, the ErrorPage directive, snippets with
 // placeholders, namespace blocks and block wraps. (start text and selection, writer) -> (text,
 // selection, colours).
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"

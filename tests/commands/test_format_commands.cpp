@@ -1,9 +1,9 @@
 // The Format menu's wraps and plain writes: (start text and selection, command) -> (text, selection,
 // colours and boldness).
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"

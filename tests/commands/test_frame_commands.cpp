@@ -1,9 +1,9 @@
 // The Frames submenu: framesets in a page that has frame tags, frame sources and base targets, and the
 // attributes written into the FRAME tag or link next to the caret.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"

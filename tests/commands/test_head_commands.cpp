@@ -1,10 +1,10 @@
 // The page head (meta tags, style-sheet link, embedded styles, the style block handed to the assistants),
 // the name attribute and the fixed background.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"

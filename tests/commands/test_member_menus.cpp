@@ -1,12 +1,12 @@
 // The hidden member menus that complete ASP code at the caret, the editor's menus at the caret and its
 // script text commands.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

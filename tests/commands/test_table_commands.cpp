@@ -1,11 +1,11 @@
 // The Table submenu: tag writers, the attributes written after TABLE or TD next to the caret, the cell
 // dialogs opened on that word, the background colour, and Create Table From Text.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"

@@ -1,14 +1,15 @@
 // The shared writing moves: saving and re-selecting around a wrap, placeholders, anchors, caret checks,
 // the tag-pair wrap and its finisher.
-#include "commands/InsertMoves.h"
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"
-#include "toolbox/mdlTree.h"
+#include "writing/InsertMoves.h"
+#include "writing/mdlColor.h"
+#include "writing/mdlTree.h"
 
 #include <QtTest>
 
@@ -49,7 +50,7 @@ private slots:
         QFETCH(int, newLength);
         frmEdit* w = testenv::OpenEditor(text);
         w->txtEdit->Select(selStart, selLength);
-        InsertMoves::WrapAndReselect("<i>", "</i>", InsertMoves::kItalicColor);
+        InsertMoves::WrapAndReselect("<i>", "</i>", mdlColor::kItalicColor);
         QCOMPARE(w->txtEdit->Text(), after);
         QCOMPARE(w->txtEdit->SelStart(), qsizetype(newStart));
         QCOMPARE(w->txtEdit->SelLength(), qsizetype(newLength));
@@ -100,7 +101,8 @@ private slots:
     void findAndHighlightSelectsThePlaceholder() {
         frmEdit* w = testenv::OpenEditor("<frame marginheight=\"valueinpixels\">", 0);
         gSavedSelStart = 5;
-        InsertMoves::SelectPlaceholder("ValueInPixels");
+        gHighlightText = "ValueInPixels";
+        mainFrame().FindAndHighlight();
         QCOMPARE(w->txtEdit->SelText(), QString("valueinpixels"));
         QCOMPARE(gFoundPos, 22);
     }
@@ -210,7 +212,7 @@ private slots:
 
     void highlightAfterAnEmptyWrapSearches() {
         frmEdit* w = testenv::OpenEditor("ab x", 1);
-        InsertMoves::WrapAndReselect("<i>", "</i>", InsertMoves::kItalicColor);
+        InsertMoves::WrapAndReselect("<i>", "</i>", mdlColor::kItalicColor);
         // A later command that selects its saved text again without writing it through the wrap.
         gSavedSelText = "x";
         gSavedSelStart = 9;

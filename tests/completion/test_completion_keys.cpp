@@ -2,12 +2,12 @@
 // focused widget (the source view, or the choice list once it has popped up), the closing tag, the
 // choice list's items, icons, size, placement and colour, what accepting an item writes, and the
 // dispatcher each kind of document gets.
+#include "base/Globals.h"
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

@@ -6,7 +6,7 @@
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
 #include "platform/RegExp.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
 #include "platform/Dialogs.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 #include <QtTest>
 

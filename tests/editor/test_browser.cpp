@@ -1,8 +1,8 @@
 // The internal browser: what it opens, its "Working..." caption, its toolbar and its address box;
 // and the web browser control itself on a real page.
+#include "base/Globals.h"
 #include "editor/frmBrowser.h"
 #include "platform/WebBrowser.h"
-#include "shell/Globals.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>

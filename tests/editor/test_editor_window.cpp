@@ -1,15 +1,15 @@
 // The editor window: a new window, the changed flag, block indent, Enter, right-click menus, closing.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
-#include "editor/mdlColor.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"
+#include "writing/mdlColor.h"
 
 #include <QMdiArea>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The error reporter's exact message and the shared helpers beside it.
+#include "base/HTMLModule.h"
 #include "editor/Extract.h"
-#include "editor/HTMLModule.h"
 #include "editor/Module_Print.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -38,13 +38,14 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QString("Application Error"));
         QCOMPARE(boxes[0].buttons, int(vbExclamation | vbOKOnly));
-        static const QRegularExpression head("^Time: \\d{1,2}:\\d\\d:\\d\\d (AM|PM) Date: \\d{1,2}/\\d{1,2}/\\d{4}\r\n\r\n");
+        static const QRegularExpression head(
+            "^Time: \\d{1,2}:\\d\\d:\\d\\d (AM|PM) Date: \\d{1,2}/\\d{1,2}/\\d{4}\r\n\r\n");
         QVERIFY2(head.match(boxes[0].prompt).hasMatch(), qPrintable(boxes[0].prompt));
         QString rest = boxes[0].prompt.mid(boxes[0].prompt.indexOf("\r\n\r\n") + 4);
-        QCOMPARE(rest, caller +
-                           "\r\n\r\nThe following error has occurred: \r\n\r\nError Number: 380\r\nVersion Number 1.00\r\n"
-                           "Error Message: Invalid property value\r\n\r\n"
-                           "Please record this info or Screen-Capture to report it to Tamberlin");
+        QCOMPARE(rest, caller + "\r\n\r\nThe following error has occurred: \r\n\r\nError Number: "
+                                "380\r\nVersion Number 1.00\r\n"
+                                "Error Message: Invalid property value\r\n\r\n"
+                                "Please record this info or Screen-Capture to report it to Tamberlin");
         QCOMPARE(Err().Number, 0);
         QCOMPARE(Err().Description, QString());
     }
@@ -57,7 +58,8 @@ private slots:
         auto* f = new FindDialogStandIn();
         f->LoadForm();
         QPointer<Form> alive(f);
-        HTMLModule::TrapAssistant(f, "Form Name: Find\r\nProc Name: cmdApply_Click", [] { Raise(errObjectNotSet); });
+        HTMLModule::TrapAssistant(f, "Form Name: Find\r\nProc Name: cmdApply_Click",
+                                  [] { Raise(errObjectNotSet); });
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
         QVERIFY(!FindForm("frmFind"));
         auto* g = new FindDialogStandIn();
@@ -107,11 +109,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("find");
         QTest::addColumn<qsizetype>("pos");
-        QTest::newRow("two") << "a}b}" << "}" << qsizetype(5);
-        QTest::newRow("alone") << "}" << "}" << qsizetype(2);
-        QTest::newRow("none") << "abc" << "}" << qsizetype(1);
-        QTest::newRow("longer find") << "x</b>y</b>" << "</b>" << qsizetype(8);
-        QTest::newRow("case sensitive") << "aXbx" << "X" << qsizetype(3);
+        QTest::newRow("two") << "a}b}"
+                             << "}" << qsizetype(5);
+        QTest::newRow("alone") << "}"
+                               << "}" << qsizetype(2);
+        QTest::newRow("none") << "abc"
+                              << "}" << qsizetype(1);
+        QTest::newRow("longer find") << "x</b>y</b>"
+                                     << "</b>" << qsizetype(8);
+        QTest::newRow("case sensitive") << "aXbx"
+                                        << "X" << qsizetype(3);
     }
     void positionAfterLast() {
         QFETCH(QString, text);

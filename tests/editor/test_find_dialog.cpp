@@ -1,11 +1,11 @@
 // The Find & Replace dialog: Find Next, Replace, Replace All with their messages, the history boxes,
 // the tabs, and the refusals of an empty Find What text.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

@@ -1,12 +1,12 @@
 // The preview tab: a plain page shown as its file, an ASP page through the address dialog, the locked
 // text and the caret kept, the address dialog's list and its empty-address answer.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmInternetURL.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/WebBrowser.h"
 #include "publish/clsFTP.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

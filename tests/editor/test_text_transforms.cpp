@@ -1,11 +1,11 @@
 // The editor window's text transforms, the Latin-1 letter conversions (down to the bytes saved) and
 // the Go To dialog.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

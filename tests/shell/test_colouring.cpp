@@ -1,11 +1,11 @@
 // Whole-document colouring: each tag in the colour of its kind, server-script blocks blue, the rest
 // black; the caret and the changed state kept; list tags tidied; an open "<%" reported once.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

@@ -1,11 +1,11 @@
 // The self-contained common dialog class, the page and snippet templates, and the path helpers of the
 // editor.
+#include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/HTMLModule_Templates.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
-#include "shell/GCommonDialog.h"
-#include "shell/Globals.h"
+#include "settings/GCommonDialog.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

@@ -1,7 +1,7 @@
 // The registry access class: typed round trips, enumerations, associations and numbered errors.
 #include "platform/Registry.h"
 #include "platform/VbError.h"
-#include "shell/cRegistry.h"
+#include "settings/cRegistry.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -16,7 +16,8 @@ static cRegistry at(qint32 root, const QString& section, const QString& value = 
     return r;
 }
 
-static std::uint32_t storedType(qint32 root, const QString& section, const QString& name, QByteArray* data = nullptr) {
+static std::uint32_t storedType(qint32 root, const QString& section, const QString& name,
+                                QByteArray* data = nullptr) {
     std::uint32_t type = 999;
     QByteArray d;
     Registry::QueryValue(root, section, name, type, d);
@@ -25,8 +26,7 @@ static std::uint32_t storedType(qint32 root, const QString& section, const QStri
 }
 
 // Runs fn, expecting a VbError; returns it.
-template <class F>
-static VbError expectError(F fn) {
+template <class F> static VbError expectError(F fn) {
     try {
         fn();
     } catch (const VbError& e) {
@@ -62,7 +62,8 @@ private slots:
         r.SetValueType(REG_DWORD);
         r.SetValue(QVariant::fromValue<qint16>(8)); // creates every missing key
         QByteArray data;
-        QCOMPARE(storedType(HKEY_CURRENT_USER, "Software\\T\\New\\Deep", "Count", &data), std::uint32_t(REG_DWORD));
+        QCOMPARE(storedType(HKEY_CURRENT_USER, "Software\\T\\New\\Deep", "Count", &data),
+                 std::uint32_t(REG_DWORD));
         QCOMPARE(data, QByteArray("\x08\x00\x00\x00", 4));
         r.SetValueType(REG_SZ);
         QVariant v = r.Value();
@@ -85,7 +86,8 @@ private slots:
         QByteArray data;
         QCOMPARE(storedType(HKEY_CURRENT_USER, "Software\\T", "BE", &data), std::uint32_t(REG_DWORD));
         QCOMPARE(data, QByteArray("\x00\x01\x00\x00", 4));
-        Registry::SetValue(HKEY_CURRENT_USER, "Software\\T", "Stored", REG_DWORD_BIG_ENDIAN, QByteArray("\x00\x00\x01\x00", 4));
+        Registry::SetValue(HKEY_CURRENT_USER, "Software\\T", "Stored", REG_DWORD_BIG_ENDIAN,
+                           QByteArray("\x00\x00\x01\x00", 4));
         r.SetValueKey("Stored");
         QCOMPARE(r.Value().toInt(), 256);
     }
@@ -154,28 +156,31 @@ private slots:
         QCOMPARE(e.Number(), qint32(0x800469A9u));
         QCOMPARE(e.Number(), -2147194455);
         QCOMPARE(e.Source(), source);
-        QCOMPARE(e.Description(),
-                 QString("Failed to set registry value Key: '-2147483647',Section: 'Software\\T',Key: 'V' to value: 'x'"));
+        QCOMPARE(e.Description(), QString("Failed to set registry value Key: '-2147483647',Section: "
+                                          "'Software\\T',Key: 'V' to value: 'x'"));
 
         cRegistry noRoot = at(0, "Software\\T", "V");
         noRoot.SetValueType(REG_SZ);
         e = expectError([&] { noRoot.SetValue(QString("x")); });
         QCOMPARE(e.Number(), 26001);
-        QCOMPARE(e.Description(),
-                 QString("Failed to set registry value Key: '0',Section: 'Software\\T',Key: 'V' to value: 'x'"));
+        QCOMPARE(
+            e.Description(),
+            QString("Failed to set registry value Key: '0',Section: 'Software\\T',Key: 'V' to value: 'x'"));
         e = expectError([&] { noRoot.CreateKey(); });
         QCOMPARE(e.Description(), QString("Failed to create registry Key: 'Software\\T"));
 
         cRegistry missing = at(HKEY_CURRENT_USER, "Software\\Missing", "V");
         e = expectError([&] { missing.DeleteKey(); });
-        QCOMPARE(e.Description(), QString("Failed to delete registry Key: '-2147483647',Section: 'Software\\Missing"));
+        QCOMPARE(e.Description(),
+                 QString("Failed to delete registry Key: '-2147483647',Section: 'Software\\Missing"));
         e = expectError([&] { missing.DeleteValue(); });
         QCOMPARE(e.Description(),
                  QString("Failed to open key '-2147483647',Section: 'Software\\Missing' for delete access"));
         Registry::CreateKey(HKEY_CURRENT_USER, "Software\\Missing");
         e = expectError([&] { missing.DeleteValue(); });
-        QCOMPARE(e.Description(),
-                 QString("Failed to delete registry Key: '-2147483647',Section: 'Software\\Missing',Key: 'V"));
+        QCOMPARE(
+            e.Description(),
+            QString("Failed to delete registry Key: '-2147483647',Section: 'Software\\Missing',Key: 'V"));
     }
 
     void enumerations() {
@@ -203,7 +208,8 @@ private slots:
 
     void exeAssociation() {
         cRegistry r;
-        r.CreateEXEAssociation("/usr/bin/webrix", "Webrix.asp", "ASP page", "asp", "", false, "", false, "", false, "", 0);
+        r.CreateEXEAssociation("/usr/bin/webrix", "Webrix.asp", "ASP page", "asp", "", false, "", false, "",
+                               false, "", 0);
         for (const QString& prefix : {QString(), QString("SOFTWARE\\Classes\\")}) {
             qint32 root = prefix.isEmpty() ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
             cRegistry q = at(root, prefix + ".asp");
@@ -222,21 +228,30 @@ private slots:
         QCOMPARE(r.SectionKey(), QString("Webrix.asp\\DefaultIcon"));
 
         cRegistry noIcon;
-        noIcon.CreateEXEAssociation("\"/opt/w\"", "W.htm", "Page", "htm", "", true, "", false, "", false, "", -1);
+        noIcon.CreateEXEAssociation("\"/opt/w\"", "W.htm", "Page", "htm", "", true, "", false, "", false, "",
+                                    -1);
         QVERIFY(!at(HKEY_CLASSES_ROOT, "W.htm\\DefaultIcon").KeyExists());
-        QCOMPARE(at(HKEY_CLASSES_ROOT, "W.htm\\shell\\print\\command").Value().toString(), QString("\"/opt/w\" /p \"%1\""));
+        QCOMPARE(at(HKEY_CLASSES_ROOT, "W.htm\\shell\\print\\command").Value().toString(),
+                 QString("\"/opt/w\" /p \"%1\""));
 
-        VbError e = expectError([&] { r.CreateAdditionalEXEAssociations("Webrix.asp", {"a", "b", "c", "d"}); });
+        VbError e = expectError([&] {
+            r.CreateAdditionalEXEAssociations("Webrix.asp", {"a", "b", "c", "d"});
+        });
         QCOMPARE(e.Number(), qint32(0x800469ACu));
         // Right after the association the class key is HKEY_LOCAL_MACHINE, where the class stands only below
         // SOFTWARE\Classes.
-        e = expectError([&] { r.CreateAdditionalEXEAssociations("Webrix.asp", {"edit", "&Edit", "webrix -e"}); });
+        e = expectError([&] {
+            r.CreateAdditionalEXEAssociations("Webrix.asp", {"edit", "&Edit", "webrix -e"});
+        });
         QCOMPARE(e.Number(), qint32(0x800469ADu));
-        QCOMPARE(e.Description(), QString("Error - attempt to create additional associations before class defined."));
+        QCOMPARE(e.Description(),
+                 QString("Error - attempt to create additional associations before class defined."));
         r.SetClassKey(HKEY_CLASSES_ROOT);
         r.CreateAdditionalEXEAssociations("Webrix.asp", {"edit", "&Edit", "webrix -e"});
-        QCOMPARE(at(HKEY_CLASSES_ROOT, "Webrix.asp\\shell\\edit\\command").Value().toString(), QString("webrix -e"));
-        QCOMPARE(at(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Webrix.asp\\shell\\edit").Value().toString(), QString("&Edit"));
+        QCOMPARE(at(HKEY_CLASSES_ROOT, "Webrix.asp\\shell\\edit\\command").Value().toString(),
+                 QString("webrix -e"));
+        QCOMPARE(at(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Webrix.asp\\shell\\edit").Value().toString(),
+                 QString("&Edit"));
     }
 };
 

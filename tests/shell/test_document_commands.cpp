@@ -1,11 +1,11 @@
 // Document commands: New with its templates, Open (dialog, several files, quotes), Save and Save As,
 // a failed save, recent files through the dispatcher, dropped files.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
+#include "settings/Options.h"
 #include "shell/CommandDispatch.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"

@@ -1,10 +1,10 @@
 // The dispatch table, the Edit menu and popup clipboard items, Definition and Last Position, printing.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "shell/CommandDispatch.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

@@ -1,17 +1,17 @@
 // The Help menu's pages and links, the About box, the tip of the day and the shortcut list.
+#include "base/Globals.h"
 #include "editor/frmBrowser.h"
+#include "help/frmAbout.h"
+#include "help/frmShortcut.h"
+#include "help/frmTip.h"
+#include "help/mdlHelpMenu.h"
 #include "platform/App.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
 #include "platform/WebBrowser.h"
-#include "shell/Globals.h"
 #include "shell/MainFrameHooks.h"
-#include "shell/frmAbout.h"
-#include "shell/frmShortcut.h"
-#include "shell/frmTip.h"
-#include "shell/mdlHelpMenu.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 // The help file class: the product's real compiled help shown at its index page, missing and wrong
 // files with the class's own messages, bare names, registrations and the component version checks.
+#include "base/Globals.h"
 #include "editor/frmBrowser.h"
+#include "help/HTMLHelp.h"
+#include "help/mdlHelpMenu.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/WebBrowser.h"
-#include "shell/Globals.h"
-#include "shell/HTMLHelp.h"
-#include "shell/mdlHelpMenu.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

@@ -1,12 +1,14 @@
 // Options read at start-up: defaults from an empty store, stored values, and fallbacks for values
 // that do not convert.
 #include "platform/Registry.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
 
-static void store(const QString& key, const QString& value) { vb::SaveSetting("Webrix", "Settings", key, value); }
+static void store(const QString& key, const QString& value) {
+    vb::SaveSetting("Webrix", "Settings", key, value);
+}
 
 class TestOptions : public QObject {
     Q_OBJECT
@@ -35,7 +37,8 @@ private slots:
         QVERIFY(gAutoColor);
         QVERIFY(!gWordWrap);
         QVERIFY(gLocalShowAsp && gLocalShowHtm && gLocalShowHtml);
-        QVERIFY(!gLocalShowCss && !gLocalShowTxt && !gLocalShowInc && !gLocalShowMap && !gLocalShowAsa && !gLocalShowAll);
+        QVERIFY(!gLocalShowCss && !gLocalShowTxt && !gLocalShowInc && !gLocalShowMap && !gLocalShowAsa &&
+                !gLocalShowAll);
         QVERIFY(gOpenToolboxAtStart);
         QVERIFY(gSaveLocally);
         QVERIFY(gShowAspToolbar);
@@ -54,7 +57,8 @@ private slots:
         QCOMPARE(gTableBorderWidth, qint16(1));
         QCOMPARE(gDefaultEmail, QString());
         QCOMPARE(gWorkingDir, QString());
-        for (int i = 1; i <= 7; ++i) QCOMPARE(gUdcNames[i], QString());
+        for (int i = 1; i <= 7; ++i)
+            QCOMPARE(gUdcNames[i], QString());
     }
 
     void storedValuesAreRead() {
@@ -102,20 +106,34 @@ private slots:
     void valuesThatDoNotConvertFallBackToTheirDefaults_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("MainLeft") << "MainLeft" << "left";
-        QTest::newRow("OptionsSize") << "OptionsSize" << "big";
-        QTest::newRow("OptionsSize overflow") << "OptionsSize" << "99999999";
-        QTest::newRow("OptionsRecolor") << "OptionsRecolor" << "maybe";
-        QTest::newRow("OptionsMenus") << "OptionsMenus" << "yes";
-        QTest::newRow("OptionsHeaderBkClor") << "OptionsHeaderBkClor" << "#FFFFFF";
-        QTest::newRow("OptionsCellColor") << "OptionsCellColor" << "red";
-        QTest::newRow("OptionsHdrFntColor") << "OptionsHdrFntColor" << "x";
-        QTest::newRow("OptionsTblBrdrWidth") << "OptionsTblBrdrWidth" << "thick";
-        QTest::newRow("OptionsAutoColor") << "OptionsAutoColor" << "on";
-        QTest::newRow("OptionsHTM") << "OptionsHTM" << "?";
-        QTest::newRow("OptionsFMOpen") << "OptionsFMOpen" << "often";
-        QTest::newRow("OptionsSaveLocal") << "OptionsSaveLocal" << "-";
-        QTest::newRow("OptionsTabSettings") << "OptionsTabSettings" << "tabs";
+        QTest::newRow("MainLeft") << "MainLeft"
+                                  << "left";
+        QTest::newRow("OptionsSize") << "OptionsSize"
+                                     << "big";
+        QTest::newRow("OptionsSize overflow") << "OptionsSize"
+                                              << "99999999";
+        QTest::newRow("OptionsRecolor") << "OptionsRecolor"
+                                        << "maybe";
+        QTest::newRow("OptionsMenus") << "OptionsMenus"
+                                      << "yes";
+        QTest::newRow("OptionsHeaderBkClor") << "OptionsHeaderBkClor"
+                                             << "#FFFFFF";
+        QTest::newRow("OptionsCellColor") << "OptionsCellColor"
+                                          << "red";
+        QTest::newRow("OptionsHdrFntColor") << "OptionsHdrFntColor"
+                                            << "x";
+        QTest::newRow("OptionsTblBrdrWidth") << "OptionsTblBrdrWidth"
+                                             << "thick";
+        QTest::newRow("OptionsAutoColor") << "OptionsAutoColor"
+                                          << "on";
+        QTest::newRow("OptionsHTM") << "OptionsHTM"
+                                    << "?";
+        QTest::newRow("OptionsFMOpen") << "OptionsFMOpen"
+                                       << "often";
+        QTest::newRow("OptionsSaveLocal") << "OptionsSaveLocal"
+                                          << "-";
+        QTest::newRow("OptionsTabSettings") << "OptionsTabSettings"
+                                            << "tabs";
     }
     void valuesThatDoNotConvertFallBackToTheirDefaults() {
         QFETCH(QString, key);

@@ -1,7 +1,7 @@
 // The path helpers, with native paths ("/" between folders, "./x" and "../x" for relative paths).
+#include "base/mdlUtil.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
-#include "shell/mdlUtil.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -16,10 +16,14 @@ private slots:
     void addTrailingBackslash_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("folder") << "/web" << "/web/";
-        QTest::newRow("already") << "/web/" << "/web/";
-        QTest::newRow("empty") << "" << "/";
-        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("folder") << "/web"
+                                << "/web/";
+        QTest::newRow("already") << "/web/"
+                                 << "/web/";
+        QTest::newRow("empty") << ""
+                               << "/";
+        QTest::newRow("root") << "/"
+                              << "/";
     }
     void addTrailingBackslash() {
         QFETCH(QString, in);
@@ -39,12 +43,18 @@ private slots:
     void fileExtension_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ext");
-        QTest::newRow("asp") << "/web/index.asp" << ".asp";
-        QTest::newRow("none") << "/web/README" << "";
-        QTest::newRow("dot in folder only") << "/web.site/README" << "";
-        QTest::newRow("two dots") << "/web/a.min.js" << ".js";
-        QTest::newRow("blank after dot") << "/web/a. b" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("asp") << "/web/index.asp"
+                             << ".asp";
+        QTest::newRow("none") << "/web/README"
+                              << "";
+        QTest::newRow("dot in folder only") << "/web.site/README"
+                                            << "";
+        QTest::newRow("two dots") << "/web/a.min.js"
+                                  << ".js";
+        QTest::newRow("blank after dot") << "/web/a. b"
+                                         << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fileExtension() {
         QFETCH(QString, path);
@@ -56,14 +66,30 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("rel");
-        QTest::newRow("inside") << "/web" << "/web/img/a.gif" << "./img/a.gif";
-        QTest::newRow("sibling file") << "/web" << "/web/a.gif" << "./a.gif";
-        QTest::newRow("one up") << "/web/sub" << "/web/logo.gif" << "../logo.gif";
-        QTest::newRow("two up") << "/web/a/b" << "/web/x/logo.gif" << "../../x/logo.gif";
-        QTest::newRow("trailing slash") << "/web/" << "/web/img/a.gif" << "./img/a.gif";
-        QTest::newRow("no from folder") << "" << "/web/a.gif" << "/web/a.gif";
-        QTest::newRow("relative to") << "/web" << "a.gif" << "a.gif";
-        QTest::newRow("unicode") << "/wéb" << "/wéb/bild/ä.gif" << "./bild/ä.gif";
+        QTest::newRow("inside") << "/web"
+                                << "/web/img/a.gif"
+                                << "./img/a.gif";
+        QTest::newRow("sibling file") << "/web"
+                                      << "/web/a.gif"
+                                      << "./a.gif";
+        QTest::newRow("one up") << "/web/sub"
+                                << "/web/logo.gif"
+                                << "../logo.gif";
+        QTest::newRow("two up") << "/web/a/b"
+                                << "/web/x/logo.gif"
+                                << "../../x/logo.gif";
+        QTest::newRow("trailing slash") << "/web/"
+                                        << "/web/img/a.gif"
+                                        << "./img/a.gif";
+        QTest::newRow("no from folder") << ""
+                                        << "/web/a.gif"
+                                        << "/web/a.gif";
+        QTest::newRow("relative to") << "/web"
+                                     << "a.gif"
+                                     << "a.gif";
+        QTest::newRow("unicode") << "/wéb"
+                                 << "/wéb/bild/ä.gif"
+                                 << "./bild/ä.gif";
     }
     void relativePathTo() {
         QFETCH(QString, from);
@@ -76,11 +102,16 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("file") << "/web/index.asp" << "/web" << 0;
-        QTest::newRow("in root") << "/index.asp" << "/" << 0;
-        QTest::newRow("root") << "/" << "/" << 0;
-        QTest::newRow("bare name") << "index.asp" << "" << 0;
-        QTest::newRow("empty") << "" << "" << 1;
+        QTest::newRow("file") << "/web/index.asp"
+                              << "/web" << 0;
+        QTest::newRow("in root") << "/index.asp"
+                                 << "/" << 0;
+        QTest::newRow("root") << "/"
+                              << "/" << 0;
+        QTest::newRow("bare name") << "index.asp"
+                                   << "" << 0;
+        QTest::newRow("empty") << ""
+                               << "" << 1;
     }
     void folderOfFile() {
         QFETCH(QString, path);

@@ -1,11 +1,11 @@
 // The Preferences dialog: what each tab shows from an empty or seeded store, the keys each Apply
 // writes, its effects through the main frame's hooks, the refused values, and Enter and Escape.
+#include "base/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "shell/Globals.h"
+#include "settings/Options.h"
+#include "settings/frmOptions.h"
 #include "shell/MainFrameHooks.h"
-#include "shell/Options.h"
-#include "shell/frmOptions.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>

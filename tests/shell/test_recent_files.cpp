@@ -2,9 +2,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
+#include "settings/cRegistry.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/cMRUFileList.h"
-#include "shell/cRegistry.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -56,13 +56,16 @@ private slots:
     }
     void init() { testenv::ResetCase(); }
 
-    void keyPath() { QCOMPARE(RecentFilesKey::Path(), QString("Software\\VB and VBA Program Settings\\Webrix\\MRU")); }
+    void keyPath() {
+        QCOMPARE(RecentFilesKey::Path(), QString("Software\\VB and VBA Program Settings\\Webrix\\MRU"));
+    }
 
     void firstStartCreatesTheKey() {
         RecentFilesKey::CheckMRUKey();
         QCOMPARE(readValue("MaxCount").toInt(), 8);
         QCOMPARE(readValue("Count").toInt(), 8);
-        for (int i = 1; i <= 8; ++i) QCOMPARE(readValue("File" + QString::number(i)).toString(), QString(" "));
+        for (int i = 1; i <= 8; ++i)
+            QCOMPARE(readValue("File" + QString::number(i)).toString(), QString(" "));
         cMRUFileList list;
         cRegistry r = mruKey();
         QVERIFY(list.Load(r));
@@ -138,7 +141,8 @@ private slots:
         writeDword("MaxCount", maxCount);
         writeDword("Count", count);
         QStringList files{fileA, fileB, fileC, fileD, fileE};
-        for (int i = 1; i <= 5; ++i) writeText("File" + QString::number(i), files[i - 1]);
+        for (int i = 1; i <= 5; ++i)
+            writeText("File" + QString::number(i), files[i - 1]);
         cMRUFileList list;
         cRegistry r = mruKey();
         QVERIFY(list.Load(r));
@@ -167,7 +171,8 @@ private slots:
         list.SetMaxFileCount(4);
         list.AddFile(dir + "/missing.asp"); // no such file: nothing happens
         QCOMPARE(list.FileCount(), 0);
-        for (const QString& f : {fileA, fileB, fileC, fileD}) list.AddFile(f);
+        for (const QString& f : {fileA, fileB, fileC, fileD})
+            list.AddFile(f);
         QCOMPARE(list.FileCount(), 4);
         QCOMPARE(list.File(1), fileD);
         QCOMPARE(list.File(4), fileA);
@@ -209,14 +214,17 @@ private slots:
     void captions_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("short") << "/web/index.asp" << "&1)  /web/index.asp";
-        QTest::newRow("exactly 32") << "/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" << "&1)  /aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+        QTest::newRow("short") << "/web/index.asp"
+                               << "&1)  /web/index.asp";
+        QTest::newRow("exactly 32") << "/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                                    << "&1)  /aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
         QTest::newRow("shortened") << "/inetpub/wwwroot/site/pages/default.asp"
                                    << "&1)  .../wwwroot/site/pages/default.asp";
         QTest::newRow("long name") << "/web/sub/" + QString(40, 'n') + ".asp"
                                    << "&1)  .../web/sub/" + QString(40, 'n') + ".asp";
         QTest::newRow("no slash") << QString(40, 'z') << "&1)  " + QString(40, 'z');
-        QTest::newRow("ampersand") << "/web/a&b.asp" << "&1)  /web/a&&b.asp";
+        QTest::newRow("ampersand") << "/web/a&b.asp"
+                                   << "&1)  /web/a&&b.asp";
     }
     void captions() {
         QFETCH(QString, path);
@@ -236,7 +244,8 @@ private slots:
         cRegistry r = mruKey();
         QVERIFY(list.Load(r));
         QStringList files{fileA, fileB, fileC, fileD, fileE};
-        for (const QString& f : files) list.AddFile(f);
+        for (const QString& f : files)
+            list.AddFile(f);
         cRegistry w = mruKey();
         QVERIFY(list.Save(w));
         QCOMPARE(readValue("MaxCount").toInt(), 8);

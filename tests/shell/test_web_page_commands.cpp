@@ -1,12 +1,12 @@
 // The Web Page menu's whole-document commands: tag case, Clean Up, word wrap, Go To Line Number, the tag
 // stripper's file check, the link list and Convert Text To HTML.
+#include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
-#include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"

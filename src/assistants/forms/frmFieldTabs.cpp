@@ -1,6 +1,6 @@
 #include "assistants/forms/frmFieldTabs.h"
 
-#include "shell/Globals.h"
+#include "base/Globals.h"
 
 frmFieldTabs::frmFieldTabs() : vb::Form(QStringLiteral("frmFieldTabs")) {
     SetCaption(QStringLiteral("Set Form Field Tab Index"));

@@ -1,0 +1,247 @@
+// The folder search and replace against the command-line tools, on a generated tree of about 20,000
+// files in nested folders (mostly 1-64 KB of text, CR LF and LF lines, some binary, a tenth holding the
+// text). Search only is timed against "grep -rFc" (with -i for ignore case), replace against
+// "grep -rlZF A DIR | xargs -0 sed -i 's/A/B/g'" on fresh copies of the tree; the two replaced copies
+// must come out byte for byte the same. Goal: each ratio at most 1.5.
+//
+//   bench_search [files]     (default 20000; the tree lives in a temporary folder removed at the end)
+#include "platform/Dialogs.h"
+#include "search/SearchRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+const QByteArray kFind = "oldHeader";
+const QByteArray kReplace = "newHeader";
+
+const char* const kWords[] = {"<table>",
+                              "<tr>",
+                              "<td",
+                              "class=\"cell\"",
+                              "Response.Write",
+                              "Request.Form",
+                              "<%",
+                              "%>",
+                              "Dim",
+                              "rs",
+                              "If",
+                              "Then",
+                              "End",
+                              "If",
+                              "<div>",
+                              "</div>",
+                              "colour",
+                              "width=\"100%\"",
+                              "href=\"page.asp\"",
+                              "Set",
+                              "conn",
+                              "=",
+                              "Server.CreateObject(\"ADODB.Connection\")",
+                              "<p>",
+                              "text",
+                              "and",
+                              "more",
+                              "value",
+                              "the",
+                              "of",
+                              "header",
+                              "Header",
+                              "old",
+                              "new"};
+
+QByteArray makeText(std::mt19937& rng, qsizetype size, bool crlf, bool withHit) {
+    std::uniform_int_distribution<int> word(0, int(std::size(kWords)) - 1);
+    std::uniform_int_distribution<int> lineLength(20, 110);
+    const QByteArray end = crlf ? "\r\n" : "\n";
+    QByteArray out;
+    out.reserve(size + 200);
+    int hitsLeft = withHit ? 1 + int(rng() % 4) : 0;
+    while (out.size() < size) {
+        QByteArray line;
+        const int target = lineLength(rng);
+        while (line.size() < target) {
+            if (hitsLeft > 0 && rng() % 200 == 0) {
+                line += (rng() % 3 == 0) ? QByteArray("OLDHEADER") : kFind; // case only matters with -i
+                --hitsLeft;
+            } else {
+                line += kWords[word(rng)];
+            }
+            line += ' ';
+        }
+        out += line + end;
+    }
+    if (hitsLeft > 0) out += kFind + end;
+    return out;
+}
+
+QByteArray makeBinary(std::mt19937& rng, qsizetype size) {
+    QByteArray out(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = char(rng() % 256);
+    out[size / 2] = '\0';
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// Nested folders: 12 at the top, each with up to 8 below, each with up to 5 below, some one level deeper.
+QStringList makeFolders(const QString& root, std::mt19937& rng) {
+    QStringList folders{root};
+    for (int a = 0; a < 12; ++a) {
+        const QString fa = root + QStringLiteral("/site%1").arg(a);
+        folders << fa;
+        for (int b = 0, nb = 3 + int(rng() % 6); b < nb; ++b) {
+            const QString fb = fa + QStringLiteral("/section%1").arg(b);
+            folders << fb;
+            for (int c = 0, nc = int(rng() % 6); c < nc; ++c) {
+                const QString fc = fb + QStringLiteral("/part%1").arg(c);
+                folders << fc;
+                if (rng() % 4 == 0) folders << fc + QStringLiteral("/old");
+            }
+        }
+    }
+    for (const QString& f : folders)
+        QDir().mkpath(f);
+    return folders;
+}
+
+qint64 generate(const QString& root, int files) {
+    std::mt19937 rng(36);
+    const QStringList folders = makeFolders(root, rng);
+    std::uniform_real_distribution<double> logSize(std::log(1024.0), std::log(64 * 1024.0));
+    qint64 bytes = 0;
+    for (int i = 0; i < files; ++i) {
+        const QString folder = folders[qsizetype(rng() % quint32(folders.size()))];
+        const qsizetype size = qsizetype(std::exp(logSize(rng)));
+        QByteArray content;
+        if (i % 50 == 7)
+            content = makeBinary(rng, size);
+        else
+            content = makeText(rng, size, i % 2 == 0, i % 10 == 3);
+        writeFile(folder + QStringLiteral("/page%1.asp").arg(i), content);
+        bytes += content.size();
+    }
+    return bytes;
+}
+
+double shell(const QString& command) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    p.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+double ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hits = nullptr) {
+    SearchRun run;
+    run.ui.MsgBox = [](const QString& prompt, int, const QString&) {
+        return prompt.startsWith(QLatin1String("Search for:")) ? int(vb::vbYes) : int(vb::vbNo);
+    };
+    run.ui.Beep = [] {};
+    SearchRun::Settings s;
+    s.find = QString::fromLatin1(kFind);
+    s.replace = searchOnly ? QStringLiteral("          SEARCH-ONLY MODE") : QString::fromLatin1(kReplace);
+    s.extension = QStringLiteral(".asp");
+    s.folder = folder + QLatin1Char('/');
+    s.includeSubfolders = true;
+    s.ignoreCase = ignoreCase;
+    s.log = true;
+    s.searchOnly = searchOnly;
+    QElapsedTimer t;
+    t.start();
+    if (!run.Start(s)) {
+        std::fprintf(stderr, "the run did not start\n");
+        std::exit(1);
+    }
+    run.Wait();
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    if (hits) *hits = run.Hits();
+    QFile::remove(run.LogFile());
+    return seconds;
+}
+
+template <class Fn> double best(int times, Fn fn) {
+    double b = 1e9;
+    for (int i = 0; i < times; ++i)
+        b = std::min(b, fn());
+    return b;
+}
+
+void report(const char* what, double mine, double theirs) {
+    std::printf("%-32s ours %7.3f s   tools %7.3f s   ratio %5.2f  %s\n", what, mine, theirs, mine / theirs,
+                mine / theirs <= 1.5 ? "(goal met)" : "(ABOVE GOAL 1.5)");
+}
+
+QString quoted(const QString& path) {
+    return QLatin1Char('\'') + path + QLatin1Char('\'');
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int files = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
+    vb::Dialogs::SetScripted(true);
+
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/webrix-bench-search-XXXXXX"));
+    if (!dir.isValid()) return 1;
+    const QString tree = dir.path() + QStringLiteral("/tree");
+    QDir().mkpath(dir.path() + QStringLiteral("/temp"));
+    qputenv("TEMP", QFile::encodeName(dir.path() + QStringLiteral("/temp"))); // our logs
+
+    QElapsedTimer g;
+    g.start();
+    const qint64 bytes = generate(tree, files);
+    std::printf("tree: %d files, %.1f MB, generated in %.1f s\n", files, double(bytes) / 1e6,
+                double(g.elapsed()) / 1e3);
+
+    const QString grep = QStringLiteral("grep -rFc%1 ") + QString::fromLatin1(kFind) + QLatin1Char(' ') +
+                         quoted(tree) + QStringLiteral(" > /dev/null");
+    shell(grep.arg(QString())); // warm the cache
+    qint64 hits = 0;
+    report("search only", best(3, [&] { return ours(tree, true, false, &hits); }),
+           best(3, [&] { return shell(grep.arg(QString())); }));
+    std::printf("%-32s %lld occurrences\n", "", static_cast<long long>(hits));
+    report("search only, ignore case", best(3, [&] { return ours(tree, true, true); }),
+           best(3, [&] { return shell(grep.arg(QStringLiteral("i"))); }));
+
+    double mine = 1e9, theirs = 1e9;
+    bool same = true;
+    for (int i = 0; i < 3; ++i) {
+        const QString a = dir.path() + QStringLiteral("/ours"), b = dir.path() + QStringLiteral("/tools");
+        QDir(a).removeRecursively();
+        QDir(b).removeRecursively();
+        shell(QStringLiteral("cp -a %1 %2 && cp -a %1 %3").arg(quoted(tree), quoted(a), quoted(b)));
+        mine = std::min(mine, ours(a, false, false));
+        theirs = std::min(
+            theirs, shell(QStringLiteral("grep -rlZF %1 %2 | xargs -0 sed -i 's/%1/%3/g'")
+                              .arg(QString::fromLatin1(kFind), quoted(b), QString::fromLatin1(kReplace))));
+        QProcess diff;
+        diff.start(QStringLiteral("diff"), {QStringLiteral("-rq"), a, b});
+        diff.waitForFinished(-1);
+        same = same && diff.exitCode() == 0;
+    }
+    report("replace (fresh copies)", mine, theirs);
+    std::printf("%-32s replaced trees %s\n", "", same ? "identical" : "DIFFER");
+    return same ? 0 : 1;
+}

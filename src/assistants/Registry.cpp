@@ -1,0 +1,36 @@
+#include "assistants/Registry.h"
+
+#include "assistants/markup/frmHeight.h"
+#include "editor/frmReplace.h"
+
+namespace Assistants {
+
+// One line per assistant form: its name, its default instance, how it opens, its owner when shown
+// modal, and its traits. Lines are grouped by area and sorted by name within a group, so that lines
+// added on different branches seldom meet.
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = {
+        // ---- editor
+        {"frmReplace", Instance<frmReplace>, Opens::Modal},
+        // ---- markup
+        {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+    };
+    return entries;
+}
+
+const Entry* Find(const QString& name) {
+    for (const Entry& e : Entries())
+        if (name.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0) return &e;
+    return nullptr;
+}
+
+bool Open(const QString& name, std::optional<Opens> how, QWidget* mainFrame) {
+    const Entry* e = Find(name);
+    if (!e) return false;
+    vb::Form& form = e->form();
+    const bool modal = how.value_or(e->opens) == Opens::Modal;
+    form.Show(modal ? vb::vbModal : vb::vbModeless, e->owner == Owner::MainFrame ? mainFrame : nullptr);
+    return true;
+}
+
+} // namespace Assistants

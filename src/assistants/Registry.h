@@ -1,0 +1,54 @@
+// The one place that says which forms are assistants and how each one opens: one line per form in
+// Registry.cpp. frmMain.OpenAssistant(name) looks the name up here; the line is type-checked (only a
+// form with a default instance compiles) and needs no self-registering static.
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QString>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace Assistants {
+
+// How an assistant is shown: modeless (the user goes on editing, Apply writes over the selection of that
+// moment) or modal (it writes where the editor stood when it opened).
+enum class Opens : int { Modeless, Modal };
+// The window that owns a modal assistant while it is shown.
+enum class Owner : int { None, MainFrame };
+
+// What sets an assistant apart from the usual conventions (which the registry walk test checks): Apply
+// with no editor window open closes it silently (error 91), Escape and Cancel close it writing nothing.
+enum Trait : unsigned {
+    kUsual = 0,
+    kReportsWithoutEditor = 1, // Apply with no editor window reports and the assistant stays open
+    kIgnoresEscape = 2,        // Escape does not close it
+    kNoApply = 4,              // it writes from its own controls, not from one Apply (Default) button
+};
+
+struct Entry {
+    const char* name;    // the form's name as the program writes it: the key of OpenAssistant
+    vb::Form& (*form)(); // its default instance, created and loaded on first use
+    Opens opens;         // how it opens when the caller does not say otherwise
+    Owner owner = Owner::None;
+    unsigned traits = kUsual;
+};
+
+// The default instance of form class F, for the registry's lines.
+template <class F> vb::Form& Instance() {
+    static_assert(std::is_base_of_v<vb::Form, F> && std::is_base_of_v<vb::DefaultInstance<F>, F>,
+                  "an assistant is a form with one default instance");
+    return F::instance();
+}
+
+// Every registered assistant, grouped by area.
+const std::vector<Entry>& Entries();
+// The line of the named assistant (names compared without regard to case), or null.
+const Entry* Find(const QString& name);
+// Shows the named assistant as its line says, or the other way when how is given (a form that one
+// caller opens modal and another modeless); mainFrame owns it when its line asks for an owner. False
+// when no line names it.
+bool Open(const QString& name, std::optional<Opens> how, QWidget* mainFrame);
+
+} // namespace Assistants

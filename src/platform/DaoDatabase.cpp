@@ -1,0 +1,504 @@
+#include "platform/DaoDatabase.h"
+
+#include "platform/ConnectionString.h"
+#include "platform/OdbcLink.h"
+#include "platform/VbError.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace vb::dao {
+
+namespace {
+
+int daoType(int sqlType) {
+    switch (sqlType) {
+    case SQL_BIT:
+        return dbBoolean;
+    case SQL_TINYINT:
+        return dbByte;
+    case SQL_SMALLINT:
+        return dbInteger;
+    case SQL_INTEGER:
+        return dbLong;
+    case SQL_BIGINT:
+        return dbBigInt;
+    case SQL_REAL:
+        return dbSingle;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return dbDouble;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        return dbDecimal;
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        return dbDate;
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+        return dbTime;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+        return dbBinary;
+    case SQL_LONGVARBINARY:
+        return dbLongBinary;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return dbMemo;
+    case SQL_GUID:
+        return dbGUID;
+    default:
+        return dbText;
+    }
+}
+
+bool variableSize(int type) {
+    return type == dbText || type == dbMemo || type == dbBinary || type == dbLongBinary;
+}
+
+// One field as the catalogue reads it.
+struct ColumnRow {
+    QString table;
+    QString name;
+    int sqlType = 0;
+    QString typeName;
+    qint64 size = 0;
+    int ordinal = 0;
+    int keySequence = 0; // SQLite: its place in the primary key, 0 outside it
+};
+
+// A row of SQLColumns, read by position, left to right.
+ColumnRow readColumnRow(odbc::Statement& s) {
+    ColumnRow r;
+    r.table = s.Text(3);
+    r.name = s.Text(4);
+    r.sqlType = int(s.Integer(5));
+    r.typeName = s.Text(6).trimmed();
+    r.size = s.Integer(7);
+    if (s.ColumnCount() >= 17) r.ordinal = int(s.Integer(17));
+    return r;
+}
+
+// The SQL type the SQLite driver gives a declared type (SQLite's own affinity rules, by name).
+int sqliteSqlType(const QString& declared) {
+    const QString t = declared.toLower();
+    if (t.contains(QLatin1String("bigint"))) return SQL_BIGINT;
+    if (t.contains(QLatin1String("tinyint"))) return SQL_TINYINT;
+    if (t.contains(QLatin1String("smallint"))) return SQL_SMALLINT;
+    if (t.contains(QLatin1String("int"))) return SQL_INTEGER;
+    if (t.contains(QLatin1String("varchar")) || t.contains(QLatin1String("varying"))) return SQL_VARCHAR;
+    if (t.contains(QLatin1String("char"))) return SQL_CHAR;
+    if (t.contains(QLatin1String("clob")) || t.contains(QLatin1String("text")) ||
+        t.contains(QLatin1String("memo")))
+        return SQL_LONGVARCHAR;
+    if (t.contains(QLatin1String("blob")) || t.contains(QLatin1String("binary"))) return SQL_LONGVARBINARY;
+    if (t.contains(QLatin1String("real")) || t.contains(QLatin1String("floa")) ||
+        t.contains(QLatin1String("doub")))
+        return SQL_DOUBLE;
+    if (t.contains(QLatin1String("timestamp")) || t.contains(QLatin1String("datetime")))
+        return SQL_TYPE_TIMESTAMP;
+    if (t.contains(QLatin1String("date"))) return SQL_TYPE_DATE;
+    if (t.contains(QLatin1String("time"))) return SQL_TYPE_TIME;
+    if (t.contains(QLatin1String("bool")) || t == QLatin1String("bit")) return SQL_BIT;
+    if (t.contains(QLatin1String("numeric")) || t.contains(QLatin1String("decimal"))) return SQL_NUMERIC;
+    return SQL_VARCHAR;
+}
+
+// SQLite: the engine's own table_info for one table (or all), in one statement through the driver, far
+// quicker than a catalogue call per table. One row per table carries its fields (place, name, declared
+// type, key place) joined by control characters; a name holding one of those is read again field by
+// field.
+QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& table,
+                                               QList<odbc::Diagnostic>& error) {
+    QHash<QString, QList<ColumnRow>> byTable;
+    auto add = [&](const QString& tableName, int cid, const QString& name, const QString& type, int pk) {
+        ColumnRow r;
+        r.table = tableName;
+        r.name = name;
+        r.typeName = type.trimmed();
+        r.keySequence = pk;
+        r.sqlType = sqliteSqlType(r.typeName);
+        r.ordinal = cid + 1;
+        int open = r.typeName.indexOf(QLatin1Char('('));
+        if (open > 0)
+            r.size = r.typeName.mid(open + 1)
+                         .section(QLatin1Char(')'), 0, 0)
+                         .section(QLatin1Char(','), 0, 0)
+                         .toLongLong();
+        byTable[tableName].append(r);
+    };
+    // Field by field: one table's, or every table's when the joined form cannot be read back.
+    auto fieldByField = [&](const QString& sql) {
+        byTable.clear();
+        odbc::Statement s(link.shared_from_this());
+        if (!s.ExecDirect(sql)) {
+            error = s.LastError();
+            return;
+        }
+        while (s.Fetch()) {
+            QString tableName = s.Text(1);
+            int cid = int(s.Integer(2));
+            QString name = s.Text(3);
+            QString type = s.Text(4);
+            add(tableName, cid, name, type, int(s.Integer(5)));
+        }
+        error = s.LastError();
+    };
+    if (!table.isNull()) {
+        const QString literal = QLatin1Char('\'') +
+                                QString(table).replace(QLatin1Char('\''), QLatin1String("''")) +
+                                QLatin1Char('\'');
+        fieldByField(QStringLiteral("SELECT %1, cid, name, type, pk FROM pragma_table_info(%1) ORDER BY cid")
+                         .arg(literal));
+        return byTable;
+    }
+    bool clean = true;
+    {
+        odbc::Statement s(link.shared_from_this());
+        if (!s.ExecDirect(QStringLiteral(
+                "SELECT m.name, group_concat(p.cid || char(1) || p.name || char(1) || p.type || "
+                "char(1) || p.pk, char(2)) FROM sqlite_master m, pragma_table_info(m.name) p "
+                "WHERE m.type = 'table' GROUP BY m.rowid ORDER BY m.rowid"))) {
+            error = s.LastError();
+            return byTable;
+        }
+        while (clean && s.Fetch()) {
+            const QString tableName = s.Text(1);
+            const QStringList fields = s.Text(2).split(QChar(2));
+            for (const QString& f : fields) {
+                const QStringList parts = f.split(QChar(1));
+                if (parts.size() != 4) {
+                    clean = false;
+                    break;
+                }
+                add(tableName, parts.at(0).toInt(), parts.at(1), parts.at(2), parts.at(3).toInt());
+            }
+        }
+        error = s.LastError();
+        if (!error.isEmpty() || clean) return byTable;
+    }
+    fieldByField(
+        QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_master m, "
+                       "pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.rowid, p.cid"));
+    return byTable;
+}
+
+[[noreturn]] void raiseCatalogue(const QList<odbc::Diagnostic>& error, const QString& context) {
+    data::RaiseDriverError(data::Family::Dao, error, data::daoErrOdbcCallFailed, context);
+}
+
+} // namespace
+
+struct TableDefImpl {
+    std::shared_ptr<odbc::Link> link;
+    std::weak_ptr<DatabaseImpl> database;
+    QString path; // the database file, for messages
+    QString name;
+    bool fieldsLoaded = false;
+    QList<Field> fields;
+    bool keysLoaded = false;
+    QStringList primaryKey;
+
+    void setFields(QList<ColumnRow> rows, bool withKeys) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const ColumnRow& a, const ColumnRow& b) { return a.ordinal < b.ordinal; });
+        fields.clear();
+        QList<QPair<int, QString>> keys;
+        for (const ColumnRow& r : rows)
+            if (r.keySequence > 0) keys.append({r.keySequence, r.name});
+        // SQLite's row id: the one key field, declared INTEGER, numbers itself.
+        const bool onlyKey = keys.size() == 1;
+        for (const ColumnRow& r : rows) {
+            Field f;
+            f.m_name = r.name;
+            f.m_sourceTable = name;
+            f.m_type = daoType(r.sqlType);
+            f.m_size = r.size;
+            f.m_attributes = variableSize(f.m_type) ? dbVariableField : dbFixedField;
+            if (withKeys && onlyKey && r.keySequence == 1 &&
+                r.typeName.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                f.m_attributes |= dbAutoIncrField;
+            fields.append(f);
+        }
+        fieldsLoaded = true;
+        if (withKeys) {
+            std::stable_sort(keys.begin(), keys.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            primaryKey.clear();
+            for (const auto& k : keys)
+                primaryKey.append(k.second);
+            keysLoaded = true;
+        }
+    }
+
+    void loadFields();
+
+    void loadKeys() {
+        if (keysLoaded) return;
+        // SQLite's fields come with their key places.
+        if (link && link->Connected() && link->IsSqlite()) {
+            fieldsLoaded = false;
+            loadFields();
+            return;
+        }
+        keysLoaded = true;
+        primaryKey.clear();
+        // The mdbtools driver knows no keys; asking would fail or worse.
+        if (!link || !link->Connected() || !link->Supports(SQL_API_SQLPRIMARYKEYS)) return;
+        odbc::Statement s(link);
+        if (!s.PrimaryKeys(QString(), name)) return;
+        QList<QPair<int, QString>> keys;
+        while (s.Fetch()) {
+            QString table = s.Text(3);
+            QString column = s.Text(4);
+            int sequence = int(s.Integer(5));
+            if (table == name) keys.append({sequence, column});
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& k : keys)
+            primaryKey.append(k.second);
+    }
+};
+
+struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
+    ado::Connection connection;
+    QString path;
+    QString connect;
+    bool readOnly = false;
+    bool tablesLoaded = false;
+    QList<TableDef> tables;
+
+    std::shared_ptr<odbc::Link> link() const {
+        auto l = connection.Link();
+        if (!l) Raise(data::daoErrOdbcCallFailed, QStringLiteral("The database \"%1\" is closed.").arg(path));
+        return l;
+    }
+
+    void loadTables() {
+        if (tablesLoaded) return;
+        auto l = link();
+        odbc::Statement s(l);
+        if (!s.Tables(QString(), QString(), QStringLiteral("%"), QString()))
+            raiseCatalogue(s.LastError(), QStringLiteral("Cannot list the tables of \"%1\"").arg(path));
+        tables.clear();
+        while (s.Fetch()) {
+            QString name = s.Text(3);
+            QString type = s.Text(4).trimmed();
+            if (type != QLatin1String("TABLE") && type != QLatin1String("SYSTEM TABLE")) continue;
+            if (name.startsWith(QLatin1String("sqlite_"))) continue; // the SQLite engine's own
+            TableDef t;
+            t.d = std::make_shared<TableDefImpl>();
+            t.d->link = l;
+            t.d->database = weak_from_this();
+            t.d->path = path;
+            t.d->name = name;
+            tables.append(t);
+        }
+        if (!s.LastError().isEmpty())
+            raiseCatalogue(s.LastError(), QStringLiteral("Cannot list the tables of \"%1\"").arg(path));
+        tablesLoaded = true;
+    }
+
+    bool allFieldsLoaded = false;
+
+    void loadAllFields() {
+        loadTables();
+        allFieldsLoaded = true;
+        auto l = link();
+        const QString what = QStringLiteral("Cannot read the fields of \"%1\"").arg(path);
+        QHash<QString, QList<ColumnRow>> byTable;
+        const bool sqlite = l->IsSqlite();
+        if (sqlite) {
+            QList<odbc::Diagnostic> error;
+            byTable = sqliteColumns(*l, QString(), error);
+            if (!error.isEmpty()) raiseCatalogue(error, what);
+        } else {
+            odbc::Statement s(l);
+            if (!s.Columns(QString(), QStringLiteral("%"))) raiseCatalogue(s.LastError(), what);
+            while (s.Fetch()) {
+                ColumnRow r = readColumnRow(s);
+                byTable[r.table].append(r);
+            }
+            if (!s.LastError().isEmpty()) raiseCatalogue(s.LastError(), what);
+        }
+        // A driver that lists nothing for the pattern leaves those tables to be read one by one.
+        for (const TableDef& t : tables) {
+            auto it = byTable.constFind(t.d->name);
+            if (it != byTable.constEnd() && !t.d->fieldsLoaded) t.d->setFields(*it, sqlite);
+        }
+    }
+};
+
+void TableDefImpl::loadFields() {
+    if (fieldsLoaded) return;
+    if (!link || !link->Connected())
+        Raise(data::daoErrOdbcCallFailed, QStringLiteral("The database \"%1\" is closed.").arg(path));
+    const QString what =
+        QStringLiteral("Cannot read the fields of the table \"%1\" in \"%2\"").arg(name, path);
+    if (link->IsSqlite()) {
+        // The first table asked for brings every table's fields in one statement, as a tree of all of
+        // them would ask next; a statement per table costs far more.
+        if (auto db = database.lock(); db && !db->allFieldsLoaded) {
+            db->loadAllFields();
+            if (fieldsLoaded) return;
+        }
+        QList<odbc::Diagnostic> error;
+        auto byTable = sqliteColumns(*link, name, error);
+        if (!error.isEmpty()) raiseCatalogue(error, what);
+        setFields(byTable.value(name), true);
+        return;
+    }
+    odbc::Statement s(link);
+    if (!s.Columns(QString(), link->ExactPattern(name))) raiseCatalogue(s.LastError(), what);
+    QList<ColumnRow> rows;
+    while (s.Fetch()) {
+        ColumnRow r = readColumnRow(s);
+        if (r.table == name) rows.append(r);
+    }
+    if (!s.LastError().isEmpty()) raiseCatalogue(s.LastError(), what);
+    setFields(rows, false);
+}
+
+// ---- Index ----
+
+QString Index::Fields() const {
+    QStringList parts;
+    for (const QString& f : m_fields)
+        parts.append(QLatin1Char('+') + f);
+    return parts.join(QLatin1Char(';'));
+}
+
+// ---- TableDef ----
+
+QString TableDef::Name() const {
+    return d ? d->name : QString();
+}
+
+QList<Field> TableDef::Fields() const {
+    if (!d) return {};
+    d->loadFields();
+    return d->fields;
+}
+
+Field TableDef::Fields(const QString& name) const {
+    for (const Field& f : Fields())
+        if (f.Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+    Raise(data::daoErrItemNotFound,
+          QStringLiteral("Item not found in this collection: the table \"%1\" has no field \"%2\".")
+              .arg(Name(), name));
+}
+
+QList<Index> TableDef::Indexes() const {
+    QList<Index> list;
+    if (!d) return list;
+    d->loadKeys();
+    if (!d->primaryKey.isEmpty()) {
+        Index i;
+        i.m_name = QStringLiteral("PrimaryKey");
+        i.m_primary = true;
+        i.m_fields = d->primaryKey;
+        list.append(i);
+    }
+    return list;
+}
+
+Index TableDef::Indexes(const QString& name) const {
+    for (const Index& i : Indexes())
+        if (i.Name().compare(name, Qt::CaseInsensitive) == 0) return i;
+    Raise(data::daoErrItemNotFound,
+          QStringLiteral("Item not found in this collection: the table \"%1\" has no index \"%2\".")
+              .arg(Name(), name));
+}
+
+// ---- Database ----
+
+QString Database::Name() const {
+    return d ? d->path : QString();
+}
+QString Database::Connect() const {
+    return d ? d->connect : QString();
+}
+bool Database::ReadOnly() const {
+    return d && d->readOnly;
+}
+bool Database::IsOpen() const {
+    return d && d->connection.State() == ado::adStateOpen;
+}
+ado::Connection Database::Connection() const {
+    return d ? d->connection : ado::Connection();
+}
+
+QList<TableDef> Database::TableDefs() const {
+    if (!d) Raise(errObjectNotSet);
+    d->loadTables();
+    return d->tables;
+}
+
+TableDef Database::TableDefs(const QString& name) const {
+    for (const TableDef& t : TableDefs())
+        if (t.Name() == name) return t;
+    Raise(data::daoErrItemNotFound,
+          QStringLiteral("Item not found in this collection: \"%1\" has no table \"%2\".").arg(Name(), name));
+}
+
+void Database::LoadAllFields() const {
+    if (!d) Raise(errObjectNotSet);
+    d->loadAllFields();
+}
+
+Recordset Database::OpenRecordset(const QString& name) const {
+    bool found = false;
+    for (const TableDef& t : TableDefs())
+        if (t.Name().compare(name, Qt::CaseInsensitive) == 0) found = true;
+    if (!found)
+        Raise(data::daoErrNoInputTable,
+              QStringLiteral("The database engine cannot find the input table or query '%1' in \"%2\".")
+                  .arg(name, Name()));
+    Recordset rs;
+    try {
+        rs.Open(name, d->connection, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdTable);
+    } catch (const VbError& e) {
+        Raise(e.Number() == data::adErrNoSuchTable ? int(data::daoErrNoInputTable)
+                                                   : int(data::daoErrOdbcCallFailed),
+              e.Description(), e.Source());
+    }
+    return rs;
+}
+
+void Database::Close() {
+    if (d && d->connection.State() == ado::adStateOpen) d->connection.Close();
+}
+
+// ---- DBEngine ----
+
+Database DBEngine::OpenDatabase(const QString& name, bool, bool, const QString& connect,
+                                const QString& baseFolder) {
+    const QString path = data::ResolveFilePath(name, baseFolder);
+    const data::FileKind kind = data::SniffDatabaseFile(path);
+    if (kind == data::FileKind::Missing)
+        Raise(data::daoErrNotValidPath,
+              QStringLiteral("'%1' isn't a valid path. Make sure that the path name is spelled "
+                             "correctly and that the file exists.")
+                  .arg(path.isEmpty() ? name : path));
+    if (kind == data::FileKind::Other)
+        Raise(data::daoErrUnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    const QString password =
+        data::ConnectionValue(data::ParseConnectionString(connect), QStringLiteral("pwd"));
+    Database db;
+    db.d = std::make_shared<DatabaseImpl>();
+    db.d->path = path;
+    db.d->connect = connect;
+    db.d->readOnly = kind == data::FileKind::Jet;
+    try {
+        db.d->connection.Open(data::FileOdbcString(path, kind, false, password));
+    } catch (const VbError& e) {
+        Raise(data::daoErrOdbcCallFailed, e.Description(), e.Source());
+    }
+    return db;
+}
+
+} // namespace vb::dao

@@ -1,0 +1,562 @@
+#include "platform/OdbcLink.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vb::odbc {
+
+SQLHENV Environment() {
+    static const SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            return SQLHENV(SQL_NULL_HENV);
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
+}
+
+QVector<SQLWCHAR> ToW(const QString& text) {
+    QVector<SQLWCHAR> w(text.size() + 1, 0);
+    std::memcpy(w.data(), text.utf16(), sizeof(SQLWCHAR) * text.size());
+    return w;
+}
+
+QString FromW(const SQLWCHAR* text, SQLLEN length) {
+    if (!text) return QString();
+    // A zero ends the text whatever length the driver reported (some count UTF-8 bytes).
+    SQLLEN n = 0;
+    while ((length == SQL_NTS || n < length) && text[n])
+        ++n;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), n);
+}
+
+QList<Diagnostic> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    QList<Diagnostic> list;
+    if (!handle) return list;
+    for (SQLSMALLINT i = 1; i < 20; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR message[2048] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, message,
+                                      SQLSMALLINT(std::size(message)), &length);
+        if (!SQL_SUCCEEDED(rc)) break;
+        Diagnostic d;
+        d.state = FromW(state, 5).trimmed();
+        d.native = native;
+        d.text = FromW(message, std::min<SQLLEN>(length, SQLLEN(std::size(message)) - 1)).trimmed();
+        list.append(d);
+    }
+    return list;
+}
+
+QString OdbcAttribute(const QString& key, const QString& value) {
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    QString v = value;
+    if (v.contains(special))
+        v = QLatin1Char('{') + v.replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
+    return key + QLatin1Char('=') + v + QLatin1Char(';');
+}
+
+// ---- Link ----
+
+Link::~Link() {
+    Disconnect();
+    if (m_dbc) SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+}
+
+std::shared_ptr<Link> Link::Connect(const QString& odbcString, int loginTimeoutSeconds,
+                                    QList<Diagnostic>& failure) {
+    failure.clear();
+    SQLHENV env = Environment();
+    if (!env) {
+        failure.append(
+            {QStringLiteral("IM004"), 0, QStringLiteral("The ODBC driver manager could not be started.")});
+        return {};
+    }
+    std::shared_ptr<Link> link(new Link);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &link->m_dbc))) {
+        failure = Diagnostics(SQL_HANDLE_ENV, env);
+        link->m_dbc = SQL_NULL_HDBC;
+        return {};
+    }
+    if (loginTimeoutSeconds >= 0)
+        SQLSetConnectAttrW(link->m_dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeoutSeconds)), 0);
+    QVector<SQLWCHAR> in = ToW(odbcString);
+    SQLWCHAR out[2048] = {};
+    SQLSMALLINT outLength = 0;
+    SQLRETURN rc = SQLDriverConnectW(link->m_dbc, nullptr, in.data(), SQL_NTS, out,
+                                     SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        failure = Diagnostics(SQL_HANDLE_DBC, link->m_dbc);
+        return {};
+    }
+    link->m_connected = true;
+    return link;
+}
+
+void Link::Disconnect() {
+    // Statements first: a driver refuses to disconnect while they are open.
+    std::set<Statement*> open;
+    open.swap(m_statements);
+    for (Statement* s : open)
+        s->Invalidate();
+    if (m_connected) {
+        SQLDisconnect(m_dbc);
+        m_connected = false;
+    }
+}
+
+QString Link::DbmsName() {
+    if (!m_dbmsAsked) {
+        m_dbms = InfoText(SQL_DBMS_NAME);
+        m_dbmsAsked = true;
+    }
+    return m_dbms;
+}
+
+QString Link::DriverFile() {
+    return InfoText(SQL_DRIVER_NAME);
+}
+
+bool Link::Supports(SQLUSMALLINT function) {
+    if (!m_connected) return false;
+    if (!m_functionsAsked) {
+        std::fill(std::begin(m_functions), std::end(m_functions), SQLUSMALLINT(0));
+        if (!SQL_SUCCEEDED(SQLGetFunctions(m_dbc, SQL_API_ODBC3_ALL_FUNCTIONS, m_functions)))
+            std::fill(std::begin(m_functions), std::end(m_functions), SQLUSMALLINT(0));
+        m_functionsAsked = true;
+    }
+    return SQL_FUNC_EXISTS(m_functions, function) == SQL_TRUE;
+}
+
+QString Link::InfoText(SQLUSMALLINT infoType) {
+    if (!m_connected) return QString();
+    SQLWCHAR buffer[512] = {};
+    SQLSMALLINT length = 0;
+    SQLRETURN rc =
+        SQLGetInfoW(m_dbc, infoType, buffer, SQLSMALLINT(sizeof(buffer) - sizeof(SQLWCHAR)), &length);
+    if (!SQL_SUCCEEDED(rc)) return QString();
+    SQLLEN chars = std::clamp<SQLLEN>(length / SQLLEN(sizeof(SQLWCHAR)), 0, SQLLEN(std::size(buffer)) - 1);
+    QString text = FromW(buffer, chars);
+    // A driver that fills nothing but claims a length hands back stray bytes: keep printable text only.
+    for (QChar c : text)
+        if (!c.isPrint()) return QString();
+    return text;
+}
+
+QString Link::ExactPattern(const QString& name) {
+    QString escape = InfoText(SQL_SEARCH_PATTERN_ESCAPE);
+    if (escape.size() != 1) return name;
+    QString out;
+    for (QChar c : name) {
+        if (c == QLatin1Char('_') || c == QLatin1Char('%') || c == escape.at(0)) out += escape.at(0);
+        out += c;
+    }
+    return out;
+}
+
+QString Link::QuoteIdentifier(const QString& name) {
+    QString quote = InfoText(SQL_IDENTIFIER_QUOTE_CHAR).trimmed();
+    if (quote.isEmpty()) return name;
+    QString close = quote == QLatin1String("[") ? QStringLiteral("]") : quote;
+    QString inner = name;
+    inner.replace(close, close + close);
+    return quote + inner + close;
+}
+
+// ---- Statement ----
+
+Statement::Statement(std::shared_ptr<Link> link) : m_link(std::move(link)) {
+    if (!m_link || !m_link->Connected()) {
+        m_error = {{QStringLiteral("08003"), 0, QStringLiteral("The connection is closed.")}};
+        return;
+    }
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_link->Handle(), &m_stmt))) {
+        m_error = Diagnostics(SQL_HANDLE_DBC, m_link->Handle());
+        m_stmt = SQL_NULL_HSTMT;
+        return;
+    }
+    m_link->Attach(this);
+}
+
+Statement::~Statement() {
+    if (m_link) m_link->Detach(this);
+    Invalidate();
+}
+
+void Statement::Invalidate() {
+    if (m_stmt) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    m_stmt = SQL_NULL_HSTMT;
+}
+
+bool Statement::Check(SQLRETURN rc) {
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) {
+        m_error.clear();
+        return true;
+    }
+    m_error = Diagnostics(SQL_HANDLE_STMT, m_stmt);
+    if (m_error.isEmpty() && m_link) m_error = Diagnostics(SQL_HANDLE_DBC, m_link->Handle());
+    return false;
+}
+
+namespace {
+// A catalogue argument: NULL for no filter, else the text.
+struct Arg {
+    explicit Arg(const QString& text) : isNull(text.isNull()), w(ToW(text)) {}
+    SQLWCHAR* ptr() { return isNull ? nullptr : w.data(); }
+    SQLSMALLINT len() const { return isNull ? 0 : SQL_NTS; }
+    bool isNull;
+    QVector<SQLWCHAR> w;
+};
+} // namespace
+
+bool Statement::Tables(const QString& catalog, const QString& schema, const QString& table,
+                       const QString& types) {
+    if (!Valid()) return false;
+    Arg c(catalog), s(schema), t(table), y(types);
+    return Check(SQLTablesW(m_stmt, c.ptr(), c.len(), s.ptr(), s.len(), t.ptr(), t.len(), y.ptr(), y.len()));
+}
+
+bool Statement::Columns(const QString& schema, const QString& table) {
+    if (!Valid()) return false;
+    Arg s(schema), t(table), col(QStringLiteral("%"));
+    return Check(SQLColumnsW(m_stmt, nullptr, 0, s.ptr(), s.len(), t.ptr(), t.len(), col.ptr(), col.len()));
+}
+
+bool Statement::PrimaryKeys(const QString& schema, const QString& table) {
+    if (!Valid()) return false;
+    Arg s(schema), t(table);
+    return Check(SQLPrimaryKeysW(m_stmt, nullptr, 0, s.ptr(), s.len(), t.ptr(), t.len()));
+}
+
+bool Statement::Procedures(const QString& schema, const QString& name) {
+    if (!Valid()) return false;
+    Arg s(schema), n(name);
+    return Check(SQLProceduresW(m_stmt, nullptr, 0, s.ptr(), s.len(), n.ptr(), n.len()));
+}
+
+bool Statement::ExecDirect(const QString& sql) {
+    if (!Valid()) return false;
+    QVector<SQLWCHAR> w = ToW(sql);
+    return Check(SQLExecDirectW(m_stmt, w.data(), SQL_NTS));
+}
+
+void Statement::SetTimeout(int seconds) {
+    if (Valid() && seconds >= 0)
+        SQLSetStmtAttrW(m_stmt, SQL_ATTR_QUERY_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+}
+
+bool Statement::ExecuteWith(const QString& sql, const QList<Bound>& values) {
+    if (!Prepare(sql)) return false;
+    // The buffers live until the statement has run.
+    struct Buffer {
+        QVector<SQLWCHAR> text;
+        QByteArray bytes;
+        SQLBIGINT integer = 0;
+        double real = 0;
+        unsigned char bit = 0;
+        SQLLEN indicator = 0;
+    };
+    std::vector<Buffer> buffers(values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i).value;
+        Buffer& b = buffers[i];
+        const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
+        SQLRETURN rc;
+        if (!v.isValid() || v.isNull()) {
+            b.indicator = SQL_NULL_DATA;
+            b.text = QVector<SQLWCHAR>(1, 0);
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, values.at(i).nullType, 1, 0,
+                                  b.text.data(), 0, &b.indicator);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                b.bit = v.toBool() ? 1 : 0;
+                rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b.bit, 0,
+                                      nullptr);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                b.integer = v.toLongLong();
+                rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
+                                      &b.integer, 0, nullptr);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b.real = v.toDouble();
+                rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                      &b.real, 0, nullptr);
+                break;
+            case QMetaType::QByteArray:
+                b.bytes = v.toByteArray();
+                b.indicator = b.bytes.size();
+                rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
+                                      std::max<SQLULEN>(1, SQLULEN(b.bytes.size())), 0, b.bytes.data(),
+                                      b.bytes.size(), &b.indicator);
+                break;
+            default: {
+                QString text;
+                if (v.typeId() == QMetaType::QDate)
+                    text = v.toDate().toString(Qt::ISODate);
+                else if (v.typeId() == QMetaType::QDateTime)
+                    text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                else
+                    text = v.toString();
+                b.text = ToW(text);
+                b.indicator = SQLLEN(text.size() * sizeof(SQLWCHAR));
+                rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                      text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR,
+                                      std::max<SQLULEN>(1, SQLULEN(text.size())), 0, b.text.data(),
+                                      SQLLEN(b.text.size() * sizeof(SQLWCHAR)), &b.indicator);
+                break;
+            }
+            }
+        }
+        if (!Check(rc)) return false;
+    }
+    bool ok = Execute();
+    SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    return ok;
+}
+
+bool Statement::Prepare(const QString& sql) {
+    if (!Valid()) return false;
+    QVector<SQLWCHAR> w = ToW(sql);
+    return Check(SQLPrepareW(m_stmt, w.data(), SQL_NTS));
+}
+
+bool Statement::Execute() {
+    if (!Valid()) return false;
+    return Check(SQLExecute(m_stmt));
+}
+
+bool Statement::Fetch() {
+    if (!Valid()) {
+        m_error = {{QStringLiteral("08003"), 0, QStringLiteral("The connection is closed.")}};
+        return false;
+    }
+    SQLRETURN rc = SQLFetch(m_stmt);
+    if (rc == SQL_NO_DATA) {
+        m_error.clear();
+        return false;
+    }
+    if (!Check(rc)) return false;
+    return true;
+}
+
+void Statement::CloseCursor() {
+    if (Valid()) SQLFreeStmt(m_stmt, SQL_CLOSE);
+}
+
+bool Statement::MoreResults() {
+    if (!Valid()) return false;
+    SQLRETURN rc = SQLMoreResults(m_stmt);
+    if (rc == SQL_NO_DATA) return false;
+    return Check(rc);
+}
+
+SQLSMALLINT Statement::ColumnCount() {
+    SQLSMALLINT n = 0;
+    if (Valid() && !SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &n))) n = 0;
+    return n;
+}
+
+SQLLEN Statement::RowCount() {
+    SQLLEN n = -1;
+    if (Valid() && !SQL_SUCCEEDED(SQLRowCount(m_stmt, &n))) n = -1;
+    return n;
+}
+
+Statement::ColumnInfo Statement::Describe(SQLUSMALLINT column) {
+    ColumnInfo info;
+    SQLWCHAR name[512] = {};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = SQL_NULLABLE_UNKNOWN;
+    SQLULEN size = 0;
+    if (Valid() && SQL_SUCCEEDED(SQLDescribeColW(m_stmt, column, name, SQLSMALLINT(std::size(name)),
+                                                 &nameLength, &type, &size, &digits, &nullable))) {
+        info.name = FromW(name, std::clamp<SQLLEN>(nameLength, 0, SQLLEN(std::size(name)) - 1));
+        info.sqlType = type;
+        info.size = size;
+        info.digits = digits;
+        info.nullable = nullable != SQL_NO_NULLS;
+    }
+    return info;
+}
+
+SQLLEN Statement::NumericAttribute(SQLUSMALLINT column, SQLUSMALLINT field, SQLLEN fallback) {
+    SQLLEN value = 0;
+    if (!Valid() || !SQL_SUCCEEDED(SQLColAttributeW(m_stmt, column, field, nullptr, 0, nullptr, &value)))
+        return fallback;
+    return value;
+}
+
+QString Statement::Text(SQLUSMALLINT column, bool* isNull) {
+    if (isNull) *isNull = true;
+    if (!Valid()) return QString();
+    QString text;
+    bool any = false;
+    // Most values are short: a small buffer first, larger pieces for the rest of a long one.
+    SQLWCHAR small[256];
+    std::vector<SQLWCHAR> large;
+    SQLWCHAR* buffer = small;
+    SQLLEN units = SQLLEN(std::size(small));
+    for (;;) {
+        std::memset(buffer, 0, sizeof(SQLWCHAR) * size_t(units));
+        SQLLEN indicator = 0;
+        SQLRETURN rc =
+            SQLGetData(m_stmt, column, SQL_C_WCHAR, buffer, SQLLEN(sizeof(SQLWCHAR)) * units, &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            Check(rc);
+            break;
+        }
+        if (indicator == SQL_NULL_DATA) return QString();
+        any = true;
+        const SQLLEN room = units - 1;
+        SQLLEN chars = (indicator == SQL_NO_TOTAL || indicator / SQLLEN(sizeof(SQLWCHAR)) > room)
+                           ? room
+                           : indicator / SQLLEN(sizeof(SQLWCHAR));
+        text += FromW(buffer, chars); // stops at a zero: some drivers pad the count
+        if (rc == SQL_SUCCESS) break; // SQL_SUCCESS_WITH_INFO: more to come
+        if (large.empty()) large.resize(8192);
+        buffer = large.data();
+        units = SQLLEN(large.size());
+    }
+    if (any && isNull) *isNull = false;
+    return any ? (text.isNull() ? QString(QLatin1String("")) : text) : QString();
+}
+
+QByteArray Statement::Bytes(SQLUSMALLINT column, bool* isNull) {
+    if (isNull) *isNull = true;
+    if (!Valid()) return QByteArray();
+    QByteArray bytes;
+    bool any = false;
+    for (;;) {
+        char buffer[8192];
+        std::memset(buffer, 0, sizeof(buffer));
+        SQLLEN indicator = 0;
+        SQLRETURN rc = SQLGetData(m_stmt, column, SQL_C_BINARY, buffer, sizeof(buffer), &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            Check(rc);
+            break;
+        }
+        if (indicator == SQL_NULL_DATA) return QByteArray();
+        any = true;
+        SQLLEN n = (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof(buffer))) ? SQLLEN(sizeof(buffer))
+                                                                                     : indicator;
+        bytes.append(buffer, n);
+        if (rc == SQL_SUCCESS) break;
+    }
+    if (any && isNull) *isNull = false;
+    if (any && bytes.isNull()) bytes = QByteArray("");
+    return bytes;
+}
+
+qlonglong Statement::Integer(SQLUSMALLINT column, bool* isNull) {
+    bool null = true;
+    QString text = Text(column, &null);
+    if (isNull) *isNull = null;
+    return null ? 0 : text.trimmed().toLongLong();
+}
+
+QVariant ValueFromText(const QString& text, SQLSMALLINT sqlType) {
+    switch (sqlType) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT: {
+        bool ok = false;
+        qlonglong v = text.trimmed().toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant(text); // SQLite keeps what was stored, whatever the column says
+    }
+    case SQL_BIT: {
+        QString t = text.trimmed();
+        if (t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        return text;
+    }
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE: {
+        bool ok = false;
+        double v = text.trimmed().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant(text);
+    }
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: {
+        QString t = text.trimmed();
+        bool ok = false;
+        if (!t.contains(QLatin1Char('.'))) {
+            qlonglong v = t.toLongLong(&ok);
+            if (ok) return v;
+        }
+        // Up to 15 significant digits a double holds exactly what the text says; beyond, the text stays.
+        int digits = 0;
+        for (QChar c : t)
+            if (c.isDigit()) ++digits;
+        double v = t.toDouble(&ok);
+        return ok && digits <= 15 ? QVariant(v) : QVariant(text);
+    }
+    case SQL_TYPE_DATE:
+    case SQL_DATE: {
+        QDate d = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant(text);
+    }
+    case SQL_TYPE_TIME:
+    case SQL_TIME: {
+        QString t = text.trimmed();
+        QTime tm = QTime::fromString(t, Qt::ISODateWithMs);
+        if (!tm.isValid()) tm = QTime::fromString(t, Qt::ISODate);
+        return tm.isValid() ? QVariant(tm) : QVariant(text);
+    }
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: {
+        QString t = text.trimmed();
+        t.replace(QLatin1Char(' '), QLatin1Char('T'));
+        QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+        if (!dt.isValid()) dt = QDateTime::fromString(t, Qt::ISODate);
+        if (!dt.isValid()) {
+            QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+            if (d.isValid() && t.size() == 10) dt = d.startOfDay();
+        }
+        return dt.isValid() ? QVariant(dt) : QVariant(text);
+    }
+    default:
+        return text;
+    }
+}
+
+QVariant Statement::Value(SQLUSMALLINT column, SQLSMALLINT sqlType) {
+    bool null = true;
+    switch (sqlType) {
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: {
+        QByteArray bytes = Bytes(column, &null);
+        return null ? QVariant() : QVariant(bytes);
+    }
+    default: {
+        QString text = Text(column, &null);
+        return null ? QVariant() : ValueFromText(text, sqlType);
+    }
+    }
+}
+
+} // namespace vb::odbc

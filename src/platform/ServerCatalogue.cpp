@@ -1,0 +1,391 @@
+#include "platform/ServerCatalogue.h"
+
+#include "platform/ConnectionString.h"
+#include "platform/OdbcDataSources.h"
+#include "platform/OdbcLink.h"
+#include "platform/VbError.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace vb::dmo {
+
+namespace {
+
+[[noreturn]] void raiseCall(const QList<odbc::Diagnostic>& error, const QString& context) {
+    data::RaiseDriverError(data::Family::Dmo, error, data::dmoErrDriverFailed, context);
+}
+
+bool isSystemSchema(const QString& schema) {
+    return schema.startsWith(QLatin1String("pg_"), Qt::CaseInsensitive) ||
+           schema.compare(QLatin1String("information_schema"), Qt::CaseInsensitive) == 0 ||
+           schema.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0;
+}
+
+bool isNumericType(int sqlType) {
+    switch (sqlType) {
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int timeout, const QString& what) {
+    QList<odbc::Diagnostic> failure;
+    auto link = odbc::Link::Connect(data::ServerOdbcString(login), timeout, failure);
+    if (!link) data::RaiseDriverError(data::Family::Dmo, failure, data::dmoErrLoginFailed, what);
+    return link;
+}
+
+} // namespace
+
+struct ServerImpl {
+    bool loginSecure = false;
+    int loginTimeout = 30;
+    QString name;
+    data::ServerLogin login;
+    std::shared_ptr<odbc::Link> link;
+
+    std::shared_ptr<odbc::Link> connected() const {
+        if (!link || !link->Connected())
+            Raise(data::dmoErrNotConnected,
+                  QStringLiteral("The server object is not connected%1.")
+                      .arg(name.isEmpty() ? QString() : QStringLiteral(" to \"%1\"").arg(name)));
+        return link;
+    }
+};
+
+struct TableImpl {
+    std::shared_ptr<odbc::Link> link;
+    QString database;
+    QString name;
+    QString owner;
+    bool loaded = false;
+    QList<Column> columns;
+
+    QString quotedName() const {
+        return owner.isEmpty()
+                   ? link->QuoteIdentifier(name)
+                   : link->QuoteIdentifier(owner) + QLatin1Char('.') + link->QuoteIdentifier(name);
+    }
+
+    void load() {
+        if (loaded) return;
+        if (!link || !link->Connected())
+            Raise(data::dmoErrNotConnected,
+                  QStringLiteral("The database \"%1\" is not connected.").arg(database));
+        const QString what =
+            QStringLiteral("Cannot read the columns of \"%1\" in \"%2\"").arg(name, database);
+        columns.clear();
+        {
+            odbc::Statement s(link);
+            if (!s.Columns(owner.isEmpty() ? QString() : link->ExactPattern(owner), link->ExactPattern(name)))
+                raiseCall(s.LastError(), what);
+            while (s.Fetch()) {
+                // by position, left to right
+                QString schema = s.Text(2);
+                QString table = s.Text(3);
+                Column c;
+                c.m_name = s.Text(4);
+                int sqlType = int(s.Integer(5));
+                c.m_datatype = s.Text(6).trimmed();
+                qint64 size = s.Integer(7);
+                bool noDigits = true;
+                int digits = int(s.Integer(9, &noDigits));
+                c.m_allowNulls = s.Integer(11) != SQL_NO_NULLS;
+                c.m_default = s.Text(13);
+                c.m_ordinal = int(s.Integer(17));
+                if (table != name || (!owner.isEmpty() && schema != owner)) continue;
+                c.m_length = size;
+                if (isNumericType(sqlType)) {
+                    c.m_precision = int(size);
+                    c.m_scale = noDigits ? 0 : digits;
+                }
+                columns.append(c);
+            }
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+        }
+        std::stable_sort(columns.begin(), columns.end(),
+                         [](const Column& a, const Column& b) { return a.m_ordinal < b.m_ordinal; });
+        if (link->Supports(SQL_API_SQLPRIMARYKEYS)) {
+            odbc::Statement s(link);
+            if (s.PrimaryKeys(owner.isEmpty() ? QString() : owner, name)) {
+                QStringList keys;
+                while (s.Fetch()) {
+                    QString schema = s.Text(2);
+                    QString table = s.Text(3);
+                    QString column = s.Text(4);
+                    if (table == name && (owner.isEmpty() || schema == owner)) keys.append(column);
+                }
+                for (Column& c : columns)
+                    c.m_inPrimaryKey = keys.contains(c.m_name);
+            }
+        }
+        // The auto-increment flag of each result column of the table.
+        if (link->Supports(SQL_API_SQLCOLATTRIBUTE) && !link->IsMdbTools()) {
+            odbc::Statement s(link);
+            if (s.ExecDirect(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(quotedName()))) {
+                const SQLSMALLINT n = s.ColumnCount();
+                QHash<QString, bool> identity;
+                for (SQLSMALLINT i = 1; i <= n; ++i)
+                    identity.insert(s.Describe(SQLUSMALLINT(i)).name,
+                                    s.NumericAttribute(SQLUSMALLINT(i), SQL_DESC_AUTO_UNIQUE_VALUE) ==
+                                        SQL_TRUE);
+                for (Column& c : columns)
+                    c.m_identity = identity.value(c.m_name, false);
+            }
+        }
+        loaded = true;
+    }
+};
+
+struct DatabaseImpl {
+    std::shared_ptr<odbc::Link> link;
+    QString name;
+    bool tablesLoaded = false;
+    QList<Table> tables;
+    QList<View> views;
+
+    void loadTables() {
+        if (tablesLoaded) return;
+        if (!link || !link->Connected())
+            Raise(data::dmoErrNotConnected,
+                  QStringLiteral("The database \"%1\" is not connected.").arg(name));
+        odbc::Statement s(link);
+        const QString what = QStringLiteral("Cannot list the tables of \"%1\"").arg(name);
+        if (!s.Tables(QString(), QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
+            raiseCall(s.LastError(), what);
+        tables.clear();
+        views.clear();
+        while (s.Fetch()) {
+            QString schema = s.Text(2);
+            QString table = s.Text(3);
+            QString type = s.Text(4).trimmed();
+            if (type == QLatin1String("TABLE")) {
+                Table t;
+                t.d = std::make_shared<TableImpl>();
+                t.d->link = link;
+                t.d->database = name;
+                t.d->name = table;
+                t.d->owner = schema;
+                tables.append(t);
+            } else if (type == QLatin1String("VIEW")) {
+                View v;
+                v.m_name = table;
+                v.m_owner = schema;
+                views.append(v);
+            }
+        }
+        if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+        tablesLoaded = true;
+    }
+
+    bool knowsProcedures() {
+        return link && link->Connected() && link->Supports(SQL_API_SQLPROCEDURES) &&
+               link->InfoText(SQL_PROCEDURES) == QLatin1String("Y");
+    }
+
+    QStringList schemas() {
+        QStringList list;
+        odbc::Statement s(link);
+        // SQL_ALL_SCHEMAS: an empty catalog and table with "%" as schema list the schemas alone.
+        if (!s.Tables(QLatin1String(""), QStringLiteral("%"), QLatin1String(""), QLatin1String("")))
+            raiseCall(s.LastError(), QStringLiteral("Cannot list the schemas of \"%1\"").arg(name));
+        while (s.Fetch()) {
+            QString schema = s.Text(2);
+            if (!schema.isEmpty() && !list.contains(schema)) list.append(schema);
+        }
+        return list;
+    }
+
+    QList<StoredProcedure> procedures(const QString& schema) {
+        QList<StoredProcedure> list;
+        odbc::Statement s(link);
+        if (!s.Procedures(link->ExactPattern(schema), QStringLiteral("%")))
+            raiseCall(s.LastError(),
+                      QStringLiteral("Cannot list the procedures of \"%1\" in \"%2\"").arg(schema, name));
+        while (s.Fetch()) {
+            StoredProcedure p;
+            p.m_owner = s.Text(2);
+            p.m_name = s.Text(3);
+            if (p.m_owner != schema) continue;
+            p.m_system = isSystemSchema(schema);
+            list.append(p);
+        }
+        return list;
+    }
+};
+
+// ---- Table ----
+
+QString Table::Name() const {
+    return d ? d->name : QString();
+}
+QString Table::Owner() const {
+    return d ? d->owner : QString();
+}
+QList<Column> Table::Columns() const {
+    if (!d) return {};
+    d->load();
+    return d->columns;
+}
+Column Table::Columns(const QString& name) const {
+    for (const Column& c : Columns())
+        if (c.Name() == name) return c;
+    Raise(data::dmoErrNotFound, QStringLiteral("The table \"%1\" has no column \"%2\".").arg(Name(), name));
+}
+
+// ---- Database ----
+
+QString Database::Name() const {
+    return d ? d->name : QString();
+}
+
+QList<Table> Database::Tables() const {
+    if (!d) return {};
+    d->loadTables();
+    return d->tables;
+}
+
+Table Database::Tables(const QString& name, const QString& owner) const {
+    for (const Table& t : Tables())
+        if (t.Name() == name && (owner.isEmpty() || t.Owner() == owner)) return t;
+    Raise(data::dmoErrNotFound, QStringLiteral("The database \"%1\" has no table \"%2\".")
+                                    .arg(Name(), owner.isEmpty() ? name : owner + QLatin1Char('.') + name));
+}
+
+QList<View> Database::Views() const {
+    if (!d) return {};
+    d->loadTables();
+    return d->views;
+}
+
+QList<StoredProcedure> Database::StoredProcedures() const {
+    QList<StoredProcedure> list;
+    if (!d || !d->knowsProcedures()) return list;
+    for (const QString& schema : d->schemas())
+        if (!isSystemSchema(schema)) list += d->procedures(schema);
+    return list;
+}
+
+QList<StoredProcedure> Database::StoredProceduresIn(const QString& schema) const {
+    if (!d || !d->knowsProcedures()) return {};
+    return d->procedures(schema);
+}
+
+// ---- SQLServer ----
+
+SQLServer::SQLServer() : d(std::make_shared<ServerImpl>()) {}
+
+bool SQLServer::LoginSecure() const {
+    return d->loginSecure;
+}
+void SQLServer::SetLoginSecure(bool secure) {
+    d->loginSecure = secure;
+}
+int SQLServer::LoginTimeout() const {
+    return d->loginTimeout;
+}
+void SQLServer::SetLoginTimeout(int seconds) {
+    d->loginTimeout = seconds;
+}
+bool SQLServer::Connected() const {
+    return d->link && d->link->Connected();
+}
+QString SQLServer::Name() const {
+    return d->name;
+}
+
+void SQLServer::Connect(const QString& serverName, const QString& login, const QString& password) {
+    DisConnect();
+    const QString server = serverName.trimmed().isEmpty() ? odbc::DefaultServerName() : serverName.trimmed();
+    data::ServerLogin l;
+    l.server = server;
+    l.trusted = d->loginSecure;
+    if (!l.trusted) {
+        l.user = login;
+        l.password = password;
+    }
+    d->name = server;
+    d->link =
+        connectLink(l, d->loginTimeout, QStringLiteral("Cannot connect to the server \"%1\"").arg(server));
+    d->login = l;
+}
+
+void SQLServer::DisConnect() {
+    if (d->link) d->link->Disconnect();
+    d->link.reset();
+}
+
+QStringList SQLServer::DatabaseNames() const {
+    auto link = d->connected();
+    QStringList names;
+    const QString what = QStringLiteral("Cannot list the databases of the server \"%1\"").arg(d->name);
+    odbc::Statement s(link);
+    if (link->IsPostgres()) {
+        // The server's own list: every database one can connect to, templates left out.
+        if (!s.ExecDirect(QStringLiteral("SELECT datname FROM pg_catalog.pg_database "
+                                         "WHERE datallowconn AND NOT datistemplate ORDER BY datname")))
+            raiseCall(s.LastError(), what);
+        while (s.Fetch())
+            names.append(s.Text(1));
+    } else {
+        // SQL_ALL_CATALOGS: "%" as catalog, empty schema and table.
+        if (s.Tables(QStringLiteral("%"), QLatin1String(""), QLatin1String(""), QLatin1String(""))) {
+            while (s.Fetch()) {
+                QString name = s.Text(1);
+                if (!name.isEmpty() && !names.contains(name)) names.append(name);
+            }
+        }
+        if (names.isEmpty()) {
+            QString current = link->InfoText(SQL_DATABASE_NAME);
+            if (!current.isEmpty()) names.append(current);
+        }
+    }
+    if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+    return names;
+}
+
+QList<Database> SQLServer::Databases() const {
+    QList<Database> list;
+    for (const QString& name : DatabaseNames())
+        list.append(Databases(name));
+    return list;
+}
+
+Database SQLServer::Databases(const QString& name) const {
+    if (!DatabaseNames().contains(name))
+        Raise(data::dmoErrNotFound,
+              QStringLiteral("The server \"%1\" has no database \"%2\".").arg(d->name, name));
+    data::ServerLogin l = d->login;
+    l.database = name;
+    Database db;
+    db.d = std::make_shared<DatabaseImpl>();
+    db.d->name = name;
+    db.d->link = connectLink(
+        l, d->loginTimeout,
+        QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
+    return db;
+}
+
+// ---- Application ----
+
+QStringList Application::ListAvailableSQLServers() {
+    return odbc::ServerDataSources();
+}
+
+QString Application::RegisteredServerName() {
+    return odbc::DefaultServerName();
+}
+
+} // namespace vb::dmo

@@ -1,0 +1,205 @@
+#include "search/SearchFiles.h"
+
+#include "platform/FileIO.h"
+#include "platform/VbError.h"
+
+#include <QFile>
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SearchFiles {
+
+Failure FromErrno(int errnum, bool folder) {
+    if (errnum == ENOENT || errnum == ENOTDIR)
+        return {folder ? vb::errPathNotFound : vb::errFileNotFound,
+                vb::StandardDescription(folder ? vb::errPathNotFound : vb::errFileNotFound)};
+    if (errnum == EACCES || errnum == EPERM) return {70, vb::StandardDescription(70)};
+    return {vb::errPathFileAccess, QString::fromLocal8Bit(std::strerror(errnum))};
+}
+
+size_t qHash(const Id& id, size_t seed) {
+    return qHashMulti(seed, id.device, id.inode);
+}
+
+static Id idOf(const struct stat& st) {
+    return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+}
+
+// Wildcard match of folded texts: "?" any one character, "*" any run.
+static bool wildcard(const QString& name, const QString& pattern) {
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+bool MatchesExtension(const QString& name, const QString& extension) {
+    if (extension == QLatin1String(".*")) return true;
+    return wildcard(name.toCaseFolded(), QLatin1Char('*') + extension.toCaseFolded());
+}
+
+namespace {
+
+// Runs each(name, dirfd, d_type) for the visible entries of folder, in name order.
+template <class Each> Failure forEachEntry(const QString& folder, Each each) {
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir) return FromErrno(errno, true);
+    QList<QByteArray> names;
+    QList<unsigned char> types;
+    for (;;) {
+        errno = 0;
+        dirent* e = readdir(dir);
+        if (!e) break;
+        if (e->d_name[0] == '.') continue; // ".", ".." and hidden names
+        names.append(QByteArray(e->d_name));
+        types.append(e->d_type);
+    }
+    int readError = errno;
+    if (readError != 0) {
+        closedir(dir);
+        return FromErrno(readError, true);
+    }
+    QList<qsizetype> order(names.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return names[a] < names[b]; });
+    int fd = dirfd(dir);
+    for (qsizetype i : order)
+        each(names[i], fd, types[i]);
+    closedir(dir);
+    return {};
+}
+
+} // namespace
+
+Failure ListFiles(const QString& folder, const QString& extension, QStringList& names) {
+    names.clear();
+    return forEachEntry(folder, [&](const QByteArray& raw, int fd, unsigned char type) {
+        if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) return;
+        QString name = QFile::decodeName(raw);
+        if (!MatchesExtension(name, extension)) return;
+        if (type != DT_REG) {
+            struct stat st;
+            if (fstatat(fd, raw.constData(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+        }
+        names.append(name);
+    });
+}
+
+Failure ListSubfolders(const QString& folder, QList<Subfolder>& folders) {
+    folders.clear();
+    return forEachEntry(folder, [&](const QByteArray& raw, int fd, unsigned char type) {
+        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) return;
+        struct stat st;
+        if (fstatat(fd, raw.constData(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return;
+        folders.append({QFile::decodeName(raw), idOf(st)});
+    });
+}
+
+Failure IdOf(const QString& path, Id& id) {
+    struct stat st;
+    if (stat(QFile::encodeName(path).constData(), &st) != 0) return FromErrno(errno, true);
+    id = idOf(st);
+    return {};
+}
+
+Failure ReadFile(const QString& path, QByteArray& bytes, Id& id) {
+    bytes.resize(0); // keeps the buffer for the next file
+    // Non-blocking, so that a pipe put in place of the file cannot hold the run.
+    int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return FromErrno(errno, false);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        Failure f = FromErrno(errno, false);
+        close(fd);
+        return f;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return {vb::errPathFileAccess, QStringLiteral("Not a regular file")};
+    }
+    id = idOf(st);
+    // The size is only a hint: the file is read until the system says it has ended.
+    qsizetype size = 0;
+    bytes.resize(std::max<qsizetype>(static_cast<qsizetype>(st.st_size), 0) + 1);
+    for (;;) {
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        ssize_t got = read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Failure f = FromErrno(errno, false);
+            close(fd);
+            bytes.resize(0);
+            return f;
+        }
+        if (got == 0) break;
+        size += got;
+    }
+    close(fd);
+    bytes.resize(size);
+    return {};
+}
+
+Failure WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FromErrno(errno, false);
+        }
+        done += n;
+    }
+    return {};
+}
+
+Failure WriteFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray link = QFile::encodeName(path);
+    if (vb::FileIO::WriteFailsFor(path)) return {vb::errPathFileAccess, QStringLiteral("Permission denied")};
+    if (access(link.constData(), W_OK) != 0) return FromErrno(errno, false);
+    char resolved[PATH_MAX];
+    if (!realpath(link.constData(), resolved)) return FromErrno(errno, false);
+    const QByteArray target(resolved);
+    struct stat st;
+    if (stat(target.constData(), &st) != 0) return FromErrno(errno, false);
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temp = target.left(slash + 1) + ".zuv-XXXXXX"; // hidden, so no search lists it
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return FromErrno(errno, false);
+    Failure f;
+    if (fchmod(fd, st.st_mode & 07777) != 0) f = FromErrno(errno, false);
+    if (!f && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+        // Kept where allowed (the owner's own groups, or any as root); otherwise the new owner is the user.
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    if (!f) f = WriteAll(fd, bytes);
+    if (close(fd) != 0 && !f) f = FromErrno(errno, false);
+    if (!f && rename(temp.constData(), target.constData()) != 0) f = FromErrno(errno, false);
+    if (f) unlink(temp.constData());
+    return f;
+}
+
+} // namespace SearchFiles

@@ -1,0 +1,62 @@
+// What the folder search needs of the file system: the files and subfolders of one folder, one file's
+// bytes, and failures as error numbers. Names starting with "." are hidden and never listed; only regular
+// files (or symlinks to them) count as files; lists come in name order.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace SearchFiles {
+
+// A failure as the search reports it: an error number and its description.
+struct Failure {
+    int number = 0; // 0: none
+    QString description;
+    explicit operator bool() const { return number != 0; }
+};
+
+// The failure for a system error number: 53 (or 76 for a folder) when missing, 70 when denied, else 75.
+Failure FromErrno(int errnum, bool folder);
+
+// A file or folder as the disk knows it, whatever path leads to it.
+struct Id {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const Id&) const = default;
+};
+size_t qHash(const Id& id, size_t seed = 0);
+
+// True when name matches "*" followed by extension ("?" one character, "*" any run), letter case
+// ignored; the extension ".*" matches every name, as "*.*" always has.
+bool MatchesExtension(const QString& name, const QString& extension);
+
+// The names of the files in folder matching extension.
+Failure ListFiles(const QString& folder, const QString& extension, QStringList& names);
+
+struct Subfolder {
+    QString name;
+    Id id;
+};
+// The subfolders of folder, symlinks to folders included.
+Failure ListSubfolders(const QString& folder, QList<Subfolder>& folders);
+
+// The id of a folder (following symlinks).
+Failure IdOf(const QString& path, Id& id);
+
+// Reads the whole file at path (following a symlink) into bytes, to its true end; id receives the file's
+// id. A path that is no regular file fails as 75.
+Failure ReadFile(const QString& path, QByteArray& bytes, Id& id);
+
+// Writes all of bytes to an open file descriptor.
+Failure WriteAll(int fd, const QByteArray& bytes);
+
+// Replaces the file at path (a symlink's target) with bytes: they go to a new file in the same folder,
+// with the old file's permissions (and owner, where the system lets it), which is then renamed over it, so
+// a failure leaves the old file whole. A file the user may not write is refused (70), as is every path
+// of the file layer's write-failure seam (75). Nothing is flushed to disk file by file, as the
+// command-line tools do not; the rename keeps the old or the new text whole.
+Failure WriteFile(const QString& path, const QByteArray& bytes);
+
+} // namespace SearchFiles

@@ -1,0 +1,22 @@
+#include "shell/PaneTable.h"
+
+#include "platform/CommandBar.h"
+
+namespace Panes {
+
+// One row per pane: band, tool, form. The rows to come, as the layout holds their hosts:
+//   {"cbTags", "frmTags", Pane<frmTags>}, {"cbLocalFiles", "frmLocalFiles", Pane<frmLocalFiles>},
+//   {"cbDirLinks", "frmDirLinks", Pane<frmDirLinks>}, {"cbRemoteFiles", "frmRemoteFiles",
+//   Pane<frmRemoteFiles>},
+//   {"barCode", "frmCode", Pane<frmCode>}, {"barServer", "frmDataServer", Pane<frmDataServer>}.
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = {};
+    return rows;
+}
+
+void Dock(vb::CommandBar& bar, const std::vector<Row>& rows) {
+    for (const Row& row : rows)
+        bar.Band(QLatin1String(row.band)).Tool(QLatin1String(row.tool)).SetPane(&row.form());
+}
+
+} // namespace Panes

@@ -1,0 +1,153 @@
+#include "writing/WriteStep.h"
+
+#include "base/Globals.h"
+#include "platform/RichTextBox.h"
+#include "platform/Screen.h"
+#include "platform/VbError.h"
+#include "platform/VbStrings.h"
+#include "writing/ActiveEditor.h"
+
+namespace Writing {
+
+namespace {
+
+// Where the open write step wrote the saved selection back, -1 when none did. A step forgets it when it
+// ends, so that a later re-selection never lands on an older write.
+qsizetype g_savedAt = -1;
+
+} // namespace
+
+WriteStep::WriteStep(unsigned hold) : m_txt(Editor()) {
+    if (hold & kInsertion) m_guard = std::make_unique<InsertGuard>();
+    if (hold & kHourglass) m_hourglass = std::make_unique<vb::ScopedHourglass>();
+    if (hold & kUpdateLock) m_lock = std::make_unique<vb::ScopedUpdateLock>(&m_txt);
+}
+
+WriteStep::~WriteStep() {
+    if (m_notedSaved) g_savedAt = -1;
+    // The lock and the hourglass go before the insertion flag, whose end marks the document changed.
+    m_lock.reset();
+    m_hourglass.reset();
+    m_guard.reset();
+}
+
+void WriteStep::SaveSelection(bool blankAtStart) {
+    Writing::SaveSelection(m_txt, blankAtStart);
+}
+
+qsizetype WriteStep::Write(const QString& text) {
+    m_lastAt = m_txt.SelStart();
+    m_lastText = text;
+    m_txt.SetSelText(text);
+    return m_lastAt;
+}
+
+qsizetype WriteStep::Write(const Piece& piece) {
+    if (piece.color != kKeepColor) m_txt.SetSelColor(piece.color);
+    if (piece.bold) m_txt.SetSelBold(true);
+    const qsizetype at = Write(piece.text);
+    if (piece.bold) m_txt.SetSelBold(false);
+    return at;
+}
+
+qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
+    const qsizetype at = m_txt.SelStart();
+    QString all;
+    for (const Piece& p : pieces) {
+        Write(p);
+        all += p.text;
+    }
+    m_lastAt = at;
+    m_lastText = all;
+    return at;
+}
+
+qsizetype WriteStep::WriteOver(qsizetype pos, qsizetype length, const QString& text) {
+    m_txt.SetSelStart(pos);
+    m_txt.SetSelLength(length);
+    return Write(text);
+}
+
+qsizetype WriteStep::WriteSaved() {
+    SavedAt(m_txt.SelStart());
+    m_txt.SetSelText(gSavedSelText);
+    return g_savedAt;
+}
+
+void WriteStep::SavedAt(qsizetype pos) {
+    g_savedAt = pos;
+    m_notedSaved = true;
+}
+
+void WriteStep::Black() {
+    m_txt.SetSelColor(0);
+}
+
+void WriteStep::Color(vb::OleColor color) {
+    m_txt.SetSelColor(color);
+}
+
+void WriteStep::Reselect() {
+    ReselectSaved(m_txt);
+}
+
+void WriteStep::SelectInWrite(const QString& part) {
+    const qsizetype offset = m_lastText.indexOf(part);
+    if (m_lastAt < 0 || offset < 0)
+        vb::Raise(vb::errInvalidCall, QStringLiteral("\"%1\" is not in the text just written").arg(part));
+    SelectWritten(m_txt, m_lastAt + offset, part.size());
+}
+
+void WriteStep::CaretBack(qsizetype n) {
+    m_txt.SetSelStart(m_txt.SelStart() - n);
+}
+
+void WriteStep::CaretForward(qsizetype n) {
+    m_txt.SetSelStart(m_txt.SelStart() + n);
+}
+
+void WriteStep::Focus() {
+    m_txt.SetFocus();
+}
+
+void SaveSelection(vb::RichTextBox& txt, bool blankAtStart) {
+    g_savedAt = -1;
+    gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    gSavedSelText = txt.SelText();
+    if (blankAtStart && gSavedSelStart == 0) {
+        txt.SetSelText(QStringLiteral(" "));
+        gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    }
+}
+
+void SelectWritten(vb::RichTextBox& txt, qsizetype pos, qsizetype length) {
+    txt.SetSelStart(pos);
+    txt.SetSelLength(length);
+    gFoundPos = static_cast<qint32>(pos + 1);
+}
+
+void ReselectSaved(vb::RichTextBox& txt) {
+    gHighlightText = gSavedSelText;
+    if (g_savedAt >= 0) {
+        // Where it was written back: a search could land inside the tag just written.
+        SelectWritten(txt, g_savedAt, gHighlightText.size());
+        g_savedAt = -1;
+        return;
+    }
+    if (gSavedSelStart < 1) vb::Raise(vb::errInvalidCall);
+    const qsizetype hit = FindAndSelect(txt, gHighlightText, gSavedSelStart);
+    if (hit == 0)
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("\"%1\" was not found in the document").arg(gHighlightText));
+    gFoundPos = static_cast<qint32>(hit);
+}
+
+qsizetype FindAndSelect(vb::RichTextBox& txt, const QString& text, qsizetype from) {
+    const qsizetype hit = vb::InStr(from < 1 ? 1 : from, txt.Text(), text, vb::vbTextCompare);
+    if (hit == 0) return 0;
+    txt.SetSelStart(hit - 1);
+    txt.SetSelLength(text.size());
+    return hit;
+}
+
+} // namespace Writing

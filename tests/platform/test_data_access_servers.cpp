@@ -1,0 +1,390 @@
+// Server connections: the data-source lister, the server catalogue and page connection strings
+// against a PostgreSQL server of this test (trusted and password logins, schemas, serial, identity
+// and composite keys, "dt"/"sys" names, procedures by schema), and the SQL Server driver (FreeTDS)
+// against loopback ports that refuse or stay silent.
+#include "platform/AdoCommand.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoRecordset.h"
+#include "platform/DataErrors.h"
+#include "platform/OdbcDataSources.h"
+#include "platform/ServerCatalogue.h"
+#include "platform/VbError.h"
+#include "support/DataChecks.h"
+#include "support/OdbcConfig.h"
+#include "support/PgServer.h"
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+QStringList names(const QList<dmo::Table>& tables) {
+    QStringList out;
+    for (const dmo::Table& t : tables)
+        out.append(t.Owner() + QLatin1Char('.') + t.Name());
+    return out;
+}
+
+// "name:flags" per column: k in the primary key, i identity, n allows Null.
+QStringList columnMarks(const dmo::Table& table) {
+    QStringList out;
+    for (const dmo::Column& c : table.Columns()) {
+        QString flags;
+        if (c.InPrimaryKey()) flags += QLatin1Char('k');
+        if (c.Identity()) flags += QLatin1Char('i');
+        if (c.AllowNulls()) flags += QLatin1Char('n');
+        out.append(c.Name() + QLatin1Char(':') + flags);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestDataAccessServers : public QObject {
+    Q_OBJECT
+
+    void requireServer() {
+        if (testenv::pg::Start()) return;
+        if (testenv::pg::Absent())
+            QSKIP(qPrintable(QStringLiteral("No PostgreSQL here: ") + testenv::pg::Reason()));
+        QFAIL(qPrintable(QStringLiteral("The PostgreSQL fixture did not start: ") + testenv::pg::Reason()));
+    }
+
+    dmo::SQLServer passwordLogin() {
+        dmo::SQLServer server;
+        server.SetLoginSecure(false);
+        server.SetLoginTimeout(30);
+        server.Connect(testenv::pg::SocketFolder(), testenv::pg::PasswordUser(), testenv::pg::Password());
+        return server;
+    }
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        testenv::odbc::Init();
+    }
+    void init() {
+        testenv::ResetCase();
+        testenv::odbc::RemoveAllDataSources();
+    }
+    void cleanupTestCase() { testenv::pg::Stop(); }
+
+    void availableServers() {
+        const QStringList drivers = odbc::InstalledDrivers();
+        QVERIFY2(drivers.contains(QLatin1String("SQLite3")) &&
+                     drivers.contains(QLatin1String("PostgreSQL Unicode")),
+                 qPrintable(drivers.join(QLatin1Char(','))));
+        QCOMPARE(dmo::Application::ListAvailableSQLServers(), QStringList());
+        QCOMPARE(dmo::Application::RegisteredServerName(), QStringLiteral("localhost"));
+        testenv::odbc::AddDataSource(QStringLiteral("Sales"), QStringLiteral("PostgreSQL Unicode"),
+                                     {{QStringLiteral("Servername"), QStringLiteral("/nowhere")}});
+        testenv::odbc::AddDataSource(QStringLiteral("Library"), QStringLiteral("SQLite3"),
+                                     {{QStringLiteral("Database"), QStringLiteral("/nowhere/x.db")}});
+        testenv::odbc::AddDataSource(QStringLiteral("Old Files"), QStringLiteral("MDBTools"),
+                                     {{QStringLiteral("DBQ"), QStringLiteral("/nowhere/x.mdb")}});
+        testenv::odbc::AddDataSource(QStringLiteral("Accounts"), QStringLiteral("FreeTDS"),
+                                     {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")}});
+        QStringList all;
+        for (const odbc::DataSource& ds : odbc::DataSources(odbc::FetchFirstSystem))
+            all.append(ds.name + '=' + ds.driver);
+        QCOMPARE(all, (QStringList{"Sales=PostgreSQL Unicode", "Library=SQLite3", "Old Files=MDBTools",
+                                   "Accounts=FreeTDS"}));
+        QCOMPARE(dmo::Application::ListAvailableSQLServers(), (QStringList{"Sales", "Accounts"}));
+        QVERIFY(odbc::IsServerDataSource(QStringLiteral("sales")));
+        QVERIFY(!odbc::IsServerDataSource(QStringLiteral("Library")));
+    }
+
+    void databasesOfTheServer() {
+        requireServer();
+        dmo::SQLServer server = passwordLogin();
+        QVERIFY(server.Connected());
+        QStringList dbs = server.DatabaseNames();
+        QVERIFY2(dbs.contains(QLatin1String("shop")) && dbs.contains(QLatin1String("archive")) &&
+                     !dbs.contains(QLatin1String("template0")) && !dbs.contains(QLatin1String("template1")),
+                 qPrintable(dbs.join(QLatin1Char(','))));
+        QString text;
+        QCOMPARE(testenv::ErrorOf([&] { server.Databases(QStringLiteral("nothing")); }, &text),
+                 int(data::dmoErrNotFound));
+        QVERIFY2(text.contains(QLatin1String("nothing")), qPrintable(text));
+        server.DisConnect();
+        QVERIFY(!server.Connected());
+        QCOMPARE(testenv::ErrorOf([&] { server.DatabaseNames(); }), int(data::dmoErrNotConnected));
+        QCOMPARE(testenv::ErrorOf([] { dmo::SQLServer().DatabaseNames(); }), int(data::dmoErrNotConnected));
+    }
+
+    void tablesViewsAndOwners() {
+        requireServer();
+        dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
+        QCOMPARE(shop.Name(), QStringLiteral("shop"));
+        // Every table of every schema, with its schema as owner; "dt"/"sys" names are the callers' to filter.
+        QStringList tables = names(shop.Tables());
+        tables.sort();
+        QCOMPARE(tables, (QStringList{"public.Dt_Orders", "public.Sysnotes", "public.customers",
+                                      "public.dtproperties", "public.order_lines", "public.orders",
+                                      "public.sysobjects", "sales.regions"}));
+        QCOMPARE(shop.Views().size(), 1);
+        QCOMPARE(shop.Views().first().Name(), QStringLiteral("customer_names"));
+        QCOMPARE(shop.Tables(QStringLiteral("regions")).Owner(), QStringLiteral("sales"));
+        QCOMPARE(testenv::ErrorOf([&] { shop.Tables(QStringLiteral("regions"), QStringLiteral("public")); }),
+                 int(data::dmoErrNotFound));
+    }
+
+    void columnsKeysAndIdentity_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("serial") << "customers" << QStringList{"id:ki", "name:", "city:n", "notes:n"};
+        QTest::newRow("identity") << "orders"
+                                  << QStringList{"order_id:ki", "customer_id:n", "total:n", "placed:n"};
+        QTest::newRow("composite key") << "order_lines" << QStringList{"order_id:k", "line_no:k", "qty:n"};
+        QTest::newRow("other schema") << "regions" << QStringList{"code:k", "name:n"};
+        QTest::newRow("no key") << "dtproperties" << QStringList{"id:n"};
+    }
+    void columnsKeysAndIdentity() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, marks);
+        requireServer();
+        dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
+        QCOMPARE(columnMarks(shop.Tables(table)), marks);
+    }
+
+    void columnDetails() {
+        requireServer();
+        dmo::Table customers =
+            passwordLogin().Databases(testenv::pg::Database()).Tables(QStringLiteral("customers"));
+        dmo::Column name = customers.Columns(QStringLiteral("name"));
+        QCOMPARE(name.Datatype(), QStringLiteral("varchar"));
+        QCOMPARE(name.Length(), qint64(40));
+        QVERIFY(!name.AllowNulls());
+        QCOMPARE(customers.Columns(QStringLiteral("city")).Default(), QStringLiteral("'Paris'::text"));
+        QVERIFY(customers.Columns(QStringLiteral("id")).Default().startsWith(QLatin1String("nextval(")));
+        dmo::Column total = passwordLogin()
+                                .Databases(testenv::pg::Database())
+                                .Tables(QStringLiteral("orders"))
+                                .Columns(QStringLiteral("total"));
+        QCOMPARE(total.NumericPrecision(), 10);
+        QCOMPARE(total.NumericScale(), 2);
+        QVERIFY(!total.IsRowGuidCol());
+    }
+
+    void proceduresBySchema() {
+        requireServer();
+        dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
+        QStringList procs;
+        for (const dmo::StoredProcedure& p : shop.StoredProcedures()) {
+            QVERIFY(!p.SystemObject());
+            procs.append(p.Owner() + QLatin1Char('.') + p.Name());
+        }
+        procs.sort();
+        QCOMPARE(procs, (QStringList{"public.add_one", "public.dt_helper", "public.sys_helper",
+                                     "public.touch_orders", "sales.region_count"}));
+        const QList<dmo::StoredProcedure> system = shop.StoredProceduresIn(QStringLiteral("pg_catalog"));
+        QVERIFY(system.size() > 100);
+        QVERIFY(std::all_of(system.begin(), system.end(),
+                            [](const dmo::StoredProcedure& p) { return p.SystemObject(); }));
+    }
+
+    void trustedLogin() {
+        requireServer();
+        dmo::SQLServer server;
+        server.SetLoginSecure(true);
+        // A trusted login sends no user or password: those given are not used.
+        server.Connect(testenv::pg::SocketFolder(), QStringLiteral("webuser"), QStringLiteral("wrong"));
+        QVERIFY(server.DatabaseNames().contains(QLatin1String("shop")));
+        QVERIFY(!server.Databases(testenv::pg::Database()).Tables().isEmpty());
+        ado::Connection c;
+        c.Open(QStringLiteral("PROVIDER=SQLOLEDB;DATA SOURCE=%1;DATABASE=shop;Trusted_Connection=yes;")
+                   .arg(testenv::pg::SocketFolder()));
+        QCOMPARE(c.Execute(QStringLiteral("SELECT current_user")).Fields(0).Value().toString(),
+                 testenv::pg::TrustedUser());
+    }
+
+    void failedLogin() {
+        requireServer();
+        dmo::SQLServer server;
+        QString text;
+        QCOMPARE(testenv::ErrorOf(
+                     [&] {
+                         server.Connect(testenv::pg::SocketFolder(), QStringLiteral("webuser"),
+                                        QStringLiteral("bad"));
+                     },
+                     &text),
+                 int(data::dmoErrLoginFailed));
+        QVERIFY2(text.contains(testenv::pg::SocketFolder()) &&
+                     text.contains(QLatin1String("password authentication failed")),
+                 qPrintable(text));
+        QVERIFY(!server.Connected());
+        // "sa", the user a blank box becomes, is no login here either.
+        QCOMPARE(testenv::ErrorOf(
+                     [&] { server.Connect(testenv::pg::SocketFolder(), QStringLiteral("sa"), QString()); }),
+                 int(data::dmoErrLoginFailed));
+    }
+
+    void lostConnectionAsksForALogin() {
+        requireServer();
+        dmo::SQLServer server = passwordLogin();
+        dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
+        QString out;
+        QVERIFY2(testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                  "WHERE usename = 'webuser' AND datname = 'archive';"),
+                                   QStringLiteral("postgres"), &out),
+                 qPrintable(out));
+        QString text;
+        QCOMPARE(testenv::ErrorOf([&] { archive.Tables(); }, &text), int(data::dmoErrNotConnected));
+        QVERIFY2(text.contains(QLatin1String("archive")), qPrintable(text));
+        // The server's own connection still works, and a new database object logs in again.
+        QVERIFY(server.Databases(testenv::pg::SecondDatabase()).Tables().isEmpty());
+    }
+
+    void serverNamedByDataSource() {
+        requireServer();
+        testenv::odbc::AddDataSource(QStringLiteral("ShopServer"), QStringLiteral("PostgreSQL Unicode"),
+                                     {{QStringLiteral("Servername"), testenv::pg::SocketFolder()},
+                                      {QStringLiteral("Database"), QStringLiteral("shop")}});
+        QCOMPARE(dmo::Application::ListAvailableSQLServers(), QStringList{QStringLiteral("ShopServer")});
+        dmo::SQLServer server;
+        server.Connect(QStringLiteral("ShopServer"), testenv::pg::PasswordUser(), testenv::pg::Password());
+        QVERIFY(server.DatabaseNames().contains(QLatin1String("archive")));
+        QVERIFY(names(server.Databases(QStringLiteral("shop")).Tables())
+                    .contains(QLatin1String("sales.regions")));
+        // A page's provider string names it the same way.
+        ado::Connection c;
+        c.Open(
+            QStringLiteral(
+                "PROVIDER=SQLOLEDB;DATA SOURCE=ShopServer;DATABASE=archive;USER ID=webuser;Password=\"%1\";")
+                .arg(testenv::pg::Password()));
+        QCOMPARE(c.Execute(QStringLiteral("SELECT current_database()")).Fields(0).Value().toString(),
+                 QStringLiteral("archive"));
+    }
+
+    void pageConnectionStrings_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("OLE DB")
+            << "PROVIDER=SQLOLEDB;DATA SOURCE=%SERVER%;DATABASE=shop;USER ID=webuser;Password='%PW%';"
+            << ""
+            << "";
+        QTest::newRow("ODBC")
+            << "PROVIDER=MSDASQL;DRIVER={SQL Server};SERVER=%SERVER%;DATABASE=shop;UID=webuser;PWD={%PWB%};"
+            << ""
+            << "";
+        QTest::newRow("login as Open's arguments") << "PROVIDER=SQLOLEDB;DATA SOURCE=%SERVER%;DATABASE=shop;"
+                                                   << "webuser"
+                                                   << "%PW%";
+    }
+    void pageConnectionStrings() {
+        QFETCH(QString, text);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        requireServer();
+        auto fill = [](QString s) {
+            QString braced = testenv::pg::Password();
+            braced.replace(QLatin1String("}"), QLatin1String("}}"));
+            return s.replace(QLatin1String("%SERVER%"), testenv::pg::SocketFolder())
+                .replace(QLatin1String("%PWB%"), braced)
+                .replace(QLatin1String("%PW%"), testenv::pg::Password());
+        };
+        ado::Connection c;
+        c.Open(fill(text), user, fill(password));
+        ado::Recordset rs = c.Execute(QStringLiteral("SELECT name, city, notes FROM customers ORDER BY id"));
+        QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("Ann"));
+        QVERIFY(rs.Fields(1).IsNull());
+        QCOMPARE(rs.Fields(2).Value(), QVariant(QString(QLatin1String(""))));
+        rs.MoveNext();
+        QCOMPARE(rs.Fields(2).Value().toString(), QStringLiteral("it's \"quoted\""));
+        QVERIFY2(!c.LocalConnectionString().contains(QLatin1String("Provider"), Qt::CaseInsensitive),
+                 qPrintable(c.LocalConnectionString()));
+    }
+
+    void addNewAndParametersOnTheServer() {
+        requireServer();
+        ado::Connection c;
+        c.Open(
+            QStringLiteral("PROVIDER=SQLOLEDB;DATA SOURCE=%1;DATABASE=shop;USER ID=webuser;Password=\"%2\";")
+                .arg(testenv::pg::SocketFolder(), testenv::pg::Password()));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("Select * from customers"), c, ado::adOpenKeyset, ado::adLockOptimistic);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("name")).SetValue(QStringLiteral("O'Hara \"Cat\" ''"));
+        rs.Fields(QStringLiteral("notes")).SetValue(QVariant());
+        rs.Update();
+        ado::Command cmd;
+        cmd.SetActiveConnection(c);
+        cmd.SetCommandText(QStringLiteral("SELECT id, city, notes FROM customers WHERE name = ?"));
+        ado::Recordset back = cmd.Execute(nullptr, {QStringLiteral("O'Hara \"Cat\" ''")});
+        QVERIFY(!back.Eof());
+        QVERIFY(back.Fields(0).Value().toLongLong() > 2); // numbered by its serial
+        QCOMPARE(back.Fields(1).Value().toString(), QStringLiteral("Paris"));
+        QVERIFY(back.Fields(2).IsNull());
+        QString text;
+        QCOMPARE(testenv::ErrorOf([&] { c.Execute(QStringLiteral("SELECT * FROM missing_table")); }, &text),
+                 int(data::adErrNoSuchTable));
+    }
+
+    void sqlServerDriverAgainstDeadPorts_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("port refuses") << false;
+        QTest::newRow("port stays silent") << true;
+    }
+    void sqlServerDriverAgainstDeadPorts() {
+        QFETCH(bool, silent);
+        if (testenv::odbc::DriverLibrary(QStringLiteral("FreeTDS")).isEmpty())
+            QSKIP("The FreeTDS driver is missing: install tdsodbc (scripts/install-deps).");
+        // A silent port accepts the connection (the listen queue does) and never answers.
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const quint16 port = listener.serverPort();
+        if (!silent) listener.close();
+        const int timeout = 2;
+
+        ado::Connection c;
+        c.SetConnectionTimeout(timeout);
+        QElapsedTimer clock;
+        clock.start();
+        QString text;
+        int number = testenv::ErrorOf(
+            [&] {
+                c.Open(
+                    QStringLiteral(
+                        "Driver=FreeTDS;Server=127.0.0.1;Port=%1;Database=shop;UID=sa;PWD=x;TDS_Version=7.4")
+                        .arg(port));
+            },
+            &text);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(number == data::adErrUnspecified || number == data::adErrTimeout,
+                 qPrintable(QString::number(number)));
+        QVERIFY2(text.startsWith(QLatin1String("Cannot open the driver \"FreeTDS\": ")) &&
+                     text.contains(QLatin1String("FreeTDS")),
+                 qPrintable(text));
+        // The driver itself loaded and answered: its own messages, not the driver manager's.
+        QVERIFY(!c.Errors().isEmpty());
+        for (const data::DriverMessage& m : c.Errors())
+            QVERIFY2(!m.state.startsWith(QLatin1String("IM")), qPrintable(m.text));
+        if (silent) QVERIFY2(text.contains(QLatin1String("Timeout"), Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(elapsed < (timeout + 3) * 1000, qPrintable(QString::number(elapsed)));
+
+        // The same through a data source named as the server.
+        testenv::odbc::AddDataSource(QStringLiteral("Accounts"), QStringLiteral("FreeTDS"),
+                                     {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
+                                      {QStringLiteral("Port"), QString::number(port)},
+                                      {QStringLiteral("TDS_Version"), QStringLiteral("7.4")}});
+        dmo::SQLServer server;
+        server.SetLoginTimeout(timeout);
+        QCOMPARE(testenv::ErrorOf(
+                     [&] {
+                         server.Connect(QStringLiteral("Accounts"), QStringLiteral("sa"),
+                                        QStringLiteral("x"));
+                     },
+                     &text),
+                 int(data::dmoErrLoginFailed));
+        QVERIFY2(text.startsWith(QLatin1String("Cannot connect to the server \"Accounts\": ")),
+                 qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestDataAccessServers)
+#include "test_data_access_servers.moc"

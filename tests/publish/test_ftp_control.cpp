@@ -1,0 +1,785 @@
+// The FTP control against a real server on loopback: logins, folders, listings, transfers, raw
+// commands and deletes with their states and completion codes; active mode and FTPS; servers that
+// drop the session mid-transfer, Disconnect and destruction while busy, and the event loop staying
+// free while a transfer runs.
+#include "platform/FileIO.h"
+#include "platform/FtpXCtl.h"
+#include "platform/VbError.h"
+#include "publish/mdlRemoteListing.h"
+#include "support/FtpServer.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QtTest>
+
+using testftp::FtpServer;
+using testftp::ServerOptions;
+using vb::FtpXCtl;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+// Everything a control reports, in order.
+struct Recorder {
+    struct DoneCall {
+        int method;
+        qint16 error;
+        QString text;
+    };
+    QStringList events; // "StateChanged 1 2", "Connected", "Disconnected", "Done 5 0", "DirItem <line>"
+    QList<DoneCall> done;
+    QList<qint64> progress;
+    QStringList debug;
+    QStringList dirItems;
+
+    void attach(FtpXCtl& c) {
+        c.Done = [this](int method, qint16 error, const QString& text) {
+            done.append({method, error, text});
+            events << QStringLiteral("Done %1 %2").arg(method).arg(error ? 1 : 0);
+        };
+        c.Connected = [this] { events << QStringLiteral("Connected"); };
+        c.Disconnected = [this] { events << QStringLiteral("Disconnected"); };
+        c.StateChanged = [this](int now, int old) {
+            events << QStringLiteral("StateChanged %1 %2").arg(now).arg(old);
+        };
+        c.Progress = [this](qint64 bytes) { progress << bytes; };
+        c.Debug = [this](const QString& text) { debug << text; };
+        c.DirItem = [this](const QString& line) {
+            dirItems << line;
+            events << QStringLiteral("DirItem");
+        };
+    }
+    int doneCount(int method) const {
+        return static_cast<int>(
+            std::count_if(done.begin(), done.end(), [&](const DoneCall& d) { return d.method == method; }));
+    }
+    DoneCall lastDone(int method) const {
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            if (it->method == method) return *it;
+        return {0, 0, QString()};
+    }
+    // The events from the last "StateChanged <busy> ..." on.
+    QStringList since(const QString& event) const {
+        const qsizetype at = events.lastIndexOf(event);
+        return at < 0 ? QStringList() : events.mid(at);
+    }
+    void clear() {
+        events.clear();
+        done.clear();
+        progress.clear();
+        debug.clear();
+        dirItems.clear();
+    }
+};
+
+bool waitDone(const Recorder& r, int method, int count = 1) {
+    return QTest::qWaitFor([&] { return r.doneCount(method) >= count; }, kWait);
+}
+
+QByteArray randomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(size);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+void setLogin(FtpXCtl& c, const FtpServer& server, const QString& password = FtpServer::kPassword) {
+    c.Host = QStringLiteral("127.0.0.1");
+    c.Port = server.Port();
+    c.User = FtpServer::kUser;
+    c.Password = password;
+    c.ConnectFlag = false;
+}
+
+// A control logged in to the server; its recorder cleared.
+bool connectTo(FtpXCtl& c, Recorder& r, const FtpServer& server) {
+    r.attach(c);
+    setLogin(c, server);
+    c.Connect();
+    const bool ok = waitDone(r, FtpXCtl::ftpConnect) && r.lastDone(FtpXCtl::ftpConnect).error == 0;
+    if (!ok) qWarning() << "connect failed:" << r.lastDone(FtpXCtl::ftpConnect).text;
+    r.clear();
+    return ok;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestFtpControl : public QObject {
+    Q_OBJECT
+
+    QString m_base;
+
+    bool start(FtpServer& server) {
+        if (!server.Start()) {
+            qWarning() << server.Error();
+            return false;
+        }
+        return true;
+    }
+
+    bool startAndConnect(FtpServer& server, FtpXCtl& ftp, Recorder& r) {
+        return start(server) && connectTo(ftp, r, server);
+    }
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        m_base = testenv::MakeFolder(QStringLiteral("ftp"));
+    }
+    void init() { testenv::ResetCase(); }
+
+    void login_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right password") << QString::fromLatin1(FtpServer::kPassword) << true;
+        QTest::newRow("wrong password") << QStringLiteral("not-the-pa55-w0rd") << false;
+    }
+
+    // States, events and Done 5 of a login; the debug texts show the exchange but no password.
+    void login() {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        FtpServer server({}, m_base);
+        QVERIFY(start(server));
+        FtpXCtl ftp;
+        Recorder r;
+        r.attach(ftp);
+        setLogin(ftp, server, password);
+        QCOMPARE(ftp.State(), 0);
+        QCOMPARE(ftp.StateText(), QStringLiteral("Not connected"));
+        ftp.Connect();
+        QCOMPARE(ftp.State(), int(FtpXCtl::stConnecting));
+        QVERIFY2(r.events.isEmpty(), "no event inside the starting call");
+        QVERIFY(waitDone(r, FtpXCtl::ftpConnect));
+        const auto done = r.lastDone(FtpXCtl::ftpConnect);
+        if (accepted) {
+            QCOMPARE(r.events,
+                     QStringList({"StateChanged 2 0", "StateChanged 1 2", "Connected", "Done 5 0"}));
+            QCOMPARE(done.error, qint16(0));
+            QCOMPARE(ftp.State(), 1);
+            QVERIFY2(ftp.StateText().startsWith(QLatin1String("Connected")), qPrintable(ftp.StateText()));
+            QCOMPARE(ftp.RemoteFolder, QStringLiteral("/"));
+        } else {
+            QCOMPARE(r.events, QStringList({"StateChanged 2 0", "StateChanged 0 2", "Done 5 1"}));
+            QVERIFY(done.error != 0);
+            QVERIFY2(done.text.contains(QLatin1String("127.0.0.1")) &&
+                         done.text.contains(QLatin1String("530")),
+                     qPrintable(done.text));
+            QCOMPARE(ftp.State(), 0);
+        }
+        const QString debug = r.debug.join(QString());
+        QVERIFY2(debug.contains(QLatin1String("> USER webmaster\r\n")), qPrintable(debug));
+        QVERIFY2(debug.contains(QLatin1String("> PASS ****\r\n")), qPrintable(debug));
+        QVERIFY2(!debug.contains(password), qPrintable(debug));
+    }
+
+    void noDebugTextsAtNotifyLevel0() {
+        FtpServer server({}, m_base);
+        FtpXCtl ftp;
+        ftp.NotifyLevel = 0;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        ftp.ListFolder();
+        QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
+        QVERIFY(r.debug.isEmpty());
+    }
+
+    // Operations before a connection fail through Done, never inside the call; Disconnect then
+    // just completes.
+    void notConnected() {
+        FtpXCtl ftp;
+        Recorder r;
+        r.attach(ftp);
+        ftp.ListFolder();
+        ftp.Disconnect();
+        QVERIFY(r.events.isEmpty());
+        QVERIFY(waitDone(r, FtpXCtl::ftpDisconnect));
+        QCOMPARE(r.events, QStringList({"Done 11 1", "Done 9 0"}));
+        QCOMPARE(r.done[0].error, qint16(FtpXCtl::ftpErrNotConnected));
+        QCOMPARE(ftp.State(), 0);
+    }
+
+    void folders() {
+        FtpServer server({}, m_base);
+        QDir().mkpath(server.Path("sub dir/deeper"));
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+
+        ftp.RemoteFolder = QStringLiteral("sub dir");
+        ftp.ChangeFolder();
+        QCOMPARE(ftp.State(), int(FtpXCtl::stChangingFolder));
+        QVERIFY(waitDone(r, FtpXCtl::ftpChangeFolder));
+        QCOMPARE(r.events, QStringList({"StateChanged 11 1", "StateChanged 1 11", "Done 4 0"}));
+        QCOMPARE(ftp.RemoteFolder, QStringLiteral("/sub dir"));
+
+        r.clear();
+        ftp.ChangeFolder(QStringLiteral("nothere"));
+        QVERIFY(waitDone(r, FtpXCtl::ftpChangeFolder));
+        const auto failed = r.lastDone(FtpXCtl::ftpChangeFolder);
+        QVERIFY(failed.error != 0);
+        QVERIFY2(failed.text.contains(QLatin1String("nothere")) && failed.text.contains(QLatin1String("550")),
+                 qPrintable(failed.text));
+        QCOMPARE(ftp.RemoteFolder, QStringLiteral("/sub dir"));
+        QCOMPARE(ftp.State(), 1);
+
+        r.clear();
+        ftp.ChangeFolder(QStringLiteral("/sub dir/deeper"));
+        QVERIFY(waitDone(r, FtpXCtl::ftpChangeFolder));
+        QCOMPARE(ftp.RemoteFolder, QStringLiteral("/sub dir/deeper"));
+        ftp.ParentFolder();
+        QVERIFY(waitDone(r, FtpXCtl::ftpParentFolder));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpParentFolder).error, qint16(0));
+        QCOMPARE(ftp.RemoteFolder, QStringLiteral("/sub dir"));
+    }
+
+    void listing_data() {
+        QTest::addColumn<bool>("dos");
+        QTest::newRow("unix") << false;
+        QTest::newRow("dos") << true;
+    }
+
+    // ListFolder keeps the lines for ListingLine by the time the state goes from 14 to 1;
+    // GetDirList gives each as DirItem; a mask lists that one name, or nothing.
+    void listing() {
+        QFETCH(bool, dos);
+        ServerOptions options;
+        options.dosListing = dos;
+        FtpServer server(options, m_base);
+        QDir().mkpath(server.Path("images"));
+        testenv::WriteFile(server.Path("index.htm"), "<html></html>");
+        testenv::WriteFile(server.Path("my page.htm"), "page");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        int countAtIdle = -1;
+        ftp.StateChanged = [&](int now, int old) {
+            r.events << QStringLiteral("StateChanged %1 %2").arg(now).arg(old);
+            if (now == 1 && old == 14) countAtIdle = ftp.ListingCount();
+        };
+
+        ftp.ListMask = QString();
+        ftp.ListFolder();
+        QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
+        QCOMPARE(r.events, QStringList({"StateChanged 14 1", "StateChanged 1 14", "Done 11 0"}));
+        QCOMPARE(countAtIdle, 3);
+        QStringList entries;
+        for (int i = 0; i < ftp.ListingCount(); ++i) {
+            const QString line = ftp.ListingLine(i);
+            QVERIFY2(!line.endsWith(QLatin1Char('\n')), qPrintable(line));
+            const auto entry = mdlRemoteListing::EntryOfLine(line);
+            QVERIFY2(entry, qPrintable(line));
+            entries << (entry->isFolder ? QStringLiteral("folder ") : QStringLiteral("file ")) + entry->name;
+        }
+        entries.sort();
+        QCOMPARE(entries, QStringList({"file index.htm", "file my page.htm", "folder images"}));
+        QStringList records;
+        for (const auto& record : ftp.ListingRecordset())
+            records << record.Type + QLatin1Char(' ') + record.Name;
+        records.sort();
+        QCOMPARE(records, QStringList({"- index.htm", "- my page.htm", "d images"}));
+        int raised = 0;
+        try {
+            ftp.ListingLine(3);
+        } catch (const vb::VbError& e) {
+            raised = e.Number();
+        }
+        QCOMPARE(raised, int(vb::errSubscript));
+
+        r.clear();
+        ftp.GetDirList();
+        QCOMPARE(ftp.State(), int(FtpXCtl::stListingNames));
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetDirList));
+        QCOMPARE(r.events, QStringList({"StateChanged 13 1", "DirItem", "DirItem", "DirItem",
+                                        "StateChanged 1 13", "Done 13 0"}));
+        QCOMPARE(r.dirItems.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(r.dirItems[i], ftp.ListingLine(i));
+
+        r.clear();
+        ftp.ListMask = QStringLiteral("my page.htm");
+        ftp.GetDirList();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetDirList));
+        QCOMPARE(r.dirItems.size(), 1);
+        QCOMPARE(mdlRemoteListing::EntryOfLine(r.dirItems[0])->name, QStringLiteral("my page.htm"));
+
+        r.clear();
+        ftp.ListMask = QStringLiteral("nothing.htm");
+        ftp.GetDirList();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetDirList));
+        QVERIFY(r.dirItems.isEmpty());
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetDirList).error, qint16(0));
+        QCOMPARE(ftp.ListingCount(), 0);
+    }
+
+    // 5 MB up and down: progress, states 19 and 18, Done 15 and 12, the same bytes, one login for
+    // all of it, no temporary file left beside the download.
+    void putAndGet() {
+        FtpServer server({}, m_base);
+        QVERIFY(start(server));
+        const QString local = testenv::MakeFolder(QStringLiteral("transfer"));
+        const QByteArray data = randomBytes(5 * 1024 * 1024);
+        testenv::WriteFile(local + "/page.bin", data);
+        FtpXCtl ftp;
+        Recorder r;
+        r.attach(ftp);
+        setLogin(ftp, server);
+        ftp.Connect();
+
+        ftp.SourceFile = local + "/page.bin";
+        ftp.TargetFile = QStringLiteral("page.bin");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        QCOMPARE(r.since("StateChanged 19 1").filter("StateChanged"),
+                 QStringList({"StateChanged 19 1", "StateChanged 1 19"}));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpPutFile).error, qint16(0));
+        QVERIFY(!r.progress.isEmpty());
+        QVERIFY(std::is_sorted(r.progress.begin(), r.progress.end()));
+        QCOMPARE(r.progress.last(), qint64(data.size()));
+        QCOMPARE(testenv::ReadFile(server.Path("page.bin")), data);
+        QCOMPARE(ftp.SourceFile, local + "/page.bin");
+        QCOMPARE(ftp.TargetFile, QStringLiteral("page.bin"));
+
+        r.progress.clear();
+        const QString copy = testenv::MakeFolder(QStringLiteral("download"));
+        testenv::WriteFile(copy + "/copy.bin", "an older copy");
+        ftp.SourceFile = QStringLiteral("/page.bin");
+        ftp.TargetFile = copy + "/copy.bin";
+        ftp.GetFile();
+        QCOMPARE(ftp.State(), int(FtpXCtl::stReceiving));
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.since("StateChanged 18 1").filter("StateChanged"),
+                 QStringList({"StateChanged 18 1", "StateChanged 1 18"}));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).error, qint16(0));
+        QVERIFY(!r.progress.isEmpty());
+        QVERIFY(std::is_sorted(r.progress.begin(), r.progress.end()));
+        QCOMPARE(r.progress.last(), qint64(data.size()));
+        QCOMPARE(testenv::ReadFile(copy + "/copy.bin"), data);
+        QCOMPARE(filesIn(copy), QStringList({"copy.bin"}));
+
+        const QString debug = r.debug.join(QString());
+        QCOMPARE(debug.count(QLatin1String("> USER ")), 1);
+        QCOMPARE(debug.count(QLatin1String("> PASS ")), 1);
+    }
+
+    // Uploads and downloads in ASCII mode turn the server's line ends into the local ones.
+    void asciiTransfer() {
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("lines.txt"), "one\ntwo\n");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString local = testenv::MakeFolder(QStringLiteral("ascii")) + "/lines.txt";
+        ftp.TransferType = 0;
+        ftp.SourceFile = QStringLiteral("lines.txt");
+        ftp.TargetFile = local;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).error, qint16(0));
+        QCOMPARE(testenv::ReadFile(local), QByteArray("one\ntwo\n"));
+    }
+
+    void quoteAndDelete() {
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "x");
+        testenv::WriteFile(server.Path("my page.htm"), "y");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+
+        ftp.QuoteCommand = QStringLiteral("SITE CHMOD 600 index.htm\r\n");
+        ftp.Quote();
+        QCOMPARE(ftp.State(), int(FtpXCtl::stQuoting));
+        QVERIFY(waitDone(r, FtpXCtl::ftpQuote));
+        QCOMPARE(r.events, QStringList({"StateChanged 16 1", "StateChanged 1 16", "Done 22 0"}));
+        QVERIFY2(ftp.QuoteReply().startsWith(QLatin1String("200")), qPrintable(ftp.QuoteReply()));
+        QCOMPARE(int(QFile::permissions(server.Path("index.htm")) & 0x0777),
+                 int(QFile::ReadUser | QFile::WriteUser));
+
+        ftp.QuoteCommand = QStringLiteral("BOGUS");
+        ftp.Quote();
+        QVERIFY(waitDone(r, FtpXCtl::ftpQuote, 2));
+        QVERIFY(r.lastDone(FtpXCtl::ftpQuote).error != 0);
+        QVERIFY2(ftp.QuoteReply().startsWith(QLatin1String("500")), qPrintable(ftp.QuoteReply()));
+        QCOMPARE(ftp.State(), 1);
+
+        r.clear();
+        ftp.TargetFile = QStringLiteral("my page.htm");
+        ftp.DeleteFile();
+        QCOMPARE(ftp.State(), int(FtpXCtl::stDeleting));
+        QVERIFY(waitDone(r, FtpXCtl::ftpDeleteFile));
+        QCOMPARE(r.events, QStringList({"StateChanged 12 1", "StateChanged 1 12", "Done 7 0"}));
+        QVERIFY(!QFile::exists(server.Path("my page.htm")));
+        QVERIFY(QFile::exists(server.Path("index.htm")));
+
+        ftp.DeleteFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpDeleteFile, 2));
+        const auto failed = r.lastDone(FtpXCtl::ftpDeleteFile);
+        QVERIFY(failed.error != 0);
+        QVERIFY2(failed.text.contains(QLatin1String("/my page.htm")), qPrintable(failed.text));
+
+        ftp.TargetFile = QStringLiteral("a\r\nDELE index.htm");
+        ftp.DeleteFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpDeleteFile, 3));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpDeleteFile).error, qint16(FtpXCtl::ftpErrBadName));
+        QVERIFY(QFile::exists(server.Path("index.htm")));
+    }
+
+    // Operations started while one runs wait their turn and end in the order started.
+    void operationsWaitTheirTurn() {
+        FtpServer server({}, m_base);
+        QDir().mkpath(server.Path("sub"));
+        QVERIFY(start(server));
+        const QString local = testenv::WriteFile(testenv::MakeFolder("queued") + "/up.htm", "<p>up</p>");
+        FtpXCtl ftp;
+        Recorder r;
+        r.attach(ftp);
+        setLogin(ftp, server);
+        ftp.Connect();
+        ftp.GetDirList();
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("up.htm");
+        ftp.PutFile();
+        ftp.ChangeFolder(QStringLiteral("sub"));
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("up2.htm");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile, 2));
+        QCOMPARE(r.events.filter("Done"),
+                 QStringList({"Done 5 0", "Done 13 0", "Done 15 0", "Done 4 0", "Done 15 0"}));
+        QCOMPARE(testenv::ReadFile(server.Path("up.htm")), QByteArray("<p>up</p>"));
+        QCOMPARE(testenv::ReadFile(server.Path("sub/up2.htm")), QByteArray("<p>up</p>"));
+    }
+
+    void dataConnections_data() {
+        QTest::addColumn<QString>("serverMode");
+        QTest::addColumn<bool>("activeMode");
+        QTest::addColumn<bool>("works");
+        QTest::newRow("EPSV") << "epsv" << false << true;
+        QTest::newRow("PASV") << "pasv" << false << true;
+        QTest::newRow("active") << "active" << true << true;
+        QTest::newRow("passive against an active-only server") << "active" << false << false;
+        QTest::newRow("active against a passive-only server") << "pasv" << true << false;
+    }
+
+    // ActiveMode is taken by each Connect and used by every data connection.
+    void dataConnections() {
+        QFETCH(QString, serverMode);
+        QFETCH(bool, activeMode);
+        QFETCH(bool, works);
+        ServerOptions options;
+        options.mode = serverMode;
+        FtpServer server(options, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>mode</html>");
+        QVERIFY(start(server));
+        FtpXCtl ftp;
+        ftp.ActiveMode = activeMode;
+        ftp.Timeout = 5;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.ActiveMode = !activeMode; // no effect before the next Connect
+        ftp.ListFolder();
+        QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpListFolder).error == 0, works);
+        if (!works) return;
+        QCOMPARE(ftp.ListingCount(), 1);
+        const QString local = testenv::MakeFolder(QStringLiteral("mode")) + "/index.htm";
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = local;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).error, qint16(0));
+        QCOMPARE(testenv::ReadFile(local), QByteArray("<html>mode</html>"));
+        QVERIFY(
+            r.debug.join(QString()).contains(activeMode ? QLatin1String("> EPRT") : QLatin1String("> EPSV")));
+    }
+
+    // Explicit FTPS in passive mode, the server's certificate trusted through CAFile; without it
+    // the login is refused by the control itself.
+    void ftpsPassive() {
+        ServerOptions options;
+        options.tls = true;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QString local = testenv::MakeFolder(QStringLiteral("ftps"));
+        const QByteArray data = randomBytes(1024 * 1024 + 17);
+        testenv::WriteFile(local + "/secure.bin", data);
+
+        {
+            FtpXCtl untrusting;
+            untrusting.UseTLS = true;
+            Recorder r;
+            r.attach(untrusting);
+            setLogin(untrusting, server);
+            untrusting.Connect();
+            QVERIFY(waitDone(r, FtpXCtl::ftpConnect));
+            QVERIFY(r.lastDone(FtpXCtl::ftpConnect).error != 0);
+            QCOMPARE(untrusting.State(), 0);
+        }
+
+        FtpXCtl ftp;
+        ftp.UseTLS = true;
+        ftp.CAFile = server.CAFile();
+        Recorder r;
+        r.attach(ftp);
+        setLogin(ftp, server);
+        ftp.Connect();
+        QVERIFY(waitDone(r, FtpXCtl::ftpConnect));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpConnect).error, qint16(0));
+        QVERIFY(r.debug.join(QString()).contains(QLatin1String("> AUTH TLS")));
+        ftp.SourceFile = local + "/secure.bin";
+        ftp.TargetFile = QStringLiteral("secure.bin");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpPutFile).error, qint16(0));
+        QCOMPARE(testenv::ReadFile(server.Path("secure.bin")), data);
+        ftp.ListFolder();
+        QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
+        QCOMPARE(ftp.ListingCount(), 1);
+        ftp.SourceFile = QStringLiteral("secure.bin");
+        ftp.TargetFile = local + "/back.bin";
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).error, qint16(0));
+        QCOMPARE(testenv::ReadFile(local + "/back.bin"), data);
+    }
+
+    // A session that dies mid-download: Done with an error, the earlier local file whole and no
+    // temporary file left; the next operation logs in again by itself.
+    void serverCutsDownload() {
+        ServerOptions options;
+        options.cutAfter = 1024 * 1024;
+        FtpServer server(options, m_base);
+        testenv::WriteFile(server.Path("big.bin"), randomBytes(5 * 1024 * 1024));
+        QVERIFY(start(server));
+        const QString folder = testenv::MakeFolder(QStringLiteral("cut"));
+        testenv::WriteFile(folder + "/big.bin", "the earlier copy");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = QStringLiteral("big.bin");
+        ftp.TargetFile = folder + "/big.bin";
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        const auto done = r.lastDone(FtpXCtl::ftpGetFile);
+        QVERIFY(done.error != 0);
+        QVERIFY2(done.text.contains(QLatin1String("/big.bin")), qPrintable(done.text));
+        QCOMPARE(testenv::ReadFile(folder + "/big.bin"), QByteArray("the earlier copy"));
+        QCOMPARE(filesIn(folder), QStringList({"big.bin"}));
+        QCOMPARE(ftp.State(), 1);
+
+        ftp.ListFolder();
+        QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpListFolder).error, qint16(0));
+        QCOMPARE(ftp.ListingCount(), 1);
+    }
+
+    void downloadCannotWrite_data() {
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("refused folder") << false;
+        QTest::newRow("missing folder") << true;
+    }
+
+    // A local file that cannot be written fails the download, naming the file, before anything
+    // is fetched; an earlier file of that name stays.
+    void downloadCannotWrite() {
+        QFETCH(bool, missingFolder);
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString folder = testenv::MakeFolder(QStringLiteral("refused"));
+        const QString target = missingFolder ? folder + "/gone/index.htm" : folder + "/index.htm";
+        if (!missingFolder) {
+            testenv::WriteFile(target, "<html>old</html>");
+            vb::FileIO::SetFailWritesUnder(folder);
+        }
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = target;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        vb::FileIO::SetFailWritesUnder(QString());
+        const auto done = r.lastDone(FtpXCtl::ftpGetFile);
+        QVERIFY(done.error != 0);
+        QVERIFY2(done.text.startsWith(QStringLiteral("Cannot write ") + target), qPrintable(done.text));
+        QVERIFY(!r.debug.join(QString()).contains(QLatin1String("RETR")));
+        if (!missingFolder) QCOMPARE(testenv::ReadFile(target), QByteArray("<html>old</html>"));
+        QCOMPARE(filesIn(folder), missingFolder ? QStringList() : QStringList({"index.htm"}));
+    }
+
+    void serverLosesUpload_data() {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("session cut") << true << "Cannot upload";
+        QTest::newRow("end dropped, reported complete")
+            << false << "the server holds 1048576 of its 5242880 bytes";
+    }
+
+    // An upload the server does not keep whole is a failure: a session cut mid-upload, and a
+    // server that drops the end yet reports the upload complete (the size it then gives tells).
+    void serverLosesUpload() {
+        QFETCH(bool, cut);
+        QFETCH(QString, told);
+        ServerOptions options;
+        (cut ? options.cutAfter : options.loseUploadAfter) = 1024 * 1024;
+        options.cutUpload = cut;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QString local =
+            testenv::WriteFile(testenv::MakeFolder("lossy") + "/big.bin", randomBytes(5 * 1024 * 1024));
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("big.bin");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        const auto done = r.lastDone(FtpXCtl::ftpPutFile);
+        QVERIFY(done.error != 0);
+        QVERIFY2(done.text.contains(told), qPrintable(done.text));
+        QCOMPARE(ftp.State(), 1);
+    }
+
+    // Disconnect during a slow download ends it at once: Done 12 with an error, then the
+    // disconnect's own events; nothing is written locally.
+    void disconnectMidTransfer() {
+        ServerOptions options;
+        options.throttle = 512 * 1024;
+        FtpServer server(options, m_base);
+        testenv::WriteFile(server.Path("slow.bin"), randomBytes(8 * 1024 * 1024));
+        QVERIFY(start(server));
+        const QString folder = testenv::MakeFolder(QStringLiteral("stopped"));
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = QStringLiteral("slow.bin");
+        ftp.TargetFile = folder + "/slow.bin";
+        ftp.GetFile();
+        ftp.ListFolder(); // waiting: dropped by the Disconnect
+        QVERIFY(QTest::qWaitFor([&] { return !r.progress.isEmpty(); }, kWait));
+        QElapsedTimer clock;
+        clock.start();
+        ftp.Disconnect();
+        ftp.Disconnect(); // a second call while disconnecting changes nothing
+        QVERIFY(waitDone(r, FtpXCtl::ftpDisconnect));
+        QVERIFY2(clock.elapsed() < 5000, "Disconnect ends the transfer at once, not when it is done");
+        QCOMPARE(r.since("Done 12 1"),
+                 QStringList({"Done 12 1", "Done 11 1", "StateChanged 0 3", "Disconnected", "Done 9 0"}));
+        QVERIFY2(r.lastDone(FtpXCtl::ftpGetFile).text.contains(QLatin1String("Disconnect")),
+                 qPrintable(r.lastDone(FtpXCtl::ftpGetFile).text));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpListFolder).error, qint16(FtpXCtl::ftpErrCancelled));
+        QVERIFY(r.events.contains("StateChanged 3 18"));
+        QCOMPARE(ftp.State(), 0);
+        QCOMPARE(r.doneCount(FtpXCtl::ftpDisconnect), 1);
+        QVERIFY(filesIn(folder).isEmpty());
+
+        // Connected again, the same control works as before.
+        r.clear();
+        ftp.Connect();
+        QVERIFY(waitDone(r, FtpXCtl::ftpConnect));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpConnect).error, qint16(0));
+    }
+
+    // Destroying the control while it uploads (the owner unloading) ends the upload at once.
+    void destroyMidTransfer() {
+        ServerOptions options;
+        options.throttle = 512 * 1024;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QString local =
+            testenv::WriteFile(testenv::MakeFolder("exit") + "/slow.bin", randomBytes(8 * 1024 * 1024));
+        auto ftp = std::make_unique<FtpXCtl>();
+        Recorder r;
+        QVERIFY(connectTo(*ftp, r, server));
+        ftp->SourceFile = local;
+        ftp->TargetFile = QStringLiteral("slow.bin");
+        ftp->PutFile();
+        QVERIFY(QTest::qWaitFor([&] { return !r.progress.isEmpty(); }, kWait));
+        QElapsedTimer clock;
+        clock.start();
+        ftp.reset();
+        QVERIFY2(clock.elapsed() < 5000, "destroying the control ends the transfer at once");
+        QTest::qWait(50);
+        QVERIFY(r.done.isEmpty());
+        QVERIFY(QFile(server.Path("slow.bin")).size() < 8 * 1024 * 1024);
+    }
+
+    // The transfer runs beside the event loop: a timer queued before it fires while it runs, and
+    // the progress of the transfer comes meanwhile.
+    void timerFiresWhileTransferRuns() {
+        ServerOptions options;
+        options.throttle = 512 * 1024;
+        FtpServer server(options, m_base);
+        testenv::WriteFile(server.Path("long.bin"), randomBytes(2 * 1024 * 1024));
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        int stateWhenFired = -1;
+        int doneWhenFired = -1;
+        QTimer::singleShot(300, [&] {
+            stateWhenFired = ftp.State();
+            doneWhenFired = r.doneCount(FtpXCtl::ftpGetFile);
+        });
+        ftp.SourceFile = QStringLiteral("long.bin");
+        ftp.TargetFile = testenv::MakeFolder(QStringLiteral("timer")) + "/long.bin";
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).error, qint16(0));
+        QCOMPARE(stateWhenFired, int(FtpXCtl::stReceiving));
+        QCOMPARE(doneWhenFired, 0);
+        QVERIFY(r.progress.size() >= 2);
+    }
+
+    // With a notification object the events are its calls, the control first, and no callback runs.
+    void notificationObject() {
+        struct Notify : vb::IFtpXCtlNotify {
+            QStringList calls;
+            FtpXCtl* from = nullptr;
+            void Connected(FtpXCtl& c) override { note(c, "Connected"); }
+            void Debug(FtpXCtl& c, const QString&) override { from = &c; }
+            void DirItem(FtpXCtl& c, const QString&) override { note(c, "DirItem"); }
+            void Disconnected(FtpXCtl& c) override { note(c, "Disconnected"); }
+            void Done(FtpXCtl& c, int method, qint16 error, const QString&) override {
+                note(c, QStringLiteral("Done %1 %2").arg(method).arg(error));
+            }
+            void Progress(FtpXCtl& c, qint64) override { note(c, "Progress"); }
+            void StateChanged(FtpXCtl& c, int now, int old) override {
+                note(c, QStringLiteral("StateChanged %1 %2").arg(now).arg(old));
+            }
+            void note(FtpXCtl& c, const QString& call) {
+                from = &c;
+                calls << call;
+            }
+        } notify;
+        FtpServer server({}, m_base);
+        QVERIFY(start(server));
+        FtpXCtl ftp;
+        Recorder r;
+        r.attach(ftp);
+        ftp.NotifyObject = &notify;
+        setLogin(ftp, server);
+        ftp.Connect();
+        QVERIFY(QTest::qWaitFor([&] { return notify.calls.contains("Done 5 0"); }, kWait));
+        ftp.Disconnect();
+        QVERIFY(QTest::qWaitFor([&] { return notify.calls.contains("Done 9 0"); }, kWait));
+        QCOMPARE(notify.calls,
+                 QStringList({"StateChanged 2 0", "StateChanged 1 2", "Connected", "Done 5 0",
+                              "StateChanged 3 1", "StateChanged 0 3", "Disconnected", "Done 9 0"}));
+        QCOMPARE(notify.from, &ftp);
+        QVERIFY(r.events.isEmpty());
+        QVERIFY(r.debug.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFtpControl)
+#include "test_ftp_control.moc"

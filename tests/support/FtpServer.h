@@ -1,0 +1,50 @@
+// A real FTP server on loopback for the tests and benchmarks: tests/support/ftp_server.py run by
+// the system's /usr/bin/python3 (Debian's pyftpdlib), serving a fresh temporary folder to one
+// user at a free port, and ended by its process id when the object goes.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testftp {
+
+struct ServerOptions {
+    QString mode = "any";       // data connections accepted: "any", "epsv", "pasv" or "active"
+    bool dosListing = false;    // list folders in the DOS format
+    qint64 cutAfter = 0;        // > 0: end the session abruptly after this many bytes of a file ...
+    bool cutUpload = false;     // ... sent to the client (download), or received from it (upload)
+    qint64 loseUploadAfter = 0; // > 0: keep only this many bytes of an upload, yet report it complete
+    qint64 throttle = 0;        // > 0: bytes a second on data connections
+    bool tls = false;           // explicit FTPS with a self-signed certificate (see CAFile)
+};
+
+class FtpServer {
+public:
+    static constexpr const char* kUser = "webmaster";
+    static constexpr const char* kPassword = "pa55-w0rd";
+
+    // The served folder is made under parentFolder (the system's temporary folder when empty).
+    explicit FtpServer(ServerOptions options = {}, const QString& parentFolder = QString());
+    ~FtpServer();
+
+    // Starts the server; false with Error() set when it did not come up.
+    bool Start();
+    void Stop();
+    QString Error() const { return m_error; }
+
+    quint16 Port() const { return m_port; }
+    QString Root() const;   // the served folder ("/" on the server)
+    QString CAFile() const; // the server's certificate, to be trusted by the client (tls)
+    QString Path(const QString& relative) const; // Root() + "/" + relative
+
+private:
+    ServerOptions m_options;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};
+
+} // namespace testftp

@@ -1,0 +1,32 @@
+// A PostgreSQL server of this test program, in a folder of its own under the system's temporary
+// folder: initdb and pg_ctl run as the test's user, or as "postgres" through runuser when the tests
+// run as root; it listens on a unix socket only (no TCP) and is stopped and removed at the end.
+//
+// Logins: the test's own user logs in trusted (peer, no password); "webuser" with a password.
+// The database "shop" (owned by webuser) holds serial, identity and composite keys, a view, a
+// second schema "sales", "dt..."/"sys..." tables and functions; "archive" is a second database.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace testenv::pg {
+
+// Starts the server once for this test program; false when it cannot run here. Reason() then tells
+// why: tests skip (QSKIP) only when PostgreSQL is absent, and fail otherwise (see Absent()).
+bool Start();
+bool Absent();    // PostgreSQL is not installed (or there is no user to run it as)
+QString Reason(); // why Start returned false
+void Stop();      // also done at exit
+
+QString SocketFolder();   // the server name for a connection
+QString TrustedUser();    // the test's own user (peer login)
+QString PasswordUser();   // "webuser"
+QString Password();       // its password
+QString Database();       // "shop"
+QString SecondDatabase(); // "archive"
+
+// Runs SQL as the superuser on a database; false (with the output in output) on failure.
+bool Psql(const QString& sql, const QString& database = QStringLiteral("shop"), QString* output = nullptr);
+
+} // namespace testenv::pg

@@ -1,0 +1,138 @@
+// The writing wing itself: the colouring pass as a pure function of the text (no main frame, no editor),
+// and the write step that releases what it holds on every path and re-selects by position.
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
+#include "editor/frmEdit.h"
+#include "platform/RichTextBox.h"
+#include "platform/Screen.h"
+#include "platform/VbError.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/TestEnv.h"
+#include "writing/Colouring.h"
+#include "writing/WriteStep.h"
+#include "writing/mdlColor.h"
+
+#include <QtTest>
+
+using namespace vb;
+using ColorRun = RichTextBox::ColorRun;
+Q_DECLARE_METATYPE(std::vector<ColorRun>)
+
+namespace {
+
+// "start+length:RRGGBB[b]" for each run, to compare and read in a failure.
+QString describe(const std::vector<ColorRun>& runs) {
+    QStringList parts;
+    for (const ColorRun& r : runs)
+        parts << QStringLiteral("%1+%2:%3%4")
+                     .arg(r.start)
+                     .arg(r.length)
+                     .arg(r.color, 6, 16, QLatin1Char('0'))
+                     .arg(r.bold ? QStringLiteral("b") : QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestWritingWing : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() { testenv::ResetCase(); }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    // The pass runs on a bare text: no main frame is made for it.
+    void colourRunsOfAText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<int>("unclosed");
+        QTest::addColumn<int>("lastSpan");
+        QTest::newRow("plain text") << "no tags here"
+                                    << "" << -1 << -1;
+        QTest::newRow("table and bold") << "<table>x<b>y</b>"
+                                        << "0+7:bb00bb 8+3:000000b 12+4:000000b" << -1 << 12;
+        QTest::newRow("unknown tag uncoloured, meta grey") << "<zz><meta>"
+                                                           << "4+6:6f6f6f" << -1 << 4;
+        QTest::newRow("tag laid over a script block") << "<% a > b <p> %>"
+                                                      << "0+9:ff0000 9+3:ac0000 12+3:ff0000" << -1 << 9;
+        QTest::newRow("open script block: reported, not coloured") << "<p><% x"
+                                                                   << "0+3:ac0000" << 3 << 0;
+    }
+    void colourRunsOfAText() {
+        QFETCH(QString, text);
+        QFETCH(QString, runs);
+        QFETCH(int, unclosed);
+        QFETCH(int, lastSpan);
+        const bool hadFrame = frmMain::HasInstance();
+        const Colouring::Result r = Colouring::ColourRuns(text);
+        QCOMPARE(describe(r.runs), runs);
+        QCOMPARE(r.unclosedScriptAt, qsizetype(unclosed));
+        QCOMPARE(r.lastSpanStart, qsizetype(lastSpan));
+        QCOMPARE(frmMain::HasInstance(), hadFrame);
+    }
+
+    // A step that fails half-way releases the insertion flag, the update lock and the hourglass, and a
+    // later re-selection does not land on where it wrote.
+    void stepReleasesOnError() {
+        frmEdit* w = testenv::OpenEditor("abc abc");
+        w->txtEdit->Select(4, 3);
+        const bool completed = HTMLModule::Trap(QStringLiteral("test"), [] {
+            Writing::WriteStep step(Writing::WriteStep::kInsertion | Writing::WriteStep::kUpdateLock |
+                                    Writing::WriteStep::kHourglass);
+            QVERIFY(gInsertInProgress);
+            step.SaveSelection();
+            step.Write(QStringLiteral("<i>"));
+            step.WriteSaved();
+            vb::Raise(vb::errInvalidCall, QStringLiteral("stopped"));
+        });
+        QVERIFY(!completed);
+        QVERIFY(!gInsertInProgress);
+        QCOMPARE(vb::ActiveUpdateLockCount(), 0);
+        QCOMPARE(vb::ActiveHourglassCount(), 0);
+        QVERIFY(w->objDocument().Changed); // the write is not lost to the save question
+        QCOMPARE(w->txtEdit->Text(), QString("abc <i>abc"));
+        // Without the step's position the frame searches from the saved caret, as it always did.
+        gSavedSelStart = 1;
+        mainFrame().Highlight();
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(0));
+    }
+
+    // The saved selection is selected where the step wrote it back, even when the same text stands
+    // between the saved caret and the write.
+    void reselectByPosition() {
+        frmEdit* w = testenv::OpenEditor("x abc", 2);
+        w->txtEdit->Select(2, 3);
+        {
+            Writing::WriteStep step;
+            step.SaveSelection();
+            step.Write(Writing::Piece(QStringLiteral("abc "), mdlColor::kTableColor));
+            step.Black();
+            step.WriteSaved();
+            step.Reselect();
+        }
+        QCOMPARE(w->txtEdit->Text(), QString("x abc abc"));
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(6));
+        QCOMPARE(w->txtEdit->SelLength(), qsizetype(3));
+        QCOMPARE(gFoundPos, 7);
+        QCOMPARE(w->txtEdit->ColorAt(2), OleColor(mdlColor::kTableColor));
+        QCOMPARE(w->txtEdit->ColorAt(6), OleColor(0));
+    }
+
+    void noEditorWindowIsError91() {
+        testenv::CloseAllEditors();
+        int number = 0;
+        try {
+            Writing::WriteStep step;
+        } catch (const vb::VbError& e) {
+            number = e.Number();
+        }
+        QCOMPARE(number, 91);
+    }
+
+private:
+    static frmMain& mainFrame() { return frmMain::instance(); }
+};
+
+QTEST_MAIN(TestWritingWing)
+#include "test_writing_wing.moc"
