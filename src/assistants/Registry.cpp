@@ -4,7 +4,9 @@
 #include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
 #include "assistants/markup/frmJSOpen.h"
+#include "assistants/markup/frmMeta.h"
 #include "assistants/markup/frmNumber.h"
+#include "assistants/markup/frmSymbol.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -21,7 +23,9 @@ const std::vector<Entry>& Entries() {
         {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
         {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
         {"frmNumber", Instance<frmNumber>, Opens::Modeless},
+        {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
     };
     return entries;
 }

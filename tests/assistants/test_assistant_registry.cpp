@@ -136,6 +136,7 @@ private slots:
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
         if (a == Action::Apply && (e.traits & Assistants::kNoApply)) QSKIP("writes from its own controls");
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancel)) QSKIP("has no Cancel button");
         testenv::CloseAllEditors();
         QVERIFY(openAndAct(e, a));
         bool staysOpen = false;
@@ -165,6 +166,7 @@ private slots:
         QFETCH(int, action);
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancel)) QSKIP("has no Cancel button");
         frmEdit* w = testenv::OpenEditor(kPage);
         w->txtEdit->Select(kPage.indexOf("td"), 2);
         const auto before = w->txtEdit->Runs();

@@ -10,6 +10,8 @@
 #include "support/MarkedText.h"
 #include "support/TestEnv.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 using namespace vb;
@@ -327,6 +329,15 @@ private slots:
         d.chkDelBody->SetValue(vbChecked);
         d.cmdApply->DoClick();
         QCOMPARE(w->txtEdit->Text(), frameset("Rows", "", "") + "x" + kNoFrames);
+    }
+
+    // The editor's right-click Insert menu opens the same dialog.
+    void fromTheHiddenInsertMenu() {
+        testenv::OpenEditor("<BODY></BODY>", 0);
+        QAction* item = frmMain::instance().mnuInsert->findChild<QAction*>("mnuInsertFrame");
+        QVERIFY(item);
+        item->trigger();
+        QVERIFY(frmFrames2::HasInstance() && frmFrames2::instance().Visible());
     }
 
     void looksAsTheProgramShowsIt() {

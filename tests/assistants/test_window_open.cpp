@@ -13,6 +13,8 @@
 #include "support/MarkedText.h"
 #include "support/TestEnv.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 using namespace vb;
@@ -228,6 +230,20 @@ private slots:
         QCOMPARE(urls, (QStringList{"page.asp", "old.htm", "page.asp"}));
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
         QVERIFY(Dialogs::Log().first().prompt.startsWith("ASP Files (*.asp)|*.asp|HTML Files"));
+    }
+
+    // The hidden JavaScript menu's item opens the same dialog, modal.
+    void fromTheHiddenJavaScriptMenu() {
+        frmEdit* w = testenv::OpenEditor();
+        QAction* item = frmMain::instance().mnuInsertJava->findChild<QAction*>("mnuOpenAssist");
+        QVERIFY(item);
+        QueueModalScript("frmJSOpen", [](Form& f) {
+            auto& d = static_cast<frmJSOpen&>(f);
+            fill(d, {"a.htm", "a", "1", "2", {}});
+            d.cmdApply->DoClick();
+        });
+        item->trigger();
+        QCOMPARE(w->txtEdit->Text(), QString("window.open('a.htm', 'a', 'width=1, height=2');"));
     }
 
     void looksAsTheProgramShowsIt() {

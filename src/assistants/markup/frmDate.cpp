@@ -1,5 +1,6 @@
 #include "assistants/markup/frmDate.h"
 
+#include "assistants/Captioned.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
@@ -7,27 +8,23 @@
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
+using Assistants::Captioned;
+using Assistants::Placed;
+
 frmDate::frmDate() : vb::Form(QStringLiteral("frmDate")) {
     SetCaption(QStringLiteral("Insert Date and/or Time"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    SSFrame1 = vb::MakeControl<vb::Frame>(Client(), QStringLiteral("SSFrame1"), 120, 60, 3975, 2655);
-    SSFrame1->SetCaption(QStringLiteral("Date/Time"));
-    cboDate = vb::MakeControl<vb::ComboBox>(SSFrame1, QStringLiteral("cboDate"), 240, 330, 2160, 315);
-    chkWrite = vb::MakeControl<vb::CheckBox>(SSFrame1, QStringLiteral("chkWrite"), 240, 810, 2160, 255);
-    chkWrite->SetCaption(QStringLiteral("Response.Write"));
-    chkVar = vb::MakeControl<vb::CheckBox>(SSFrame1, QStringLiteral("chkVar"), 240, 1170, 1200, 255);
-    chkVar->SetCaption(QStringLiteral("Variable="));
-    txtVar = vb::MakeControl<vb::TextBox>(SSFrame1, QStringLiteral("txtVar"), 1500, 1140, 2280, 285);
+    SSFrame1 = Captioned<vb::Frame>(Client(), "SSFrame1", "Date/Time", 120, 60, 3975, 2655);
+    cboDate = Placed<vb::ComboBox>(SSFrame1, "cboDate", 240, 330, 2160, 315);
+    chkWrite = Captioned<vb::CheckBox>(SSFrame1, "chkWrite", "Response.Write", 240, 810, 2160, 255);
+    chkVar = Captioned<vb::CheckBox>(SSFrame1, "chkVar", "Variable=", 240, 1170, 1200, 255);
+    txtVar = Placed<vb::TextBox>(SSFrame1, "txtVar", 1500, 1140, 2280, 285);
     txtVar->SetText(QStringLiteral("MyVariableName"));
     txtVar->SetEnabled(false);
-    chkTags = vb::MakeControl<vb::CheckBox>(SSFrame1, QStringLiteral("chkTags"), 240, 1530, 2160, 255);
-    chkTags->SetCaption(QStringLiteral("Surround W/Tags?"));
-    cmdApply =
-        vb::MakeControl<vb::CommandButton>(SSFrame1, QStringLiteral("cmdApply"), 1440, 2040, 1095, 375);
-    cmdApply->SetCaption(QStringLiteral("&Apply"));
+    chkTags = Captioned<vb::CheckBox>(SSFrame1, "chkTags", "Surround W/Tags?", 240, 1530, 2160, 255);
+    cmdApply = Captioned<vb::CommandButton>(SSFrame1, "cmdApply", "&Apply", 1440, 2040, 1095, 375);
     cmdApply->SetDefault(true);
-    cmdExit = vb::MakeControl<vb::CommandButton>(SSFrame1, QStringLiteral("cmdExit"), 2640, 2040, 1095, 375);
-    cmdExit->SetCaption(QStringLiteral("&Cancel"));
+    cmdExit = Captioned<vb::CommandButton>(SSFrame1, "cmdExit", "&Cancel", 2640, 2040, 1095, 375);
     chkVar->Click = [this] { chkVar_Click(); };
     chkWrite->Click = [this] { chkWrite_Click(); };
     cmdApply->Click = [this] { cmdApply_Click(); };

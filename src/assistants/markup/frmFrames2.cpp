@@ -1,5 +1,6 @@
 #include "assistants/markup/frmFrames2.h"
 
+#include "assistants/Captioned.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "editor/HTMLModule_Templates.h"
@@ -15,76 +16,63 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kQuote = QStringLiteral("\"");
 
-template <class C> C* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    return vb::MakeControl<C>(parent, QLatin1String(name), left, top, width, height);
-}
-
-vb::Label* label(QWidget* parent, const char* name, const char* caption, int left, int top, int width) {
-    auto* l = make<vb::Label>(parent, name, left, top, width, 255);
-    l->SetCaption(QLatin1String(caption));
-    return l;
-}
-
 } // namespace
+
+using Assistants::Captioned;
+using Assistants::Placed;
 
 frmFrames2::frmFrames2() : vb::Form(QStringLiteral("frmFrames2")) {
     SetCaption(QStringLiteral("Frames Assistant"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    fraFrames = make<vb::Frame>(Client(), "fraFrames", 120, 60, 7020, 3660);
-    fraFrames->SetCaption(QStringLiteral("Frames"));
+    fraFrames = Captioned<vb::Frame>(Client(), "fraFrames", "Frames", 120, 60, 7020, 3660);
     QWidget* f = fraFrames;
 
-    fraOrientation = make<vb::Frame>(f, "fraOrientation", 120, 240, 1620, 975);
-    fraOrientation->SetCaption(QStringLiteral("Orientation"));
-    optCols = make<vb::OptionButton>(fraOrientation, "optCols", 120, 270, 1350, 255);
-    optCols->SetCaption(QStringLiteral("Cols"));
-    optRows = make<vb::OptionButton>(fraOrientation, "optRows", 120, 585, 1350, 255);
-    optRows->SetCaption(QStringLiteral("Rows"));
+    fraOrientation = Captioned<vb::Frame>(f, "fraOrientation", "Orientation", 120, 240, 1620, 975);
+    optCols = Captioned<vb::OptionButton>(fraOrientation, "optCols", "Cols", 120, 270, 1350, 255);
+    optRows = Captioned<vb::OptionButton>(fraOrientation, "optRows", "Rows", 120, 585, 1350, 255);
 
-    fraBorder = make<vb::Frame>(f, "fraBorder", 1860, 240, 2520, 975);
-    fraBorder->SetCaption(QStringLiteral("Border"));
-    lblColor = label(fraBorder, "lblColor", "Color", 120, 300, 600);
-    txtColor = make<vb::TextBox>(fraBorder, "txtColor", 780, 270, 1560, 285);
+    fraBorder = Captioned<vb::Frame>(f, "fraBorder", "Border", 1860, 240, 2520, 975);
+    lblColor = Captioned<vb::Label>(fraBorder, "lblColor", "Color", 120, 300, 600, 255);
+    txtColor = Placed<vb::TextBox>(fraBorder, "txtColor", 780, 270, 1560, 285);
     txtColor->SetText(QStringLiteral("click here"));
     txtColor->SetAlignment(2);
     txtColor->lineEdit()->setFrame(false);
     txtColor->clickOnMouseUp = true;
-    lblBorderSize = label(fraBorder, "lblBorderSize", "S&ize", 120, 630, 600);
-    txtBorderSize = make<vb::TextBox>(fraBorder, "txtBorderSize", 780, 600, 735, 285);
+    lblBorderSize = Captioned<vb::Label>(fraBorder, "lblBorderSize", "S&ize", 120, 630, 600, 255);
+    txtBorderSize = Placed<vb::TextBox>(fraBorder, "txtBorderSize", 780, 600, 735, 285);
     txtBorderSize->SetFontBold(true);
 
-    chkDelBody = make<vb::CheckBox>(f, "chkDelBody", 4500, 330, 2400, 255);
-    chkDelBody->SetCaption(QStringLiteral("Delete Existing Body Tags?"));
-    chkNoFrames = make<vb::CheckBox>(f, "chkNoFrames", 4500, 720, 2400, 255);
-    chkNoFrames->SetCaption(QStringLiteral("Include NoFrames Section?"));
+    chkDelBody = Captioned<vb::CheckBox>(f, "chkDelBody", "Delete Existing Body Tags?", 4500, 330, 2400, 255);
+    chkNoFrames =
+        Captioned<vb::CheckBox>(f, "chkNoFrames", "Include NoFrames Section?", 4500, 720, 2400, 255);
 
-    lblURL = label(f, "lblURL", "URL", 120, 1410, 660);
-    txtURL = make<vb::TextBox>(f, "txtURL", 780, 1380, 3600, 285);
-    cmdBrowse1 = make<vb::CommandButton>(f, "cmdBrowse1", 4500, 1365, 1095, 315);
-    cmdBrowse1->SetCaption(QStringLiteral("&Browse"));
+    lblURL = Captioned<vb::Label>(f, "lblURL", "URL", 120, 1410, 660, 255);
+    txtURL = Placed<vb::TextBox>(f, "txtURL", 780, 1380, 3600, 285);
+    cmdBrowse1 = Captioned<vb::CommandButton>(f, "cmdBrowse1", "&Browse", 4500, 1365, 1095, 315);
 
-    lblDir = label(f, "lblDir", "SubDir", 120, 1800, 660);
-    txtDir = make<vb::TextBox>(f, "txtDir", 780, 1770, 1560, 285);
-    lblName = label(f, "lblName", "Name", 2460, 1800, 600);
-    txtName = make<vb::TextBox>(f, "txtName", 3060, 1770, 1320, 285);
+    lblDir = Captioned<vb::Label>(f, "lblDir", "SubDir", 120, 1800, 660, 255);
+    txtDir = Placed<vb::TextBox>(f, "txtDir", 780, 1770, 1560, 285);
+    lblName = Captioned<vb::Label>(f, "lblName", "Name", 2460, 1800, 600, 255);
+    txtName = Placed<vb::TextBox>(f, "txtName", 3060, 1770, 1320, 285);
 
-    lblScroll = label(f, "lblScroll", "Scroll", 120, 2190, 660);
-    cboScroll = make<vb::ComboBox>(f, "cboScroll", 780, 2160, 1200, 315);
-    lblSize = label(f, "lblSize", "Size", 2100, 2190, 480);
-    txtPctURL = make<vb::TextBox>(f, "txtPctURL", 2580, 2160, 735, 285);
+    lblScroll = Captioned<vb::Label>(f, "lblScroll", "Scroll", 120, 2190, 660, 255);
+    cboScroll = Placed<vb::ComboBox>(f, "cboScroll", 780, 2160, 1200, 315);
+    lblSize = Captioned<vb::Label>(f, "lblSize", "Size", 2100, 2190, 480, 255);
+    txtPctURL = Placed<vb::TextBox>(f, "txtPctURL", 2580, 2160, 735, 285);
     cboSize = new vb::ComboBox(f, vb::vbComboDropdownList);
     cboSize->setObjectName(QStringLiteral("cboSize"));
     cboSize->Move(3420, 2160, 1200, 315);
-    lblFrameBorder = label(f, "lblFrameBorder", "Border", 4740, 2190, 660);
-    cboBorder = make<vb::ComboBox>(f, "cboBorder", 5400, 2160, 1200, 315);
+    lblFrameBorder = Captioned<vb::Label>(f, "lblFrameBorder", "Border", 4740, 2190, 660, 255);
+    cboBorder = Placed<vb::ComboBox>(f, "cboBorder", 5400, 2160, 1200, 315);
 
-    lblSave = label(f, "lblSave", "Click on numbers to save frame data to memory", 120, 2640, 4500);
-    lblFrames = label(f, "lblFrames", "Frames", 120, 3060, 660);
-    cmdFrameOne = make<vb::CommandButton>(f, "cmdFrameOne", 780, 3000, 420, 375);
-    cmdFrameTwo = make<vb::CommandButton>(f, "cmdFrameTwo", 1260, 3000, 420, 375);
-    cmdFrameThree = make<vb::CommandButton>(f, "cmdFrameThree", 1740, 3000, 420, 375);
-    cmdFrameFour = make<vb::CommandButton>(f, "cmdFrameFour", 2220, 3000, 420, 375);
+    lblSave = Captioned<vb::Label>(f, "lblSave", "Click on numbers to save frame data to memory", 120, 2640,
+                                   4500, 255);
+    lblFrames = Captioned<vb::Label>(f, "lblFrames", "Frames", 120, 3060, 660, 255);
+    cmdFrameOne = Placed<vb::CommandButton>(f, "cmdFrameOne", 780, 3000, 420, 375);
+    cmdFrameTwo = Placed<vb::CommandButton>(f, "cmdFrameTwo", 1260, 3000, 420, 375);
+    cmdFrameThree = Placed<vb::CommandButton>(f, "cmdFrameThree", 1740, 3000, 420, 375);
+    cmdFrameFour = Placed<vb::CommandButton>(f, "cmdFrameFour", 2220, 3000, 420, 375);
     int n = 1;
     for (vb::CommandButton* b : {cmdFrameOne, cmdFrameTwo, cmdFrameThree, cmdFrameFour}) {
         b->SetCaption(QString::number(n));
@@ -92,11 +80,9 @@ frmFrames2::frmFrames2() : vb::Form(QStringLiteral("frmFrames2")) {
         ++n;
     }
 
-    cmdApply = make<vb::CommandButton>(f, "cmdApply", 4380, 3000, 1095, 375);
-    cmdApply->SetCaption(QStringLiteral("&Apply"));
+    cmdApply = Captioned<vb::CommandButton>(f, "cmdApply", "&Apply", 4380, 3000, 1095, 375);
     cmdApply->SetDefault(true);
-    cmdCancel = make<vb::CommandButton>(f, "cmdCancel", 5580, 3000, 1095, 375);
-    cmdCancel->SetCaption(QStringLiteral("Cancel"));
+    cmdCancel = Captioned<vb::CommandButton>(f, "cmdCancel", "Cancel", 5580, 3000, 1095, 375);
 
     txtColor->Click = [this] { txtColor_Click(); };
     cmdBrowse1->Click = [this] { cmdBrowse1_Click(); };

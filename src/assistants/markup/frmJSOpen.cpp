@@ -1,5 +1,6 @@
 #include "assistants/markup/frmJSOpen.h"
 
+#include "assistants/Captioned.h"
 #include "base/CodeStrings.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
@@ -11,16 +12,6 @@
 
 namespace {
 
-template <class C> C* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    return vb::MakeControl<C>(parent, QLatin1String(name), left, top, width, height);
-}
-
-vb::CheckBox* check(QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* c = make<vb::CheckBox>(parent, name, left, top, 2280, 255);
-    c->SetCaption(QString::fromUtf8(caption));
-    return c;
-}
-
 // User text between the apostrophes of the statement.
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + CodeStrings::JsStringContents(text, u'\'') + QLatin1Char('\'');
@@ -28,46 +19,41 @@ QString quoted(const QString& text) {
 
 } // namespace
 
+using Assistants::Captioned;
+using Assistants::Placed;
+
 frmJSOpen::frmJSOpen() : vb::Form(QStringLiteral("frmJSOpen")) {
     SetCaption(QStringLiteral("Javascript Open Window Assistant"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    lblURL = make<vb::Label>(Client(), "lblURL", 120, 180, 600, 255);
-    lblURL->SetCaption(QStringLiteral("URL"));
-    txtURL = make<vb::TextBox>(Client(), "txtURL", 780, 150, 3300, 285);
-    cmdBrowse = make<vb::CommandButton>(Client(), "cmdBrowse", 4200, 135, 1095, 315);
-    cmdBrowse->SetCaption(QStringLiteral("&Browse"));
-    lblTitle = make<vb::Label>(Client(), "lblTitle", 120, 570, 600, 255);
-    lblTitle->SetCaption(QStringLiteral("Title"));
-    txtTitle = make<vb::TextBox>(Client(), "txtTitle", 780, 540, 3300, 285);
+    lblURL = Captioned<vb::Label>(Client(), "lblURL", "URL", 120, 180, 600, 255);
+    txtURL = Placed<vb::TextBox>(Client(), "txtURL", 780, 150, 3300, 285);
+    cmdBrowse = Captioned<vb::CommandButton>(Client(), "cmdBrowse", "&Browse", 4200, 135, 1095, 315);
+    lblTitle = Captioned<vb::Label>(Client(), "lblTitle", "Title", 120, 570, 600, 255);
+    txtTitle = Placed<vb::TextBox>(Client(), "txtTitle", 780, 540, 3300, 285);
 
-    fraOptions = make<vb::Frame>(Client(), "fraOptions", 120, 960, 5175, 1920);
-    fraOptions->SetCaption(QStringLiteral("Window Options"));
-    lblShow = make<vb::Label>(fraOptions, "lblShow", 120, 270, 900, 255);
-    lblShow->SetCaption(QStringLiteral("Show:"));
-    chkBar = check(fraOptions, "chkBar", "Browser Navigation Bar", 240, 570);
-    chkMenus = check(fraOptions, "chkMenus", "Menus Bar", 240, 870);
-    chkScroll = check(fraOptions, "chkScroll", "Browser Scrollbars", 240, 1170);
-    chkLinks = check(fraOptions, "chkLinks", "Links Bar", 240, 1470);
-    chkStatus = check(fraOptions, "chkStatus", "Browser Status Bar", 2640, 570);
-    chkLocation = check(fraOptions, "chkLocation", "Location/URL Bar", 2640, 870);
-    chkResize = check(fraOptions, "chkResize", "Resizable", 2640, 1170);
-    chkCopy = check(fraOptions, "chkCopy", "Copy History", 2640, 1470);
+    fraOptions = Captioned<vb::Frame>(Client(), "fraOptions", "Window Options", 120, 960, 5175, 1920);
+    lblShow = Captioned<vb::Label>(fraOptions, "lblShow", "Show:", 120, 270, 900, 255);
+    chkBar = Captioned<vb::CheckBox>(fraOptions, "chkBar", "Browser Navigation Bar", 240, 570, 2280, 255);
+    chkMenus = Captioned<vb::CheckBox>(fraOptions, "chkMenus", "Menus Bar", 240, 870, 2280, 255);
+    chkScroll = Captioned<vb::CheckBox>(fraOptions, "chkScroll", "Browser Scrollbars", 240, 1170, 2280, 255);
+    chkLinks = Captioned<vb::CheckBox>(fraOptions, "chkLinks", "Links Bar", 240, 1470, 2280, 255);
+    chkStatus = Captioned<vb::CheckBox>(fraOptions, "chkStatus", "Browser Status Bar", 2640, 570, 2280, 255);
+    chkLocation =
+        Captioned<vb::CheckBox>(fraOptions, "chkLocation", "Location/URL Bar", 2640, 870, 2280, 255);
+    chkResize = Captioned<vb::CheckBox>(fraOptions, "chkResize", "Resizable", 2640, 1170, 2280, 255);
+    chkCopy = Captioned<vb::CheckBox>(fraOptions, "chkCopy", "Copy History", 2640, 1470, 2280, 255);
 
-    fraSizes = make<vb::Frame>(Client(), "fraSizes", 120, 3000, 2880, 1020);
-    fraSizes->SetCaption(QStringLiteral("Window Sizes"));
-    lblWidth = make<vb::Label>(fraSizes, "lblWidth", 120, 300, 720, 255);
-    lblWidth->SetCaption(QStringLiteral("Width"));
-    txtWidth = make<vb::TextBox>(fraSizes, "txtWidth", 900, 270, 900, 285);
-    lblHeight = make<vb::Label>(fraSizes, "lblHeight", 120, 645, 720, 255);
-    lblHeight->SetCaption(QStringLiteral("Height"));
-    txtHeight = make<vb::TextBox>(fraSizes, "txtHeight", 900, 615, 900, 285);
+    fraSizes = Captioned<vb::Frame>(Client(), "fraSizes", "Window Sizes", 120, 3000, 2880, 1020);
+    lblWidth = Captioned<vb::Label>(fraSizes, "lblWidth", "Width", 120, 300, 720, 255);
+    txtWidth = Placed<vb::TextBox>(fraSizes, "txtWidth", 900, 270, 900, 285);
+    lblHeight = Captioned<vb::Label>(fraSizes, "lblHeight", "Height", 120, 645, 720, 255);
+    txtHeight = Placed<vb::TextBox>(fraSizes, "txtHeight", 900, 615, 900, 285);
 
-    chkHeader = check(Client(), "chkHeader", "Create <SCRIPT> Header?", 3120, 3120);
-    cmdApply = make<vb::CommandButton>(Client(), "cmdApply", 3120, 3600, 1035, 375);
-    cmdApply->SetCaption(QStringLiteral("&Apply"));
+    chkHeader =
+        Captioned<vb::CheckBox>(Client(), "chkHeader", "Create <SCRIPT> Header?", 3120, 3120, 2280, 255);
+    cmdApply = Captioned<vb::CommandButton>(Client(), "cmdApply", "&Apply", 3120, 3600, 1035, 375);
     cmdApply->SetDefault(true);
-    cmdCancel = make<vb::CommandButton>(Client(), "cmdCancel", 4260, 3600, 1035, 375);
-    cmdCancel->SetCaption(QStringLiteral("&Cancel"));
+    cmdCancel = Captioned<vb::CommandButton>(Client(), "cmdCancel", "&Cancel", 4260, 3600, 1035, 375);
 
     cmdBrowse->Click = [this] { cmdBrowse_Click(); };
     cmdApply->Click = [this] { cmdApply_Click(); };

@@ -1,5 +1,6 @@
 #include "assistants/markup/frmNumber.h"
 
+#include "assistants/Captioned.h"
 #include "base/HTMLModule.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
@@ -13,36 +14,29 @@ namespace {
 // A frame holding a True and a False option, True chosen.
 vb::Frame* trueFalse(QWidget* parent, const char* frame, const char* caption, int left, int top,
                      vb::OptionButton*& yes, const char* yesName, vb::OptionButton*& no, const char* noName) {
-    auto* f = vb::MakeControl<vb::Frame>(parent, QLatin1String(frame), left, top, 2640, 615);
-    f->SetCaption(QLatin1String(caption));
-    yes = vb::MakeControl<vb::OptionButton>(f, QLatin1String(yesName), 120, 270, 1000, 255);
-    yes->SetCaption(QStringLiteral("True"));
-    no = vb::MakeControl<vb::OptionButton>(f, QLatin1String(noName), 1320, 270, 1000, 255);
-    no->SetCaption(QStringLiteral("False"));
+    auto* f = Assistants::Captioned<vb::Frame>(parent, frame, caption, left, top, 2640, 615);
+    yes = Assistants::Captioned<vb::OptionButton>(f, yesName, "True", 120, 270, 1000, 255);
+    no = Assistants::Captioned<vb::OptionButton>(f, noName, "False", 1320, 270, 1000, 255);
     yes->SetValue(true);
     return f;
 }
 
 } // namespace
 
+using Assistants::Captioned;
+using Assistants::Placed;
+
 frmNumber::frmNumber() : vb::Form(QStringLiteral("frmNumber")) {
     SetCaption(QStringLiteral("Format Number/Currency"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    lblNumber = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblNumber"), 120, 180, 1800, 255);
-    lblNumber->SetCaption(QStringLiteral("Number/Amount"));
-    txtNumber = vb::MakeControl<vb::TextBox>(Client(), QStringLiteral("txtNumber"), 1980, 150, 3300, 285);
-    lblDigits = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblDigits"), 120, 570, 1800, 255);
-    lblDigits->SetCaption(QStringLiteral("Digits After Decimal"));
-    txtDigits = vb::MakeControl<vb::TextBox>(Client(), QStringLiteral("txtDigits"), 1980, 540, 735, 285);
+    lblNumber = Captioned<vb::Label>(Client(), "lblNumber", "Number/Amount", 120, 180, 1800, 255);
+    txtNumber = Placed<vb::TextBox>(Client(), "txtNumber", 1980, 150, 3300, 285);
+    lblDigits = Captioned<vb::Label>(Client(), "lblDigits", "Digits After Decimal", 120, 570, 1800, 255);
+    txtDigits = Placed<vb::TextBox>(Client(), "txtDigits", 1980, 540, 735, 285);
 
-    fraFormat = vb::MakeControl<vb::Frame>(Client(), QStringLiteral("fraFormat"), 120, 960, 2640, 615);
-    fraFormat->SetCaption(QStringLiteral("Format"));
-    optNumber =
-        vb::MakeControl<vb::OptionButton>(fraFormat, QStringLiteral("optNumber"), 120, 270, 1100, 255);
-    optNumber->SetCaption(QStringLiteral("Number"));
-    optCurrency =
-        vb::MakeControl<vb::OptionButton>(fraFormat, QStringLiteral("optCurrency"), 1320, 270, 1200, 255);
-    optCurrency->SetCaption(QStringLiteral("Currency"));
+    fraFormat = Captioned<vb::Frame>(Client(), "fraFormat", "Format", 120, 960, 2640, 615);
+    optNumber = Captioned<vb::OptionButton>(fraFormat, "optNumber", "Number", 120, 270, 1100, 255);
+    optCurrency = Captioned<vb::OptionButton>(fraFormat, "optCurrency", "Currency", 1320, 270, 1200, 255);
     fraDigit = trueFalse(Client(), "fraDigit", "Include Leading Digits", 2880, 960, optDigitTrue,
                          "optDigitTrue", optDigitFalse, "optDigitFalse");
     fraParens = trueFalse(Client(), "fraParens", "Use Parens for Negative Numbers", 120, 1680, optParensTrue,
@@ -50,20 +44,14 @@ frmNumber::frmNumber() : vb::Form(QStringLiteral("frmNumber")) {
     fraGroup = trueFalse(Client(), "fraGroup", "Group Digits", 2880, 1680, optGroupTrue, "optGroupTrue",
                          optGroupFalse, "optGroupFalse");
 
-    chkResponse =
-        vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkResponse"), 120, 2460, 2640, 255);
-    chkResponse->SetCaption(QStringLiteral("Response.Write"));
+    chkResponse = Captioned<vb::CheckBox>(Client(), "chkResponse", "Response.Write", 120, 2460, 2640, 255);
     chkResponse->SetValue(vb::vbChecked);
-    chkSurround =
-        vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkSurround"), 120, 2790, 3000, 255);
-    chkSurround->SetCaption(QStringLiteral("Surround Function w/ ASP Tags?"));
+    chkSurround = Captioned<vb::CheckBox>(Client(), "chkSurround", "Surround Function w/ ASP Tags?", 120,
+                                          2790, 3000, 255);
     chkSurround->SetValue(vb::vbChecked);
-    cmdApply =
-        vb::MakeControl<vb::CommandButton>(Client(), QStringLiteral("cmdApply"), 3180, 2640, 1035, 375);
-    cmdApply->SetCaption(QStringLiteral("&Apply"));
+    cmdApply = Captioned<vb::CommandButton>(Client(), "cmdApply", "&Apply", 3180, 2640, 1035, 375);
     cmdApply->SetDefault(true);
-    cmdExit = vb::MakeControl<vb::CommandButton>(Client(), QStringLiteral("cmdExit"), 4320, 2640, 1035, 375);
-    cmdExit->SetCaption(QStringLiteral("&Cancel"));
+    cmdExit = Captioned<vb::CommandButton>(Client(), "cmdExit", "&Cancel", 4320, 2640, 1035, 375);
 
     txtNumber->KeyPress = [](int& ascii) { HTMLModule::NumericKeyFilter(ascii); };
     txtDigits->KeyPress = [](int& ascii) { HTMLModule::NumericKeyFilter(ascii); };
