@@ -25,11 +25,6 @@ void runInclude(std::function<void(frmInclude&)> script) {
     frmMain::instance().DispatchCommandTool("miIncludeFile");
 }
 
-void expectText(frmEdit* w, const QString& marked) {
-    const QString diff = testenv::CompareMarked(*w, marked);
-    QVERIFY2(diff.isEmpty(), qPrintable(diff));
-}
-
 } // namespace
 
 class TestIncludeAssistant : public QObject {
@@ -60,7 +55,7 @@ private slots:
             d.cmdApply->DoClick();
         });
         QVERIFY(!frmInclude::HasInstance());
-        expectText(w, "«0»a<!--#include Virtual=\"/ADOVBS.inc\"-->|b");
+        testenv::ExpectMarked(*w, "«0»a<!--#include Virtual=\"/ADOVBS.inc\"-->|b");
     }
 
     // Browse fills the name and the folder; a Virtual folder still absolute is refused (hint, pink box),
@@ -83,7 +78,7 @@ private slots:
             d.cmdApply->DoClick();
         });
         QVERIFY(!frmInclude::HasInstance());
-        expectText(w, "x<!--#include Virtual=\"/inc/adovbs.inc\"-->|");
+        testenv::ExpectMarked(*w, "x<!--#include Virtual=\"/inc/adovbs.inc\"-->|");
         const auto shown = Dialogs::Log();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, QString("Open"));
@@ -105,7 +100,7 @@ private slots:
             QCOMPARE(d.txtDir->Text(), folder);
             d.cmdApply->DoClick();
         });
-        expectText(w, "<!--#include File=\"adovbs.inc\"-->|");
+        testenv::ExpectMarked(*w, "<!--#include File=\"adovbs.inc\"-->|");
     }
 
     void directives_data() {

@@ -102,8 +102,7 @@ private slots:
         dialog.cboFormField->SetText(field);
         dialog.CmdApply->DoClick();
         // Over the selection, in the colour at the caret, the caret after it, nothing selected.
-        const QString diff = testenv::CompareMarked(*w, "«0»a\r\n" + written + "|b");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, "«0»a\r\n" + written + "|b");
         QVERIFY(dialog.Visible()); // stays open
         QCOMPARE(dialog.txtVariable->Text(), QString());
         QCOMPARE(dialog.txtVariable->BackColor(), vbWhite);
@@ -190,8 +189,7 @@ private slots:
         dialog.cboServer->SetText(name);
         dialog.txtVariable2->SetText(variable);
         dialog.cmdServer->DoClick();
-        const QString diff = testenv::CompareMarked(*w, "«0»x" + written + "|");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, "«0»x" + written + "|");
         QVERIFY(dialog.Visible());
     }
 
@@ -229,8 +227,7 @@ private slots:
         dialog.cboFormField->SetListIndex(2); // the run still starts at the first field
         w->txtEdit->SetSelStart(page.size());
         dialog.cmdAuto->DoClick();
-        const QString diff = testenv::CompareMarked(*w, "«0»" + page + "«FF3838»" + lines + "|");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, "«0»" + page + "«FF3838»" + lines + "|");
         w->txtEdit->SetSelText("t"); // black again after the run
         QCOMPARE(w->txtEdit->ColorAt(w->txtEdit->Text().size() - 1), OleColor(0));
         QVERIFY(!dialog.cmdAuto->Enabled());

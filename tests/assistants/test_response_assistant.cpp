@@ -151,8 +151,7 @@ private slots:
         const QString before = "«0»putdatahere text/html picslabel 1/1/2000 00:00:00 " + kAddress + "\r\n";
         frmEdit* w = testenv::OpenMarked(before + "[old]\r\nend");
         applyResponse({member, tags, lineBreak});
-        const QString diff = testenv::CompareMarked(*w, before + marked(written, placeholder) + "\r\nend");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, before + marked(written, placeholder) + "\r\nend");
         QVERIFY(w->objDocument().Changed);
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
     }
@@ -183,8 +182,7 @@ private slots:
         for (bool tags : {true, false}) { // delimiters or not, the same line
             frmEdit* w = testenv::OpenMarked(start);
             applyResponse({"Buffer=True", tags, lineBreak});
-            const QString diff = testenv::CompareMarked(*w, expected);
-            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+            testenv::ExpectMarked(*w, expected);
         }
     }
 
@@ -218,8 +216,7 @@ private slots:
             r.cmdApply->DoClick();
         });
         frmMain::instance().DispatchCommandTool("miResponse");
-        const QString diff = testenv::CompareMarked(*w, "a" + written + "|b");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, "a" + written + "|b");
         // The name is kept for the next visit.
         QCOMPARE(gCurrentRsName, QString("MyRs"));
         QCOMPARE(frmResponse::instance().txtRSName->Text(), QString("MyRs"));
@@ -252,8 +249,7 @@ private slots:
     void noColourIsSet() {
         frmEdit* w = testenv::OpenMarked("«FF0000»ab|«0»c");
         applyResponse({"Flush"});
-        const QString diff = testenv::CompareMarked(*w, "«FF0000»ab<% Response.Flush %>\r\n|«0»c");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, "«FF0000»ab<% Response.Flush %>\r\n|«0»c");
     }
 };
 

@@ -73,8 +73,7 @@ private slots:
         QCOMPARE(d.txtVar->Text(), variable);
         d.cmdApply->DoClick();
         // No colour is set: the lines take the colour at the caret.
-        const QString diff = testenv::CompareMarked(*w, "«FF0000»a" + written + "|«0»b");
-        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        testenv::ExpectMarked(*w, "«FF0000»a" + written + "|«0»b");
         // It stays open; a second Apply writes the lines again.
         QVERIFY(frmObject::HasInstance() && d.Visible());
         d.cmdApply->DoClick();
