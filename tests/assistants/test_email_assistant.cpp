@@ -195,6 +195,21 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), kCreate + kSend);
     }
 
+    // The ASP menu's Connection submenu opens the ADO assistant (index 0) and this one (index 1).
+    void connectionSubmenu() {
+        QStringList opened;
+        frmMain& main = frmMain::instance();
+        for (const char* name : {"frmADOConnect", "frmCDO"})
+            main.AssistantOpeners.insert(name, [&opened, name] { opened << name; });
+        main.DispatchCommandTool("miADOAssistant");
+        main.DispatchCommandTool("miCDOAssistant");
+        main.AssistantOpeners.clear();
+        QCOMPARE(opened, QStringList({"frmADOConnect", "frmCDO"}));
+        // Unregistered, the ADO assistant opens nothing yet.
+        main.DispatchCommandTool("miADOAssistant");
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
     void cancelAndEscapeWriteNothing() {
         frmEdit* w = testenv::OpenEditor("x");
         openMail().cmdCancel->DoClick();

@@ -69,6 +69,8 @@ private slots:
                                           << "\"5a\"";
         QTest::newRow("a lone sign") << "-"
                                      << "\"-\"";
+        QTest::newRow("a word the C library reads as a number") << "nan"
+                                                                << "\"nan\"";
     }
     void caseLines() {
         QFETCH(QString, value);
