@@ -13,6 +13,14 @@ namespace {
 
 const QString kCaller = QStringLiteral("frmRequest");
 
+// "<% V=Request.form("F")" or "<% V=Request.QueryString("F")", the field's quotes doubled.
+QString requestCall(frmRequest::Kind kind, const QString& variable, const QString& field) {
+    return QStringLiteral("<% ") + variable +
+           (kind == frmRequest::Kind::QueryString ? QStringLiteral("=Request.QueryString(\"")
+                                                  : QStringLiteral("=Request.form(\"")) +
+           ScriptStrings::Escape(field) + QStringLiteral("\")");
+}
+
 // The whole text of a box selected, as its GotFocus does.
 void selectAll(QLineEdit* edit) {
     if (edit) edit->selectAll();
@@ -105,23 +113,16 @@ QString frmRequest::EscapingLine(const QString& variable) {
 }
 
 QString frmRequest::ManualLine(Kind kind, const QString& variable, const QString& field, bool escaping) {
-    const QString f = ScriptStrings::Escape(field);
-    const QString e = escaping ? EscapingLine(variable) : QString();
-    if (kind == Kind::QueryString)
-        return QStringLiteral("<% ") + variable + QStringLiteral("=Request.QueryString(\"") + f +
-               QStringLiteral("\") \r\n%>") + e;
-    return QStringLiteral("<% ") + variable + QStringLiteral("=Request.form(\"") + f +
-           QStringLiteral("\") %>\r\n") + e;
+    // The manual Request.QueryString line ends with a blank and a line break, "%>" opening the next line.
+    return requestCall(kind, variable, field) +
+           (kind == Kind::QueryString ? QStringLiteral(" \r\n%>") : QStringLiteral(" %>\r\n")) +
+           (escaping ? EscapingLine(variable) : QString());
 }
 
 QString frmRequest::AutomaticLine(Kind kind, const QString& variable, const QString& field, bool escaping) {
-    const QString f = ScriptStrings::Escape(field);
-    const QString e = escaping ? EscapingLine(variable) : QString();
-    if (kind == Kind::QueryString)
-        return QStringLiteral("<% ") + variable + QStringLiteral("=Request.QueryString(\"") + f +
-               QStringLiteral("\") %>\r\n") + e;
-    return QStringLiteral("<% ") + variable + QStringLiteral("=Request.form(\"") + f +
-           QStringLiteral("\")%>\r\n") + e;
+    return requestCall(kind, variable, field) +
+           (kind == Kind::QueryString ? QStringLiteral(" %>\r\n") : QStringLiteral("%>\r\n")) +
+           (escaping ? EscapingLine(variable) : QString());
 }
 
 QString frmRequest::ServerLine(const QString& serverVariable, const QString& variable) {
