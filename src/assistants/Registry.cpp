@@ -7,6 +7,13 @@
 #include "assistants/markup/frmMeta.h"
 #include "assistants/markup/frmNumber.h"
 #include "assistants/markup/frmSymbol.h"
+#include "assistants/server/frmCDO.h"
+#include "assistants/server/frmInclude.h"
+#include "assistants/server/frmObject.h"
+#include "assistants/server/frmPageCounter.h"
+#include "assistants/server/frmRequest.h"
+#include "assistants/server/frmResponse.h"
+#include "assistants/server/frmSelectCase.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -26,6 +33,14 @@ const std::vector<Entry>& Entries() {
         {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
         {"frmNumber", Instance<frmNumber>, Opens::Modeless},
         {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
+        // ---- server
+        {"frmCDO", Instance<frmCDO>, Opens::Modeless},
+        {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},
+        {"frmObject", Instance<frmObject>, Opens::Modeless},
+        {"frmPageCounter", Instance<frmPageCounter>, Opens::Modeless, Owner::None, kReportsWithoutEditor},
+        {"frmRequest", Instance<frmRequest>, Opens::Modeless, Owner::None, kStaysLoaded},
+        {"frmResponse", Instance<frmResponse>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmSelectCase", Instance<frmSelectCase>, Opens::Modal, Owner::None, kIgnoresEscape},
     };
     return entries;
 }

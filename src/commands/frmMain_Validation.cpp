@@ -1,12 +1,12 @@
 // Form field validation: an onsubmit attribute on the selected form and, before the end of the head, a
 // JavaScript block that checks every form field of the document before the form is sent.
-#include "base/CodeStrings.h"
 #include "base/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
 #include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
+#include "writing/ScriptStrings.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -80,9 +80,9 @@ QString fieldLine(const QString& name) {
     const QString field = isJsIdentifier(name)
                               ? name
                               : QStringLiteral("thisform.elements[\"") +
-                                    CodeStrings::JsStringContents(name, u'"') + QStringLiteral("\"]");
+                                    ScriptStrings::JsContents(name, u'"') + QStringLiteral("\"]");
     return (email ? QStringLiteral("if (emailvalidation(") : QStringLiteral("if (emptyvalidation(")) + field +
-           QStringLiteral(",\"The ") + CodeStrings::JsStringContents(name, u'"') +
+           QStringLiteral(",\"The ") + ScriptStrings::JsContents(name, u'"') +
            (email ? QStringLiteral(" field must have a valid email address.\")==false) {")
                   : QStringLiteral(" field is empty.\")==false) {")) +
            field + QStringLiteral(".focus(); return false;};\r\n");

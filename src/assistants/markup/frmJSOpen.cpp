@@ -1,12 +1,12 @@
 #include "assistants/markup/frmJSOpen.h"
 
 #include "assistants/Captioned.h"
-#include "base/CodeStrings.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "writing/ScriptStrings.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // User text between the apostrophes of the statement.
 QString quoted(const QString& text) {
-    return QLatin1Char('\'') + CodeStrings::JsStringContents(text, u'\'') + QLatin1Char('\'');
+    return QLatin1Char('\'') + ScriptStrings::JsContents(text, u'\'') + QLatin1Char('\'');
 }
 
 } // namespace
@@ -78,8 +78,8 @@ QString frmJSOpen::Statement(const Request& r) {
     QString list;
     for (const auto& [on, text] : features)
         if (on) list += QLatin1String(text);
-    list += QStringLiteral("width=") + CodeStrings::JsStringContents(r.width, u'\'') + QStringLiteral(", ") +
-            QStringLiteral("height=") + CodeStrings::JsStringContents(r.height, u'\'');
+    list += QStringLiteral("width=") + ScriptStrings::JsContents(r.width, u'\'') + QStringLiteral(", ") +
+            QStringLiteral("height=") + ScriptStrings::JsContents(r.height, u'\'');
     return QStringLiteral("window.open(") + quoted(r.url) + QStringLiteral(", ") + name + QLatin1Char('\'') +
            list + QStringLiteral("');");
 }

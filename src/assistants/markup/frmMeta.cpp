@@ -1,7 +1,6 @@
 #include "assistants/markup/frmMeta.h"
 
 #include "assistants/Captioned.h"
-#include "base/CodeStrings.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "platform/Dialogs.h"
@@ -11,6 +10,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
+#include "writing/ScriptStrings.h"
 #include "writing/mdlColor.h"
 
 namespace {
@@ -21,10 +21,10 @@ const QString kPlaceholder = QStringLiteral("TitleGoesHere");
 
 // User text between the double quotes or the apostrophes of an attribute.
 QString inQuotes(const QString& text) {
-    return QLatin1Char('"') + CodeStrings::HtmlAttributeValue(text, u'"') + QLatin1Char('"');
+    return QLatin1Char('"') + ScriptStrings::HtmlAttribute(text, u'"') + QLatin1Char('"');
 }
 QString inApostrophes(const QString& text) {
-    return QLatin1Char('\'') + CodeStrings::HtmlAttributeValue(text, u'\'') + QLatin1Char('\'');
+    return QLatin1Char('\'') + ScriptStrings::HtmlAttribute(text, u'\'') + QLatin1Char('\'');
 }
 
 QString metaName(const QString& name, const QString& content) {
@@ -106,7 +106,7 @@ frmMeta::Head frmMeta::Compose(const Request& r) {
     if (!r.keywords.value(0).isEmpty()) {
         QStringList escaped;
         for (const QString& k : r.keywords)
-            escaped << CodeStrings::HtmlAttributeValue(k, u'"');
+            escaped << ScriptStrings::HtmlAttribute(k, u'"');
         // A list that ends in a separator loses it before the closing quote.
         QString line =
             metaName(QStringLiteral("KEYWORDS"), QLatin1Char('"') + KeywordList(escaped) + QLatin1Char('"'));
