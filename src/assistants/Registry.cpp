@@ -1,5 +1,12 @@
 #include "assistants/Registry.h"
 
+#include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmNamespace.h"
+#include "assistants/aspnet/frmPage.h"
+#include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmUserControl.h"
+#include "assistants/aspnet/frmValidator.h"
 #include "assistants/markup/frmHeight.h"
 #include "editor/frmReplace.h"
 
@@ -12,6 +19,14 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
+        // ---- ASP.NET
+        {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
+        {"frmPage", Instance<frmPage>, Opens::Modal},
+        {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
+        {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
     };

@@ -25,6 +25,8 @@ enum Trait : unsigned {
     kReportsWithoutEditor = 1, // Apply with no editor window reports and the assistant stays open
     kIgnoresEscape = 2,        // Escape does not close it
     kNoApply = 4,              // it writes from its own controls, not from one Apply (Default) button
+    kNoCancelButton = 8,       // it has no Cancel button: its close box closes it
+    kApplyStartsDisabled = 16, // Apply is enabled once the user has chosen something; until then it stays open
 };
 
 struct Entry {

@@ -51,6 +51,10 @@ qsizetype WriteStep::Write(const Piece& piece) {
 }
 
 qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
+    return Write(QList<Piece>(pieces));
+}
+
+qsizetype WriteStep::Write(const QList<Piece>& pieces) {
     const qsizetype at = m_txt.SelStart();
     QString all;
     for (const Piece& p : pieces) {

@@ -6,6 +6,7 @@
 
 #include "platform/VbColor.h"
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -56,6 +57,7 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
+    qsizetype Write(const QList<Piece>& pieces); // a block whose pieces were composed in memory
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);
     // Writes the saved selection back at the caret, in the format there, and remembers where.

@@ -134,14 +134,17 @@ private slots:
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
         if (a == Action::Apply && (e.traits & Assistants::kNoApply)) QSKIP("writes from its own controls");
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancelButton)) QSKIP("has no Cancel button");
         testenv::CloseAllEditors();
         QVERIFY(openAndAct(e, a));
         bool staysOpen = false;
         if (a == Action::Escape) staysOpen = e.traits & Assistants::kIgnoresEscape;
         if (a == Action::Apply) {
-            staysOpen = e.traits & Assistants::kReportsWithoutEditor;
-            // Silently by the no-editor convention, or with one message where the line says so.
-            QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(staysOpen ? 1 : 0));
+            staysOpen = e.traits & (Assistants::kReportsWithoutEditor | Assistants::kApplyStartsDisabled);
+            // Silently by the no-editor convention, or with one message where the line says so; an Apply
+            // not yet enabled does nothing.
+            const bool reports = e.traits & Assistants::kReportsWithoutEditor;
+            QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(reports ? 1 : 0));
         } else {
             QVERIFY(Dialogs::MessageBoxes().isEmpty());
         }
@@ -163,6 +166,7 @@ private slots:
         QFETCH(int, action);
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancelButton)) QSKIP("has no Cancel button");
         frmEdit* w = testenv::OpenEditor(kPage);
         w->txtEdit->Select(kPage.indexOf("td"), 2);
         const auto before = w->txtEdit->Runs();
