@@ -7,6 +7,7 @@
 #include "assistants/aspnet/frmSub.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
+#include "assistants/markup/frmGen1.h"
 #include "assistants/markup/frmHeight.h"
 #include "editor/frmReplace.h"
 
@@ -28,6 +29,7 @@ const std::vector<Entry>& Entries() {
         {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
         {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
+        {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancelButton},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
     };
     return entries;

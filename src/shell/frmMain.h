@@ -328,6 +328,8 @@ public:
     void mnuInsertJavaElse_Click();
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
+    // Nav Bar: gSavedSelStart := the caret, then the rollover generator's count dialog (frmGen1)
+    void ShowRolloverGenerator();
     QMenu* mnuInsertJava = nullptr;
     // Form field validation script (frmMain_Validation.cpp)
     void AddValidation();

@@ -55,8 +55,7 @@ frmPage::frmPage() : vb::Form(QStringLiteral("frmPage")) {
     lblErrorPage->SetCaption(QStringLiteral("Error Page"));
     txtErrorPage =
         vb::MakeControl<vb::TextBox>(fraDirective, QStringLiteral("txtErrorPage"), 1740, 2040, 3135, 315);
-    cmdBrowse[1] = vb::MakeControl<vb::CommandButton>(fraDirective, QStringLiteral("cmdBrowse(1)"), 4980,
-                                                      2040, 855, 315);
+    cmdBrowse.Load(1, fraDirective, 4980, 2040, 855, 315);
     chkASPCompat =
         vb::MakeControl<vb::CheckBox>(fraDirective, QStringLiteral("chkASPCompat"), 120, 2580, 2415, 255);
     chkASPCompat->SetCaption(QStringLiteral("ASP Compatibility?"));
@@ -66,8 +65,7 @@ frmPage::frmPage() : vb::Form(QStringLiteral("frmPage")) {
     auto* lblSrc = vb::MakeControl<vb::Label>(fraInherits, QStringLiteral("lblSrc"), 120, 360, 615, 255);
     lblSrc->SetCaption(QStringLiteral("File"));
     txtSrc = vb::MakeControl<vb::TextBox>(fraInherits, QStringLiteral("txtSrc"), 780, 300, 2655, 315);
-    cmdBrowse[0] =
-        vb::MakeControl<vb::CommandButton>(fraInherits, QStringLiteral("cmdBrowse(0)"), 3480, 300, 855, 315);
+    cmdBrowse.Load(0, fraInherits, 3480, 300, 855, 315);
     chkFile = vb::MakeControl<vb::CheckBox>(fraInherits, QStringLiteral("chkFile"), 4440, 330, 1455, 255);
     chkFile->SetCaption(QStringLiteral("Include Src File Name?"));
     auto* lblNamespace =
@@ -80,10 +78,9 @@ frmPage::frmPage() : vb::Form(QStringLiteral("frmPage")) {
     lblInherits->SetCaption(QStringLiteral("Class"));
     cboInherits =
         vb::MakeControl<vb::ComboBox>(fraInherits, QStringLiteral("cboInherits"), 1140, 1200, 4695, 315);
-    for (int i = 0; i < 2; ++i) {
-        cmdBrowse[i]->SetCaption(QStringLiteral("Browse"));
-        cmdBrowse[i]->Click = [this, i] { cmdBrowse_Click(i); };
-    }
+    for (int i = 0; i < 2; ++i)
+        cmdBrowse(i)->SetCaption(QStringLiteral("Browse"));
+    cmdBrowse.Click = [this](int Index) { cmdBrowse_Click(Index); };
     cmdCancel =
         vb::MakeControl<vb::CommandButton>(Client(), QStringLiteral("cmdCancel"), 3840, 5100, 1095, 345);
     cmdCancel->SetCaption(QStringLiteral("&Cancel"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assistants/aspnet/PageDirective.h"
+#include "platform/ControlArray.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -34,10 +35,10 @@ public:
     vb::CheckBox* chkASPCompat;
     vb::Frame* fraInherits; // "Inherits"
     vb::ComboBox* cboNamespace;
-    vb::ComboBox* cboInherits;       // the class
-    vb::TextBox* txtSrc;             // the code file's name
-    vb::CheckBox* chkFile;           // "Include Src File Name?"
-    vb::CommandButton* cmdBrowse[2]; // 0: the code file, 1: the error page
+    vb::ComboBox* cboInherits;                                                  // the class
+    vb::TextBox* txtSrc;                                                        // the code file's name
+    vb::CheckBox* chkFile;                                                      // "Include Src File Name?"
+    vb::ControlArray<vb::CommandButton> cmdBrowse{QStringLiteral("cmdBrowse")}; // 0: code file, 1: error page
     vb::CommandButton* cmdCancel;
     vb::CommandButton* cmdApply; // the default button
     vb::RichTextBox* rtbPage;    // the code file's text, not shown
