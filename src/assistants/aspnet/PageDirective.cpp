@@ -85,8 +85,9 @@ QStringList Declarations(const QString& code, const QString& keyword) {
         while (end < code.size() && code[end] != u'\r' && code[end] != u'\n')
             ++end;
         out << vb::Trim(code.mid(start, end - start));
-        from = start + 4;
-        if (from > code.size()) break;
+        // On from right after the keyword, so that a declaration on the next line is found however short
+        // this one's name is.
+        from = start;
     }
     return out;
 }
