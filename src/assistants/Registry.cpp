@@ -9,6 +9,13 @@
 #include "assistants/aspnet/frmValidator.h"
 #include "assistants/markup/frmGen1.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/server/frmCDO.h"
+#include "assistants/server/frmInclude.h"
+#include "assistants/server/frmObject.h"
+#include "assistants/server/frmPageCounter.h"
+#include "assistants/server/frmRequest.h"
+#include "assistants/server/frmResponse.h"
+#include "assistants/server/frmSelectCase.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -29,8 +36,16 @@ const std::vector<Entry>& Entries() {
         {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
         {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
-        {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancelButton},
+        {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancel},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        // ---- server
+        {"frmCDO", Instance<frmCDO>, Opens::Modeless},
+        {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},
+        {"frmObject", Instance<frmObject>, Opens::Modeless},
+        {"frmPageCounter", Instance<frmPageCounter>, Opens::Modeless, Owner::None, kReportsWithoutEditor},
+        {"frmRequest", Instance<frmRequest>, Opens::Modeless, Owner::None, kStaysLoaded},
+        {"frmResponse", Instance<frmResponse>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmSelectCase", Instance<frmSelectCase>, Opens::Modal, Owner::None, kIgnoresEscape},
     };
     return entries;
 }

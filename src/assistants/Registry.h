@@ -25,8 +25,11 @@ enum Trait : unsigned {
     kReportsWithoutEditor = 1, // Apply with no editor window reports and the assistant stays open
     kIgnoresEscape = 2,        // Escape does not close it
     kNoApply = 4,              // it writes from its own controls, not from one Apply (Default) button
-    kNoCancelButton = 8,       // it has no Cancel button: its close box closes it
-    kApplyStartsDisabled = 16, // Apply is enabled once the user has chosen something; until then it stays open
+    kStaysLoaded = 8, // it lives for the whole run: Exit, Escape, its close box and Apply with no editor
+                      // window hide it, only code unloads it
+    kNoCancel = 16,   // it has no Cancel or Exit button: Escape and the close box are the ways out
+    // Apply is enabled once the user has chosen something: until then it does nothing and the form stays
+    kApplyStartsDisabled = 32,
 };
 
 struct Entry {
