@@ -182,7 +182,7 @@ private slots:
     }
 
     // Status texts and paths are escaped for the string that holds them: a backslash and the quote that
-    // delimits it.
+    // delimits it in the script, a doubled double quote in the ASP test.
     void scriptStringsEscaped() {
         RolloverBar::Button b;
         b.number = 2;
@@ -194,6 +194,10 @@ private slots:
                  QString("var button2=new Array(\"/a\\\\b.gif\",\"/it's.gif\",\"/d\\\".gif\","
                          "\"Say \\\"hi\\\" \\\\ it's\",\"button2\");\r\n"));
         QCOMPARE(RolloverBar::PreloadPiece(b), QString("'/it\\'s.gif','/d\".gif',"));
+        // The ASP test's VBScript string doubles a double quote.
+        b.link = "/say \"hi\".asp";
+        QVERIFY(
+            RolloverBar::Markup(b, true, true).startsWith("<% if strPage=\"/say \"\"hi\"\".asp\" then %>"));
     }
 
     void countHeldToTen_data() {

@@ -61,7 +61,9 @@ QString NamePiece(const Button& b) {
 QString Markup(const Button& b, bool vertical, bool asp) {
     QString out;
     if (asp) {
-        out += QStringLiteral("<% if strPage=\"") + b.link + QStringLiteral("\" then %>") + kCrLf;
+        // The ASP test compares the link in a VBScript string.
+        out += QStringLiteral("<% if strPage=\"") + ScriptStrings::Escape(b.link) +
+               QStringLiteral("\" then %>") + kCrLf;
         out += QStringLiteral("\t<img src=\"") + b.down + QStringLiteral("\">");
         if (vertical) out += QStringLiteral("<br>");
         out += kCrLf + QStringLiteral("<% else %>") + kCrLf;
