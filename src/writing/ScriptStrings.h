@@ -1,7 +1,7 @@
-// Values placed inside the string literals of generated code, escaped in this one place for every writer:
-// VBScript and VB.NET literals double their double quotes and turn their line breaks into the languages'
-// line-break constant; JavaScript strings put a backslash before each backslash and delimiting quote. So
-// whatever the user typed ends up as one well-formed string.
+// Values placed inside the string literals of generated VBScript and VB.NET code: the one place that
+// doubles their double quotes and turns their line breaks into the languages' line-break constant, so
+// that whatever the user typed ends up as one well-formed string expression. Likewise for the string
+// literals of generated JavaScript and the quoted attribute values of generated HTML.
 #pragma once
 
 #include <QChar>
@@ -17,8 +17,11 @@ QString JoinLines(const QString& text);
 // Both: the quotes doubled, then the lines joined.
 QString Contents(const QString& text);
 
-// The text as it stands between the quotes of a JavaScript string delimited by quote (' or "): each
-// backslash and each delimiting quote gets a backslash before it, so the string ends where it should.
-QString JavaScriptString(const QString& text, QChar quote);
+// The text as the contents of a JavaScript string literal between quote characters (' or "): a
+// backslash, the quote and line breaks are escaped.
+QString JsContents(const QString& text, QChar quote);
+// The text as an HTML attribute value between quote characters: the quote becomes its character
+// reference (&quot; or &#39;); everything else stays as typed, so that the user's own entities stay.
+QString HtmlAttribute(const QString& text, QChar quote);
 
 } // namespace ScriptStrings

@@ -53,10 +53,6 @@ qsizetype WriteStep::Write(const Piece& piece) {
 }
 
 qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
-    return Write(QList<Piece>(pieces));
-}
-
-qsizetype WriteStep::Write(const QList<Piece>& pieces) {
     const qsizetype at = m_txt.SelStart();
     QString all;
     for (const Piece& p : pieces) {
@@ -65,6 +61,21 @@ qsizetype WriteStep::Write(const QList<Piece>& pieces) {
     }
     m_lastAt = at;
     m_lastText = all;
+    return at;
+}
+
+qsizetype WriteStep::WriteBlock(const QList<Piece>& pieces) {
+    QString all;
+    for (const Piece& p : pieces)
+        all += p.text;
+    const qsizetype at = Write(all);
+    std::vector<vb::RichTextBox::ColorRun> runs;
+    qsizetype pos = at;
+    for (const Piece& p : pieces) {
+        if (p.color != kKeepColor && !p.text.isEmpty()) runs.push_back({pos, p.text.size(), p.color, p.bold});
+        pos += p.text.size();
+    }
+    m_txt.ApplyColorRuns(runs, false);
     return at;
 }
 

@@ -59,7 +59,9 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
-    qsizetype Write(const QList<Piece>& pieces); // a block whose pieces were composed in memory
+    // A block composed in memory (any number of pieces) as one edit: the whole text in one write, then
+    // each piece's colour and boldness as runs (a kKeepColor piece keeps the format at the caret).
+    qsizetype WriteBlock(const QList<Piece>& pieces);
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);
     // Writes the saved selection back at the caret, in the format there, and remembers where.

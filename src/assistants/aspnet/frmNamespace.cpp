@@ -142,7 +142,7 @@ void frmNamespace::cmdApply_Click() {
         this, HTMLModule::Caller(QStringLiteral("frmNamespace"), QStringLiteral("cmdApply_Click")), [this] {
             Writing::WriteStep step;
             const QList<Writing::Piece> lines = Lines(allItems(*lstOutput), gCodeLanguage);
-            if (!lines.isEmpty()) step.Write(lines);
+            if (!lines.isEmpty()) step.WriteBlock(lines);
             vb::Unload(this);
         });
 }

@@ -14,7 +14,7 @@ const QString kTableClose = QStringLiteral("\r\n\t\t</td>\r\n\t</tr>\r\n</table>
 
 // A string of the script: its text escaped for the delimiting quote.
 QString jsString(const QString& text, QChar quote) {
-    return quote + ScriptStrings::JavaScriptString(text, quote) + quote;
+    return quote + ScriptStrings::JsContents(text, quote) + quote;
 }
 
 QString handler(const char* attribute, const char* function, int place) {
