@@ -28,7 +28,9 @@ enum Trait : unsigned {
     kStaysLoaded = 8, // it lives for the whole run: Exit, Escape, its close box and Apply with no editor
                       // window hide it, only code unloads it
     kNoCancel = 16,   // it has no Cancel or Exit button: Escape and the close box are the ways out
-    kEscapeAsks = 32, // Escape presses a button that, with nothing to act on, says so and keeps it open
+    // Apply is enabled once the user has chosen something: until then it does nothing and the form stays
+    kApplyStartsDisabled = 32,
+    kEscapeAsks = 64, // Escape presses a button that, with nothing to act on, says so and keeps it open
 };
 
 struct Entry {
