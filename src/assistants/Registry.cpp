@@ -1,6 +1,11 @@
 #include "assistants/Registry.h"
 
+#include "assistants/markup/frmAnchor.h"
+#include "assistants/markup/frmChooseImage.h"
+#include "assistants/markup/frmEmail.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmLinks.h"
+#include "assistants/markup/frmSelect.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -13,7 +18,12 @@ const std::vector<Entry>& Entries() {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
+        {"frmAnchor", Instance<frmAnchor>, Opens::Modeless},
+        {"frmChooseImage", Instance<frmChooseImage>, Opens::Modal, Owner::MainFrame},
+        {"frmEmail", Instance<frmEmail>, Opens::Modal, Owner::MainFrame},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmLinks", Instance<frmLinks>, Opens::Modeless},
+        {"frmSelect", Instance<frmSelect>, Opens::Modeless},
     };
     return entries;
 }

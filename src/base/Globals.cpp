@@ -21,6 +21,7 @@ QString gPickedColorHtml;
 QString gPickedColorHex;
 QString gStyleSheetFile;
 QString gFontColorSelText;
+QString gMailLinkText;
 bool gFieldTabIndexMode = false;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {

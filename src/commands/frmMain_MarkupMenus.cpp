@@ -24,6 +24,12 @@ void frmMain::BuildMarkupMenus() {
         return AddMenuItem(menu, QLatin1String(name), QString::fromUtf8(caption), run);
     };
 
+    item(mnuInsert, "mnuInsertAnchor", "&Anchor", &frmMain::mnuInsertAnchor_Click);
+    QMenu* link = addSubmenu(mnuInsert, QStringLiteral("mnuLink"), QStringLiteral("Lin&k"));
+    item(link, "mnuInsertLink", "&Link", &frmMain::mnuInsertLink_Click);
+    item(link, "mnuInsertMailto", "MailTo", &frmMain::mnuInsertMailto_Click);
+    item(mnuInsert, "mnuInsertImage", "&Image", &frmMain::mnuInsertImage_Click);
+
     QMenu* frames = addSubmenu(mnuInsert, QStringLiteral("mnuInsertFrames"), QStringLiteral("&Frames"));
     item(frames, "mnuInsertFramesRows", "Frameset With &Rows", &frmMain::mnuInsertFramesRows_Click);
     item(frames, "mnuInsertFramesColumns", "Frameset With Columns", &frmMain::mnuInsertFramesColumns_Click);
@@ -98,6 +104,10 @@ void frmMain::OpenAssistant(const QString& name) {
 
 void frmMain::OpenAssistant(const QString& name, Assistants::Opens how) {
     openAssistant(*this, name, how);
+}
+
+bool frmMain::HasAssistant(const QString& name) const {
+    return AssistantOpeners.contains(name) || Assistants::Find(name) != nullptr;
 }
 
 QString frmMain::TakeStyleBlock() {

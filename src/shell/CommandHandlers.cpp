@@ -104,6 +104,19 @@ void RegisterCommandHandlers() {
         {"mnuCreate", &frmMain::mnuCreate_Click},
         {"mnuInsertName", &frmMain::mnuInsertName_Click},
         {"mnuWebFixed", &frmMain::mnuWebFixed_Click},
+        {"mnuInsertAnchor", &frmMain::mnuInsertAnchor_Click},
+        {"mnuInsertLink", &frmMain::mnuInsertLink_Click},
+        {"mnuInsertMailto", &frmMain::mnuInsertMailto_Click},
+        {"mnuInsertImage", &frmMain::mnuInsertImage_Click},
+        {"mnuWebImage_Click", &frmMain::mnuWebImage_Click},
+        {"mnuInternational", &frmMain::mnuInternational_Click},
+        {"mnuFocus", &frmMain::mnuFocus_Click},
+        {"mnuTabs", &frmMain::mnuTabs_Click},
+        {"mnuFormsAssistant", &frmMain::mnuFormsAssistant_Click},
+        {"mnuInsertFormContents", &frmMain::mnuInsertFormContents_Click},
+        {"mnuFormatAssistant", &frmMain::mnuFormatAssistant_Click},
+        {"mnuPick", &frmMain::mnuPick_Click},
+        {"mnuSafe", &frmMain::mnuSafe_Click},
     };
     for (const auto& [name, fn] : markup)
         main0(QStringLiteral("frmMain.") + QLatin1String(name), fn);

@@ -248,6 +248,8 @@ public:
     // modal and another modeless). A name no line registers opens nothing.
     void OpenAssistant(const QString& name);
     void OpenAssistant(const QString& name, Assistants::Opens how);
+    // Whether OpenAssistant opens anything for the name (a registry line or a stand-in).
+    bool HasAssistant(const QString& name) const;
     // Stand-ins: an opener here is used instead of the registry's line (tests record what opens).
     QHash<QString, std::function<void()>> AssistantOpeners;
     // The page's style block handed to the style-sheet builder or the meta tag assistant by the command
@@ -270,6 +272,21 @@ public:
     // links, names and backgrounds
     void mnuInsertName_Click();
     void mnuWebFixed_Click();
+    // the items that only open an assistant (frmMain_Launchers.cpp)
+    void mnuInsertAnchor_Click();
+    void mnuInsertLink_Click();
+    void mnuInsertMailto_Click();
+    void mnuInsertImage_Click();
+    void ImageSelect();
+    void mnuWebImage_Click();
+    void mnuInternational_Click();
+    void mnuFocus_Click();
+    void mnuTabs_Click();
+    void mnuFormsAssistant_Click();
+    void mnuInsertFormContents_Click();
+    void mnuFormatAssistant_Click();
+    void mnuPick_Click();
+    void mnuSafe_Click();
     // tables
     void Table();
     void Row();

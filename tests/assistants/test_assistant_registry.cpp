@@ -40,6 +40,9 @@ vb::CommandButton* cancelButton(vb::Form& f) {
 vb::CommandButton* applyButton(vb::Form& f) {
     for (auto* b : f.findChildren<vb::CommandButton*>())
         if (b->Default()) return b;
+    // A form whose Apply is not its default button (Enter does not apply there).
+    for (auto* b : f.findChildren<vb::CommandButton*>())
+        if (b->Caption() == QLatin1String("&Apply")) return b;
     return nullptr;
 }
 

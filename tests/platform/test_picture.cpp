@@ -3,6 +3,7 @@
 #include "Helpers.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
+#include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -11,19 +12,10 @@ using namespace vb;
 
 namespace {
 
-// A 5 by 3 GIF with four colours: red, green, blue, white / green, blue, white, red, green / all white.
-const QByteArray
-    kGif("\x47\x49\x46\x38\x39\x61\x05\x00\x03\x00\x81\x00\x00\xff\x00\x00\x00\x80\x00\x00\x00\xff"
-         "\xff\xff\xff\x2c\x00\x00\x00\x00\x05\x00\x03\x00\x00\x02\x09\x44\xa8\x11\xa1\x46\x84\x1b"
-         "\x37\xae\x00\x3b",
-         48);
+const QByteArray& kGif = testenv::kSmallGif;
 
 QString writePicture(const QString& name, int width, int height, const char* format) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    const QString path = testenv::MakeFolder("pictures") + "/" + name;
-    if (!image.save(path, format)) qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testenv::WritePicture(testenv::MakeFolder("pictures") + "/" + name, width, height, format);
 }
 
 } // namespace
