@@ -37,6 +37,14 @@ bool mailTo(const std::function<void(frmEmail&)>& user) {
     return ran;
 }
 
+// A page holding the marked text; the preferences' default address is set once the frame has loaded
+// its options.
+frmEdit* openPage(const QString& marked) {
+    frmEdit* w = testenv::OpenMarked(marked);
+    gDefaultEmail = "preferences@example.org";
+    return w;
+}
+
 void compare(const frmEdit& w, const QString& expected) {
     const QString diff = testenv::CompareMarked(w, expected);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -50,7 +58,6 @@ private slots:
     void initTestCase() { testenv::Init(); }
     void init() {
         testenv::ResetCase();
-        gDefaultEmail = "preferences@example.org";
         gSavedSelStart = 0;
     }
     void cleanup() {
@@ -155,7 +162,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, subject);
         QFETCH(QString, expected);
-        frmEdit* w = testenv::OpenMarked(start);
+        frmEdit* w = openPage(start);
         const QString selected = w->txtEdit->SelText();
         QVERIFY(mailTo([&](frmEmail& d) {
             QCOMPARE(d.Caption(), QString("MailTo Link"));
@@ -173,7 +180,7 @@ private slots:
 
     // The address applied last is the default the next opening offers, ticking or clearing the box.
     void appliedAddressIsOfferedNextTime() {
-        testenv::OpenMarked("[one] [two]");
+        openPage("[one] [two]");
         QVERIFY(mailTo([](frmEmail& d) {
             QVERIFY(!d.cmdOK->Default()); // Enter does not apply
             d.chkDefaultAddress->SetValue(vbChecked);
@@ -206,7 +213,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(int, selStart);
         QFETCH(int, selLength);
-        frmEdit* w = testenv::OpenMarked("abc|def");
+        frmEdit* w = openPage("abc|def");
         QVERIFY(mailTo([&](frmEmail& d) {
             w->txtEdit->Select(0, 2);
             d.txtEmailAddress->SetText("a@b.c");
@@ -223,13 +230,22 @@ private slots:
         QCOMPARE(gDefaultEmail, QString("preferences@example.org"));
     }
 
-    // With no editor window the dialog closes silently and the insertion flag is down again.
-    void mailWithoutAnEditorClosesSilently() {
-        frmEmail& d = frmEmail::instance();
-        d.txtEmailAddress->SetText("a@b.c");
-        d.cmdOK->DoClick();
+    // With no editor window left the dialogs close silently, writing nothing; the mail dialog's insertion
+    // flag is down again and its address is no default, since it was not applied.
+    void withoutAnEditorTheyCloseSilently() {
+        openPage("[Top]");
+        frmAnchor& anchor = openAnchor();
+        QCOMPARE(anchor.txtAnchor->Text(), QString("Top"));
+        testenv::CloseAllEditors();
+        anchor.cmdOK->DoClick();
+        QVERIFY(!frmAnchor::HasInstance());
+
+        frmEmail& mail = frmEmail::instance();
+        mail.txtEmailAddress->SetText("a@b.c");
+        mail.cmdOK->DoClick();
         QVERIFY(!frmEmail::HasInstance());
         QVERIFY(!gInsertInProgress);
+        QCOMPARE(gDefaultEmail, QString("preferences@example.org"));
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
     }
 };

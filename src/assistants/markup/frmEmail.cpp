@@ -67,11 +67,12 @@ void frmEmail::chkDefaultAddress_Click() {
 void frmEmail::cmdOK_Click() {
     HTMLModule::TrapAssistant(
         this, HTMLModule::Caller(QStringLiteral("frmEmail"), QStringLiteral("Ok_click")), [this] {
-            gDefaultEmail = txtEmailAddress->Text();
             vb::RichTextBox* txt = nullptr;
             {
-                // The insertion flag is held by the step and cleared on every path.
+                // The insertion flag is held by the step and cleared on every path. The address becomes
+                // the default once there is an editor to write it to.
                 Writing::WriteStep step(Writing::WriteStep::kInsertion);
+                gDefaultEmail = txtEmailAddress->Text();
                 txt = &step.Box();
                 gMailLinkText = txt->SelText();
                 step.Write({{OpeningTag(gDefaultEmail, txtSubject->Text()), mdlColor::kLinkColor},
