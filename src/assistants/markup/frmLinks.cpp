@@ -26,6 +26,21 @@ bool hasScheme(const QString& address) {
     return scheme.match(address).hasMatch();
 }
 
+// The target attribute, and the status-bar attributes; each empty for an empty box.
+QString targetPiece(const QString& target) {
+    if (target.isEmpty()) return QString();
+    return QStringLiteral(" Target=\"") + ScriptStrings::AttributeValue(target) + QLatin1Char('"');
+}
+
+QString mouseOverPiece(const QString& statusText) {
+    if (statusText.isEmpty()) return QString();
+    // The text stands in a JavaScript string inside a double-quoted attribute.
+    const QString status =
+        ScriptStrings::AttributeValue(ScriptStrings::JavaScriptString(statusText, QLatin1Char('\'')));
+    return QStringLiteral(" onMouseOver=\"window.status='") + status +
+           QStringLiteral("'; return true\" onMouseOut=\"window.status=''; return true\"");
+}
+
 vb::OptionButton* option(QWidget* parent, const char* name, const char* caption, int left) {
     auto* o = vb::MakeControl<vb::OptionButton>(parent, QLatin1String(name), left, 240, 1215, 255);
     o->SetCaption(QLatin1String(caption));
@@ -100,20 +115,6 @@ QStringList frmLinks::AnchorNames(const QString& text) {
     return names;
 }
 
-QString frmLinks::TargetPiece(const QString& target) {
-    if (target.isEmpty()) return QString();
-    return QStringLiteral(" Target=\"") + ScriptStrings::AttributeValue(target) + QLatin1Char('"');
-}
-
-QString frmLinks::MouseOverPiece(const QString& statusText) {
-    if (statusText.isEmpty()) return QString();
-    // The text stands in a JavaScript string inside a double-quoted attribute.
-    const QString status =
-        ScriptStrings::AttributeValue(ScriptStrings::JavaScriptString(statusText, QLatin1Char('\'')));
-    return QStringLiteral(" onMouseOver=\"window.status='") + status +
-           QStringLiteral("'; return true\" onMouseOut=\"window.status=''; return true\"");
-}
-
 QString frmLinks::OpeningTag(Kind kind, const QString& address, const QString& folder, const QString& target,
                              const QString& statusText) {
     QString href;
@@ -132,7 +133,7 @@ QString frmLinks::OpeningTag(Kind kind, const QString& address, const QString& f
         break;
     }
     return QStringLiteral("<A HREF=\"") + ScriptStrings::AttributeValue(href) + QLatin1Char('"') +
-           TargetPiece(target) + MouseOverPiece(statusText) + QLatin1Char('>');
+           targetPiece(target) + mouseOverPiece(statusText) + QLatin1Char('>');
 }
 
 frmLinks::Kind frmLinks::LinkKind() const {
@@ -148,14 +149,6 @@ QString frmLinks::GetLink() const {
 
 QString frmLinks::Directory() const {
     return txtDir->Text();
-}
-
-QString frmLinks::Target() const {
-    return TargetPiece(txtTarget->Text());
-}
-
-QString frmLinks::MouseOver() const {
-    return MouseOverPiece(txtMouse->Text());
 }
 
 void frmLinks::Form_Load() {

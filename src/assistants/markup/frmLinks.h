@@ -41,19 +41,15 @@ public:
     // The names of the document's anchors ("<A Name=" with the name in double quotes), in document order
     // with repeats; an occurrence with no ">" after it, or too short to hold a name, is passed over.
     static QStringList AnchorNames(const QString& text);
-    // The pieces of the opening tag: the target and the mouse-over attributes (each empty for an empty
-    // box), and the whole opening tag of a kind.
-    static QString TargetPiece(const QString& target);
-    static QString MouseOverPiece(const QString& statusText);
+    // The opening tag of a kind: the address (after the folder for a named anchor or a plain address),
+    // then the frame target and the status-bar attributes, each left out for an empty box.
     static QString OpeningTag(Kind kind, const QString& address, const QString& folder, const QString& target,
                               const QString& statusText);
 
-    // The pieces as the boxes hold them now.
+    // The kind chosen, the address and the folder as the boxes hold them now.
     Kind LinkKind() const;
     QString GetLink() const;
     QString Directory() const;
-    QString Target() const;
-    QString MouseOver() const;
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -105,14 +105,6 @@ QString frmSelect::AlignPiece(const QString& align) {
     return quoted(QStringLiteral("Align"), align) + QLatin1Char(' ');
 }
 
-QString frmSelect::Alt() const {
-    return AltPiece(txtAlt->Text());
-}
-
-QString frmSelect::Align() const {
-    return AlignPiece(cboAlign->ListIndex() < 0 ? QString() : cboAlign->Text());
-}
-
 QString frmSelect::Tag(const Attributes& a) {
     QString tag = QStringLiteral("<IMG ") +
                   quoted(QStringLiteral("SRC"), ScriptStrings::AttributeValue(a.address)) + QLatin1Char(' ') +

@@ -54,8 +54,6 @@ public:
     // The alternate text and alignment pieces of the tag (empty for an empty box or no choice).
     static QString AltPiece(const QString& alt);
     static QString AlignPiece(const QString& align);
-    QString Alt() const;
-    QString Align() const;
     // The chosen picture's folder as the Graphics Directory box shows it: the part below gCurrentDir,
     // with a trailing "/" ("img/"), else the whole folder.
     static QString GetGrphDir(const QString& picturePath);
