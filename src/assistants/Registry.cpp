@@ -6,6 +6,13 @@
 #include "assistants/markup/frmHeight.h"
 #include "assistants/markup/frmLinks.h"
 #include "assistants/markup/frmSelect.h"
+#include "assistants/server/frmCDO.h"
+#include "assistants/server/frmInclude.h"
+#include "assistants/server/frmObject.h"
+#include "assistants/server/frmPageCounter.h"
+#include "assistants/server/frmRequest.h"
+#include "assistants/server/frmResponse.h"
+#include "assistants/server/frmSelectCase.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -24,6 +31,14 @@ const std::vector<Entry>& Entries() {
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
         {"frmLinks", Instance<frmLinks>, Opens::Modeless},
         {"frmSelect", Instance<frmSelect>, Opens::Modeless},
+        // ---- server
+        {"frmCDO", Instance<frmCDO>, Opens::Modeless},
+        {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},
+        {"frmObject", Instance<frmObject>, Opens::Modeless},
+        {"frmPageCounter", Instance<frmPageCounter>, Opens::Modeless, Owner::None, kReportsWithoutEditor},
+        {"frmRequest", Instance<frmRequest>, Opens::Modeless, Owner::None, kStaysLoaded},
+        {"frmResponse", Instance<frmResponse>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmSelectCase", Instance<frmSelectCase>, Opens::Modal, Owner::None, kIgnoresEscape},
     };
     return entries;
 }

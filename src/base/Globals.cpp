@@ -23,6 +23,8 @@ QString gStyleSheetFile;
 QString gFontColorSelText;
 QString gMailLinkText;
 bool gFieldTabIndexMode = false;
+QString gCurrentRsName;
+QString gConnServerPart;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
     gInsertInProgress = true;

@@ -1,4 +1,5 @@
-// Escaping of texts that generated code puts inside string literals, in one place for every writer.
+// Values placed inside the string literals and quoted attribute values of generated code: the one place
+// that escapes them, so that whatever the user typed ends where the literal or the value should.
 #pragma once
 
 #include <QChar>
@@ -6,12 +7,21 @@
 
 namespace ScriptStrings {
 
-// The text as it stands between the quotes of a JavaScript string delimited by quote (' or "): each
-// backslash and each delimiting quote gets a backslash before it, so the string ends where it should.
+// VBScript and VB.NET: the text as the contents of a string literal: each double quote doubled
+// (say "hi" -> say ""hi"").
+QString Escape(const QString& text);
+// Each line break of the text (CR LF, a lone CR or a lone LF) becomes " & vbCrLf & ", which closes the
+// literal, joins the constant and opens the next literal: a several-line text becomes one expression.
+QString JoinLines(const QString& text);
+// Both: the quotes doubled, then the lines joined.
+QString Contents(const QString& text);
+
+// JavaScript: the text as it stands between the quotes of a string delimited by quote (' or "): each
+// backslash and each delimiting quote gets a backslash before it.
 QString JavaScriptString(const QString& text, QChar quote);
 
-// The text as it stands between the double quotes of a markup attribute value: each double quote
-// becomes "&quot;", so the value ends where it should; nothing else changes (a blank stays a blank).
+// Markup: the text as it stands between the double quotes of an attribute value: each double quote
+// becomes "&quot;"; nothing else changes (a blank stays a blank).
 QString AttributeValue(const QString& text);
 
 } // namespace ScriptStrings
