@@ -2,10 +2,16 @@
 
 #include "assistants/markup/frmAnchor.h"
 #include "assistants/markup/frmChooseImage.h"
+#include "assistants/markup/frmDate.h"
 #include "assistants/markup/frmEmail.h"
+#include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmJSOpen.h"
 #include "assistants/markup/frmLinks.h"
+#include "assistants/markup/frmMeta.h"
+#include "assistants/markup/frmNumber.h"
 #include "assistants/markup/frmSelect.h"
+#include "assistants/markup/frmSymbol.h"
 #include "assistants/server/frmCDO.h"
 #include "assistants/server/frmInclude.h"
 #include "assistants/server/frmObject.h"
@@ -27,10 +33,16 @@ const std::vector<Entry>& Entries() {
         // ---- markup
         {"frmAnchor", Instance<frmAnchor>, Opens::Modeless},
         {"frmChooseImage", Instance<frmChooseImage>, Opens::Modal, Owner::MainFrame},
+        {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmEmail", Instance<frmEmail>, Opens::Modal, Owner::MainFrame},
+        {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmLinks", Instance<frmLinks>, Opens::Modeless},
+        {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmNumber", Instance<frmNumber>, Opens::Modeless},
         {"frmSelect", Instance<frmSelect>, Opens::Modeless},
+        {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
         // ---- server
         {"frmCDO", Instance<frmCDO>, Opens::Modeless},
         {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},

@@ -1,5 +1,7 @@
-// Values placed inside the string literals and quoted attribute values of generated code: the one place
-// that escapes them, so that whatever the user typed ends where the literal or the value should.
+// Values placed inside the string literals of generated VBScript and VB.NET code: the one place that
+// doubles their double quotes and turns their line breaks into the languages' line-break constant, so
+// that whatever the user typed ends up as one well-formed string expression. Likewise for the string
+// literals of generated JavaScript and the quoted attribute values of generated HTML.
 #pragma once
 
 #include <QChar>
@@ -7,8 +9,7 @@
 
 namespace ScriptStrings {
 
-// VBScript and VB.NET: the text as the contents of a string literal: each double quote doubled
-// (say "hi" -> say ""hi"").
+// The text as the contents of a string literal: each double quote doubled (say "hi" -> say ""hi"").
 QString Escape(const QString& text);
 // Each line break of the text (CR LF, a lone CR or a lone LF) becomes " & vbCrLf & ", which closes the
 // literal, joins the constant and opens the next literal: a several-line text becomes one expression.
@@ -16,12 +17,11 @@ QString JoinLines(const QString& text);
 // Both: the quotes doubled, then the lines joined.
 QString Contents(const QString& text);
 
-// JavaScript: the text as it stands between the quotes of a string delimited by quote (' or "): each
-// backslash and each delimiting quote gets a backslash before it.
-QString JavaScriptString(const QString& text, QChar quote);
-
-// Markup: the text as it stands between the double quotes of an attribute value: each double quote
-// becomes "&quot;"; nothing else changes (a blank stays a blank).
-QString AttributeValue(const QString& text);
+// The text as the contents of a JavaScript string literal between quote characters (' or "): a
+// backslash, the quote and line breaks are escaped.
+QString JsContents(const QString& text, QChar quote);
+// The text as an HTML attribute value between quote characters: the quote becomes its character
+// reference (&quot; or &#39;); everything else stays as typed, so that the user's own entities stay.
+QString HtmlAttribute(const QString& text, QChar quote);
 
 } // namespace ScriptStrings

@@ -29,7 +29,7 @@ frmAnchor::frmAnchor() : vb::Form(QStringLiteral("frmAnchor")) {
 
 QString frmAnchor::Markup(const QString& name, const QString& selection, bool visible) {
     const QString open =
-        QStringLiteral("<A Name=\"") + ScriptStrings::AttributeValue(name) + QStringLiteral("\">");
+        QStringLiteral("<A Name=\"") + ScriptStrings::HtmlAttribute(name, u'"') + QStringLiteral("\">");
     if (visible) return open + selection + QStringLiteral("</A>");
     return open + QStringLiteral("<!--") + selection + QStringLiteral("--></A>");
 }

@@ -65,8 +65,8 @@ void frmChooseImage::Fixed() {
 QString frmChooseImage::BodyTagStart(const QString& directory, const QString& fileName,
                                      const QString& fixed) {
     const QString path = (directory.isEmpty() ? QString() : directory + QLatin1Char('/')) + fileName;
-    return QStringLiteral("<BODY Background=\"") + ScriptStrings::AttributeValue(path) + QLatin1Char('"') +
-           fixed;
+    return QStringLiteral("<BODY Background=\"") + ScriptStrings::HtmlAttribute(path, u'"') +
+           QLatin1Char('"') + fixed;
 }
 
 QString frmChooseImage::GetGrphDir(const QString& folder) {

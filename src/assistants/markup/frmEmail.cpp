@@ -37,8 +37,8 @@ frmEmail::frmEmail() : vb::Form(QStringLiteral("frmEmail")) {
 }
 
 QString frmEmail::OpeningTag(const QString& address, const QString& subject) {
-    QString tag = QStringLiteral("<A HREF=\"Mailto:") + ScriptStrings::AttributeValue(address);
-    if (!subject.isEmpty()) tag += QStringLiteral("?Subject=") + ScriptStrings::AttributeValue(subject);
+    QString tag = QStringLiteral("<A HREF=\"Mailto:") + ScriptStrings::HtmlAttribute(address, u'"');
+    if (!subject.isEmpty()) tag += QStringLiteral("?Subject=") + ScriptStrings::HtmlAttribute(subject, u'"');
     return tag + QStringLiteral("\">");
 }
 
@@ -75,9 +75,9 @@ void frmEmail::cmdOK_Click() {
                 gDefaultEmail = txtEmailAddress->Text();
                 txt = &step.Box();
                 gMailLinkText = txt->SelText();
-                step.Write({{OpeningTag(gDefaultEmail, txtSubject->Text()), mdlColor::kLinkColor},
-                            {gMailLinkText, mdlColor::kBlack},
-                            {QStringLiteral("</A>"), mdlColor::kLinkColor}});
+                step.WriteBlock({{OpeningTag(gDefaultEmail, txtSubject->Text()), mdlColor::kLinkColor},
+                                 {gMailLinkText, mdlColor::kBlack},
+                                 {QStringLiteral("</A>"), mdlColor::kLinkColor}});
                 step.Black();
             }
             vb::Unload(this);

@@ -29,14 +29,13 @@ bool hasScheme(const QString& address) {
 // The target attribute, and the status-bar attributes; each empty for an empty box.
 QString targetPiece(const QString& target) {
     if (target.isEmpty()) return QString();
-    return QStringLiteral(" Target=\"") + ScriptStrings::AttributeValue(target) + QLatin1Char('"');
+    return QStringLiteral(" Target=\"") + ScriptStrings::HtmlAttribute(target, u'"') + QLatin1Char('"');
 }
 
 QString mouseOverPiece(const QString& statusText) {
     if (statusText.isEmpty()) return QString();
     // The text stands in a JavaScript string inside a double-quoted attribute.
-    const QString status =
-        ScriptStrings::AttributeValue(ScriptStrings::JavaScriptString(statusText, QLatin1Char('\'')));
+    const QString status = ScriptStrings::HtmlAttribute(ScriptStrings::JsContents(statusText, u'\''), u'"');
     return QStringLiteral(" onMouseOver=\"window.status='") + status +
            QStringLiteral("'; return true\" onMouseOut=\"window.status=''; return true\"");
 }
@@ -132,7 +131,7 @@ QString frmLinks::OpeningTag(Kind kind, const QString& address, const QString& f
         href = folder + address;
         break;
     }
-    return QStringLiteral("<A HREF=\"") + ScriptStrings::AttributeValue(href) + QLatin1Char('"') +
+    return QStringLiteral("<A HREF=\"") + ScriptStrings::HtmlAttribute(href, u'"') + QLatin1Char('"') +
            targetPiece(target) + mouseOverPiece(statusText) + QLatin1Char('>');
 }
 
@@ -213,10 +212,11 @@ void frmLinks::cmdApply_Click() {
         }
         {
             Writing::WriteStep step;
-            step.Write({{OpeningTag(LinkKind(), address, Directory(), txtTarget->Text(), txtMouse->Text()),
-                         mdlColor::kLinkColor},
-                        {txtText->Text(), mdlColor::kBlack},
-                        {QStringLiteral("</A>"), mdlColor::kLinkColor}});
+            step.WriteBlock(
+                {{OpeningTag(LinkKind(), address, Directory(), txtTarget->Text(), txtMouse->Text()),
+                  mdlColor::kLinkColor},
+                 {txtText->Text(), mdlColor::kBlack},
+                 {QStringLiteral("</A>"), mdlColor::kLinkColor}});
             step.Black();
         }
         vb::Unload(this);

@@ -97,7 +97,7 @@ QString frmSelect::Number(const QString& boxText) {
 
 QString frmSelect::AltPiece(const QString& alt) {
     if (alt.isEmpty()) return QString();
-    return quoted(QStringLiteral("ALT"), ScriptStrings::AttributeValue(alt)) + QLatin1Char(' ');
+    return quoted(QStringLiteral("ALT"), ScriptStrings::HtmlAttribute(alt, u'"')) + QLatin1Char(' ');
 }
 
 QString frmSelect::AlignPiece(const QString& align) {
@@ -107,13 +107,14 @@ QString frmSelect::AlignPiece(const QString& align) {
 
 QString frmSelect::Tag(const Attributes& a) {
     QString tag = QStringLiteral("<IMG ") +
-                  quoted(QStringLiteral("SRC"), ScriptStrings::AttributeValue(a.address)) + QLatin1Char(' ') +
-                  AltPiece(a.alt) + AlignPiece(a.align) + quoted(QStringLiteral("Border"), Number(a.border)) +
-                  QLatin1Char(' ') + quoted(QStringLiteral("Width"), Number(a.width)) + QLatin1Char(' ') +
+                  quoted(QStringLiteral("SRC"), ScriptStrings::HtmlAttribute(a.address, u'"')) +
+                  QLatin1Char(' ') + AltPiece(a.alt) + AlignPiece(a.align) +
+                  quoted(QStringLiteral("Border"), Number(a.border)) + QLatin1Char(' ') +
+                  quoted(QStringLiteral("Width"), Number(a.width)) + QLatin1Char(' ') +
                   quoted(QStringLiteral("Height"), Number(a.height));
     if (a.isMap)
         tag += QStringLiteral(" ISMAP ") +
-               quoted(QStringLiteral("USEMAP"), ScriptStrings::AttributeValue(a.mapAddress));
+               quoted(QStringLiteral("USEMAP"), ScriptStrings::HtmlAttribute(a.mapAddress, u'"'));
     return tag + QLatin1Char('>');
 }
 
