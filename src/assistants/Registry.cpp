@@ -1,10 +1,18 @@
 #include "assistants/Registry.h"
 
+#include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmNamespace.h"
+#include "assistants/aspnet/frmPage.h"
+#include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmUserControl.h"
+#include "assistants/aspnet/frmValidator.h"
 #include "assistants/markup/frmAnchor.h"
 #include "assistants/markup/frmChooseImage.h"
 #include "assistants/markup/frmDate.h"
 #include "assistants/markup/frmEmail.h"
 #include "assistants/markup/frmFrames2.h"
+#include "assistants/markup/frmGen1.h"
 #include "assistants/markup/frmHeight.h"
 #include "assistants/markup/frmJSOpen.h"
 #include "assistants/markup/frmLinks.h"
@@ -30,12 +38,21 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
+        // ---- ASP.NET
+        {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
+        {"frmPage", Instance<frmPage>, Opens::Modal},
+        {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
+        {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
         {"frmAnchor", Instance<frmAnchor>, Opens::Modeless},
         {"frmChooseImage", Instance<frmChooseImage>, Opens::Modal, Owner::MainFrame},
         {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmEmail", Instance<frmEmail>, Opens::Modal, Owner::MainFrame},
         {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
+        {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancel},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
         {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmLinks", Instance<frmLinks>, Opens::Modeless},

@@ -69,7 +69,7 @@ private slots:
         m_web = testenv::MakeFolder("web");
         m_elsewhere = testenv::MakeFolder("elsewhere");
         testenv::WritePicture(m_web + "/back.jpg", 8, 8, "JPG");
-        testenv::WriteFile(m_web + "/images/small/tile.gif", testenv::kSmallGif);
+        testenv::WriteFile(m_web + "/images/small/tile.gif", testenv::SmallGif());
         testenv::WriteFile(m_web + "/images/small/notes.txt", "not listed");
         testenv::WritePicture(m_elsewhere + "/wall.jpg", 8, 8, "JPG");
     }

@@ -54,7 +54,7 @@ private slots:
         testenv::ResetCase();
         m_site = testenv::MakeFolder("site");
         m_logo = testenv::WritePicture(m_site + "/img/logo.jpg", 120, 60, "JPG");
-        m_small = testenv::WriteFile(m_site + "/img/small.gif", testenv::kSmallGif);
+        m_small = testenv::WriteFile(m_site + "/img/small.gif", testenv::SmallGif());
     }
     void cleanup() {
         frmSelect::UnloadDefault();

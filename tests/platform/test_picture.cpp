@@ -12,7 +12,8 @@ using namespace vb;
 
 namespace {
 
-const QByteArray& kGif = testenv::kSmallGif;
+// The 5 by 3 GIF of the picture fixtures.
+const QByteArray& kGif = testenv::SmallGif();
 
 QString writePicture(const QString& name, int width, int height, const char* format) {
     return testenv::WritePicture(testenv::MakeFolder("pictures") + "/" + name, width, height, format);

@@ -1,4 +1,5 @@
-// Picture files for tests: a small GIF kept as bytes (Qt writes no GIF) and pictures written by Qt.
+// Picture files for tests that load real pictures: a small GIF kept as bytes (Qt writes no GIF) and
+// pictures written by Qt.
 #pragma once
 
 #include <QByteArray>
@@ -6,8 +7,9 @@
 
 namespace testenv {
 
-// A 5 by 3 GIF with four colours: red, green, blue, white / green, blue, white, red, green / all white.
-extern const QByteArray kSmallGif;
+// The bytes of a 5 by 3 GIF with four colours: red, green, blue, white / green, blue, white, red, green /
+// all white.
+const QByteArray& SmallGif();
 
 // Writes a yellow picture of width by height pixels in format ("JPG", "PNG", "BMP") to path (creating
 // folders) and returns path; fails the run when it cannot.
