@@ -1,6 +1,14 @@
 #include "assistants/Registry.h"
 
+#include "assistants/markup/frmAlignHor.h"
+#include "assistants/markup/frmCellFeatures.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmList.h"
+#include "assistants/markup/frmPadding.h"
+#include "assistants/markup/frmSpacing.h"
+#include "assistants/markup/frmTableWizard.h"
+#include "assistants/markup/frmVert.h"
+#include "assistants/markup/frmWidth.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -13,7 +21,16 @@ const std::vector<Entry>& Entries() {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
+        {"frmAlignHor", Instance<frmAlignHor>, Opens::Modeless},
+        {"frmCellFeatures", Instance<frmCellFeatures>, Opens::Modal, Owner::MainFrame, kReportsWithoutEditor},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmList", Instance<frmList>, Opens::Modeless, Owner::None,
+         kReportsWithoutEditor | kIgnoresEscape | kNoApply},
+        {"frmPadding", Instance<frmPadding>, Opens::Modeless},
+        {"frmSpacing", Instance<frmSpacing>, Opens::Modeless},
+        {"frmTableWizard", Instance<frmTableWizard>, Opens::Modeless},
+        {"frmVert", Instance<frmVert>, Opens::Modeless},
+        {"frmWidth", Instance<frmWidth>, Opens::Modeless},
     };
     return entries;
 }

@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "writing/ActiveEditor.h"
+#include "writing/Block.h"
 
 namespace Writing {
 
@@ -59,6 +60,18 @@ qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
     }
     m_lastAt = at;
     m_lastText = all;
+    return at;
+}
+
+qsizetype WriteStep::Write(const Block& block) {
+    const qsizetype at = Write(block.text);
+    std::vector<vb::RichTextBox::ColorRun> runs;
+    runs.reserve(block.runs.size());
+    for (vb::RichTextBox::ColorRun run : block.runs) {
+        run.start += at;
+        runs.push_back(run);
+    }
+    m_txt.ApplyColorRuns(runs, false);
     return at;
 }
 

@@ -19,6 +19,8 @@ class InsertGuard;
 
 namespace Writing {
 
+struct Block;
+
 // A colour that leaves the format at the caret as it is.
 inline constexpr vb::OleColor kKeepColor = -1;
 
@@ -56,6 +58,8 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
+    // A block composed in memory: its text as one edit, then its colours in one pass (ApplyColorRuns).
+    qsizetype Write(const Block& block);
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);
     // Writes the saved selection back at the caret, in the format there, and remembers where.
