@@ -1,6 +1,7 @@
 // The Table Assistant's largest table (400 rows of 100 cells): Apply with one rebuild of the preview page,
-// against opening the same text as a file and colouring it (the colouring benchmark's path). Prints the
-// best of 3 of each and their ratio; the target is at most 1.
+// against opening the same text as a file and colouring it (the colouring benchmark's path). The two take
+// turns, so that both meet the same load of the machine; prints the best of each and their ratio; the
+// target is at most 1.
 //
 //   bench_table_wizard
 #include "BenchEditor.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 
 // Apply of the largest table into the empty editor, with the preview rebuilt first; the written text.
 qint64 applyTable(frmEdit& editor, QString* written) {
@@ -57,18 +58,16 @@ int main(int argc, char** argv) {
     vb::WebBrowser::SetRecording(true); // the page is built and saved; no engine renders it here
     frmEdit* editor = bench::OpenEditor();
 
-    qint64 apply = -1;
     QString text;
-    for (int run = 0; run < kRuns; ++run) {
-        const qint64 ms = applyTable(*editor, &text);
-        apply = apply < 0 ? ms : std::min(apply, ms);
-    }
+    applyTable(*editor, &text); // the text to load, and a first run that warms up
     const QString path = dir.path() + QStringLiteral("/table.htm");
     vb::FileIO::WriteAtomic(path, text.toUtf8());
-    qint64 load = -1;
+    qint64 apply = -1, load = -1;
     for (int run = 0; run < kRuns; ++run) {
-        const qint64 ms = loadAndColour(*editor, path);
-        load = load < 0 ? ms : std::min(load, ms);
+        const qint64 applied = applyTable(*editor, &text);
+        apply = apply < 0 ? applied : std::min(apply, applied);
+        const qint64 loaded = loadAndColour(*editor, path);
+        load = load < 0 ? loaded : std::min(load, loaded);
     }
     std::printf("table: 400 rows of 100 cells, %lld characters; preview page %lld bytes\n",
                 static_cast<long long>(text.size()),

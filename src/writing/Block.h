@@ -13,8 +13,7 @@ namespace Writing {
 
 struct Block {
     QString text;
-    // Colours from the block's start, ascending, never overlapping; a stretch without a run keeps the
-    // format at the caret.
+    // Colours from the block's start, ascending, never overlapping, covering every piece.
     std::vector<vb::RichTextBox::ColorRun> runs;
 
     // Appends a piece in its colour; a piece that follows one of the same colour lengthens its run.

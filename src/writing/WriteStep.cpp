@@ -6,7 +6,9 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "writing/ActiveEditor.h"
+
 #include "writing/Block.h"
+#include <algorithm>
 
 namespace Writing {
 
@@ -64,14 +66,31 @@ qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
 }
 
 qsizetype WriteStep::Write(const Block& block) {
+    // The colour most of the block has goes with the write itself; only the other stretches are coloured
+    // after it, in one pass.
+    std::vector<std::pair<std::pair<vb::OleColor, bool>, qsizetype>> totals;
+    for (const vb::RichTextBox::ColorRun& run : block.runs) {
+        const auto key = std::pair{run.color, run.bold};
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == key; });
+        if (it == totals.end())
+            totals.push_back({key, run.length});
+        else
+            it->second += run.length;
+    }
+    const auto base = std::max_element(totals.begin(), totals.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (base != totals.end()) {
+        m_txt.SetSelColor(base->first.first);
+        m_txt.SetSelBold(base->first.second);
+    }
     const qsizetype at = Write(block.text);
     std::vector<vb::RichTextBox::ColorRun> runs;
-    runs.reserve(block.runs.size());
     for (vb::RichTextBox::ColorRun run : block.runs) {
+        if (base != totals.end() && std::pair{run.color, run.bold} == base->first) continue;
         run.start += at;
         runs.push_back(run);
     }
-    m_txt.ApplyColorRuns(runs, false);
+    if (!runs.empty()) m_txt.ApplyColorRuns(runs, false);
     return at;
 }
 

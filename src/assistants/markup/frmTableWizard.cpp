@@ -275,7 +275,7 @@ void frmTableWizard::CreateTable() {
     // A temporary folder that cannot be written only leaves the preview empty or stale.
     vb::CatchToErr([&] {
         const QString path = PreviewFile();
-        vb::FileIO::WriteAtomic(path, vb::FileIO::ToWindows1252(page));
+        vb::FileIO::WriteScratch(path, vb::FileIO::ToWindows1252(page));
         brwWebBrowser->Navigate(path);
     });
     vb::Err().Clear();
