@@ -9,6 +9,13 @@
 #include "assistants/markup/frmTableWizard.h"
 #include "assistants/markup/frmVert.h"
 #include "assistants/markup/frmWidth.h"
+#include "assistants/server/frmCDO.h"
+#include "assistants/server/frmInclude.h"
+#include "assistants/server/frmObject.h"
+#include "assistants/server/frmPageCounter.h"
+#include "assistants/server/frmRequest.h"
+#include "assistants/server/frmResponse.h"
+#include "assistants/server/frmSelectCase.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -31,6 +38,14 @@ const std::vector<Entry>& Entries() {
         {"frmTableWizard", Instance<frmTableWizard>, Opens::Modeless},
         {"frmVert", Instance<frmVert>, Opens::Modeless},
         {"frmWidth", Instance<frmWidth>, Opens::Modeless},
+        // ---- server
+        {"frmCDO", Instance<frmCDO>, Opens::Modeless},
+        {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},
+        {"frmObject", Instance<frmObject>, Opens::Modeless},
+        {"frmPageCounter", Instance<frmPageCounter>, Opens::Modeless, Owner::None, kReportsWithoutEditor},
+        {"frmRequest", Instance<frmRequest>, Opens::Modeless, Owner::None, kStaysLoaded},
+        {"frmResponse", Instance<frmResponse>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmSelectCase", Instance<frmSelectCase>, Opens::Modal, Owner::None, kIgnoresEscape},
     };
     return entries;
 }

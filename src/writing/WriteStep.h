@@ -41,6 +41,8 @@ public:
 
     // The active editor; error 91 when no editor window is open.
     explicit WriteStep(unsigned hold = kPlain);
+    // On the text box of a given editor window, for a writer that keeps its own target document.
+    explicit WriteStep(vb::RichTextBox& box, unsigned hold = kPlain);
     ~WriteStep();
     WriteStep(const WriteStep&) = delete;
     WriteStep& operator=(const WriteStep&) = delete;
@@ -58,7 +60,8 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
-    // A block composed in memory: its text as one edit, then its colours in one pass (ApplyColorRuns).
+    // A block composed in memory: its text as one edit in its main colour, then its other colours in one
+    // pass (ApplyColorRuns).
     qsizetype Write(const Block& block);
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);
