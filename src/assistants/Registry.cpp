@@ -2,10 +2,16 @@
 
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmCellFeatures.h"
+#include "assistants/markup/frmDate.h"
+#include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmJSOpen.h"
 #include "assistants/markup/frmList.h"
+#include "assistants/markup/frmMeta.h"
+#include "assistants/markup/frmNumber.h"
 #include "assistants/markup/frmPadding.h"
 #include "assistants/markup/frmSpacing.h"
+#include "assistants/markup/frmSymbol.h"
 #include "assistants/markup/frmTableWizard.h"
 #include "assistants/markup/frmVert.h"
 #include "assistants/markup/frmWidth.h"
@@ -30,10 +36,16 @@ const std::vector<Entry>& Entries() {
         // ---- markup
         {"frmAlignHor", Instance<frmAlignHor>, Opens::Modeless},
         {"frmCellFeatures", Instance<frmCellFeatures>, Opens::Modal, Owner::MainFrame, kReportsWithoutEditor},
+        {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmList", Instance<frmList>, Opens::Modeless, Owner::None, kReportsWithoutEditor | kIgnoresEscape},
+        {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmNumber", Instance<frmNumber>, Opens::Modeless},
         {"frmPadding", Instance<frmPadding>, Opens::Modeless},
         {"frmSpacing", Instance<frmSpacing>, Opens::Modeless},
+        {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
         {"frmTableWizard", Instance<frmTableWizard>, Opens::Modeless},
         {"frmVert", Instance<frmVert>, Opens::Modeless},
         {"frmWidth", Instance<frmWidth>, Opens::Modeless},

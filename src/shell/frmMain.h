@@ -307,6 +307,7 @@ public:
     void mnuInsertFramesAttNoRe_Click();
     void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
+    void mnuInsertFrame_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // The ASP menu (frmMain_Asp.cpp)
     void mnuUnderASP(int index);
@@ -316,6 +317,8 @@ public:
     void mnuCScript();
     void mnuSurround();
     void ASPSurround();
+    // Insert > Date/Time (ASP): the date assistant writes at the caret kept here.
+    void mnuDateTime();
     // Server encoder calls (frmMain_Encoding.cpp)
     void doHTMLEncode();
     void DoURLEncode();
@@ -336,6 +339,7 @@ public:
     void mnuInsertJavaElse_Click();
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
+    void mnuOpenAssist_Click();
     QMenu* mnuInsertJava = nullptr;
     // Form field validation script (frmMain_Validation.cpp)
     void AddValidation();

@@ -2,14 +2,16 @@
 
 namespace Writing {
 
-void Block::Add(const QString& piece, vb::OleColor color) {
+void Block::Add(const QString& piece, vb::OleColor color, bool bold) {
     if (piece.isEmpty()) return;
     const qsizetype at = text.size();
     text += piece;
-    if (!runs.empty() && runs.back().color == color && runs.back().start + runs.back().length == at)
-        runs.back().length += piece.size();
+    if (color == kKeepColor) return;
+    vb::RichTextBox::ColorRun* last = runs.empty() ? nullptr : &runs.back();
+    if (last && last->color == color && last->bold == bold && last->start + last->length == at)
+        last->length += piece.size();
     else
-        runs.push_back({at, piece.size(), color, false});
+        runs.push_back({at, piece.size(), color, bold});
 }
 
 } // namespace Writing

@@ -5,6 +5,7 @@
 
 #include "platform/RichTextBox.h"
 #include "platform/VbColor.h"
+#include "writing/WriteStep.h"
 
 #include <QString>
 #include <vector>
@@ -13,11 +14,13 @@ namespace Writing {
 
 struct Block {
     QString text;
-    // Colours from the block's start, ascending, never overlapping, covering every piece.
+    // Colours from the block's start, ascending, never overlapping; a piece without one (kKeepColor) takes
+    // the format at the caret.
     std::vector<vb::RichTextBox::ColorRun> runs;
 
-    // Appends a piece in its colour; a piece that follows one of the same colour lengthens its run.
-    void Add(const QString& piece, vb::OleColor color);
+    // Appends a piece in its colour and boldness; a piece that follows one of the same format lengthens
+    // its run.
+    void Add(const QString& piece, vb::OleColor color, bool bold = false);
     // Room for so many characters more (a writer that knows its size composes without reallocating).
     void Reserve(qsizetype characters) { text.reserve(text.size() + characters); }
 };

@@ -68,10 +68,10 @@ qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
 }
 
 qsizetype WriteStep::Write(const Block& block) {
-    // The colour most of the block has goes with the write itself; only the other stretches are coloured
-    // after it, in one pass.
+    qsizetype covered = 0;
     std::vector<std::pair<std::pair<vb::OleColor, bool>, qsizetype>> totals;
     for (const vb::RichTextBox::ColorRun& run : block.runs) {
+        covered += run.length;
         const auto key = std::pair{run.color, run.bold};
         auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == key; });
         if (it == totals.end())
@@ -79,8 +79,11 @@ qsizetype WriteStep::Write(const Block& block) {
         else
             it->second += run.length;
     }
-    const auto base = std::max_element(totals.begin(), totals.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    // When every piece has its colour, the colour most of the block has goes with the write itself and
+    // only the other stretches are coloured after it.
+    auto base = std::max_element(totals.begin(), totals.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (covered != block.text.size()) base = totals.end();
     if (base != totals.end()) {
         m_txt.SetSelColor(base->first.first);
         m_txt.SetSelBold(base->first.second);
@@ -94,6 +97,13 @@ qsizetype WriteStep::Write(const Block& block) {
     }
     if (!runs.empty()) m_txt.ApplyColorRuns(runs, false);
     return at;
+}
+
+qsizetype WriteStep::WriteBlock(const QList<Piece>& pieces) {
+    Block block;
+    for (const Piece& p : pieces)
+        block.Add(p.text, p.color, p.bold);
+    return Write(block);
 }
 
 qsizetype WriteStep::WriteOver(qsizetype pos, qsizetype length, const QString& text) {

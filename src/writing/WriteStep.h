@@ -6,6 +6,7 @@
 
 #include "platform/VbColor.h"
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -60,9 +61,11 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
-    // A block composed in memory: its text as one edit in its main colour, then its other colours in one
-    // pass (ApplyColorRuns).
+    // A block composed in memory (writing/Block.h) as one edit: the whole text in one write, then the
+    // colours of its pieces in one pass; a piece in kKeepColor keeps the format at the caret.
     qsizetype Write(const Block& block);
+    // The same for a list of pieces, each with its colour and boldness.
+    qsizetype WriteBlock(const QList<Piece>& pieces);
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);
     // Writes the saved selection back at the caret, in the format there, and remembers where.
