@@ -1,9 +1,17 @@
 #include "assistants/Registry.h"
 
+#include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmNamespace.h"
+#include "assistants/aspnet/frmPage.h"
+#include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmUserControl.h"
+#include "assistants/aspnet/frmValidator.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmCellFeatures.h"
 #include "assistants/markup/frmDate.h"
 #include "assistants/markup/frmFrames2.h"
+#include "assistants/markup/frmGen1.h"
 #include "assistants/markup/frmHeight.h"
 #include "assistants/markup/frmJSOpen.h"
 #include "assistants/markup/frmList.h"
@@ -33,11 +41,20 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
+        // ---- ASP.NET
+        {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
+        {"frmPage", Instance<frmPage>, Opens::Modal},
+        {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
+        {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
         {"frmAlignHor", Instance<frmAlignHor>, Opens::Modeless},
         {"frmCellFeatures", Instance<frmCellFeatures>, Opens::Modal, Owner::MainFrame, kReportsWithoutEditor},
         {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
+        {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancel},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
         {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmList", Instance<frmList>, Opens::Modeless, Owner::None, kReportsWithoutEditor | kIgnoresEscape},
