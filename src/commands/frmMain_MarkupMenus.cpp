@@ -60,12 +60,12 @@ void frmMain::BuildMarkupMenus() {
     QMenu* table = addSubmenu(mnuInsert, QStringLiteral("mnuInsertTable"), QStringLiteral("&Table"));
     item(table, "mnuTableTags", "&Table Tag", &frmMain::Table);
     item(table, "mnuTableRow", "Table &Row", &frmMain::Row);
-    item(table, "mnuTableCell", "Table &Cell");
+    item(table, "mnuTableCell", "Table &Cell", &frmMain::mnuTableCell_Click);
     item(table, "mnuTableBorder", "B&order", &frmMain::mnuTableBorder_Click);
     item(table, "mnuTableBackground", "&Background Color", &frmMain::mnuTableBackground_Click);
     table->addMenu(mnuTableAttributes);
     item(table, "mnuCreateTable", "Create Table From Text", &frmMain::mnuCreateTable_Click);
-    item(table, "mnuTableWizard", "Table &Assistant");
+    item(table, "mnuTableWizard", "Table &Assistant", &frmMain::mnuTableWizard_Click);
 
     item(mnuTableAttributes, "mnuTableVert", "Cell Alignment(&Vertical)", &frmMain::mnuTableVert_Click);
     item(mnuTableAttributes, "mnuTableHor", "Cell Alignment(&Horizontal)", &frmMain::mnuTableHor_Click);

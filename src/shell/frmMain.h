@@ -208,6 +208,8 @@ public:
     void mnuTextSup_Click();
     void mnuTextSub_Click();
     void mnuTextComment_Click();
+    // The font colour: the selection wrapped in a font tag of the chosen colour and shown in it.
+    void mnuTextFontColor_Click();
     // Special characters and section tags
     void mnuSpecialNon_Click();
     void mnuSpecialAmp_Click();
@@ -235,6 +237,7 @@ public:
     void mnuDIR_Click();
     void mnuListTitle_Click();
     void mnuListDefItem_Click();
+    void mnuListAssistant_Click();
     // ASP.NET page skeletons
     void doASPNetVB();
     void doASPNetCSharp();
@@ -302,6 +305,10 @@ public:
     void mnuTablePad_Click();
     void mnuTableBackground_Click();
     void mnuBkgColor_Click();
+    // The table cell assistant (modal, on the saved selection and caret) and the table assistant.
+    void Cell();
+    void mnuTableCell_Click();
+    void mnuTableWizard_Click();
     // table from text
     void mnuCreateTable_Click();
     void TableFromText();
