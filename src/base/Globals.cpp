@@ -24,6 +24,7 @@ QString gFontColorSelText;
 bool gFieldTabIndexMode = false;
 QString gCurrentRsName;
 QString gConnServerPart;
+QString gFtpDefaultDir;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
     gInsertInProgress = true;
