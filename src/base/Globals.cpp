@@ -25,6 +25,7 @@ QString gMailLinkText;
 bool gFieldTabIndexMode = false;
 QString gCurrentRsName;
 QString gConnServerPart;
+QString gFtpDefaultDir;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
     gInsertInProgress = true;
