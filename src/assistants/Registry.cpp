@@ -2,6 +2,7 @@
 
 #include "assistants/markup/frmHeight.h"
 #include "editor/frmReplace.h"
+#include "toolbox/frmUDC.h"
 
 namespace Assistants {
 
@@ -14,6 +15,8 @@ const std::vector<Entry>& Entries() {
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        // ---- toolbox
+        {"frmUDC", Instance<frmUDC>, Opens::Modeless},
     };
     return entries;
 }
