@@ -4,6 +4,12 @@
 
 #include <QIcon>
 
+// Resources of a static library are registered by hand: the toolbox's pictures and the command bars'.
+static void InitTreeImageResources() {
+    Q_INIT_RESOURCE(toolbox);
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace TreeImages {
 
 namespace {
@@ -50,6 +56,7 @@ QString fileOf(const QString& key) {
 }
 
 void fill(vb::ImageList& list, const QStringList& keys) {
+    InitTreeImageResources();
     list.Clear();
     list.ImageSize = QSize(16, 16);
     for (const QString& key : keys)
