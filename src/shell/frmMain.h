@@ -304,6 +304,7 @@ public:
     // The ASP menu (frmMain_Asp.cpp)
     void mnuUnderASP(int index);
     void mnuUnderASPConvert(int index);
+    void mnuUnderConnection(int index);
     void mnuOScript();
     void mnuCScript();
     void mnuSurround();
