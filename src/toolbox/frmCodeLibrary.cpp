@@ -322,7 +322,7 @@ void frmCodeLibrary::Check1_Click() {
     if (on) {
         MakeTall();
     } else {
-        if (fraItem->isVisible()) return;
+        if (fraItem->Visible()) return;
         MakeShort();
     }
     txtCat->SetText(QString());
@@ -399,7 +399,7 @@ void frmCodeLibrary::doCheckBoxes() {
     if (!ticked(chkItem) && !ticked(chkEdit)) {
         cmdCancel_Click();
         fraItem->setVisible(false);
-        if (!fraNewCat->isVisible()) {
+        if (!fraNewCat->Visible()) {
             cmdClose->SetEnabled(true);
             MakeShort();
         }

@@ -100,8 +100,7 @@ private slots:
     void cleanup() {
         mdlTree::RootActions() = m_real;
         frmUDC::UnloadDefault();
-        for (const char* name : {"frmMeta", "frmRequest"})
-            vb::Unload(vb::FindForm(name));
+        vb::Unload(vb::FindForm("frmMeta"));
         testenv::CloseAllEditors();
     }
 
@@ -166,7 +165,9 @@ private slots:
 
     void focusGoesToTheFirstVisibleAssistant() {
         testenv::OpenEditor("text");
-        auto* request = new StandIn("frmRequest"); // loaded hidden, as at start-up
+        // The request assistant, loaded hidden at start-up, stands before frmUDC but is skipped.
+        vb::Form* request = vb::FindForm("frmRequest");
+        QVERIFY(request && !request->Visible());
         auto* meta = new StandIn("frmMeta");
         meta->Show();
         frmMain::instance().OpenAssistant("frmUDC");
@@ -179,6 +180,7 @@ private slots:
         doubleClick({"HTML", "Block", "<DIV>"});
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&frmUDC::instance()));
         QVERIFY(request->IsLoaded() && !request->Visible());
+        QVERIFY(mdlTree::RefocusForms().indexOf("frmRequest") < mdlTree::RefocusForms().indexOf("frmUDC"));
     }
 
     void elseTheEditorWithItsListHidden() {
