@@ -87,6 +87,11 @@ void frmMain::mnuUnderASPConvert(int index) {
     if (index == 1) ActiveForm().DoQuotes();
 }
 
+void frmMain::mnuDateTime() {
+    gSavedSelStart = static_cast<qint32>(Writing::Editor().SelStart());
+    OpenAssistant(QStringLiteral("frmDate"));
+}
+
 void frmMain::mnuOScript() {
     InsertMoves::Write(QStringLiteral("<% \r\n"));
 }

@@ -74,6 +74,14 @@ void frmMain::DoWithFunctionOnMouseOut() {
     });
 }
 
+void frmMain::ShowRolloverGenerator() {
+    // The generator writes where the caret stands now; with no editor window there is nothing to write on.
+    const vb::RichTextBox* txt = Writing::EditorOrNull();
+    if (!txt) return;
+    gSavedSelStart = static_cast<qint32>(txt->SelStart());
+    OpenAssistant(QStringLiteral("frmGen1"));
+}
+
 void frmMain::mnuInsertScript_Click() {
     DoJs();
 }
@@ -119,6 +127,10 @@ void frmMain::mnuInsertJavaWith() {
     InsertMoves::Write(skeleton(QStringLiteral("with()")));
 }
 
+void frmMain::mnuOpenAssist_Click() {
+    OpenAssistant(QStringLiteral("frmJSOpen"));
+}
+
 void frmMain::buildJavaScriptMenu() {
     mnuInsertJava = new QMenu(QStringLiteral("JavaScript"), this);
     mnuInsertJava->setObjectName(QStringLiteral("mnuInsertJava"));
@@ -127,8 +139,8 @@ void frmMain::buildJavaScriptMenu() {
                 [this] { mnuInsertScript_Click(); });
     AddMenuItem(m, QStringLiteral("mnuInsertDynamic"), QStringLiteral("&Dynamic JavaScript"),
                 [this] { mnuInsertDynamic_Click(); });
-    // The Window.Open assistant item runs once that assistant exists.
-    AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"));
+    AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"),
+                [this] { mnuOpenAssist_Click(); });
     QMenu* mouse = m->addMenu(QStringLiteral("&Mouse Movements"));
     mouse->setObjectName(QStringLiteral("mnuJavaMouse"));
     AddMenuItem(mouse, QStringLiteral("mnuMouseStatus"), QStringLiteral("&Status Bar Message"),

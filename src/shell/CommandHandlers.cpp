@@ -93,6 +93,7 @@ void RegisterCommandHandlers() {
         {"mnuInsertFramesAttNoRe_Click", &frmMain::mnuInsertFramesAttNoRe_Click},
         {"mnuInsertFramesAttNoFra", &frmMain::mnuInsertFramesAttNoFra_Click},
         {"mnuInsertFramesAttShow", &frmMain::mnuInsertFramesAttShow_Click},
+        {"mnuInsertFrame", &frmMain::mnuInsertFrame_Click},
         {"mnuInsertMetaKey", &frmMain::DoKeywords},
         {"mnuInsertMetaDescription", &frmMain::DoDescription},
         {"mnuInsertMetaAuthor", &frmMain::DoAuthor},
@@ -160,6 +161,8 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuOScript", &frmMain::mnuOScript},
         {"frmMain.mnuCScript", &frmMain::mnuCScript},
         {"frmMain.mnuSurround", &frmMain::mnuSurround},
+        {"frmMain.mnuDateTime", &frmMain::mnuDateTime},
+        {"frmMain.mnuOpenAssist", &frmMain::mnuOpenAssist_Click},
         {"frmMain.mnuInsertScript_Click", &frmMain::mnuInsertScript_Click},
         {"frmMain.mnuInsertDynamic_Click", &frmMain::mnuInsertDynamic_Click},
         {"frmMain.mnuInsertJavaFor_Click", &frmMain::mnuInsertJavaFor_Click},
@@ -171,6 +174,7 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuMouseStatus", &frmMain::mnuMouseStatus},
         {"frmMain.mnuJavaMouseOver_Click", &frmMain::mnuJavaMouseOver_Click},
         {"frmMain.mnuJavaMouseOut_Click", &frmMain::mnuJavaMouseOut_Click},
+        {"frmMain.ShowRolloverGenerator", &frmMain::ShowRolloverGenerator},
         {"frmMain.AddValidation", &frmMain::AddValidation},
     };
     for (const auto& [name, fn] : script)

@@ -300,6 +300,7 @@ public:
     void mnuInsertFramesAttNoRe_Click();
     void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
+    void mnuInsertFrame_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // The ASP menu (frmMain_Asp.cpp)
     void mnuUnderASP(int index);
@@ -309,6 +310,8 @@ public:
     void mnuCScript();
     void mnuSurround();
     void ASPSurround();
+    // Insert > Date/Time (ASP): the date assistant writes at the caret kept here.
+    void mnuDateTime();
     // Server encoder calls (frmMain_Encoding.cpp)
     void doHTMLEncode();
     void DoURLEncode();
@@ -329,6 +332,9 @@ public:
     void mnuInsertJavaElse_Click();
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
+    void mnuOpenAssist_Click();
+    // Nav Bar: gSavedSelStart := the caret, then the rollover generator's count dialog (frmGen1)
+    void ShowRolloverGenerator();
     QMenu* mnuInsertJava = nullptr;
     // Form field validation script (frmMain_Validation.cpp)
     void AddValidation();
