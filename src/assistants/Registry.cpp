@@ -40,6 +40,7 @@
 #include "assistants/style/frmSafe.h"
 #include "assistants/style/frmStyleSheet.h"
 #include "editor/frmReplace.h"
+#include "toolbox/frmUDC.h"
 
 namespace Assistants {
 
@@ -95,6 +96,8 @@ const std::vector<Entry>& Entries() {
         {"frmFontFormat", Instance<frmFontFormat>, Opens::Modeless},
         {"frmSafe", Instance<frmSafe>, Opens::Modeless},
         {"frmStyleSheet", Instance<frmStyleSheet>, Opens::Modeless, Owner::None, kNoApply | kEscapeAsks},
+        // ---- toolbox
+        {"frmUDC", Instance<frmUDC>, Opens::Modeless},
     };
     return entries;
 }
