@@ -1,5 +1,8 @@
 #include "assistants/Registry.h"
 
+#include "assistants/data/frmBindTo.h"
+#include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmSyntax.h"
 #include "assistants/markup/frmHeight.h"
 #include "editor/frmReplace.h"
 
@@ -10,6 +13,10 @@ namespace Assistants {
 // added on different branches seldom meet.
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
+        // ---- data
+        {"frmBindTo", Instance<frmBindTo>, Opens::Modal},
+        {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
+        {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup

@@ -25,6 +25,7 @@ enum Trait : unsigned {
     kReportsWithoutEditor = 1, // Apply with no editor window reports and the assistant stays open
     kIgnoresEscape = 2,        // Escape does not close it
     kNoApply = 4,              // it writes from its own controls, not from one Apply (Default) button
+    kNoCancel = 8,             // it has no Cancel button: Escape and its close box close it
 };
 
 struct Entry {

@@ -304,6 +304,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     }
 
     bool allFieldsLoaded = false;
+    int tablesReadAlone = 0; // SQLite: tables whose fields were read one by one
 
     void loadAllFields() {
         loadTables();
@@ -340,9 +341,11 @@ void TableDefImpl::loadFields() {
     const QString what =
         QStringLiteral("Cannot read the fields of the table \"%1\" in \"%2\"").arg(name, path);
     if (link->IsSqlite()) {
-        // The first table asked for brings every table's fields in one statement, as a tree of all of
-        // them would ask next; a statement per table costs far more.
-        if (auto db = database.lock(); db && !db->allFieldsLoaded) {
+        // A second table asked for brings every table's fields in one statement, as a tree of all of
+        // them would ask next (a statement per table costs far more); the first is read alone, since a
+        // dialog that shows one table's fields asks for no other.
+        auto db = database.lock();
+        if (db && !db->allFieldsLoaded && db->tablesReadAlone > 0) {
             db->loadAllFields();
             if (fieldsLoaded) return;
         }
@@ -350,6 +353,7 @@ void TableDefImpl::loadFields() {
         auto byTable = sqliteColumns(*link, name, error);
         if (!error.isEmpty()) raiseCatalogue(error, what);
         setFields(byTable.value(name), true);
+        if (db) ++db->tablesReadAlone;
         return;
     }
     odbc::Statement s(link);

@@ -60,6 +60,7 @@ void frmMain::SetFrameHooks() {
         }
         return names;
     };
+    h.ShowSqlSyntax = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmSyntax")); };
     h.ListExternalLinks = [] {
         // The links pane lists them; it and the data server pane come to the front.
         mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miWebrixToolbox"), 1);

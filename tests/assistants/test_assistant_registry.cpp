@@ -134,6 +134,7 @@ private slots:
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
         if (a == Action::Apply && (e.traits & Assistants::kNoApply)) QSKIP("writes from its own controls");
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancel)) QSKIP("has no Cancel button");
         testenv::CloseAllEditors();
         QVERIFY(openAndAct(e, a));
         bool staysOpen = false;
@@ -163,6 +164,7 @@ private slots:
         QFETCH(int, action);
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancel)) QSKIP("has no Cancel button");
         frmEdit* w = testenv::OpenEditor(kPage);
         w->txtEdit->Select(kPage.indexOf("td"), 2);
         const auto before = w->txtEdit->Runs();
