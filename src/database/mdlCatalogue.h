@@ -85,7 +85,8 @@ private:
     vb::ListBox* m_list = nullptr;
 };
 
-// The lists a field listing touches: emptied first, filled in order, given their first entry.
+// The lists a field listing touches: emptied first, filled in order, given their first entry (give all
+// three: {{clear...}, {fill...}, {selectFirst...}}).
 struct FieldLists {
     QList<List> clear;
     QList<List> fill;
@@ -104,7 +105,8 @@ struct Login {
     QString& databaseName;
 };
 
-// How a dialog's copy of an operation behaves.
+// How a dialog's copy of an operation behaves; set by chaining:
+// Settings().NoClear().HourglassOn(this).Report(HTMLModule::Caller("frmX", "GetTables")).
 struct Settings {
     bool clear = true;              // empty the list first
     bool selectFirst = true;        // select the first entry afterwards, when there is one
@@ -114,6 +116,15 @@ struct Settings {
     bool leaveOutKeys = false;   // field lists leave out Access counters and server identity and key columns
     bool failureMessage = false; // database lists: "Unable to Connect or no Databases in Server" when empty
     bool connectQuietly = false; // a failed login gives False, without a message
+
+    Settings& NoClear() { return clear = false, *this; }
+    Settings& NoSelection() { return selectFirst = false, *this; }
+    Settings& HourglassOn(QWidget* dialog) { return hourglassOn = dialog, *this; }
+    Settings& Report(const QString& callerText) { return report = callerText, *this; }
+    Settings& NoKeyMarks() { return markKeys = false, *this; }
+    Settings& LeaveOutKeys() { return leaveOutKeys = true, *this; }
+    Settings& FailureMessage() { return failureMessage = true, *this; }
+    Settings& ConnectQuietly() { return connectQuietly = true, *this; }
 };
 
 // ---- The servers (the connection dialog, the INSERT builder, the form assistant, the generators)

@@ -406,15 +406,16 @@ mdlCatalogue::Login frmDSNLess::login() {
 }
 
 void frmDSNLess::LoadSQLServers() {
-    mdlCatalogue::LoadSQLServers(*cboServers, {.clear = true, .report = caller("LoadSQLServers")});
+    mdlCatalogue::LoadSQLServers(*cboServers, mdlCatalogue::Settings().Report(caller("LoadSQLServers")));
 }
 
 void frmDSNLess::LoadSQLDatabases() {
     mdlCatalogue::LoadSQLDatabases(m_server, login(),
-                                   {.hourglassOn = this,
-                                    .report = caller("LoadSQLDatabases"),
-                                    .failureMessage = true,
-                                    .connectQuietly = true});
+                                   mdlCatalogue::Settings()
+                                       .HourglassOn(this)
+                                       .Report(caller("LoadSQLDatabases"))
+                                       .FailureMessage()
+                                       .ConnectQuietly());
 }
 
 void frmDSNLess::BrowseDatabase() {
