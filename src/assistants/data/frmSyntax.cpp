@@ -39,42 +39,43 @@ const QList<frmSyntax::Entry>& frmSyntax::Entries() {
     return entries;
 }
 
+// A style is set whole before the text it is for: a line break carries no format to what follows it.
+void frmSyntax::SetStyle(const QString& font, double size, bool bold, bool italic) {
+    rtbSyntax->SetSelFontName(font);
+    rtbSyntax->SetSelFontSize(size);
+    rtbSyntax->SetSelBold(bold);
+    rtbSyntax->SetSelItalic(italic);
+}
+
 void frmSyntax::DoStatement() {
-    rtbSyntax->SetSelFontName(QStringLiteral("Times New Roman"));
-    rtbSyntax->SetSelItalic(true);
+    SetStyle(QStringLiteral("Times New Roman"), 12, false, true);
 }
 
 void frmSyntax::EndStatement() {
-    rtbSyntax->SetSelItalic(false);
-    rtbSyntax->SetSelFontName(QStringLiteral("Arial"));
+    SetStyle(QStringLiteral("Arial"), 12, false, false);
 }
 
 void frmSyntax::Form_Load() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetWidth(vb::PixelsToTwips(screen->availableGeometry().width() * 3 / 4));
+    const QString arial = QStringLiteral("Arial");
     vb::RichTextBox& box = *rtbSyntax;
-    box.SetSelFontName(QStringLiteral("Arial"));
-    box.SetSelFontSize(18);
-    box.SetSelBold(true);
-    box.SetSelItalic(false);
+    SetStyle(arial, 18, true, false);
     box.SetSelText(QStringLiteral("Basic SQL Commands"));
-    box.SetSelBold(false);
-    box.SetSelFontSize(12);
+    EndStatement();
     box.SetSelText(kCrLf + kCrLf);
     const QList<Entry>& entries = Entries();
-    for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
-        box.SetSelBold(true);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        SetStyle(arial, 12, true, false);
         box.SetSelText(entries[i].heading);
-        box.SetSelBold(false);
-        box.SetSelText(entries[i].description + kCrLf);
+        EndStatement();
+        const bool last = i + 1 == entries.size();
+        box.SetSelText(entries[i].description + (last ? QString() : kCrLf));
+        if (last) break;
         DoStatement();
         box.SetSelText(entries[i].example + kCrLf + kCrLf);
         EndStatement();
     }
-    box.SetSelBold(true);
-    box.SetSelText(entries.last().heading);
-    box.SetSelBold(false);
-    box.SetSelText(entries.last().description);
     box.SetSelStart(0); // opens scrolled to the top
     CenterOnScreen();
 }

@@ -24,9 +24,11 @@ public:
     // The entries, in the order they are shown.
     static const QList<Entry>& Entries();
 
-    // The example style (Times New Roman, italic), and back to the description style (Arial).
+    // The example style (Times New Roman, 12 points, italic), and back to the description style
+    // (Arial, 12 points, regular).
     void DoStatement();
     void EndStatement();
+    void SetStyle(const QString& font, double size, bool bold, bool italic);
 
     void Form_Load() override;
     void Form_Resize() override;
