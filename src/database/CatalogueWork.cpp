@@ -30,12 +30,20 @@ QThreadPool& pool() {
 }
 
 struct Job {
-    std::function<void()> work;
+    std::function<void(const Post&)> work;
     std::exception_ptr error;
     // The rest is the user-interface thread's alone.
     bool finished = false;
-    QEventLoop* loop = nullptr;
+    std::exception_ptr partError;
+    QEventLoop* loop = nullptr; // while Run waits
 };
+
+// Runs fn on the user-interface thread, after what was posted before it.
+void onUiThread(std::function<void()> fn) {
+    // The application object lives on the user-interface thread; at exit it may be gone.
+    if (QObject* ui = QCoreApplication::instance())
+        QMetaObject::invokeMethod(ui, std::move(fn), Qt::QueuedConnection);
+}
 
 // What one wait shows and how it ends; the innermost wait is the one Stop ends.
 struct Wait {
@@ -80,30 +88,41 @@ protected:
 } // namespace
 
 bool Run(const QString& what, std::function<void()> work, QWidget* hourglassOn) {
+    return RunInParts(
+        what, [work = std::move(work)](const Post&) { work(); }, hourglassOn);
+}
+
+bool RunInParts(const QString& what, std::function<void(const Post&)> work, QWidget* hourglassOn) {
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     if (!QCoreApplication::instance()) {
-        // No event loop to keep alive: run here.
-        job->work();
+        // No event loop to keep alive: run here, parts as they come.
+        job->work([](std::function<void()> part) { part(); });
         return true;
     }
     vb::ScopedHourglass hourglass(hourglassOn);
     pool().start([job] {
+        const Post post = [job](std::function<void()> part) {
+            onUiThread([job, part = std::move(part)] {
+                if (!job->loop || job->partError) return; // the wait is over: nobody to hand it to
+                try {
+                    part();
+                } catch (...) {
+                    job->partError = std::current_exception();
+                    job->loop->quit();
+                }
+            });
+        };
         try {
-            job->work();
+            job->work(post);
         } catch (...) {
             job->error = std::current_exception();
         }
         job->work = nullptr; // the handles it captured are let go here, not on the next job's thread
-        // The application object lives on the user-interface thread; at exit it may be gone.
-        if (QObject* ui = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                ui,
-                [job] {
-                    job->finished = true;
-                    if (job->loop) job->loop->quit();
-                },
-                Qt::QueuedConnection);
+        onUiThread([job] {
+            job->finished = true;
+            if (job->loop) job->loop->quit();
+        });
     });
 
     QEventLoop loop;
@@ -111,22 +130,25 @@ bool Run(const QString& what, std::function<void()> work, QWidget* hourglassOn) 
     wait.loop = &loop;
     job->loop = &loop;
     g_waits.append(&wait);
+    auto over = [&] { return job->finished || wait.stopped || job->partError; };
     // First the quiet moments: the window paints, input waits.
     QTimer quiet;
     quiet.setSingleShot(true);
     QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
     quiet.start(kQuietMilliseconds);
-    if (!job->finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!over() && quiet.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     // Then the waiting window, which alone takes input until the job ends or the user stops.
-    if (!job->finished && !wait.stopped) {
+    if (!over()) {
         WaitWindow window(what);
         window.show();
-        while (!job->finished && !wait.stopped)
+        while (!over())
             loop.exec();
         window.hide();
     }
     g_waits.removeOne(&wait);
     job->loop = nullptr;
+    if (job->partError) std::rethrow_exception(job->partError);
     if (!job->finished) return false;
     if (job->error) std::rethrow_exception(job->error);
     return true;

@@ -27,6 +27,14 @@ inline constexpr int kQuietMilliseconds = 300;
 // user stopped waiting; an error the job raised is raised again here.
 bool Run(const QString& what, std::function<void()> job, QWidget* hourglassOn = nullptr);
 
+// A job that hands its result over in parts: post(part) runs part on the user-interface thread while the
+// job goes on (a long listing fills its tree while the next tables are read). Parts run in the order
+// posted and all before Run returns; none runs once the wait has ended (stopped, or a part failed). An
+// error a part raises ends the wait and is raised again here.
+using Post = std::function<void(std::function<void()> part)>;
+bool RunInParts(const QString& what, std::function<void(const Post& post)> job,
+                QWidget* hourglassOn = nullptr);
+
 // The same for a job with a result: none when the user stopped waiting.
 template <class T>
 std::optional<T> Fetch(const QString& what, std::function<T()> job, QWidget* hourglassOn = nullptr) {

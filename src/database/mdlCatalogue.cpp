@@ -5,6 +5,7 @@
 #include "database/CatalogueWork.h"
 #include "database/CurrentConnection.h"
 #include "database/mdlConnection.h"
+#include "platform/ConnectionString.h"
 #include "platform/DataErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStyle>
 
 namespace mdlCatalogue {
@@ -61,6 +63,35 @@ QString connecting(const QString& server) {
         .arg(server.trimmed().isEmpty() ? vb::dmo::Application::RegisteredServerName() : server.trimmed());
 }
 
+// The Access-role file opened last stays open: the dialogs open the same file for each listing (the
+// tables, then a table's fields), and a large file's catalogue is read once. It is opened again when
+// the file (or its write-ahead log) has changed since.
+struct OpenFile {
+    QString path;
+    QString connect;
+    QList<QVariant> stamp;
+    vb::dao::Database database;
+};
+QMutex g_openFileLock;
+OpenFile g_openFile;
+
+QList<QVariant> stampOf(const QString& path) {
+    const QFileInfo file(path), log(path + QStringLiteral("-wal"));
+    return {file.exists(), file.lastModified(), file.size(), log.exists(), log.lastModified(), log.size()};
+}
+
+vb::dao::Database openFile(const QString& path, const QString& connect, const QString& folder) {
+    const QString full = vb::data::ResolveFilePath(path, folder);
+    const QList<QVariant> stamp = stampOf(full);
+    QMutexLocker lock(&g_openFileLock);
+    if (stamp.first().toBool() && g_openFile.path == full && g_openFile.connect == connect &&
+        g_openFile.stamp == stamp && g_openFile.database.IsOpen())
+        return g_openFile.database;
+    vb::dao::Database database = vb::dao::DBEngine::OpenDatabase(path, false, false, connect, folder);
+    g_openFile = {full, connect, stamp, database};
+    return database;
+}
+
 enum class Outcome { Connected, Failed, Stopped };
 
 Outcome connectServer(ServerObjects& objects, const Login& l, const Settings& s) {
@@ -90,11 +121,13 @@ void dataFieldTree(vb::TreeView& tree, const TableInfo& table, bool markKeys,
     vb::Node root = tree.Nodes.Add({}, vb::tvwLast, QStringLiteral("Data"), QStringLiteral("Data Fields"),
                                    "open", "closed");
     root.EnsureVisible();
+    QList<NodeSpec> fields;
+    fields.reserve(table.fields.size());
     for (const FieldInfo& f : table.fields) {
         const QString key = table.name + QLatin1Char('.') + f.name;
-        tree.Nodes.Add(root, vb::tvwChild, markKeys && isKey(f) ? QStringLiteral("PK") + key : key, f.name,
-                       "file");
+        fields.append({markKeys && isKey(f) ? QStringLiteral("PK") + key : key, f.name, "file", {}});
     }
+    tree.Nodes.AddChildren(root, fields);
 }
 
 QIcon standardIcon(QStyle::StandardPixmap which) {
@@ -162,6 +195,61 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
     return out;
 }
 
+void ReadServerTables(const vb::dmo::Database& database, int partSize,
+                      const std::function<void(QList<TableInfo>)>& part) {
+    QList<TableInfo> tables;
+    for (const vb::dmo::Table& t : database.Tables()) {
+        if (LeftOutOfServer(t.Name())) continue;
+        TableInfo info;
+        info.name = t.Name();
+        info.owner = t.Owner();
+        for (const vb::dmo::Column& c : t.Columns()) {
+            FieldInfo f;
+            f.name = c.Name();
+            f.inPrimaryKey = c.InPrimaryKey();
+            f.identity = c.Identity();
+            info.fields.append(f);
+        }
+        tables.append(info);
+        if (tables.size() >= partSize) part(std::exchange(tables, {}));
+    }
+    if (!tables.isEmpty()) part(std::move(tables));
+}
+
+void ReadAccessTables(const vb::dao::Database& database, int partSize,
+                      const std::function<void(QList<TableInfo>)>& part) {
+    QList<vb::dao::TableDef> kept;
+    for (const vb::dao::TableDef& t : database.TableDefs())
+        if (!LeftOutOfAccess(t.Name())) kept.append(t);
+    for (qsizetype from = 0; from < kept.size(); from += partSize) {
+        const QList<vb::dao::TableDef> some = kept.mid(from, partSize);
+        QStringList names;
+        for (const vb::dao::TableDef& t : some)
+            names.append(t.Name());
+        database.LoadFields(names); // one catalogue call for the part
+        QList<TableInfo> tables;
+        for (const vb::dao::TableDef& t : some) {
+            TableInfo info;
+            info.name = t.Name();
+            for (const vb::dao::Field& d : t.Fields()) {
+                FieldInfo f;
+                f.name = d.Name();
+                f.attributes = d.Attributes();
+                info.fields.append(f);
+            }
+            tables.append(info);
+        }
+        part(std::move(tables));
+    }
+}
+
+void ForgetOpenFile() {
+    CatalogueWork::Run(QStringLiteral("Closing the database file..."), [] {
+        QMutexLocker lock(&g_openFileLock);
+        g_openFile = OpenFile();
+    });
+}
+
 void CreateServerObjects(ServerObjects& objects) {
     objects = ServerObjects();
 }
@@ -176,12 +264,10 @@ void List::Clear() const {
 }
 
 void List::AddItems(const QStringList& items) const {
-    for (const QString& item : items) {
-        if (m_combo)
-            m_combo->AddItem(item);
-        else
-            m_list->AddItem(item);
-    }
+    if (m_combo)
+        m_combo->AddItems(items);
+    else
+        m_list->AddItems(items);
 }
 
 int List::ListCount() const {
@@ -309,11 +395,11 @@ std::optional<vb::dao::Database> OpenAccess(const QString& path, const QString& 
         QStringLiteral("Opening \"%1\"...").arg(fileName(path)),
         [=] {
             try {
-                return vb::dao::DBEngine::OpenDatabase(path, false, false, connect, folder);
+                return openFile(path, connect, folder);
             } catch (const vb::VbError& e) {
                 if (e.Number() != vb::data::daoErrNotValidPath || fallback.isEmpty()) throw;
             }
-            return vb::dao::DBEngine::OpenDatabase(fallback, false, false, connect, folder);
+            return openFile(fallback, connect, folder);
         },
         hourglassOn);
 }
@@ -331,7 +417,7 @@ void GetAccessTables(List tables, const Settings& settings, vb::dao::Database* k
             QStringLiteral("Listing the tables of \"%1\"...").arg(fileName(path)),
             [=] {
                 Found f;
-                f.database = vb::dao::DBEngine::OpenDatabase(path, false, false, connect, folder);
+                f.database = openFile(path, connect, folder);
                 for (const TableInfo& t : ReadAccessTables(f.database, false))
                     f.names.append(t.name);
                 return f;
@@ -362,7 +448,7 @@ void DoAccessTree(vb::TreeView& tree, List tables, const Settings& settings, vb:
             QStringLiteral("Reading the fields of \"%1\"...").arg(table),
             [=] {
                 Found f;
-                f.database = vb::dao::DBEngine::OpenDatabase(path, false, false, connect, folder);
+                f.database = openFile(path, connect, folder);
                 f.tables = ReadAccessTables(f.database, true, table);
                 return f;
             },
@@ -507,53 +593,77 @@ void GetFields(const FieldLists& lists, const vb::dao::Database& database, const
     });
 }
 
+namespace {
+
+// How many tables a tree gets at a time while the next are read.
+constexpr int kPartSize = 500;
+
+// What the parts of a tree listing fill, on the user-interface thread.
+struct TreeFill {
+    vb::TreeView& tree;
+    List names;
+    TreeShape shape;
+    void add(const QList<TableInfo>& part) { AddTables(tree, std::nullopt, part, shape, &names); }
+};
+
+TreeShape builderAccessShape() {
+    TreeShape shape;
+    shape.table = [](const TableInfo& t) { return NodeSpec{t.name, t.name, "closed", "open"}; };
+    shape.field = [](const TableInfo& t, const FieldInfo& f) {
+        return NodeSpec{t.name + QLatin1Char('.') + f.name, f.name, "leaf", "leaf"};
+    };
+    return shape;
+}
+
+TreeShape builderServerShape(const char* picture) {
+    TreeShape shape;
+    shape.table = [](const TableInfo& t) {
+        return NodeSpec{t.owner + QLatin1Char('.') + t.name, t.name, "closed", "open"};
+    };
+    shape.field = [picture](const TableInfo& t, const FieldInfo& f) {
+        return NodeSpec{t.owner + QLatin1Char('.') + t.name + QLatin1Char('.') + f.name, f.name, picture,
+                        picture};
+    };
+    return shape;
+}
+
+} // namespace
+
 void TreeDb(vb::TreeView& tree, List tables, const vb::dao::Database& database, const Settings& settings) {
     reported(settings.report, [&] {
         tree.Nodes.Clear();
-        const auto found = CatalogueWork::Fetch<QList<TableInfo>>(
+        vb::ScopedUpdateLock lock(&tree); // laid out once, at the end
+        TreeFill fill{tree, tables, builderAccessShape()};
+        TreeFill* to = &fill; // used only by parts, which run while the wait lasts
+        CatalogueWork::RunInParts(
             QStringLiteral("Reading the tables of \"%1\"...").arg(fileName(database.Name())),
-            [database] { return ReadAccessTables(database, true); }, settings.hourglassOn);
-        if (!found) return;
-        TreeShape shape;
-        shape.table = [](const TableInfo& t) { return NodeSpec{t.name, t.name, "closed", "open"}; };
-        shape.field = [](const TableInfo& t, const FieldInfo& f) {
-            return NodeSpec{t.name + QLatin1Char('.') + f.name, f.name, "leaf", "leaf"};
-        };
-        AddTables(tree, std::nullopt, *found, shape, &tables);
+            [database, to](const CatalogueWork::Post& post) {
+                ReadAccessTables(database, kPartSize, [&post, to](QList<TableInfo> part) {
+                    post([to, part = std::move(part)] { to->add(part); });
+                });
+            },
+            settings.hourglassOn);
     });
 }
 
 void SQLServerTableTree(vb::TreeView& tree, List tables, ServerObjects& objects, const QString& database,
                         const Settings& settings) {
-    auto shape = [](const char* picture) {
-        TreeShape s;
-        s.table = [](const TableInfo& t) {
-            return NodeSpec{t.owner + QLatin1Char('.') + t.name, t.name, "closed", "open"};
-        };
-        s.field = [picture](const TableInfo& t, const FieldInfo& f) {
-            return NodeSpec{t.owner + QLatin1Char('.') + t.name + QLatin1Char('.') + f.name, f.name, picture,
-                            picture};
-        };
-        return s;
-    };
     auto read = [&](const char* picture) {
+        vb::ScopedUpdateLock lock(&tree);
+        TreeFill fill{tree, tables, builderServerShape(picture)};
+        TreeFill* to = &fill;
         vb::dmo::SQLServer server = objects.server;
-        struct Found {
-            vb::dmo::Database database;
-            QList<TableInfo> tables;
-        };
-        const auto found = CatalogueWork::Fetch<Found>(
+        auto opened = std::make_shared<vb::dmo::Database>();
+        const bool done = CatalogueWork::RunInParts(
             QStringLiteral("Reading the tables of \"%1\"...").arg(database),
-            [=] {
-                Found f;
-                f.database = server.Databases(database);
-                f.tables = ReadServerTables(f.database, true);
-                return f;
+            [server, database, opened, to](const CatalogueWork::Post& post) {
+                *opened = server.Databases(database);
+                ReadServerTables(*opened, kPartSize, [&post, to](QList<TableInfo> part) {
+                    post([to, part = std::move(part)] { to->add(part); });
+                });
             },
             settings.hourglassOn);
-        if (!found) return;
-        objects.database = found->database;
-        AddTables(tree, std::nullopt, found->tables, shape(picture), &tables);
+        if (done) objects.database = *opened;
     };
     bool notConnected = false;
     reported(settings.report, [&] {
@@ -599,10 +709,11 @@ void AddTables(vb::TreeView& tree, const std::optional<vb::NodeRelative>& parent
                            spec.text, spec.image, spec.selectedImage);
         node.EnsureVisible();
         if (!shape.field) continue;
-        for (const FieldInfo& f : t.fields) {
-            const NodeSpec fs = shape.field(t, f);
-            tree.Nodes.Add(node, vb::tvwChild, fs.key, fs.text, fs.image, fs.selectedImage);
-        }
+        QList<NodeSpec> fields;
+        fields.reserve(t.fields.size());
+        for (const FieldInfo& f : t.fields)
+            fields.append(shape.field(t, f));
+        tree.Nodes.AddChildren(node, fields);
     }
 }
 

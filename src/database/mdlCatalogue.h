@@ -5,8 +5,9 @@
 // the text its failures are reported with, key marking, the fields it leaves out).
 //
 // The catalogue is read off the user-interface thread (CatalogueWork); the lists and trees are filled
-// on it afterwards, in one pass each. When the user stops a long wait the operation ends as if it had
-// not been asked: lists, trees and variables stay as they were and nothing is reported.
+// on it afterwards, in one pass each, or part by part while the next tables are read (the builder's
+// trees). When the user stops a long wait the operation ends there: nothing more is added or set and
+// nothing is reported.
 #pragma once
 
 #include "platform/Controls.h"
@@ -57,6 +58,11 @@ QList<TableInfo> ReadServerTables(const vb::dmo::Database& database, bool withFi
                                   const QString& only = QString());
 QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFields,
                                   const QString& only = QString());
+// The same with the fields, handed to part partSize tables at a time (for CatalogueWork::RunInParts).
+void ReadServerTables(const vb::dmo::Database& database, int partSize,
+                      const std::function<void(QList<TableInfo>)>& part);
+void ReadAccessTables(const vb::dao::Database& database, int partSize,
+                      const std::function<void(QList<TableInfo>)>& part);
 
 // ---- A dialog's objects and controls
 
@@ -161,6 +167,9 @@ QString DocumentFolder();
 // none when the user stopped waiting.
 std::optional<vb::dao::Database> OpenAccess(const QString& path, const QString& fallback = QString(),
                                             QWidget* hourglassOn = nullptr);
+// The Access-role file opened last is kept open for the next listing of the same, unchanged file; this
+// closes it (before the file is replaced, and in benchmarks that measure the first opening).
+void ForgetOpenFile();
 // The generators' Access table list: gPickedAccessDb opened, its tables into the list. The database
 // opened is kept in keep when given.
 void GetAccessTables(List tables, const Settings& settings, vb::dao::Database* keep = nullptr);
@@ -212,12 +221,7 @@ bool IsPrimaryKey(const vb::dao::Database& database, const vb::dao::Field& field
 
 // ---- Trees of any shape (the data-server tree)
 
-struct NodeSpec {
-    QString key;
-    QString text;
-    vb::NodeImage image;
-    vb::NodeImage selectedImage;
-};
+using NodeSpec = vb::NewNode; // key, text, image, selected image
 struct TreeShape {
     std::function<NodeSpec(const TableInfo&)> table;
     std::function<NodeSpec(const TableInfo&, const FieldInfo&)> field; // none: tables alone

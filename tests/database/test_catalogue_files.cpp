@@ -304,6 +304,45 @@ private slots:
         QCOMPARE(testenv::ErrorReports(), (QStringList{"IsPrimaryKey #3265", "IsPrimaryKey #3265"}));
     }
 
+    // A tree read part by part: every table once, in order, each with its fields.
+    void aLargeTreeInParts() {
+        QString sql = "BEGIN;";
+        for (int t = 0; t < 1234; ++t)
+            sql += QString("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, name TEXT);").arg(t, 4, 10, QChar('0'));
+        QString error;
+        const QString path = testenv::MakeSqliteFile(m_folder + "/data/large.db", sql + "COMMIT;", &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        Panel p;
+        const auto db = mdlCatalogue::OpenAccess(path);
+        mdlCatalogue::TreeDb(*p.tvColumns, *p.cboTables, *db, Settings().Report("TreeDB"));
+        QVERIFY(testenv::ErrorReports().isEmpty());
+        QCOMPARE(p.cboTables->ListCount(), 1234);
+        QCOMPARE(p.tvColumns->Nodes.Count(), 1234 * 3);
+        const QStringList rows = testenv::NodeRows(*p.tvColumns);
+        QCOMPARE(rows.mid(1500, 3),
+                 (QStringList{"t0500 | t0500 | closed | open", "t0500 > t0500.id | id | leaf | leaf",
+                              "t0500 > t0500.name | name | leaf | leaf"}));
+        QCOMPARE(p.cboTables->List(1233), "t1233");
+    }
+
+    // The file opened last is kept open, and opened again once it has changed.
+    void aChangedFileIsOpenedAgain() {
+        const QString path =
+            testenv::MakeSqliteFile(m_folder + "/data/changing.db", "CREATE TABLE One (a TEXT);");
+        gPickedAccessDb = path;
+        Panel p;
+        dao::Database first, second;
+        mdlCatalogue::GetAccessTables(*p.cboTables, Settings(), &first);
+        mdlCatalogue::GetAccessTables(*p.cboTables, Settings(), &second);
+        QCOMPARE(first.Name(), second.Name());
+        QCOMPARE(testenv::Entries(*p.cboTables), QStringList{"One"});
+        QCOMPARE(testenv::RunSqlite(path, "CREATE TABLE Two (b TEXT);"), "");
+        mdlCatalogue::GetAccessTables(*p.cboTables, Settings(), &second);
+        QCOMPARE(testenv::Entries(*p.cboTables), (QStringList{"One", "Two"}));
+        QVERIFY(first.IsOpen());
+        mdlCatalogue::ForgetOpenFile();
+    }
+
     void openFallsBackOnAWrongPath() {
         QCOMPARE(mdlCatalogue::OpenAccess("shop.db", m_shop)->Name(), m_shop);
         QCOMPARE(testenv::ErrorOf([&] { mdlCatalogue::OpenAccess("shop.db"); }),
@@ -364,6 +403,31 @@ private slots:
         QCOMPARE(ActiveHourglassCount(), 0);
     }
 
+    // Parts run on the user-interface thread, in order, all before Run returns.
+    void partsOfAJob() {
+        QStringList seen;
+        const bool done = CatalogueWork::RunInParts("parts", [&seen](const CatalogueWork::Post& post) {
+            for (int i = 1; i <= 3; ++i)
+                post([&seen, i] {
+                    seen << QString("%1 %2").arg(i).arg(QThread::currentThread() == qApp->thread());
+                });
+        });
+        QVERIFY(done);
+        QCOMPARE(seen, (QStringList{"1 1", "2 1", "3 1"}));
+        // A part that fails ends the wait with its error; the later ones do not run.
+        seen.clear();
+        QCOMPARE(testenv::ErrorOf([&seen] {
+                     CatalogueWork::RunInParts("failing parts", [&seen](const CatalogueWork::Post& post) {
+                         post([&seen] { seen << "1"; });
+                         post([] { vb::Raise(35602); });
+                         post([&seen] { seen << "3"; });
+                     });
+                 }),
+                 35602);
+        QCOMPARE(seen, QStringList{"1"});
+        QCOMPARE(ActiveHourglassCount(), 0);
+    }
+
     // A long job: the waiting window shows, Stop ends the wait at once, the job ends on its own, and the
     // next job waits for it (one worker).
     void aLongJobCanBeStopped() {
@@ -387,10 +451,21 @@ private slots:
         QVERIFY(!*finished);
         QVERIFY(!CatalogueWork::Waiting());
         QCOMPARE(ActiveHourglassCount(), 0);
-        // The next job runs after the stopped one.
+        // The stopped job's later parts are dropped; the next job runs after it.
+        bool late = false;
+        auto done2 = std::make_shared<std::atomic<bool>>(false);
+        QTimer::singleShot(CatalogueWork::kQuietMilliseconds + 200, [] { CatalogueWork::StopWaiting(); });
+        QVERIFY(
+            !CatalogueWork::RunInParts("a part comes late", [&late, done2](const CatalogueWork::Post& post) {
+                QThread::msleep(CatalogueWork::kQuietMilliseconds + 800);
+                post([&late] { late = true; });
+                *done2 = true;
+            }));
         bool afterIt = false;
-        QVERIFY(CatalogueWork::Run("next", [finished, &afterIt] { afterIt = *finished; }));
+        QVERIFY(CatalogueWork::Run("next", [finished, done2, &afterIt] { afterIt = *finished && *done2; }));
         QVERIFY(afterIt);
+        QCoreApplication::processEvents();
+        QVERIFY(!late);
     }
 };
 

@@ -186,6 +186,38 @@ private slots:
         QCOMPARE(txt.Text(), QString("Ab"));
     }
 
+    // Many entries in one step, as one by one: no Click, the edit text and the choice kept, sorted lists
+    // sorting each in.
+    void addingManyItems() {
+        QWidget host;
+        int clicks = 0;
+        ComboBox cbo(&host);
+        cbo.Click = [&] { ++clicks; };
+        cbo.AddItem("first");
+        cbo.SetText("typed");
+        cbo.AddItems({"b", "a"});
+        QCOMPARE(cbo.ListCount(), 3);
+        QCOMPARE(cbo.List(2), QString("a"));
+        QCOMPARE(cbo.Text(), QString("typed"));
+        QCOMPARE(cbo.ListIndex(), -1);
+        cbo.SetListIndex(0);
+        cbo.AddItems({"c"});
+        QCOMPARE(cbo.ListIndex(), 0);
+        QCOMPARE(clicks, 1);
+        ComboBox sorted(&host, vbComboDropdownList);
+        sorted.SetSorted(true);
+        sorted.AddItems({"b", "C", "a"});
+        QCOMPARE(sorted.List(0) + sorted.List(1) + sorted.List(2), QString("abC"));
+        ListBox lst(&host);
+        lst.Click = [&] { ++clicks; };
+        lst.AddItems({"y", "x"});
+        QCOMPARE(lst.List(1), QString("x"));
+        lst.SetSorted(true);
+        lst.AddItems({"a"});
+        QCOMPARE(lst.List(0), QString("a"));
+        QCOMPARE(clicks, 1);
+    }
+
     void listBoxDoubleClickReachesItsHandler() {
         ListBox lst;
         lst.AddItem("first");
