@@ -154,23 +154,43 @@ bool IsServerKey(const FieldInfo& field) {
     return field.identity || field.inPrimaryKey;
 }
 
+namespace {
+
+TableInfo tableInfo(const vb::dmo::Table& t, bool withFields) {
+    TableInfo info;
+    info.name = t.Name();
+    info.owner = t.Owner();
+    if (withFields)
+        for (const vb::dmo::Column& c : t.Columns()) {
+            FieldInfo f;
+            f.name = c.Name();
+            f.inPrimaryKey = c.InPrimaryKey();
+            f.identity = c.Identity();
+            info.fields.append(f);
+        }
+    return info;
+}
+
+TableInfo tableInfo(const vb::dao::TableDef& t, bool withFields) {
+    TableInfo info;
+    info.name = t.Name();
+    if (withFields)
+        for (const vb::dao::Field& d : t.Fields()) {
+            FieldInfo f;
+            f.name = d.Name();
+            f.attributes = d.Attributes();
+            info.fields.append(f);
+        }
+    return info;
+}
+
+} // namespace
+
 QList<TableInfo> ReadServerTables(const vb::dmo::Database& database, bool withFields, const QString& only) {
     QList<TableInfo> out;
-    for (const vb::dmo::Table& t : database.Tables()) {
-        if (LeftOutOfServer(t.Name()) || (!only.isNull() && t.Name() != only)) continue;
-        TableInfo info;
-        info.name = t.Name();
-        info.owner = t.Owner();
-        if (withFields)
-            for (const vb::dmo::Column& c : t.Columns()) {
-                FieldInfo f;
-                f.name = c.Name();
-                f.inPrimaryKey = c.InPrimaryKey();
-                f.identity = c.Identity();
-                info.fields.append(f);
-            }
-        out.append(info);
-    }
+    for (const vb::dmo::Table& t : database.Tables())
+        if (!LeftOutOfServer(t.Name()) && (only.isNull() || t.Name() == only))
+            out.append(tableInfo(t, withFields));
     return out;
 }
 
@@ -179,19 +199,9 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
     const QList<vb::dao::TableDef> defs = database.TableDefs();
     // Every table's fields in one catalogue call rather than one call a table.
     if (withFields && only.isNull() && defs.size() > 1) database.LoadAllFields();
-    for (const vb::dao::TableDef& t : defs) {
-        if (LeftOutOfAccess(t.Name()) || (!only.isNull() && t.Name() != only)) continue;
-        TableInfo info;
-        info.name = t.Name();
-        if (withFields)
-            for (const vb::dao::Field& d : t.Fields()) {
-                FieldInfo f;
-                f.name = d.Name();
-                f.attributes = d.Attributes();
-                info.fields.append(f);
-            }
-        out.append(info);
-    }
+    for (const vb::dao::TableDef& t : defs)
+        if (!LeftOutOfAccess(t.Name()) && (only.isNull() || t.Name() == only))
+            out.append(tableInfo(t, withFields));
     return out;
 }
 
@@ -200,17 +210,7 @@ void ReadServerTables(const vb::dmo::Database& database, int partSize,
     QList<TableInfo> tables;
     for (const vb::dmo::Table& t : database.Tables()) {
         if (LeftOutOfServer(t.Name())) continue;
-        TableInfo info;
-        info.name = t.Name();
-        info.owner = t.Owner();
-        for (const vb::dmo::Column& c : t.Columns()) {
-            FieldInfo f;
-            f.name = c.Name();
-            f.inPrimaryKey = c.InPrimaryKey();
-            f.identity = c.Identity();
-            info.fields.append(f);
-        }
-        tables.append(info);
+        tables.append(tableInfo(t, true));
         if (tables.size() >= partSize) part(std::exchange(tables, {}));
     }
     if (!tables.isEmpty()) part(std::move(tables));
@@ -228,17 +228,8 @@ void ReadAccessTables(const vb::dao::Database& database, int partSize,
             names.append(t.Name());
         database.LoadFields(names); // one catalogue call for the part
         QList<TableInfo> tables;
-        for (const vb::dao::TableDef& t : some) {
-            TableInfo info;
-            info.name = t.Name();
-            for (const vb::dao::Field& d : t.Fields()) {
-                FieldInfo f;
-                f.name = d.Name();
-                f.attributes = d.Attributes();
-                info.fields.append(f);
-            }
-            tables.append(info);
-        }
+        for (const vb::dao::TableDef& t : some)
+            tables.append(tableInfo(t, true));
         part(std::move(tables));
     }
 }
