@@ -3,7 +3,20 @@
 #include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSyntax.h"
+#include "assistants/markup/frmDate.h"
+#include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmJSOpen.h"
+#include "assistants/markup/frmMeta.h"
+#include "assistants/markup/frmNumber.h"
+#include "assistants/markup/frmSymbol.h"
+#include "assistants/server/frmCDO.h"
+#include "assistants/server/frmInclude.h"
+#include "assistants/server/frmObject.h"
+#include "assistants/server/frmPageCounter.h"
+#include "assistants/server/frmRequest.h"
+#include "assistants/server/frmResponse.h"
+#include "assistants/server/frmSelectCase.h"
 #include "editor/frmReplace.h"
 
 namespace Assistants {
@@ -20,7 +33,21 @@ const std::vector<Entry>& Entries() {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
+        {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmNumber", Instance<frmNumber>, Opens::Modeless},
+        {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
+        // ---- server
+        {"frmCDO", Instance<frmCDO>, Opens::Modeless},
+        {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},
+        {"frmObject", Instance<frmObject>, Opens::Modeless},
+        {"frmPageCounter", Instance<frmPageCounter>, Opens::Modeless, Owner::None, kReportsWithoutEditor},
+        {"frmRequest", Instance<frmRequest>, Opens::Modeless, Owner::None, kStaysLoaded},
+        {"frmResponse", Instance<frmResponse>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmSelectCase", Instance<frmSelectCase>, Opens::Modal, Owner::None, kIgnoresEscape},
     };
     return entries;
 }

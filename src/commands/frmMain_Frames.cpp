@@ -103,3 +103,7 @@ void frmMain::mnuInsertFramesTarget_Click() {
                        QStringLiteral("TargetNameGoesHere"));
     });
 }
+
+void frmMain::mnuInsertFrame_Click() {
+    OpenAssistant(QStringLiteral("frmFrames2"));
+}

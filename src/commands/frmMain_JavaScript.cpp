@@ -119,6 +119,10 @@ void frmMain::mnuInsertJavaWith() {
     InsertMoves::Write(skeleton(QStringLiteral("with()")));
 }
 
+void frmMain::mnuOpenAssist_Click() {
+    OpenAssistant(QStringLiteral("frmJSOpen"));
+}
+
 void frmMain::buildJavaScriptMenu() {
     mnuInsertJava = new QMenu(QStringLiteral("JavaScript"), this);
     mnuInsertJava->setObjectName(QStringLiteral("mnuInsertJava"));
@@ -127,8 +131,8 @@ void frmMain::buildJavaScriptMenu() {
                 [this] { mnuInsertScript_Click(); });
     AddMenuItem(m, QStringLiteral("mnuInsertDynamic"), QStringLiteral("&Dynamic JavaScript"),
                 [this] { mnuInsertDynamic_Click(); });
-    // The Window.Open assistant item runs once that assistant exists.
-    AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"));
+    AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"),
+                [this] { mnuOpenAssist_Click(); });
     QMenu* mouse = m->addMenu(QStringLiteral("&Mouse Movements"));
     mouse->setObjectName(QStringLiteral("mnuJavaMouse"));
     AddMenuItem(mouse, QStringLiteral("mnuMouseStatus"), QStringLiteral("&Status Bar Message"),

@@ -28,7 +28,7 @@ void frmMain::BuildMarkupMenus() {
     item(frames, "mnuInsertFramesRows", "Frameset With &Rows", &frmMain::mnuInsertFramesRows_Click);
     item(frames, "mnuInsertFramesColumns", "Frameset With Columns", &frmMain::mnuInsertFramesColumns_Click);
     item(frames, "mnuInsertFramesScroll", "&New Frame Source", &frmMain::mnuInsertFramesScroll_Click);
-    item(frames, "mnuInsertFrame", "F&rames Assistant");
+    item(frames, "mnuInsertFrame", "F&rames Assistant", &frmMain::mnuInsertFrame_Click);
     item(frames, "mnuInsertFramesName", "N&ame", &frmMain::mnuInsertFramesName_Click);
     item(frames, "mnuInsertFramesTarget", "Ta&rget", &frmMain::mnuInsertFramesTarget_Click);
     QMenu* frameAttributes =
@@ -78,6 +78,7 @@ void frmMain::BuildMarkupMenus() {
     item(style, "mnuCreate", "&Create StyleSheet", &frmMain::mnuCreate_Click);
 
     item(mnuInsert, "mnuInsertName", "Insert \"&Name=\"", &frmMain::mnuInsertName_Click);
+    item(mnuInsert, "mnuDateTime", "&Date/Time (ASP)", &frmMain::mnuDateTime);
 }
 
 namespace {

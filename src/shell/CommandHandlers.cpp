@@ -93,6 +93,7 @@ void RegisterCommandHandlers() {
         {"mnuInsertFramesAttNoRe_Click", &frmMain::mnuInsertFramesAttNoRe_Click},
         {"mnuInsertFramesAttNoFra", &frmMain::mnuInsertFramesAttNoFra_Click},
         {"mnuInsertFramesAttShow", &frmMain::mnuInsertFramesAttShow_Click},
+        {"mnuInsertFrame", &frmMain::mnuInsertFrame_Click},
         {"mnuInsertMetaKey", &frmMain::DoKeywords},
         {"mnuInsertMetaDescription", &frmMain::DoDescription},
         {"mnuInsertMetaAuthor", &frmMain::DoAuthor},
@@ -154,10 +155,13 @@ void RegisterCommandHandlers() {
     // ASP, encoding, JavaScript and validation
     mainIndexed(QStringLiteral("frmMain.mnuUnderASP"), &frmMain::mnuUnderASP);
     mainIndexed(QStringLiteral("frmMain.mnuUnderASPConvert"), &frmMain::mnuUnderASPConvert);
+    mainIndexed(QStringLiteral("frmMain.mnuUnderConnection"), &frmMain::mnuUnderConnection);
     const std::pair<const char*, void (frmMain::*)()> script[] = {
         {"frmMain.mnuOScript", &frmMain::mnuOScript},
         {"frmMain.mnuCScript", &frmMain::mnuCScript},
         {"frmMain.mnuSurround", &frmMain::mnuSurround},
+        {"frmMain.mnuDateTime", &frmMain::mnuDateTime},
+        {"frmMain.mnuOpenAssist", &frmMain::mnuOpenAssist_Click},
         {"frmMain.mnuInsertScript_Click", &frmMain::mnuInsertScript_Click},
         {"frmMain.mnuInsertDynamic_Click", &frmMain::mnuInsertDynamic_Click},
         {"frmMain.mnuInsertJavaFor_Click", &frmMain::mnuInsertJavaFor_Click},
@@ -187,6 +191,8 @@ void RegisterCommandHandlers() {
         {"mdlEditFunctions.InsertScriptClose", mdlEditFunctions::InsertScriptClose},
         {"mdlEditFunctions.InsertResponseWrite", mdlEditFunctions::InsertResponseWrite},
         {"mdlEditFunctions.DeleteAroundSelection", mdlEditFunctions::DeleteAroundSelection},
+        {"mdlEditFunctions.ShowSelectCaseAssistant", mdlEditFunctions::ShowSelectCaseAssistant},
+        {"mdlEditFunctions.ShowObjectAssistant", mdlEditFunctions::ShowObjectAssistant},
     };
     for (const auto& t : aspToolbar)
         Register(QLatin1String(t.name), [fn = t.fn](int) { fn(); });

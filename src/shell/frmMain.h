@@ -300,14 +300,18 @@ public:
     void mnuInsertFramesAttNoRe_Click();
     void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
+    void mnuInsertFrame_Click();
     // ---- ASP, script, encoding and JavaScript commands [script-commands]
     // The ASP menu (frmMain_Asp.cpp)
     void mnuUnderASP(int index);
     void mnuUnderASPConvert(int index);
+    void mnuUnderConnection(int index);
     void mnuOScript();
     void mnuCScript();
     void mnuSurround();
     void ASPSurround();
+    // Insert > Date/Time (ASP): the date assistant writes at the caret kept here.
+    void mnuDateTime();
     // Server encoder calls (frmMain_Encoding.cpp)
     void doHTMLEncode();
     void DoURLEncode();
@@ -328,6 +332,7 @@ public:
     void mnuInsertJavaElse_Click();
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
+    void mnuOpenAssist_Click();
     QMenu* mnuInsertJava = nullptr;
     // Form field validation script (frmMain_Validation.cpp)
     void AddValidation();

@@ -17,7 +17,9 @@ qsizetype g_savedAt = -1;
 
 } // namespace
 
-WriteStep::WriteStep(unsigned hold) : m_txt(Editor()) {
+WriteStep::WriteStep(unsigned hold) : WriteStep(Editor(), hold) {}
+
+WriteStep::WriteStep(vb::RichTextBox& box, unsigned hold) : m_txt(box) {
     if (hold & kInsertion) m_guard = std::make_unique<InsertGuard>();
     if (hold & kHourglass) m_hourglass = std::make_unique<vb::ScopedHourglass>();
     if (hold & kUpdateLock) m_lock = std::make_unique<vb::ScopedUpdateLock>(&m_txt);
@@ -59,6 +61,21 @@ qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
     }
     m_lastAt = at;
     m_lastText = all;
+    return at;
+}
+
+qsizetype WriteStep::WriteBlock(const QList<Piece>& pieces) {
+    QString all;
+    for (const Piece& p : pieces)
+        all += p.text;
+    const qsizetype at = Write(all);
+    std::vector<vb::RichTextBox::ColorRun> runs;
+    qsizetype pos = at;
+    for (const Piece& p : pieces) {
+        if (p.color != kKeepColor && !p.text.isEmpty()) runs.push_back({pos, p.text.size(), p.color, p.bold});
+        pos += p.text.size();
+    }
+    m_txt.ApplyColorRuns(runs, false);
     return at;
 }
 

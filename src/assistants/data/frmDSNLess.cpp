@@ -99,8 +99,8 @@ frmDSNLess::frmDSNLess() : vb::Form(kForm) {
 QString frmDSNLess::ServerPiece(const Choices& c) {
     if (c.aspNet) return c.server;
     if (c.server.isEmpty()) return QString();
-    const QString server = ScriptStrings::InQuotes(c.server);
-    const QString database = ScriptStrings::InQuotes(c.database);
+    const QString server = ScriptStrings::Escape(c.server);
+    const QString database = ScriptStrings::Escape(c.database);
     if (c.odbc)
         return c.sqlServer ? kQuote + QStringLiteral("SERVER=") + server + QStringLiteral(";DATABASE=") +
                                  database + QStringLiteral(";") + kQuote
@@ -115,13 +115,13 @@ QString frmDSNLess::UserPiece(const Choices& c) {
     if (c.aspNet || c.user.isEmpty()) return c.user;
     // The quote opened here is closed by the password piece or the credentials tail.
     return kQuote + (c.odbc ? QStringLiteral("UID=") : QStringLiteral("USER ID=")) +
-           ScriptStrings::InQuotes(c.user) + QStringLiteral(";");
+           ScriptStrings::Escape(c.user) + QStringLiteral(";");
 }
 
 QString frmDSNLess::PasswordPiece(const Choices& c) {
     if (c.aspNet || c.password.isEmpty()) return c.password;
     return (c.odbc ? QStringLiteral("PWD=") : QStringLiteral("PASSWORD=")) +
-           ScriptStrings::InQuotes(c.password) + QStringLiteral(";") + kQuote;
+           ScriptStrings::Escape(c.password) + QStringLiteral(";") + kQuote;
 }
 
 QString frmDSNLess::CredentialsTail(const QString& userPiece, const QString& passwordPiece) {
@@ -133,8 +133,8 @@ QString frmDSNLess::CredentialsTail(const QString& userPiece, const QString& pas
 }
 
 QString frmDSNLess::ConnectionString(const Choices& c, const QString& serverPiece, const QString& tail) {
-    const QString mapped = QStringLiteral(" & server.mappath(") + kQuote +
-                           ScriptStrings::InQuotes(c.database) + kQuote + QStringLiteral(")");
+    const QString mapped = QStringLiteral(" & server.mappath(") + kQuote + ScriptStrings::Escape(c.database) +
+                           kQuote + QStringLiteral(")");
     if (c.odbc && !c.sqlServer)
         return kQuote + QStringLiteral("PROVIDER=MSDASQL;") + kQuote + kContinue + kQuote +
                QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)}; ") + kQuote + kContinue + kQuote +
@@ -144,7 +144,7 @@ QString frmDSNLess::ConnectionString(const Choices& c, const QString& serverPiec
                QStringLiteral("DRIVER={SQL Server};") + kQuote + kContinue + serverPiece + tail;
     if (!c.sqlServer)
         return kQuote + QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.") +
-               ScriptStrings::InQuotes(c.jetVersion) + QStringLiteral(";") + kQuote + kContinue + kQuote +
+               ScriptStrings::Escape(c.jetVersion) + QStringLiteral(";") + kQuote + kContinue + kQuote +
                QStringLiteral("DATA SOURCE=") + kQuote + mapped + tail;
     return kQuote + QStringLiteral("PROVIDER=SQLOLEDB;") + kQuote + kContinue + kQuote +
            QStringLiteral("DATA SOURCE=") + serverPiece + tail;
@@ -158,7 +158,7 @@ QString frmDSNLess::ConnectionKind(const Choices& c) {
 QString frmDSNLess::AspNetOleDbLine(const QString& database) {
     return QStringLiteral("Dim strConn as string = ") + kQuote +
            QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=") + kQuote +
-           QStringLiteral(" & server.mappath (") + kQuote + ScriptStrings::InQuotes(database) + kQuote +
+           QStringLiteral(" & server.mappath (") + kQuote + ScriptStrings::Escape(database) + kQuote +
            QStringLiteral(") & ") + kQuote + QStringLiteral(";") + kQuote;
 }
 
