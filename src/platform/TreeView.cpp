@@ -1,6 +1,5 @@
 #include "platform/TreeView.h"
 
-
 #include "platform/VbError.h"
 
 #include <QMouseEvent>

@@ -1,20 +1,18 @@
 #include "assistants/data/frmBindTo.h"
 
+#include "assistants/Captioned.h"
 #include "database/mdlConnection.h"
 #include "platform/Keys.h"
 
 frmBindTo::frmBindTo() : vb::Form(QStringLiteral("frmBindTo")) {
+    using Assistants::Captioned;
     SetCaption(QStringLiteral("ASP Control - Binding"));
-    Frame1 = vb::MakeControl<vb::Frame>(Client(), QStringLiteral("Frame1"), 60, 0, 3975, 1005);
-    Frame1->SetCaption(QStringLiteral("ASP Server Control for DataBind"));
-    txtBindTo = vb::MakeControl<vb::TextBox>(Frame1, QStringLiteral("txtBindTo"), 120, 240, 3735, 285);
-    chkBindTo = vb::MakeControl<vb::CheckBox>(Frame1, QStringLiteral("chkBindTo"), 120, 600, 1935, 255);
-    chkBindTo->SetCaption(QStringLiteral("Bind to Server Control"));
+    Frame1 = Captioned<vb::Frame>(Client(), "Frame1", "ASP Server Control for DataBind", 60, 0, 3975, 1005);
+    txtBindTo = Assistants::Placed<vb::TextBox>(Frame1, "txtBindTo", 120, 240, 3735, 285);
+    chkBindTo = Captioned<vb::CheckBox>(Frame1, "chkBindTo", "Bind to Server Control", 120, 600, 1935, 255);
     chkBindTo->SetValue(vb::vbChecked);
-    cmdCancel = vb::MakeControl<vb::CommandButton>(Frame1, QStringLiteral("cmdCancel"), 2100, 570, 855, 315);
-    cmdCancel->SetCaption(QStringLiteral("&Cancel"));
-    Command1 = vb::MakeControl<vb::CommandButton>(Frame1, QStringLiteral("Command1"), 3000, 570, 855, 315);
-    Command1->SetCaption(QStringLiteral("&Apply"));
+    cmdCancel = Captioned<vb::CommandButton>(Frame1, "cmdCancel", "&Cancel", 2100, 570, 855, 315);
+    Command1 = Captioned<vb::CommandButton>(Frame1, "Command1", "&Apply", 3000, 570, 855, 315);
     Command1->SetDefault(true);
     chkBindTo->Click = [this] { chkBindTo_Click(); };
     txtBindTo->Change = [this] { txtBindTo_Change(); };

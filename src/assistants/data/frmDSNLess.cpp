@@ -1,5 +1,6 @@
 #include "assistants/data/frmDSNLess.h"
 
+#include "assistants/Captioned.h"
 #include "assistants/data/frmADOConnect.h"
 #include "assistants/forms/frmForms.h"
 #include "base/HTMLModule.h"
@@ -33,48 +34,35 @@ bool trustedMarker(const QString& passwordPiece) {
 } // namespace
 
 frmDSNLess::frmDSNLess() : vb::Form(kForm) {
+    using Assistants::Captioned;
+    using Assistants::Placed;
     SetCaption(QStringLiteral("Connect to Database"));
     QWidget* c = Client();
-    SSFrame1 = vb::MakeControl<vb::Frame>(c, QStringLiteral("SSFrame1"), 60, 0, 3795, 2895);
-    SSFrame1->SetCaption(QStringLiteral("Connection Choices"));
-    SSFrame2 = vb::MakeControl<vb::Frame>(SSFrame1, QStringLiteral("SSFrame2"), 120, 240, 3555, 615);
-    SSFrame2->SetCaption(QStringLiteral("Driver"));
-    optODBC = vb::MakeControl<vb::OptionButton>(SSFrame2, QStringLiteral("optODBC"), 120, 270, 855, 255);
-    optODBC->SetCaption(QStringLiteral("ODBC"));
-    optOLEDb = vb::MakeControl<vb::OptionButton>(SSFrame2, QStringLiteral("optOLEDb"), 1020, 270, 975, 255);
-    optOLEDb->SetCaption(QStringLiteral("OLE DB"));
-    Label2 = vb::MakeControl<vb::Label>(SSFrame2, QStringLiteral("Label2"), 2040, 300, 615, 255);
-    Label2->SetCaption(QStringLiteral("Version"));
-    cboVersion = vb::MakeControl<vb::ComboBox>(SSFrame2, QStringLiteral("cboVersion"), 2640, 240, 795, 315);
-    Label1 = vb::MakeControl<vb::Label>(SSFrame1, QStringLiteral("Label1"), 120, 960, 1455, 255);
-    Label1->SetCaption(QStringLiteral("Brand of Database:"));
+    SSFrame1 = Captioned<vb::Frame>(c, "SSFrame1", "Connection Choices", 60, 0, 3795, 2895);
+    SSFrame2 = Captioned<vb::Frame>(SSFrame1, "SSFrame2", "Driver", 120, 240, 3555, 615);
+    optODBC = Captioned<vb::OptionButton>(SSFrame2, "optODBC", "ODBC", 120, 270, 855, 255);
+    optOLEDb = Captioned<vb::OptionButton>(SSFrame2, "optOLEDb", "OLE DB", 1020, 270, 975, 255);
+    Label2 = Captioned<vb::Label>(SSFrame2, "Label2", "Version", 2040, 300, 615, 255);
+    cboVersion = Placed<vb::ComboBox>(SSFrame2, "cboVersion", 2640, 240, 795, 315);
+    Label1 = Captioned<vb::Label>(SSFrame1, "Label1", "Brand of Database:", 120, 960, 1455, 255);
     cboDB = new vb::ComboBox(SSFrame1, vb::vbComboDropdownList);
     cboDB->setObjectName(QStringLiteral("cboDB"));
     cboDB->Move(1620, 900, 2055, 315);
-    chkTrusted = vb::MakeControl<vb::CheckBox>(SSFrame1, QStringLiteral("chkTrusted"), 120, 1260, 3555, 255);
-    chkTrusted->SetCaption(QStringLiteral("Use Trusted Connection?"));
+    chkTrusted =
+        Captioned<vb::CheckBox>(SSFrame1, "chkTrusted", "Use Trusted Connection?", 120, 1260, 3555, 255);
     chkTrusted->setLayoutDirection(Qt::RightToLeft); // the text left of the box
-    Label4 = vb::MakeControl<vb::Label>(SSFrame1, QStringLiteral("Label4"), 120, 1620, 795, 255);
-    Label4->SetCaption(QStringLiteral("User ID:"));
-    txtUID = vb::MakeControl<vb::TextBox>(SSFrame1, QStringLiteral("txtUID"), 900, 1560, 1035, 285);
-    Label5 = vb::MakeControl<vb::Label>(SSFrame1, QStringLiteral("Label5"), 1980, 1620, 795, 255);
-    Label5->SetCaption(QStringLiteral("Password:"));
-    txtPWD = vb::MakeControl<vb::TextBox>(SSFrame1, QStringLiteral("txtPWD"), 2760, 1560, 915, 285);
+    Label4 = Captioned<vb::Label>(SSFrame1, "Label4", "User ID:", 120, 1620, 795, 255);
+    txtUID = Placed<vb::TextBox>(SSFrame1, "txtUID", 900, 1560, 1035, 285);
+    Label5 = Captioned<vb::Label>(SSFrame1, "Label5", "Password:", 1980, 1620, 795, 255);
+    txtPWD = Placed<vb::TextBox>(SSFrame1, "txtPWD", 2760, 1560, 915, 285);
     txtPWD->SetPasswordChar(QStringLiteral("*"));
-    cmdServers =
-        vb::MakeControl<vb::CommandButton>(SSFrame1, QStringLiteral("cmdServers"), 120, 1980, 1455, 315);
-    cmdServers->SetCaption(QStringLiteral("&Servers"));
-    cboServers = vb::MakeControl<vb::ComboBox>(SSFrame1, QStringLiteral("cboServers"), 1620, 1980, 2055, 315);
-    cmdBrowse =
-        vb::MakeControl<vb::CommandButton>(SSFrame1, QStringLiteral("cmdBrowse"), 120, 2400, 1455, 315);
-    cmdBrowse->SetCaption(QStringLiteral("&Database Name:"));
-    cboDatabases =
-        vb::MakeControl<vb::ComboBox>(SSFrame1, QStringLiteral("cboDatabases"), 1620, 2400, 2055, 315);
-    cmdExit = vb::MakeControl<vb::CommandButton>(c, QStringLiteral("cmdExit"), 1020, 3000, 1335, 375);
-    cmdExit->SetCaption(QStringLiteral("&Cancel"));
+    cmdServers = Captioned<vb::CommandButton>(SSFrame1, "cmdServers", "&Servers", 120, 1980, 1455, 315);
+    cboServers = Placed<vb::ComboBox>(SSFrame1, "cboServers", 1620, 1980, 2055, 315);
+    cmdBrowse = Captioned<vb::CommandButton>(SSFrame1, "cmdBrowse", "&Database Name:", 120, 2400, 1455, 315);
+    cboDatabases = Placed<vb::ComboBox>(SSFrame1, "cboDatabases", 1620, 2400, 2055, 315);
+    cmdExit = Captioned<vb::CommandButton>(c, "cmdExit", "&Cancel", 1020, 3000, 1335, 375);
     cmdExit->SetCancel(true);
-    cmdApply = vb::MakeControl<vb::CommandButton>(c, QStringLiteral("cmdApply"), 2460, 3000, 1335, 375);
-    cmdApply->SetCaption(QStringLiteral("&Apply"));
+    cmdApply = Captioned<vb::CommandButton>(c, "cmdApply", "&Apply", 2460, 3000, 1335, 375);
     cmdApply->SetDefault(true);
 
     cboDB->Click = [this] { cboDB_Click(); };
