@@ -74,6 +74,14 @@ void frmMain::DoWithFunctionOnMouseOut() {
     });
 }
 
+void frmMain::ShowRolloverGenerator() {
+    // The generator writes where the caret stands now; with no editor window there is nothing to write on.
+    const vb::RichTextBox* txt = Writing::EditorOrNull();
+    if (!txt) return;
+    gSavedSelStart = static_cast<qint32>(txt->SelStart());
+    OpenAssistant(QStringLiteral("frmGen1"));
+}
+
 void frmMain::mnuInsertScript_Click() {
     DoJs();
 }
