@@ -15,9 +15,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStyle>
+
+#include <sys/stat.h>
 
 namespace mdlCatalogue {
 
@@ -75,9 +78,21 @@ struct OpenFile {
 QMutex g_openFileLock;
 OpenFile g_openFile;
 
+// The file (and its write-ahead log) as it stands: which file, its size and its last change, to the
+// nanosecond. A file replaced or written since gives another stamp.
 QList<QVariant> stampOf(const QString& path) {
-    const QFileInfo file(path), log(path + QStringLiteral("-wal"));
-    return {file.exists(), file.lastModified(), file.size(), log.exists(), log.lastModified(), log.size()};
+    QList<QVariant> stamp;
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+            stamp << false;
+            continue;
+        }
+        stamp << true << qulonglong(st.st_dev) << qulonglong(st.st_ino) << qlonglong(st.st_size)
+              << qlonglong(st.st_mtim.tv_sec) << qlonglong(st.st_mtim.tv_nsec) << qlonglong(st.st_ctim.tv_sec)
+              << qlonglong(st.st_ctim.tv_nsec);
+    }
+    return stamp;
 }
 
 vb::dao::Database openFile(const QString& path, const QString& connect, const QString& folder) {
