@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "support/TestEnv.h"
@@ -216,6 +217,25 @@ private slots:
         lst.AddItems({"a"});
         QCOMPARE(lst.List(0), QString("a"));
         QCOMPARE(clicks, 1);
+    }
+
+    // The hourglass over the screen, or over one window (a dialog's pointer), back as it was on leaving.
+    void hourglassOverTheScreenOrAWindow() {
+        QWidget plain, pointing;
+        pointing.setCursor(Qt::PointingHandCursor);
+        {
+            ScopedHourglass screen;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            ScopedHourglass onPlain(&plain);
+            ScopedHourglass onPointing(&pointing);
+            QCOMPARE(plain.cursor().shape(), Qt::WaitCursor);
+            QCOMPARE(pointing.cursor().shape(), Qt::WaitCursor);
+            QCOMPARE(ActiveHourglassCount(), 3);
+        }
+        QCOMPARE(ActiveHourglassCount(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(plain.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(pointing.cursor().shape(), Qt::PointingHandCursor);
     }
 
     void listBoxDoubleClickReachesItsHandler() {
