@@ -21,7 +21,9 @@ QString gPickedColorHtml;
 QString gPickedColorHex;
 QString gStyleSheetFile;
 QString gFontColorSelText;
+QString gMailLinkText;
 bool gFieldTabIndexMode = false;
+QString gFtpDefaultDir;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
     gInsertInProgress = true;

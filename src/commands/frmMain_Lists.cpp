@@ -1,4 +1,5 @@
-// Insert > List: the list containers, list items, definition tags and the directory list.
+// Insert > List: the list containers, list items, definition tags, the directory list and the list
+// assistant.
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
@@ -65,4 +66,7 @@ void frmMain::mnuListTitle_Click() {
 }
 void frmMain::mnuListDefItem_Click() {
     Write(QStringLiteral("<DD>"));
+}
+void frmMain::mnuListAssistant_Click() {
+    OpenAssistant(QStringLiteral("frmList"));
 }

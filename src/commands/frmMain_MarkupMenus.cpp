@@ -24,6 +24,12 @@ void frmMain::BuildMarkupMenus() {
         return AddMenuItem(menu, QLatin1String(name), QString::fromUtf8(caption), run);
     };
 
+    item(mnuInsert, "mnuInsertAnchor", "&Anchor", &frmMain::mnuInsertAnchor_Click);
+    QMenu* link = addSubmenu(mnuInsert, QStringLiteral("mnuLink"), QStringLiteral("Lin&k"));
+    item(link, "mnuInsertLink", "&Link", &frmMain::mnuInsertLink_Click);
+    item(link, "mnuInsertMailto", "MailTo", &frmMain::mnuInsertMailto_Click);
+    item(mnuInsert, "mnuInsertImage", "&Image", &frmMain::mnuInsertImage_Click);
+
     QMenu* frames = addSubmenu(mnuInsert, QStringLiteral("mnuInsertFrames"), QStringLiteral("&Frames"));
     item(frames, "mnuInsertFramesRows", "Frameset With &Rows", &frmMain::mnuInsertFramesRows_Click);
     item(frames, "mnuInsertFramesColumns", "Frameset With Columns", &frmMain::mnuInsertFramesColumns_Click);
@@ -54,12 +60,12 @@ void frmMain::BuildMarkupMenus() {
     QMenu* table = addSubmenu(mnuInsert, QStringLiteral("mnuInsertTable"), QStringLiteral("&Table"));
     item(table, "mnuTableTags", "&Table Tag", &frmMain::Table);
     item(table, "mnuTableRow", "Table &Row", &frmMain::Row);
-    item(table, "mnuTableCell", "Table &Cell");
+    item(table, "mnuTableCell", "Table &Cell", &frmMain::mnuTableCell_Click);
     item(table, "mnuTableBorder", "B&order", &frmMain::mnuTableBorder_Click);
     item(table, "mnuTableBackground", "&Background Color", &frmMain::mnuTableBackground_Click);
     table->addMenu(mnuTableAttributes);
     item(table, "mnuCreateTable", "Create Table From Text", &frmMain::mnuCreateTable_Click);
-    item(table, "mnuTableWizard", "Table &Assistant");
+    item(table, "mnuTableWizard", "Table &Assistant", &frmMain::mnuTableWizard_Click);
 
     item(mnuTableAttributes, "mnuTableVert", "Cell Alignment(&Vertical)", &frmMain::mnuTableVert_Click);
     item(mnuTableAttributes, "mnuTableHor", "Cell Alignment(&Horizontal)", &frmMain::mnuTableHor_Click);
@@ -99,6 +105,10 @@ void frmMain::OpenAssistant(const QString& name) {
 
 void frmMain::OpenAssistant(const QString& name, Assistants::Opens how) {
     openAssistant(*this, name, how);
+}
+
+bool frmMain::HasAssistant(const QString& name) const {
+    return AssistantOpeners.contains(name) || Assistants::Find(name) != nullptr;
 }
 
 QString frmMain::TakeStyleBlock() {

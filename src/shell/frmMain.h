@@ -208,6 +208,8 @@ public:
     void mnuTextSup_Click();
     void mnuTextSub_Click();
     void mnuTextComment_Click();
+    // The font colour: the selection wrapped in a font tag of the chosen colour and shown in it.
+    void mnuTextFontColor_Click();
     // Special characters and section tags
     void mnuSpecialNon_Click();
     void mnuSpecialAmp_Click();
@@ -235,6 +237,7 @@ public:
     void mnuDIR_Click();
     void mnuListTitle_Click();
     void mnuListDefItem_Click();
+    void mnuListAssistant_Click();
     // ASP.NET page skeletons
     void doASPNetVB();
     void doASPNetCSharp();
@@ -248,6 +251,8 @@ public:
     // modal and another modeless). A name no line registers opens nothing.
     void OpenAssistant(const QString& name);
     void OpenAssistant(const QString& name, Assistants::Opens how);
+    // Whether OpenAssistant opens anything for the name (a registry line or a stand-in).
+    bool HasAssistant(const QString& name) const;
     // Stand-ins: an opener here is used instead of the registry's line (tests record what opens).
     QHash<QString, std::function<void()>> AssistantOpeners;
     // The page's style block handed to the style-sheet builder or the meta tag assistant by the command
@@ -270,6 +275,21 @@ public:
     // links, names and backgrounds
     void mnuInsertName_Click();
     void mnuWebFixed_Click();
+    // the items that only open an assistant (frmMain_Launchers.cpp)
+    void mnuInsertAnchor_Click();
+    void mnuInsertLink_Click();
+    void mnuInsertMailto_Click();
+    void mnuInsertImage_Click();
+    void ImageSelect();
+    void mnuWebImage_Click();
+    void mnuInternational_Click();
+    void mnuFocus_Click();
+    void mnuTabs_Click();
+    void mnuFormsAssistant_Click();
+    void mnuInsertFormContents_Click();
+    void mnuFormatAssistant_Click();
+    void mnuPick_Click();
+    void mnuSafe_Click();
     // tables
     void Table();
     void Row();
@@ -285,6 +305,10 @@ public:
     void mnuTablePad_Click();
     void mnuTableBackground_Click();
     void mnuBkgColor_Click();
+    // The table cell assistant (modal, on the saved selection and caret) and the table assistant.
+    void Cell();
+    void mnuTableCell_Click();
+    void mnuTableWizard_Click();
     // table from text
     void mnuCreateTable_Click();
     void TableFromText();
