@@ -42,6 +42,9 @@ private slots:
         testenv::CloseAllEditors();
         gAutoColor = false;
     }
+    void cleanupTestCase() {
+        if (frmMain::HasInstance()) Unload(&frmMain::instance()); // its hand-off socket goes with it
+    }
 
     void listCleanUpKeepsThePageStyleThroughOpenAndSave_data() {
         QTest::addColumn<QByteArray>("br");
