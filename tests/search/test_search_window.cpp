@@ -79,6 +79,12 @@ class TestSearchWindow : public QObject {
 private slots:
     void initTestCase() { testenv::Init(); }
 
+    // The main frame goes with its hand-off channel.
+    void cleanupTestCase() {
+        testenv::CloseAllEditors();
+        if (frmMain::HasInstance()) QVERIFY(vb::Unload(frmMain::existing()));
+    }
+
     void init() {
         testenv::ResetCase();
         QDir temp(testenv::TempFolder());
