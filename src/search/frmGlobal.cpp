@@ -11,6 +11,8 @@
 #include "search/frmGlobalSelect.h"
 #include "search/frmGlobalSettings.h"
 
+#include <QCoreApplication>
+
 using vb::vbCr;
 
 namespace {
@@ -140,6 +142,12 @@ frmGlobal::frmGlobal() : vb::Form(QStringLiteral("frmGlobal")) {
     Run.ui.EndApplication = [this] { endApplication(); };
     connect(&Run, &SearchRun::Progress, this, [this](const QString& text) { Label5->SetCaption(text); });
     connect(&Run, &SearchRun::CaptionChanged, this, [this](const QString& text) { SetCaption(text); });
+    // The program ending while a run goes on: the run stops after the file in hand first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!Run.Running()) return;
+        Run.Stop();
+        Run.Wait();
+    });
 
     SetBorderStyle(vb::vbFixedSingle);
     SetHeight(4560);

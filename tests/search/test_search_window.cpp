@@ -251,6 +251,32 @@ private slots:
         QCOMPARE(vb::Desktop::Recorded(), QStringList{path("sub/page.asp")});
     }
 
+    // Picking a drive whose folder has gone: "Put disc in drive."; Retry tries again, Cancel puts the drive
+    // list back on the folder list's drive and leaves the folder list where it was.
+    void driveGone() {
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString home = testenv::MakeFolder("home-drive");
+        qputenv("HOME", QFile::encodeName(home));
+        frmGlobal& w = frmGlobal::instance();
+        const QString folder = w.Dir1->Path();
+        QCOMPARE(w.Drive1->List(0), home);
+        QDir(home).removeRecursively();
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbRetry);
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbCancel);
+        w.Drive1->setCurrentIndex(0); // the user's pick
+        qputenv("HOME", oldHome);
+        const auto boxes = vb::Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), qsizetype(2));
+        for (const auto& box : boxes) {
+            QCOMPARE(box.prompt, QStringLiteral("Put disc in drive."));
+            QCOMPARE(box.title, QStringLiteral("ZUV [drive error]"));
+            QCOMPARE(box.buttons, int(vb::vbRetryCancel));
+        }
+        QCOMPARE(w.Drive1->Drive(), vb::DriveOf(folder));
+        QCOMPARE(w.Dir1->Path(), folder);
+        QVERIFY(m_ended.isEmpty());
+    }
+
     // A run from the window: the checks' messages come in its boxes, the caption follows the run, and the
     // window is idle again after it.
     void runFromWindow() {
