@@ -66,6 +66,7 @@ void frmMain::SetFrameHooks() {
         }
         return names;
     };
+    h.ShowSqlSyntax = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmSyntax")); };
     ShowPublishDialog = [] { frmFTP::ShowPublishDialog(); };
     ShowTagStripper = [](const QString& path) { Form1::ShowStripper(path); };
     frmFind::ShowMultiFileSearch = [] { frmGlobal::ShowWindow(); };
