@@ -91,6 +91,7 @@ private slots:
         for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
             temp.remove(name);
         m_ended.clear();
+        QFile::remove(SavedSearchSettings::FilePath());
         frmGlobal::EndApplication = [this] { m_ended << QStringLiteral("end"); };
         m_root = testenv::MakeFolder(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
                                      QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
@@ -505,6 +506,60 @@ private slots:
         w.cmdGet->DoClick();
         QVERIFY(!QFileInfo::exists(SavedSearchSettings::FilePath()));
         QVERIFY(!frmGlobalSelect::HasInstance());
+    }
+
+    // An entry cut short after its find line: Apply sets nothing, says the file is corrupt, and the window
+    // still goes back to idle with its folder check. Typed text that names no entry applies nothing.
+    void selectDialogEdgeCases_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("cut short") << false;
+        QTest::newRow("typed name") << true;
+    }
+    void selectDialogEdgeCases() {
+        QFETCH(bool, typed);
+        testenv::WriteFile(SavedSearchSettings::FilePath(), "\r\nShort\r\nfound\r\n");
+        frmGlobal& w = window("before", "after");
+        w.txtSearchPath->SetText(path("missing"));
+        vb::QueueModalScript("frmGlobalSelect", [typed](vb::Form& f) {
+            auto& d = static_cast<frmGlobalSelect&>(f);
+            if (typed) d.Combo1->SetText("Shor");
+            d.cmdOK->DoClick();
+        });
+        w.cmdGet->DoClick();
+        // The value read just before the file ended is not set.
+        QCOMPARE(w.txtFind->Text(), QStringLiteral("before"));
+        QCOMPARE(w.txtReplace->Text(), QStringLiteral("after"));
+        QStringList prompts;
+        for (const auto& box : vb::Dialogs::MessageBoxes())
+            prompts << box.prompt;
+        const QString folderMessage = path("missing") + vbCr + "Invalid path or restricted permissions." +
+                                      vbCr + "Please try a different path.";
+        if (typed)
+            QCOMPARE(prompts, QStringList{folderMessage});
+        else
+            QCOMPARE(prompts, QStringList({mdlUtil::AppFolder() + "zuv.ini is corrupt." + vbCr +
+                                               "Delete file and resave settings.",
+                                           folderMessage}));
+        QCOMPARE(w.Label5->Caption(), QStringLiteral("Progress indicator"));
+        QVERIFY(!frmGlobalSelect::HasInstance());
+    }
+
+    // Escape closes the save dialog without saving; an empty name is refused with the dialog left open.
+    void saveDialogKeys() {
+        frmGlobal& w = window();
+        w.txtSearchPath->SetText(m_root);
+        bool stayed = false;
+        vb::QueueModalScript("frmGlobalSettings", [&](vb::Form& f) {
+            auto& d = static_cast<frmGlobalSettings&>(f);
+            d.cmdOK->DoClick();
+            stayed = d.IsLoaded();
+            QTest::keyClick(d.txtName->lineEdit(), Qt::Key_Escape);
+        });
+        w.cmdSave->DoClick();
+        QVERIFY(stayed);
+        QVERIFY(testenv::ShowedOneMessageBox("You must select a name", "Webrix", vb::vbOKOnly));
+        QVERIFY(!frmGlobalSettings::HasInstance());
+        QVERIFY(!QFileInfo::exists(SavedSearchSettings::FilePath()));
     }
 
     // Exit in the file error prompt runs the program's normal shutdown once the run has ended: a changed

@@ -259,6 +259,23 @@ private slots:
         QCOMPARE(testenv::ReadFile(path("page.TXT")), QByteArray("x\r\n"));
     }
 
+    // A save that cannot be written says nothing, leaves the old file whole and the text marked unsaved.
+    void saveFails() {
+        const QString html = file("page.htm", "<b>x</b>\r\n");
+        Form1& f = open(html);
+        f.mnuStrip->trigger();
+        vb::Dialogs::ClearAll();
+        f.text1->SetSelStart(0);
+        f.text1->SetSelText("typed ");
+        vb::FileIO::SetFailWritesUnder(m_root);
+        vb::Dialogs::QueueAnswer(vb::Dialogs::Answer::Files({path("page.TXT")}));
+        f.mnuSave->trigger();
+        vb::FileIO::SetFailWritesUnder(QString());
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(testenv::ReadFile(path("page.TXT")), QByteArray("x\r\n"));
+        QVERIFY(f.mbTextChanged);
+    }
+
     // A strip that fails says why and keeps the page: the text file of a ".TXT" page would be the page
     // itself, a write may fail, the page may have gone. Save then asks for a name and never writes the page.
     void failedStrip_data() {
