@@ -4,6 +4,7 @@
 #include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/mdlTags.h"
+#include "platform/RichTextBox.h"
 #include "platform/TreeView.h"
 #include "shell/frmMain.h"
 #include "toolbox/AspNetControls.h"
