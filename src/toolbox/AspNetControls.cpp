@@ -145,8 +145,12 @@ void FormStructure() {
     const QString close = QStringLiteral("</Form>");
     if (step.Box().SelLength() > 0) {
         writePair({QString(), open, close, mdlColor::kScriptColor}, false);
-        // The form tags take the page's colours rather than the insertion blue.
+        // The form tags take the page's colours rather than the insertion blue; the wrapped text stays
+        // selected.
+        vb::RichTextBox& txt = step.Box();
+        const qsizetype start = txt.SelStart(), length = txt.SelLength();
         frmMain::instance().RecolorDocument();
+        txt.Select(start, length);
         return;
     }
     step.Write(
