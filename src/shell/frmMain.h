@@ -402,6 +402,14 @@ public:
     void mnuUnderRequestContent_Click(int index);
     // The web address the Response menu's Redirect item writes.
     static inline const QString kRedirectAddress = QStringLiteral("http://www.example.com/");
+    // ---- code library commands [code-library]
+    // Insert > Code Library by item index: 0 the Code Librarian, 1 Insert Code into Library; an error
+    // gives the focus back to the editor and reports nothing.
+    void mnuCodeBank(int Index);
+    // With a selection: the Code Librarian in add mode, the selection as the new snippet's code.
+    void InsertCode();
+    // The hidden Insert menu's Code Library items.
+    void BuildCodeLibraryMenu();
     // ---- command dispatch and document commands [dispatch]
     // Every tool click and shortcut of the command bars arrives here (see CommandDispatch).
     void DispatchCommandTool(const QString& toolName, const QVariant& tag = QVariant());

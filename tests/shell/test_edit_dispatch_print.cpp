@@ -110,8 +110,8 @@ private slots:
         QVERIFY(!CommandDispatch::Dispatch("miNoSuchTool"));
         QCOMPARE(mainFrame().EditorWindows().size(), 1);
         // A row whose handler is not built yet does nothing.
-        QVERIFY(!CommandDispatch::IsRegistered("frmMain.mnuCodeBank"));
-        QVERIFY(!CommandDispatch::Dispatch("miCodeLibrarian"));
+        QVERIFY(!CommandDispatch::IsRegistered("frmMain.mnuSafe"));
+        QVERIFY(!CommandDispatch::Dispatch("miSafeWebColors"));
         QVERIFY(CommandDispatch::Dispatch("miFNew"));
         QCOMPARE(mainFrame().EditorWindows().size(), 2);
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace testenv {
 
@@ -35,6 +36,11 @@ void Init() {
     if (!g_root) {
         g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
         g_root->setAutoRemove(true);
+        // The run's folder goes when the test program ends, leaving nothing in the shared temp folder.
+        std::atexit([] {
+            delete g_root;
+            g_root = nullptr;
+        });
     }
     const QString root = g_root->path();
     QDir().mkpath(root + QStringLiteral("/config"));
