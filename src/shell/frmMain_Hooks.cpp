@@ -2,6 +2,7 @@
 #include "assistants/forms/frmFocus.h"
 #include "editor/frmEdit.h"
 #include "publish/frmFTP.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/MainFrameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -34,6 +35,8 @@ void frmMain::SetFrameHooks() {
         box.SetWidth(box.DockedWidth());
         frmMain::instance().abDDWordPad->RecalcLayout();
     };
+    h.LocalFilesSetDrive = [] { FilePanes::SetDrive(); };
+    h.LocalFilesSetPattern = [](const QString& pattern) { FilePanes::SetPattern(pattern); };
     h.ShowUserDefinedTags = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmUDC")); };
     h.DoTabs = [](const QString& style) { frmMain::instance().DoTabs(style); };
     h.doCaptions = [] { frmMain::instance().doCaptions(); };
@@ -71,5 +74,6 @@ void frmMain::SetFrameHooks() {
         main.SetBandVisibleFlag(QStringLiteral("barToolBox"), true);
         main.SetBandVisibleFlag(QStringLiteral("barServer"), true);
         main.RecalcLayout();
+        FilePanes::ListLinks();
     };
 }
