@@ -22,6 +22,13 @@ namespace {
 
 const QString kForm = QStringLiteral("frmLocalFiles");
 constexpr int kSplitTop = 405;
+const QString kDesignPattern = QStringLiteral("*.asp;*.htm;*.html;*.css;*.txt;*.inc;*.map");
+
+// The pattern of the options; never stored yet (empty), the list keeps the types it starts with rather
+// than showing no file at all.
+QString optionsPattern() {
+    return gLocalFilePattern.isEmpty() ? kDesignPattern : gLocalFilePattern;
+}
 
 // Paths join with "/", and "//" becomes "/" (a file in "/" itself).
 QString joinPath(const QString& folder, const QString& name) {
@@ -43,7 +50,7 @@ frmLocalFiles::frmLocalFiles() : vb::Form(QStringLiteral("frmLocalFiles")) {
     File1->setObjectName(QStringLiteral("File1"));
     split->Host(Dir1, QStringLiteral("HI"));
     split->Host(File1, QStringLiteral("Lo"));
-    File1->SetPattern(QStringLiteral("*.asp;*.htm;*.html;*.css;*.txt;*.inc;*.map"));
+    File1->SetPattern(kDesignPattern);
     split->SetSPL_Orientation(1);
     split->SetSPL_SenseWidth(3);
     split->SetSPL_Ind_Width(1);
@@ -108,7 +115,7 @@ void frmLocalFiles::Drive1_Change() {
     HTMLModule::Trap(kForm + QStringLiteral("DriveChange Error"), [this] {
         Dir1->SetPath(Drive1->Drive());
         vb::DoEvents();
-        File1->SetPattern(gLocalFilePattern);
+        File1->SetPattern(optionsPattern());
         vb::DoEvents();
         File1->Refresh();
     });
@@ -117,7 +124,7 @@ void frmLocalFiles::Drive1_Change() {
 void frmLocalFiles::Dir1_Change() {
     HTMLModule::Trap(kForm + QStringLiteral("DirChange Error"), [this] {
         vb::DoEvents();
-        File1->SetPattern(gLocalFilePattern);
+        File1->SetPattern(optionsPattern());
         vb::DoEvents();
         File1->SetPath(Dir1->Path());
         File1->Refresh();
@@ -125,7 +132,7 @@ void frmLocalFiles::Dir1_Change() {
 }
 
 void frmLocalFiles::SetPattern(const QString& pattern) {
-    File1->SetPattern(pattern);
+    File1->SetPattern(pattern.isEmpty() ? kDesignPattern : pattern);
     File1->Refresh();
 }
 
