@@ -28,6 +28,8 @@ const QString kForm = QStringLiteral("frmRemoteFiles");
 const QString kConnectedImage = QStringLiteral("FTPSITECONNECTED");
 const QString kConnect = QStringLiteral("&Connect");
 const QString kDisConnect = QStringLiteral("Dis&Connect");
+// The toolbox's standard docked width, as the frame sets it at start.
+constexpr int kToolboxStandardWidth = 2800;
 
 // The pane's pictures by key, in the image list's order, with the picture each stands on.
 struct PaneImage {
@@ -522,10 +524,9 @@ void frmRemoteFiles::FTPToolbar_ButtonClick(int Index) {
         vb::ResumeNext([] {
             frmMain& main = frmMain::instance();
             vb::CommandBarBand& box = main.abDDWordPad->Band(QStringLiteral("barToolBox"));
-            if (box.Width() > box.DockedWidth())
-                box.SetWidth(box.DockedWidth());
-            else
-                box.SetWidth(main.ScaleWidth());
+            box.SetDockedWidth(box.DockedWidth() > kToolboxStandardWidth ? kToolboxStandardWidth
+                                                                         : main.ScaleWidth());
+            box.SetWidth(box.DockedWidth());
             main.abDDWordPad->RecalcLayout();
         });
         break;

@@ -64,21 +64,24 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<qsizetype>>("starts");
-        QTest::newRow("a sub") << "Private Sub Form_Load()\r\n" << "Sub " << QStringList{"Form_Load()"}
-                               << QList<qsizetype>{12};
+        QTest::newRow("a sub") << "Private Sub Form_Load()\r\n"
+                               << "Sub " << QStringList{"Form_Load()"} << QList<qsizetype>{12};
         QTest::newRow("a function with a comment")
-            << "Function GetName(id) ' comment\r\n" << "Function " << QStringList{"GetName(id) ' comment"}
-            << QList<qsizetype>{9};
-        QTest::newRow("End Sub is no name") << "End Sub\r\nx" << "Sub " << QStringList{} << QList<qsizetype>{};
-        QTest::newRow("keyword and blank only") << "Sub \r\nx" << "Sub " << QStringList{""} << QList<qsizetype>{4};
-        QTest::newRow("no word boundaries") << "dim mysub = 1\r\n" << "Sub " << QStringList{"= 1"}
-                                            << QList<qsizetype>{10};
-        QTest::newRow("twice, in order") << "Sub A\r\nSub A\r\n" << "Sub " << QStringList{"A", "A"}
-                                         << QList<qsizetype>{4, 11};
+            << "Function GetName(id) ' comment\r\n"
+            << "Function " << QStringList{"GetName(id) ' comment"} << QList<qsizetype>{9};
+        QTest::newRow("End Sub is no name") << "End Sub\r\nx"
+                                            << "Sub " << QStringList{} << QList<qsizetype>{};
+        QTest::newRow("keyword and blank only") << "Sub \r\nx"
+                                                << "Sub " << QStringList{""} << QList<qsizetype>{4};
+        QTest::newRow("no word boundaries") << "dim mysub = 1\r\n"
+                                            << "Sub " << QStringList{"= 1"} << QList<qsizetype>{10};
+        QTest::newRow("twice, in order") << "Sub A\r\nSub A\r\n"
+                                         << "Sub " << QStringList{"A", "A"} << QList<qsizetype>{4, 11};
         QTest::newRow("last line without a line break")
-            << "x\r\nsub Tail(a)" << "Sub " << QStringList{"Tail(a)"} << QList<qsizetype>{7};
-        QTest::newRow("one per line") << "Sub A Sub B\r\n" << "Sub " << QStringList{"A Sub B"}
-                                      << QList<qsizetype>{4};
+            << "x\r\nsub Tail(a)"
+            << "Sub " << QStringList{"Tail(a)"} << QList<qsizetype>{7};
+        QTest::newRow("one per line") << "Sub A Sub B\r\n"
+                                      << "Sub " << QStringList{"A Sub B"} << QList<qsizetype>{4};
     }
     void scansFindTheRestOfEachLine() {
         QFETCH(QString, text);
@@ -205,7 +208,8 @@ private slots:
                               "mnuunderlink(5)", "mnuunderlink(6)", "mnuunderlink(7)"}));
         QCOMPARE(w->txtEdit->SelText(), QStringLiteral("HTTPS://two.example/x"));
         // Below the last link: no menu, the selection stays.
-        p.List1_MouseDown(vb::vbRightButton, 0, 30, float(vb::PixelsToTwips(p.List1->viewport()->height() - 2)));
+        p.List1_MouseDown(vb::vbRightButton, 0, 30,
+                          float(vb::PixelsToTwips(p.List1->viewport()->height() - 2)));
         QCOMPARE(vb::PopupScript::Log().size(), 1);
         QCOMPARE(p.List1->ListIndex(), 1);
         // A double-click opens it too; Clear empties the list.

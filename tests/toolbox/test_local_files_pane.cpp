@@ -201,7 +201,8 @@ private slots:
         QCOMPARE(p.File1->ListIndex(), 1);
         // Between items (below the last): the menu opens, the selection stays.
         vb::PopupScript::Queue(QString());
-        p.File1_MouseDown(vb::vbRightButton, 0, 30, float(vb::PixelsToTwips(p.File1->viewport()->height() - 2)));
+        p.File1_MouseDown(vb::vbRightButton, 0, 30,
+                          float(vb::PixelsToTwips(p.File1->viewport()->height() - 2)));
         QCOMPARE(p.File1->ListIndex(), 1);
         QCOMPARE(vb::PopupScript::Log().size(), 2);
         // Other buttons do nothing.
