@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 #include "writing/ActiveEditor.h"
@@ -58,12 +59,17 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     txtEdit->KeyUp = [this](int& code, int shift) { txtEdit_KeyUp(code, shift); };
     txtEdit->MouseDown = [this](int b, int s, float x, float y) { txtEdit_MouseDown(b, s, x, y); };
     txtEdit->MouseUp = [this](int b, int s, float x, float y) { txtEdit_MouseUp(b, s, x, y); };
+    // The remote-files pane's boxes follow the document whose source view has or loses the focus.
+    txtEdit->GotFocus = [] { FilePanes::UpdateFileNames(); };
+    txtEdit->LostFocus = [] { FilePanes::UpdateFileNames(); };
 }
 
 frmEdit::~frmEdit() {
     // When the last visible editor window is gone, the editor-dependent commands go off.
     if (frmMain::existing() && !Extract::IsFormVisible(QStringLiteral("frmEdit")))
         vb::CatchToErr([] { mdlEditFunctions::EnableEditorCommands(false); });
+    // The links pane follows the window that is active now, or empties without one.
+    if (frmMain::existing()) FilePanes::SubRefresh();
 }
 
 clsDocument& frmEdit::objDocument() {

@@ -35,6 +35,16 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
+void Remove(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        Raise(errFileNotFound, QStringLiteral("File not found: %1").arg(path));
+    if (info.isDir()) Raise(errPathFileAccess, QStringLiteral("%1: is a folder, not a file").arg(path));
+    if (WriteFailsFor(path)) Raise(errPathFileAccess, QStringLiteral("%1: Permission denied").arg(path));
+    QFile f(path);
+    if (!f.remove()) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+}
+
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly) {
     QFileInfo fi(path);
     if (!fi.absoluteDir().exists())

@@ -16,6 +16,10 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = f
 // WriteAtomic's; the file is readable by the user alone.
 void WriteScratch(const QString& path, const QByteArray& bytes);
 
+// Deletes one file: error 53 when it is not there, 75 when it cannot be removed (the description naming
+// the path and the reason). A folder is not a file.
+void Remove(const QString& path);
+
 // Test seam: every write to a file inside folder fails as a denied write would ("" clears it).
 void SetFailWritesUnder(const QString& folder);
 bool WriteFailsFor(const QString& path);

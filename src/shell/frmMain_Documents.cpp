@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -43,6 +44,7 @@ bool frmMain::Save() {
         mdlEditFunctions::EnableSave(false);
         written = true;
     });
+    FilePanes::UpdateFileNames();
     return written;
 }
 
@@ -83,6 +85,7 @@ void frmMain::SaveAs() {
         else
             HTMLModule::ReportError(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("SaveAs")));
     }
+    FilePanes::UpdateFileNames();
 }
 
 void frmMain::GetDir() {
@@ -240,6 +243,8 @@ void frmMain::OpenTheFile(const QString& path, const QString& title) {
         }
         vb::DoEvents();
     });
+    FilePanes::SubRefresh();
+    FilePanes::UpdateFileNames();
 }
 
 void frmMain::OpenRecentFile(int entry) {
@@ -288,6 +293,8 @@ void frmMain::OpenFile(const QString& name) {
             Cancel = true;
         vb::Err().Clear();
     }
+    FilePanes::SubRefresh();
+    FilePanes::UpdateFileNames();
 }
 
 void frmMain::OutsideLoad(const QString& strFileToLoad) {

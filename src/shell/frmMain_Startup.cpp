@@ -14,6 +14,7 @@
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
 #include "settings/cRegistry.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/PaneTable.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/cMRUFileList.h"
@@ -95,6 +96,7 @@ void frmMain::wireCommandBar() {
     cb.WindowListActivate = [this](int index) {
         const QList<frmEdit*> windows = EditorWindows();
         if (index >= 0 && index < windows.size()) ActivateEditorWindow(windows[index]);
+        FilePanes::SubRefresh();
     };
     // The empty background of the frame moves the window, as its title bar would.
     m_mdi->viewport()->installEventFilter(this);
@@ -229,7 +231,12 @@ void frmMain::ToggleCodeLibraryPane() {
 }
 
 void frmMain::OnChildBandChange(vb::CommandBarBand& child) {
-    if (child.Name() == QLatin1String("cbLocalFiles")) gLocalFilesPending = false;
+    if (child.Name() == QLatin1String("cbDirLinks")) FilePanes::SubRefresh();
+    if (child.Name() == QLatin1String("cbLocalFiles")) {
+        // Only the first showing after start points the pane at the working folder again.
+        if (gLocalFilesPending) FilePanes::SetDrive();
+        gLocalFilesPending = false;
+    }
 }
 
 // ---------------------------------------------------------------- recent files
@@ -408,6 +415,7 @@ void frmMain::Form_Load() {
     skipOnError([this] {
         gFieldTabIndexMode = false;
         gLocalFilesPending = true;
+        FilePanes::SetDrive();
         vb::DoEvents();
     });
     skipOnError(
