@@ -954,11 +954,21 @@ void RichTextBox::LoadFile(const QString& path) {
     SetText(decoded.text);
     m_encoding = decoded.encoding;
     FileName = path;
+    m_diskPath = path;
+    m_diskStamp = FileIO::StampOf(path);
 }
 
 void RichTextBox::SaveFile(const QString& path, int format) {
     Q_UNUSED(format)
     FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding));
+    m_diskPath = path;
+    m_diskStamp = FileIO::StampOf(path);
+}
+
+bool RichTextBox::ChangedOnDisk(const QString& path) const {
+    if (path.isEmpty() || path != m_diskPath) return false;
+    const FileIO::DiskStamp now = FileIO::StampOf(path);
+    return now.exists && !(now == m_diskStamp);
 }
 
 qsizetype RichTextBox::GetLineFromChar(qsizetype pos) const {

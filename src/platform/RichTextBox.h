@@ -124,6 +124,9 @@ public:
     // save leaves the old file whole. format 1 (text) is the only one written.
     void SaveFile(const QString& path, int format = 1);
     FileIO::Encoding Encoding() const { return m_encoding; }
+    // True when the file at path exists and is not as this box last loaded or saved it (another program
+    // wrote, replaced or touched it since). A path this box never loaded or saved counts as unchanged.
+    bool ChangedOnDisk(const QString& path) const;
     void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
 
     // Line of a position (0-based, counting CR LF, CR and LF breaks) and first position of a line (-1 past
@@ -262,6 +265,8 @@ private:
     std::optional<Resync> m_resync;
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
+    QString m_diskPath; // the file last loaded or saved, and how it stood on disk then
+    FileIO::DiskStamp m_diskStamp;
     std::vector<UndoEntry> m_undo, m_redo;
     qsizetype m_lastSelStart = -1, m_lastSelLength = -1;
 };

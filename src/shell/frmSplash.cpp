@@ -6,6 +6,7 @@
 #include "shell/mdlMain.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -43,13 +44,19 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     resize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2895));
     Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), 60, 135, 5655, 1035);
     Image1->setPixmap(banner(Image1->width(), Image1->height()));
-    Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 360, 1620, 5200, 300);
+    // The slogan spans the splash and is centred; a desktop font wider than the designed one gets a smaller
+    // size, so the slogan always fits its label.
+    Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 60, 1620, 5655, 300);
     Label3->SetCaption(QStringLiteral("\"The Best ASP Text Editor in the Galaxy\""));
     Label3->SetFontSize(12);
     Label3->SetFontBold(true);
     Label3->SetFontItalic(true);
+    Label3->SetAlignment(2);
+    while (Label3->FontSize() > 6 &&
+           QFontMetrics(Label3->font()).horizontalAdvance(Label3->Caption()) > Label3->width())
+        Label3->SetFontSize(Label3->FontSize() - 0.5);
     Label2 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label2"), 1470, 1860, 3000, 360);
-    Label2->SetCaption(QStringLiteral("For Win32 Systems"));
+    Label2->SetCaption(QStringLiteral("For Linux Systems"));
     Label2->SetFontSize(13.5);
     Label2->SetFontBold(true);
     Label2->SetFontItalic(true);
