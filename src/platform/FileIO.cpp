@@ -135,12 +135,16 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly) {
         }
         ::fchmod(out.handle(), st.st_mode & 07777);
     }
+    // The system's own reason (a full disk, a size limit) says more than the stream's.
+    errno = 0;
     if (out.write(bytes) != bytes.size()) {
-        QString why = out.errorString();
+        QString why = errno != 0 ? systemError() : out.errorString();
         out.cancelWriting();
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
-    if (!out.commit()) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, out.errorString()));
+    if (!out.commit())
+        Raise(errPathFileAccess,
+              QStringLiteral("%1: %2").arg(path, errno != 0 ? systemError() : out.errorString()));
 }
 
 void WriteScratch(const QString& path, const QByteArray& bytes) {

@@ -3,6 +3,7 @@
 #include "shell/mdlMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -23,20 +24,23 @@ clsSubClass::~clsSubClass() {
 bool clsSubClass::StartIt() {
     const QString path = mdlMain::ChannelPath();
     if (!path.startsWith(QLatin1Char('/'))) return false; // no private folder to listen in
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        // A channel that still answers belongs to a running copy and stays; only one left behind by a copy
-        // that ended without closing it is replaced.
+    // A channel that still answers belongs to a running receiver and stays (listening would put a new one
+    // in its place); only one left behind by a copy that ended without closing it is replaced.
+    if (QFileInfo::exists(path)) {
         QLocalSocket probe;
         probe.connectToServer(path);
-        if (probe.waitForConnected(200)) {
+        if (probe.waitForConnected(500)) {
             probe.abort();
             return false;
         }
         if (!mdlMain::ChannelIsOurs(path)) return false;
         QLocalServer::removeServer(path);
-        if (!m_server->listen(path)) return false;
+    }
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        m_server.reset();
+        return false;
     }
     QObject::connect(m_server.get(), &QLocalServer::newConnection, this, [this] { onNewConnection(); });
     return true;
