@@ -127,6 +127,9 @@ public:
     // True when the file at path exists and is not as this box last loaded or saved it (another program
     // wrote, replaced or touched it since). A path this box never loaded or saved counts as unchanged.
     bool ChangedOnDisk(const QString& path) const;
+    // A tab in the view is this many characters of the box's font wide.
+    static constexpr int kTabCharacters = 4;
+    qreal TabWidth() const;
     void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
 
     // Line of a position (0-based, counting CR LF, CR and LF breaks) and first position of a line (-1 past
@@ -183,6 +186,7 @@ protected:
 
 private:
     friend class RichTextView;
+    void fitTabWidth();
     // A character format of the model: the table of them grows as formats are used and never shrinks,
     // so that a key stays valid in the undo history.
     struct CharFmt {

@@ -6,10 +6,14 @@
 #include "shell/mdlMain.h"
 
 #include <QApplication>
+#include <QExposeEvent>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -98,12 +102,29 @@ void frmSplash::Timer1_Timer() {
         frmMain& main = frmMain::instance();
         main.Show();
         vb::Unload(this);
+        DrawWhenShown(main);
     });
 }
 
 void frmSplash::ShowMainAndClose() {
     frmMain::instance().Show();
     vb::Unload(this);
+    DrawWhenShown(frmMain::instance());
+}
+
+void frmSplash::DrawWhenShown(QWidget& frame) {
+    // The frame shows while its start-up still runs (a file named on the command line opens in it), and
+    // the screen's first request to draw it can arrive while its drawing is frozen; without a window
+    // manager nothing asks again until the user clicks, and the splash's picture stays. The frame is drawn
+    // as that request would have it, once its start-up is over.
+    QPointer<QWidget> target(&frame);
+    QTimer::singleShot(0, &frame, [target] {
+        if (!target || !target->isVisible()) return;
+        QWindow* window = target->windowHandle();
+        if (!window) return;
+        QExposeEvent expose(QRegion(QRect(QPoint(0, 0), window->size())));
+        QCoreApplication::sendEvent(window, &expose);
+    });
 }
 
 void frmSplash::CloseSplash() {

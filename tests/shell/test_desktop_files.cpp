@@ -2,7 +2,10 @@
 // changed, and the per-user program folder.
 #include "editor/frmEdit.h"
 #include "platform/App.h"
+#include "platform/CommandBar.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/RichTextBox.h"
 #include "settings/Options.h"
 #include "shell/CommandLineFile.h"
 #include "shell/WindowPlacement.h"
@@ -13,6 +16,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QtTest>
 
 #include <limits>
@@ -75,6 +80,31 @@ private slots:
         // Once the window is framed (here by the platform's own border), its size is corrected.
         QTRY_COMPARE(w.frameGeometry(), QRect(120, 90, 640, 480));
         QVERIFY(w.geometry().width() < 640);
+    }
+
+    void aFloatingBandsStoredRectangleIsRangeChecked() {
+        frmMain& f = frmMain::instance();
+        const QString file = testenv::WriteFile(
+            testenv::MakeFolder("layout") + "/UserChanges.chg",
+            "{\"webrixCommandBarLayout\": 1, \"bands\": [{\"name\": \"barHTML\", \"floating\": true, "
+            "\"floatRect\": [2147483647, -2147483648, 2147483647, 2147483647]}]}");
+        f.abDDWordPad->LoadLayoutChanges(file);
+        const QRect r = f.abDDWordPad->Band("barHTML").Widget()->geometry();
+        QVERIFY2(r.width() > 0 && r.width() < 100000 && qAbs(r.x()) < 100000,
+                 qPrintable(QString::number(r.x())));
+    }
+
+    void withNoStoredFontTheEditorShowsTheFixedWidthFont() {
+        mdlOptions::ResetOptions();
+        frmMain::instance();
+        frmEdit* w = testenv::OpenEditor("<p>\tindented</p>");
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(w->txtEdit->FontName(), fixed.family());
+        QCOMPARE(GetSetting("Webrix", "Settings", "OptionsFont"), QString()); // the stored name stays empty
+        QFont shown = fixed;
+        shown.setPointSizeF(w->txtEdit->FontSize());
+        QCOMPARE(w->txtEdit->TabWidth(),
+                 RichTextBox::kTabCharacters * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
     }
 
     void theCommandLineFileProblems_data() {
@@ -147,10 +177,19 @@ private slots:
         const QString data = testenv::MakeFolder("xdg data");
         qunsetenv("WEBRIX_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        // An earlier run left the bars' layout beside the executable: it is carried over, once.
+        const QString left = QCoreApplication::applicationDirPath() + "/UserChanges.chg";
+        testenv::WriteFile(left, "earlier layout");
         App().ResetPath();
         QCOMPARE(App().Path(), data + "/webrix");
         QVERIFY(QFileInfo(data + "/webrix/common").isDir());
         QVERIFY(QFileInfo(data + "/webrix/TIPOFDAY.TXT").isFile());
+        QCOMPARE(testenv::ReadFile(data + "/webrix/UserChanges.chg"), QByteArray("earlier layout"));
+        QFile::remove(data + "/webrix/UserChanges.chg");
+        App().ResetPath();
+        App().Path();
+        QVERIFY(!QFileInfo::exists(data + "/webrix/UserChanges.chg"));
+        QFile::remove(left);
         // The user's changes stay; a shipped file the user lacks comes back at the next start.
         testenv::WriteFile(data + "/webrix/TIPOFDAY.TXT", "my own tips");
         QFile::remove(data + "/webrix/Webrixdocs.htm");
