@@ -130,6 +130,8 @@ public:
     // A tab in the view is this many characters of the box's font wide.
     static constexpr int kTabCharacters = 4;
     qreal TabWidth() const;
+    // The document's own line break ("\r\n", "\n" or "\r"): what pasted text and whole-text passes write.
+    const QString& LineBreak() const { return m_break; }
     void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
 
     // Line of a position (0-based, counting CR LF, CR and LF breaks) and first position of a line (-1 past
