@@ -15,6 +15,7 @@
 #include "writing/ActiveEditor.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,7 +92,11 @@ void frmEdit::Form_Load() {
             if (layoutExists) main.LoadLayoutChanges(layoutFile());
             main.RecalcLayout();
             txtEdit->move(0, 0);
-            if (!gEditorFontName.isEmpty()) txtEdit->SetFontName(gEditorFontName);
+            // With no font chosen the page shows in the desktop's fixed-width font; the stored name stays
+            // empty.
+            txtEdit->SetFontName(!gEditorFontName.isEmpty()
+                                     ? gEditorFontName
+                                     : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
             if (gEditorFontSize > 1) txtEdit->SetFontSize(gEditorFontSize);
             main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
                                 !gEditorFontName.isEmpty() && gEditorFontSize > 1

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -130,6 +131,7 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setFocusProxy(m_view);
+    fitTabWidth();
     QObject::connect(m_doc, &QTextDocument::contentsChange, m_view,
                      [this](int pos, int removed, int added) { onContentsChange(pos, removed, added); });
     QObject::connect(m_view, &QPlainTextEdit::cursorPositionChanged, m_view, [this] { onViewSelection(); });
@@ -441,6 +443,17 @@ void RichTextBox::SetFontName(const QString& name) {
     f.setFamily(name);
     m_view->setFont(f);
     m_doc->setDefaultFont(f);
+    fitTabWidth();
+}
+
+qreal RichTextBox::TabWidth() const {
+    return m_view->tabStopDistance();
+}
+
+void RichTextBox::fitTabWidth() {
+    // A tab is as wide as a fixed number of the font's characters, whatever the font and its size.
+    m_view->setTabStopDistance(kTabCharacters *
+                               QFontMetricsF(m_view->font()).horizontalAdvance(QLatin1Char(' ')));
 }
 
 double RichTextBox::FontSize() const {
@@ -453,6 +466,7 @@ void RichTextBox::SetFontSize(double points) {
     f.setPointSizeF(points);
     m_view->setFont(f);
     m_doc->setDefaultFont(f);
+    fitTabWidth();
 }
 
 OleColor RichTextBox::ColorAt(qsizetype pos) const {
@@ -954,11 +968,21 @@ void RichTextBox::LoadFile(const QString& path) {
     SetText(decoded.text);
     m_encoding = decoded.encoding;
     FileName = path;
+    m_diskPath = path;
+    m_diskStamp = FileIO::StampOf(path);
 }
 
 void RichTextBox::SaveFile(const QString& path, int format) {
     Q_UNUSED(format)
     FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding));
+    m_diskPath = path;
+    m_diskStamp = FileIO::StampOf(path);
+}
+
+bool RichTextBox::ChangedOnDisk(const QString& path) const {
+    if (path.isEmpty() || path != m_diskPath) return false;
+    const FileIO::DiskStamp now = FileIO::StampOf(path);
+    return now.exists && !(now == m_diskStamp);
 }
 
 qsizetype RichTextBox::GetLineFromChar(qsizetype pos) const {

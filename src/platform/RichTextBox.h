@@ -124,6 +124,12 @@ public:
     // save leaves the old file whole. format 1 (text) is the only one written.
     void SaveFile(const QString& path, int format = 1);
     FileIO::Encoding Encoding() const { return m_encoding; }
+    // True when the file at path exists and is not as this box last loaded or saved it (another program
+    // wrote, replaced or touched it since). A path this box never loaded or saved counts as unchanged.
+    bool ChangedOnDisk(const QString& path) const;
+    // A tab in the view is this many characters of the box's font wide.
+    static constexpr int kTabCharacters = 4;
+    qreal TabWidth() const;
     // The document's own line break ("\r\n", "\n" or "\r"): what pasted text and whole-text passes write.
     const QString& LineBreak() const { return m_break; }
     void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
@@ -182,6 +188,7 @@ protected:
 
 private:
     friend class RichTextView;
+    void fitTabWidth();
     // A character format of the model: the table of them grows as formats are used and never shrinks,
     // so that a key stays valid in the undo history.
     struct CharFmt {
@@ -264,6 +271,8 @@ private:
     std::optional<Resync> m_resync;
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
+    QString m_diskPath; // the file last loaded or saved, and how it stood on disk then
+    FileIO::DiskStamp m_diskStamp;
     std::vector<UndoEntry> m_undo, m_redo;
     qsizetype m_lastSelStart = -1, m_lastSelLength = -1;
 };

@@ -3,6 +3,7 @@
 #include "base/HTMLModule.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
@@ -17,6 +18,18 @@ namespace {
 void unloadFindDialog() {
     if (Extract::IsFormVisible(QStringLiteral("frmfind")))
         vb::Unload(vb::FindForm(QStringLiteral("frmFind")));
+}
+
+// Another program wrote the file since this window loaded or saved it: the user decides before it is
+// overwritten.
+bool OverwriteChangedFile(frmEdit& doc) {
+    const QString path = doc.txtEdit->FileName;
+    if (!doc.txtEdit->ChangedOnDisk(path)) return true;
+    return vb::MsgBox(
+               QStringLiteral("The file ") + path +
+                   QStringLiteral(" was changed on disk by another program since it was opened or last "
+                                  "saved.\r\n\r\nOverwrite it with this document?"),
+               vb::vbOKCancel | vb::vbExclamation) == vb::vbOK;
 }
 
 } // namespace
@@ -34,6 +47,7 @@ bool frmMain::Save() {
             gCurrentFile = gFilePath;
             doc.objDocument().Changed = false;
         } else {
+            if (!OverwriteChangedFile(doc)) return;
             doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
             doc.objDocument().DocName = Extract::FileNameFromPath(doc.txtEdit->FileName);
             gCurrentFile = doc.txtEdit->FileName;

@@ -52,11 +52,16 @@ void Init() {
     QDir().mkpath(root + QStringLiteral("/config"));
     QDir().mkpath(root + QStringLiteral("/data"));
     QDir().mkpath(root + QStringLiteral("/temp"));
+    // The instance lock and the hand-off channel live in the run's own private runtime folder.
+    QDir().mkpath(root + QStringLiteral("/runtime"));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     copyTree(QStringLiteral(WEBRIX_SOURCE_DATA_DIR), root + QStringLiteral("/program"));
     qputenv("WEBRIX_HOME", QFile::encodeName(root + QStringLiteral("/program")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("TEMP", QFile::encodeName(root + QStringLiteral("/temp")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     vb::App().ResetPath();
     if (!g_channel)
         g_channel =
