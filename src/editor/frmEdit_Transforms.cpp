@@ -2,6 +2,7 @@
 // Latin-1 letter conversions and Go To line. Every transform computes its result in memory and writes it
 // to the control once, so a large page is rewritten once, not once per pass.
 #include "base/Globals.h"
+#include "base/ReplacePasses.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Desktop.h"
@@ -154,14 +155,17 @@ void frmEdit::AlphaToNum() {
 }
 
 void frmEdit::Cleanup() {
-    QString t = txtEdit->Text();
-    t.replace(QStringLiteral("<UL>"), vbCrLf + QStringLiteral("<ul>") + vbCrLf);
-    t.replace(QStringLiteral("<OL>"), vbCrLf + QStringLiteral("<ol>") + vbCrLf);
-    t.replace(QStringLiteral("</UL>"), vbCrLf + QStringLiteral("</ul>") + vbCrLf);
-    t.replace(QStringLiteral("</OL>"), vbCrLf + QStringLiteral("</ol>") + vbCrLf);
-    t.replace(QStringLiteral("</li><li>"),
-              QStringLiteral("</li>") + vbCrLf + vb::vbTab + QStringLiteral("<li>"));
-    writeWholeText(*txtEdit, t);
+    // Run before every whole-document colouring: a page without these tags is only read, once.
+    const std::optional<QString> t = ReplacePasses::Apply(
+        txtEdit->Text(), {
+                             {QStringLiteral("<UL>"), vbCrLf + QStringLiteral("<ul>") + vbCrLf},
+                             {QStringLiteral("<OL>"), vbCrLf + QStringLiteral("<ol>") + vbCrLf},
+                             {QStringLiteral("</UL>"), vbCrLf + QStringLiteral("</ul>") + vbCrLf},
+                             {QStringLiteral("</OL>"), vbCrLf + QStringLiteral("</ol>") + vbCrLf},
+                             {QStringLiteral("</li><li>"),
+                              QStringLiteral("</li>") + vbCrLf + vb::vbTab + QStringLiteral("<li>")},
+                         });
+    if (t) writeWholeText(*txtEdit, *t);
 }
 
 void frmEdit::ConvertList() {
