@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench bench-all clean
 
 all: build
 
@@ -24,7 +24,12 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The table of speed figures beside their peers (bench/run); bench-all runs every benchmark program.
 bench: build
+	cmake --build $(BUILD) --target bench_all -j $(JOBS)
+	./bench/run $(BUILD)
+
+bench-all: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
