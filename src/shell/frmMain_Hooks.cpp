@@ -62,6 +62,7 @@ void frmMain::SetFrameHooks() {
         }
         return names;
     };
+    h.ShowSqlSyntax = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmSyntax")); };
     ShowPublishDialog = [] { frmFTP::ShowPublishDialog(); };
     h.ListExternalLinks = [] {
         // The links pane lists them; it and the data server pane come to the front.
