@@ -155,16 +155,18 @@ void frmEdit::AlphaToNum() {
 }
 
 void frmEdit::Cleanup() {
-    // Run before every whole-document colouring: a page without these tags is only read, once.
+    // Run before every whole-document colouring: a page without these tags is only read, once, and one
+    // with them is written once.
+    const QString br = vbCrLf;
     const std::optional<QString> t = ReplacePasses::Apply(
-        txtEdit->Text(), {
-                             {QStringLiteral("<UL>"), vbCrLf + QStringLiteral("<ul>") + vbCrLf},
-                             {QStringLiteral("<OL>"), vbCrLf + QStringLiteral("<ol>") + vbCrLf},
-                             {QStringLiteral("</UL>"), vbCrLf + QStringLiteral("</ul>") + vbCrLf},
-                             {QStringLiteral("</OL>"), vbCrLf + QStringLiteral("</ol>") + vbCrLf},
-                             {QStringLiteral("</li><li>"),
-                              QStringLiteral("</li>") + vbCrLf + vb::vbTab + QStringLiteral("<li>")},
-                         });
+        txtEdit->Text(),
+        {
+            {QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br},
+            {QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br},
+            {QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br},
+            {QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br},
+            {QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + vb::vbTab + QStringLiteral("<li>")},
+        });
     if (t) writeWholeText(*txtEdit, *t);
 }
 

@@ -695,12 +695,7 @@ void RichTextBox::SetText(const QString& text) {
     m_text = text;
     textChanged(0);
     rebuildPairs();
-    if (!m_pairs.empty() || (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
-        m_break = QStringLiteral("\r\n");
-    else if (text.contains(QLatin1Char('\n')))
-        m_break = QStringLiteral("\n");
-    else
-        m_break = QStringLiteral("\r");
+    takeBreakStyle();
     m_runs.Reset(text.size());
     const QTextCharFormat plain = plainFormat();
     {
@@ -724,6 +719,16 @@ void RichTextBox::SetText(const QString& text) {
     setTextDone();
 }
 
+void RichTextBox::takeBreakStyle() {
+    // A new text's line breaks give the style of those written later (CR LF when it has none).
+    if (!m_pairs.empty() || (!m_text.contains(QLatin1Char('\n')) && !m_text.contains(QLatin1Char('\r'))))
+        m_break = QStringLiteral("\r\n");
+    else if (m_text.contains(QLatin1Char('\n')))
+        m_break = QStringLiteral("\n");
+    else
+        m_break = QStringLiteral("\r");
+}
+
 void RichTextBox::setTextDone() {
     // What every assignment of the whole text ends with (the caller raised m_syncing).
     ++m_stamp;
@@ -739,20 +744,21 @@ void RichTextBox::setTextDone() {
 
 void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
     const qsizetype n = m_text.size();
-    qsizetype removed = 0, prevEnd = 0;
+    qsizetype removed = 0, prevEnd = 0, groupStart = 0;
     bool viewByEdits = !with.contains(QLatin1Char('\r')) && !with.contains(QLatin1Char('\n'));
     for (const Stretch& s : stretches) {
         if (s.start < prevEnd || s.length < 0 || s.start + s.length > n)
             Raise(errInvalidCall, QStringLiteral("stretches overlap"));
+        if (s.start > prevEnd || &s == &stretches.front()) groupStart = s.start; // stretches that touch
         prevEnd = s.start + s.length;
         removed += s.length;
-        // Line breaks replaced, or a lone CR and LF brought together, change the lines: the view then
-        // takes the whole new text.
+        // Line breaks replaced, a CR LF pair parted or a lone CR and LF brought together change the
+        // lines: the view then takes the whole new text.
         for (qsizetype i = s.start; i < prevEnd && viewByEdits; ++i)
             viewByEdits = !isBreakChar(m_text[i]);
-        if (with.isEmpty() && s.start > 0 && prevEnd < n && m_text[s.start - 1] == QLatin1Char('\r') &&
-            m_text[prevEnd] == QLatin1Char('\n'))
-            viewByEdits = false;
+        const bool crBefore = groupStart > 0 && m_text[groupStart - 1] == QLatin1Char('\r');
+        const bool lfAfter = prevEnd < n && m_text[prevEnd] == QLatin1Char('\n');
+        if (crBefore && lfAfter && (with.isEmpty() || s.length == 0)) viewByEdits = false;
     }
     QString text;
     text.reserve(n - removed + qsizetype(stretches.size()) * with.size());
@@ -763,7 +769,10 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
         from = s.start + s.length;
     }
     text += QStringView(m_text).sliced(from);
-    if (!viewByEdits || stretches.empty()) return SetText(text);
+    // An edit of the view costs about what loading a line does: with more stretches than lines, the
+    // view takes the whole new text.
+    if (!viewByEdits || stretches.empty() || qsizetype(stretches.size()) > m_doc->blockCount())
+        return SetText(text);
 
     m_resync.reset();
     m_formattedCopy.reset();
@@ -786,6 +795,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     m_text = std::move(text);
     textChanged(stretches.front().start);
     rebuildPairs();
+    takeBreakStyle();
     m_runs.Reset(m_text.size());
     setTextDone();
 }

@@ -232,6 +232,7 @@ private:
     void resetPending();
 
     void setTextDone();
+    void takeBreakStyle();
     void textChanged(qsizetype from);
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);

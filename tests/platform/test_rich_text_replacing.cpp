@@ -1,6 +1,7 @@
 // Many stretches of the text replaced in one assignment (Replace All): the text, lines, caret, formats,
 // history and events are those of assigning the whole new text, whatever line breaks stand around the
 // stretches; and the count of text changes with the first position each touched.
+#include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
 #include "support/TestEnv.h"
@@ -63,6 +64,22 @@ private slots:
         QTest::newRow("at both ends") << "xaax"
                                       << "x"
                                       << "yy";
+        // Fewer stretches than lines: the view is edited where they are.
+        QTest::newRow("few on many lines") << "xab\r\n\r\n\r\nab\r\n\n\r\r\nb"
+                                           << "ab"
+                                           << "ABC";
+        QTest::newRow("removed among lines") << "a-\r\n\r\n\r\n-b\r\n\r\n"
+                                             << "-"
+                                             << "";
+        QTest::newRow("lone CR and LF meet among lines") << "a\rX\nb\r\n\r\n\r\n"
+                                                         << "X"
+                                                         << "";
+        QTest::newRow("lone CR and LF meet after touching stretches") << "a\rXX\nb\r\n\r\n\r\n\r\n"
+                                                                      << "X"
+                                                                      << "";
+        QTest::newRow("line break among lines") << "a;b\r\n\r\n\r\n\r\n"
+                                                << ";"
+                                                << "\n";
         QTest::newRow("whole text") << "abc"
                                     << "abc"
                                     << "";
@@ -107,6 +124,31 @@ private slots:
         replaced.SetSelText(QStringLiteral("!"));
         QCOMPARE(replaced.Text(), expected + "!");
         QCOMPARE(viewLines(replaced).last(), viewLines(assigned).last() + "!");
+    }
+
+    void laterLineBreaksTakeTheNewTextsStyle() {
+        // A line break written into a text without any makes it the style, as a new text would.
+        for (const QString& typedBreak : {QStringLiteral("\n"), QStringLiteral("\r")}) {
+            RichTextBox assigned, replaced;
+            for (RichTextBox* box : {&assigned, &replaced}) {
+                box->SetText(QStringLiteral("ab;cd\r\n\r\n\r\n"));
+                box->SetSelStart(1);
+                box->SetSelText(typedBreak);
+                box->SetSelStart(6);
+                box->SetSelLength(6);
+                box->SetSelText(QString()); // the CR LF pairs go
+            }
+            const QString typed = replaced.Text();
+            assigned.SetText(QString(typed).replace(';', '-'));
+            replaced.SetTextReplacing({{typed.indexOf(';'), 1}}, QStringLiteral("-"));
+            Clipboard::SetText(QStringLiteral("x\r\ny"));
+            for (RichTextBox* box : {&assigned, &replaced}) {
+                box->SetSelStart(0);
+                box->Paste();
+            }
+            QCOMPARE(replaced.Text(), assigned.Text());
+            QVERIFY(replaced.Text().startsWith("x" + typedBreak + "y"));
+        }
     }
 
     void stretchesOutOfOrderAreRefused() {
