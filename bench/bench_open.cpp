@@ -18,6 +18,7 @@
 #include "platform/RichTextBox.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "shell/mdlMain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocalServer>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -50,6 +52,18 @@ qint64 statusKb(const char* field) { // a line of /proc/self/status, in kB
         if (line.startsWith(field))
             return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
     return -1;
+}
+
+// This run's folder (program folder, settings, temporary files).
+QString g_runDir;
+
+// The figures are out: the frame is not taken down, only this run's folder and the frame's hand-off
+// socket are removed.
+[[noreturn]] void finish() {
+    std::fflush(stdout);
+    QLocalServer::removeServer(mdlMain::ChannelName());
+    QDir(g_runDir).removeRecursively();
+    std::_Exit(0);
 }
 
 void settle() {
@@ -123,7 +137,7 @@ int childOpen(const QString& file, bool keystrokes) {
         std::printf("keystroke_us %lld\n", static_cast<long long>(us[us.size() / 2]));
     }
     std::fflush(stdout);
-    std::_Exit(0); // the figures are out: no need to take the frame down
+    finish();
 }
 
 // Replace All through the Find & Replace dialog on the coloured page: `--child replace FILE FIND WITH`.
@@ -152,8 +166,7 @@ int childReplace(const QString& file, const QString& find, const QString& with) 
         boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
     std::printf("replace_ms %lld\nreplaced %lld\n", static_cast<long long>(ms),
                 static_cast<long long>(count));
-    std::fflush(stdout);
-    std::_Exit(0);
+    finish();
 }
 
 // The empty frame as start-up leaves it: `--child startup START_MS`, START_MS the parent's clock (ms
@@ -163,8 +176,7 @@ int childStartup(qint64 startedAtMs) {
     const qint64 shownMs = QDateTime::currentMSecsSinceEpoch() - startedAtMs;
     std::printf("startup_ms %lld\nstartup_kb %lld\n", static_cast<long long>(shownMs),
                 static_cast<long long>(statusKb("VmHWM:")));
-    std::fflush(stdout);
-    std::_Exit(0);
+    finish();
 }
 
 // The open's steps one by one, with the time and the memory after each (for finding what stands in the
@@ -204,8 +216,7 @@ int childPhases(const QString& file) {
         frame.resize(1300, 800);
         settle();
     });
-    std::fflush(stdout);
-    std::_Exit(0);
+    finish();
 }
 
 // ---------------------------------------------------------------- the table (the parent process)
@@ -419,6 +430,7 @@ void startupRows(const QString& self, int runs) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
+    g_runDir = dir.path();
     prepareEnvironment(dir.path());
     QApplication app(argc, argv);
 

@@ -8,9 +8,17 @@ namespace ReplacePasses {
 bool AnyOccurs(const QString& text, const std::vector<Pass>& passes) {
     if (passes.empty()) return false;
     const QStringView view(text);
+    const qsizetype n = view.size();
     auto startsHere = [&](qsizetype i) {
-        for (const Pass& p : passes)
-            if (view.sliced(i).startsWith(p.pattern)) return true;
+        // Character by character: most places differ at once, and this walk meets many places.
+        for (const Pass& p : passes) {
+            const qsizetype m = p.pattern.size();
+            if (i + m > n) continue;
+            qsizetype k = 0;
+            while (k < m && view[i + k] == p.pattern[k])
+                ++k;
+            if (k == m) return true;
+        }
         return false;
     };
     // Patterns that all begin with one character: the walk jumps from one of those characters to the next.
@@ -26,7 +34,7 @@ bool AnyOccurs(const QString& text, const std::vector<Pass>& passes) {
     std::bitset<65536> firsts;
     for (const Pass& p : passes)
         firsts.set(p.pattern.front().unicode());
-    for (qsizetype i = 0; i < view.size(); ++i)
+    for (qsizetype i = 0; i < n; ++i)
         if (firsts.test(view[i].unicode()) && startsHere(i)) return true;
     return false;
 }

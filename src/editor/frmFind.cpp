@@ -27,16 +27,8 @@ void caretToTop() {
 // Every occurrence of find in text, ignoring case, each after the end of the one before.
 std::vector<vb::RichTextBox::Stretch> hitsIgnoringCase(const QString& text, const QString& find) {
     std::vector<vb::RichTextBox::Stretch> hits;
-    // The case-folded texts compare exactly where the case-blind search compares, character by
-    // character, and an exact search is several times quicker. A letter that folds into two (which
-    // would move the places) sends the search back to the case-blind one.
-    const QString foldedText = text.toCaseFolded(), foldedFind = find.toCaseFolded();
-    const bool aligned = foldedText.size() == text.size() && foldedFind.size() == find.size();
-    const QString& searched = aligned ? foldedText : text;
-    const QStringMatcher matcher(aligned ? foldedFind : find,
-                                 aligned ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    for (qsizetype at = matcher.indexIn(searched, 0); at >= 0;
-         at = matcher.indexIn(searched, at + find.size()))
+    const QStringMatcher matcher(find, Qt::CaseInsensitive);
+    for (qsizetype at = matcher.indexIn(text, 0); at >= 0; at = matcher.indexIn(text, at + find.size()))
         hits.push_back({at, find.size()});
     return hits;
 }
