@@ -156,8 +156,8 @@ void frmEdit::AlphaToNum() {
 
 void frmEdit::Cleanup() {
     // Run before every whole-document colouring: a page without these tags is only read, once, and one
-    // with them is written once.
-    const QString br = vbCrLf;
+    // with them is written once. The line breaks it adds are the page's own, so an LF file stays LF.
+    const QString br = txtEdit->LineBreak();
     const std::optional<QString> t = ReplacePasses::Apply(
         txtEdit->Text(),
         {
