@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build editor run install test bench clean
+.PHONY: all deps configure build editor run install test bench bench-all clean
 
 all: build
 
@@ -32,7 +32,12 @@ install: editor
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The table of speed figures beside their peers (bench/run); bench-all runs every benchmark program.
 bench: build
+	cmake --build $(BUILD) --target bench_all -j $(JOBS)
+	./bench/run $(BUILD)
+
+bench-all: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 

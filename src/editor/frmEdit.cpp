@@ -4,6 +4,7 @@
 #include "base/HTMLModule.h"
 #include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
+#include "completion/mdlContext.h"
 #include "editor/Extract.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"

@@ -40,6 +40,19 @@ public:
     const QString& Text() const { return m_text; }
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
+    // SetText of the text with each stretch (start, length: ascending, not overlapping, within the text)
+    // replaced by `with`: the same result, caret, events and emptied history, but the view changes only
+    // where the text does, so a page with thousands of hits is not loaded into the view again.
+    struct Stretch {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    void SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with);
+    // Every change of the text counts: Revision() grows with each. ChangedFrom(r) is the first position
+    // that a change since revision r touched (the text before it is as it was then): Text().size() when
+    // nothing changed, 0 when r is too old to tell. Lets a reader keep what it learnt of the text.
+    quint64 Revision() const { return m_revision; }
+    qsizetype ChangedFrom(quint64 revision) const;
     qsizetype SelStart() const;
     // Error 380 below 0; beyond the end clamps to the end. Collapses the selection.
     void SetSelStart(qsizetype pos);
@@ -227,6 +240,9 @@ private:
     void applyFormat(const FmtChange& change);
     void resetPending();
 
+    void setTextDone();
+    void takeBreakStyle();
+    void textChanged(qsizetype from);
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void rebuildPairs();
@@ -250,6 +266,8 @@ private:
     void repaintView();
 
     QString m_text;
+    quint64 m_revision = 0;
+    std::vector<std::pair<quint64, qsizetype>> m_changes; // (revision, first position) of the last changes
     std::vector<qsizetype> m_pairs; // model positions of the CR of each CR LF pair, ascending
     QString m_break = QStringLiteral("\r\n");
     FormatRuns m_runs;
