@@ -261,4 +261,5 @@ void frmMain::buildHiddenMenus() {
         a->setVisible(false);
 
     buildScriptMenus();
+    buildJavaScriptMenu();
 }

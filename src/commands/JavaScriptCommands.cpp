@@ -1,4 +1,6 @@
 // The JavaScript menu: script blocks, statement skeletons and mouse event attributes written at the caret.
+#include "commands/JavaScriptCommands.h"
+
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
@@ -22,7 +24,7 @@ QString skeleton(const QString& head, const QString& tail = QStringLiteral("}\r\
 
 } // namespace
 
-void frmMain::DoJs() {
+void JavaScriptCommands::DoJs() {
     trapped("mnuInsertScript_Click", [] {
         InsertMoves::WritePieces({
             {QStringLiteral("<SCRIPT LANGUAGE=\"Javascript\">\r\n"), mdlColor::kStyleColor},
@@ -35,7 +37,7 @@ void frmMain::DoJs() {
     });
 }
 
-void frmMain::DoInsertDynamic() {
+void JavaScriptCommands::DoInsertDynamic() {
     trapped("mnuInsertDynamic_Click", [] {
         InsertMoves::WriteAndSelect(
             {
@@ -47,7 +49,7 @@ void frmMain::DoInsertDynamic() {
     });
 }
 
-void frmMain::DoMouseStatus() {
+void JavaScriptCommands::DoMouseStatus() {
     trapped("mnuMouseStatus", [] {
         InsertMoves::WriteAndSelect(
             QStringLiteral(" onMouseOver=\"window.status='StatusBarMessageGoesHere'; return true\" "
@@ -56,7 +58,7 @@ void frmMain::DoMouseStatus() {
     });
 }
 
-void frmMain::DoWithFunctionOnMouseOver() {
+void JavaScriptCommands::DoWithFunctionOnMouseOver() {
     trapped("mnuJavaMouseOver_Click", [] {
         InsertMoves::WriteAndSelect(
             QStringLiteral(
@@ -65,7 +67,7 @@ void frmMain::DoWithFunctionOnMouseOver() {
     });
 }
 
-void frmMain::DoWithFunctionOnMouseOut() {
+void JavaScriptCommands::DoWithFunctionOnMouseOut() {
     trapped("mnuJavaMouseOut_Click", [] {
         InsertMoves::WriteAndSelect(
             QStringLiteral(
@@ -74,81 +76,82 @@ void frmMain::DoWithFunctionOnMouseOut() {
     });
 }
 
-void frmMain::mnuInsertScript_Click() {
+void JavaScriptCommands::mnuInsertScript_Click() {
     DoJs();
 }
-void frmMain::mnuInsertDynamic_Click() {
+void JavaScriptCommands::mnuInsertDynamic_Click() {
     DoInsertDynamic();
 }
-void frmMain::mnuMouseStatus() {
+void JavaScriptCommands::mnuMouseStatus() {
     DoMouseStatus();
 }
-void frmMain::mnuJavaMouseOver_Click() {
+void JavaScriptCommands::mnuJavaMouseOver_Click() {
     DoWithFunctionOnMouseOver();
 }
-void frmMain::mnuJavaMouseOut_Click() {
+void JavaScriptCommands::mnuJavaMouseOut_Click() {
     DoWithFunctionOnMouseOut();
 }
 
-void frmMain::mnuInsertJavaFor_Click() {
+void JavaScriptCommands::mnuInsertJavaFor_Click() {
     trapped("mnuInsertJavaFor_Click", [] { InsertMoves::Write(skeleton(QStringLiteral("for()"))); });
 }
 
-void frmMain::mnuInsertJavaFunction_Click() {
+void JavaScriptCommands::mnuInsertJavaFunction_Click() {
     trapped("mnuInsertJavaFunction_Click", [] {
         InsertMoves::WriteAndSelect(skeleton(QStringLiteral("function FunctionNameGoesHere()")),
                                     QStringLiteral("FunctionNameGoesHere"));
     });
 }
 
-void frmMain::mnuInsertJavaIf_Click() {
+void JavaScriptCommands::mnuInsertJavaIf_Click() {
     trapped("mnuInsertJavaIf_Click", [] { InsertMoves::Write(skeleton(QStringLiteral("if()"))); });
 }
 
-void frmMain::mnuInsertJavaElse_Click() {
+void JavaScriptCommands::mnuInsertJavaElse_Click() {
     trapped("mnuInsertJavaElse_Click", [] {
         InsertMoves::Write(skeleton(QStringLiteral("if()"), QStringLiteral("} else {\r\n\r\n}\r\n")));
     });
 }
 
-void frmMain::mnuInsertJavaWhile_Click() {
+void JavaScriptCommands::mnuInsertJavaWhile_Click() {
     trapped("mnuInsertJavaWhile_Click", [] { InsertMoves::Write(skeleton(QStringLiteral("while()"))); });
 }
 
-void frmMain::mnuInsertJavaWith() {
+void JavaScriptCommands::mnuInsertJavaWith() {
     InsertMoves::Write(skeleton(QStringLiteral("with()")));
 }
 
-void frmMain::buildJavaScriptMenu() {
-    mnuInsertJava = new QMenu(QStringLiteral("JavaScript"), this);
+void JavaScriptCommands::buildJavaScriptMenu() {
+    frmMain& f = Frame();
+    mnuInsertJava = new QMenu(QStringLiteral("JavaScript"), &f);
     mnuInsertJava->setObjectName(QStringLiteral("mnuInsertJava"));
     QMenu* m = mnuInsertJava;
-    AddMenuItem(m, QStringLiteral("mnuInsertScript"), QStringLiteral("&Java Script"),
-                [this] { mnuInsertScript_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertDynamic"), QStringLiteral("&Dynamic JavaScript"),
-                [this] { mnuInsertDynamic_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertScript"), QStringLiteral("&Java Script"),
+                  [this] { mnuInsertScript_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertDynamic"), QStringLiteral("&Dynamic JavaScript"),
+                  [this] { mnuInsertDynamic_Click(); });
     // The Window.Open assistant item runs once that assistant exists.
-    AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"));
+    f.AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"));
     QMenu* mouse = m->addMenu(QStringLiteral("&Mouse Movements"));
     mouse->setObjectName(QStringLiteral("mnuJavaMouse"));
-    AddMenuItem(mouse, QStringLiteral("mnuMouseStatus"), QStringLiteral("&Status Bar Message"),
-                [this] { mnuMouseStatus(); });
+    f.AddMenuItem(mouse, QStringLiteral("mnuMouseStatus"), QStringLiteral("&Status Bar Message"),
+                  [this] { mnuMouseStatus(); });
     QMenu* withFunction = mouse->addMenu(QStringLiteral("&With Function"));
     withFunction->setObjectName(QStringLiteral("mnuMouseFunction"));
-    AddMenuItem(withFunction, QStringLiteral("mnuJavaMouseOver"), QStringLiteral("onMouseOver"),
-                [this] { mnuJavaMouseOver_Click(); });
-    AddMenuItem(withFunction, QStringLiteral("mnuJavaMouseOut"), QStringLiteral("onMouseOut"),
-                [this] { mnuJavaMouseOut_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertJavaFor"), QStringLiteral("&For Loop"),
-                [this] { mnuInsertJavaFor_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertJavaFunction"), QStringLiteral("Fu&nction"),
-                [this] { mnuInsertJavaFunction_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertJavaIf"), QStringLiteral("&If"),
-                [this] { mnuInsertJavaIf_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertJavaElse"), QStringLiteral("If &Else"),
-                [this] { mnuInsertJavaElse_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertJavaWhile"), QStringLiteral("&While Loop"),
-                [this] { mnuInsertJavaWhile_Click(); });
-    AddMenuItem(m, QStringLiteral("mnuInsertJavaWith"), QStringLiteral("With &Object"),
-                [this] { mnuInsertJavaWith(); });
+    f.AddMenuItem(withFunction, QStringLiteral("mnuJavaMouseOver"), QStringLiteral("onMouseOver"),
+                  [this] { mnuJavaMouseOver_Click(); });
+    f.AddMenuItem(withFunction, QStringLiteral("mnuJavaMouseOut"), QStringLiteral("onMouseOut"),
+                  [this] { mnuJavaMouseOut_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertJavaFor"), QStringLiteral("&For Loop"),
+                  [this] { mnuInsertJavaFor_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertJavaFunction"), QStringLiteral("Fu&nction"),
+                  [this] { mnuInsertJavaFunction_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertJavaIf"), QStringLiteral("&If"),
+                  [this] { mnuInsertJavaIf_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertJavaElse"), QStringLiteral("If &Else"),
+                  [this] { mnuInsertJavaElse_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertJavaWhile"), QStringLiteral("&While Loop"),
+                  [this] { mnuInsertJavaWhile_Click(); });
+    f.AddMenuItem(m, QStringLiteral("mnuInsertJavaWith"), QStringLiteral("With &Object"),
+                  [this] { mnuInsertJavaWith(); });
 }

@@ -1,6 +1,8 @@
 // The frame's writing procedures: saving the selection before a wrap and selecting it again afterwards,
 // placeholders, the two fixed colours, the underline wrap and the small colouring scans. Each is the
 // writing wing's step under the frame's name.
+#include "shell/FrameHighlight.h"
+
 #include "base/Globals.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -11,15 +13,15 @@
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
-void frmMain::PreHighlight() {
+void FrameHighlight::PreHighlight() {
     Writing::SaveSelection(Writing::Editor());
 }
 
-void frmMain::Highlight() {
+void FrameHighlight::Highlight() {
     Writing::ReselectSaved(Writing::Editor());
 }
 
-void frmMain::FindAndHighlight() {
+void FrameHighlight::FindAndHighlight() {
     const qsizetype hit = Writing::FindAndSelect(Writing::Editor(), gHighlightText, gSavedSelStart);
     if (hit == 0)
         vb::Raise(vb::errInvalidCall,
@@ -27,32 +29,32 @@ void frmMain::FindAndHighlight() {
     gFoundPos = static_cast<qint32>(hit);
 }
 
-void frmMain::ColorBlack() {
+void FrameHighlight::ColorBlack() {
     Writing::Editor().SetSelColor(mdlColor::kBlack);
 }
 
-void frmMain::ColorTable() {
+void FrameHighlight::ColorTable() {
     Writing::Editor().SetSelColor(mdlColor::kTableColor);
 }
 
-void frmMain::Underline() {
+void FrameHighlight::Underline() {
     InsertMoves::WrapWholeAndReselect(QStringLiteral("<U>"), QStringLiteral("</U>"), true);
 }
 
 // ---------------------------------------------------------------- scans
 
-void frmMain::SubColor() {
+void FrameHighlight::SubColor() {
     const vb::OleColor color = gScanColor;
     Writing::ScanSpans(Writing::Editor(), gHighlightText, QLatin1Char('>'), gScanPos, gScanEnd,
                        [color](vb::RichTextBox& txt) { txt.SetSelColor(color); });
 }
 
-void frmMain::SubBold() {
+void FrameHighlight::SubBold() {
     Writing::ScanSpans(Writing::Editor(), gHighlightText, QLatin1Char('>'), gScanPos, gScanEnd,
                        [](vb::RichTextBox& txt) { txt.SetSelBold(true); });
 }
 
-void frmMain::TableStart() {
+void FrameHighlight::TableStart() {
     gScanEnd = static_cast<qint32>(Writing::Editor().Text().size());
     gScanPos = 1;
     gScanColor = mdlColor::kTableScanColor;
@@ -60,7 +62,7 @@ void frmMain::TableStart() {
     SubColor();
 }
 
-void frmMain::TableEnd() {
+void FrameHighlight::TableEnd() {
     gScanEnd = static_cast<qint32>(Writing::Editor().Text().size());
     gScanPos = 1;
     gScanColor = mdlColor::kTableScanColor;
@@ -68,19 +70,19 @@ void frmMain::TableEnd() {
     SubColor();
 }
 
-void frmMain::CenterStart() {
+void FrameHighlight::CenterStart() {
     gScanColor = mdlColor::kRedColor;
     gHighlightText = QStringLiteral("<CENTER");
     SubColor();
 }
 
-void frmMain::CenterEnd() {
+void FrameHighlight::CenterEnd() {
     gScanColor = mdlColor::kRedColor;
     gHighlightText = QStringLiteral("</CENTER");
     SubColor();
 }
 
-void frmMain::Unorder() {
+void FrameHighlight::Unorder() {
     gScanColor = mdlColor::kListScanColor;
     gHighlightText = QStringLiteral("<ul");
     SubColor();
@@ -88,7 +90,7 @@ void frmMain::Unorder() {
     SubColor();
 }
 
-void frmMain::Order() {
+void FrameHighlight::Order() {
     gScanColor = mdlColor::kListScanColor;
     gHighlightText = QStringLiteral("<ol");
     SubColor();
@@ -96,24 +98,24 @@ void frmMain::Order() {
     SubColor();
 }
 
-void frmMain::BoldStart() {
+void FrameHighlight::BoldStart() {
     gScanPos = 1;
     gHighlightText = QStringLiteral("<B");
     SubBold();
 }
 
-void frmMain::EndBold() {
+void FrameHighlight::EndBold() {
     gScanPos = 1;
     gHighlightText = QStringLiteral("</B");
     SubBold();
 }
 
-void frmMain::colorBold() {
+void FrameHighlight::colorBold() {
     BoldStart();
     EndBold();
 }
 
-void frmMain::ColorForms() {
+void FrameHighlight::ColorForms() {
     for (const char* scan : {"<F", "<SELECT", "<OPTION", "</SELECT"}) {
         gScanPos = 1;
         gHighlightText = QLatin1String(scan);

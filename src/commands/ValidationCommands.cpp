@@ -1,5 +1,7 @@
 // Form field validation: an onsubmit attribute on the selected form and, before the end of the head, a
 // JavaScript block that checks every form field of the document before the form is sent.
+#include "commands/ValidationCommands.h"
+
 #include "base/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
@@ -105,7 +107,7 @@ QString fieldLine(const QString& name) {
 
 } // namespace
 
-void frmMain::AddValidation() {
+void ValidationCommands::AddValidation() {
     vb::RichTextBox& txt = InsertMoves::Editor();
     qsizetype tagEnd = 0; // the caret after the written attribute, 0 when none was written
     [&] {
@@ -146,5 +148,5 @@ void frmMain::AddValidation() {
     const qsizetype form = vb::InStr(tagEnd + 2, text, QStringLiteral("<form"), vb::vbTextCompare);
     const qsizetype close = vb::InStr(form + 1, text, QStringLiteral(">"));
     txt.SetSelStart(close);
-    RecolorDocument();
+    Frame().RecolorDocument();
 }

@@ -1,5 +1,7 @@
 // The ASP menu: short script writers, the Surround command, the Convert submenu and the launchers of
 // the ASP assistants.
+#include "commands/AspCommands.h"
+
 #include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
@@ -23,10 +25,10 @@ void writeLanguageLine(const QString& line) {
 
 } // namespace
 
-void frmMain::mnuUnderASP(int index) {
+void AspCommands::mnuUnderASP(int index) {
     switch (index) {
     case 4:
-        OpenAssistant(QStringLiteral("frmReplace"));
+        Frame().OpenAssistant(QStringLiteral("frmReplace"));
         break;
     case 8:
         InsertMoves::Write(QStringLiteral("MyVar=Session(\"\") "));
@@ -39,10 +41,10 @@ void frmMain::mnuUnderASP(int index) {
         writeLanguageLine(QStringLiteral("<SCRIPT Runat=SERVER LANGUAGE=VBSCRIPT>\r\n"));
         break;
     case 14:
-        doHTMLEncode();
+        Frame().doHTMLEncode();
         break;
     case 15:
-        DoURLEncode();
+        Frame().DoURLEncode();
         break;
     case 19:
         // The counter file is named after the document, so the document must have a file of its own.
@@ -59,24 +61,24 @@ void frmMain::mnuUnderASP(int index) {
     }
 }
 
-void frmMain::mnuUnderASPConvert(int index) {
-    if (index == 0) ActiveForm().AlphaToNum();
-    if (index == 1) ActiveForm().DoQuotes();
+void AspCommands::mnuUnderASPConvert(int index) {
+    if (index == 0) Frame().ActiveForm().AlphaToNum();
+    if (index == 1) Frame().ActiveForm().DoQuotes();
 }
 
-void frmMain::mnuOScript() {
+void AspCommands::mnuOScript() {
     InsertMoves::Write(QStringLiteral("<% \r\n"));
 }
 
-void frmMain::mnuCScript() {
+void AspCommands::mnuCScript() {
     InsertMoves::Write(QStringLiteral("%>\r\n"));
 }
 
-void frmMain::mnuSurround() {
+void AspCommands::mnuSurround() {
     ASPSurround();
 }
 
-void frmMain::ASPSurround() {
+void AspCommands::ASPSurround() {
     if (!Extract::IsFormVisible(QStringLiteral("frmEdit"))) return;
     Writing::WriteStep step;
     if (step.Box().SelLength() == 0) {

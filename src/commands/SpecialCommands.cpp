@@ -1,5 +1,7 @@
 // Insert > Special Characters and Insert > HTML Section Tags: one fixed piece of HTML at the caret, in
 // place of the selection.
+#include "commands/SpecialCommands.h"
+
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
@@ -12,30 +14,30 @@ const QString kCrLf = QStringLiteral("\r\n");
 }
 
 // Entities: the format at the caret; four of them and the trademark are followed by a blank.
-void frmMain::mnuSpecialNon_Click() {
+void SpecialCommands::mnuSpecialNon_Click() {
     Write(QStringLiteral("&nbsp; "));
 }
-void frmMain::mnuSpecialAmp_Click() {
+void SpecialCommands::mnuSpecialAmp_Click() {
     Write(QStringLiteral("&amp; "));
 }
-void frmMain::mnuSpecialTM_Click() {
+void SpecialCommands::mnuSpecialTM_Click() {
     Write(QStringLiteral("<SUP><SMALL>TM</SMALL></SUP> "));
 }
-void frmMain::mnuInsertSpecialReg_Click() {
+void SpecialCommands::mnuInsertSpecialReg_Click() {
     Write(QStringLiteral("&reg; "));
 }
-void frmMain::mnuSpecialCopyright_Click() {
+void SpecialCommands::mnuSpecialCopyright_Click() {
     Write(QStringLiteral("&copy; "));
 }
-void frmMain::mnuSpecialRight_Click() {
+void SpecialCommands::mnuSpecialRight_Click() {
     Write(QStringLiteral("&gt;"));
 }
-void frmMain::mnuSpecialLeft_Click() {
+void SpecialCommands::mnuSpecialLeft_Click() {
     Write(QStringLiteral("&lt;"));
 }
 
 // Section tags: the tag marked by boldness or colour, then the line breaks plain.
-void frmMain::DoBreak() {
+void SpecialCommands::DoBreak() {
     vb::RichTextBox& txt = Editor();
     txt.SetSelBold(true);
     txt.SetSelText(QStringLiteral("<br>"));
@@ -43,14 +45,14 @@ void frmMain::DoBreak() {
     Write(QStringLiteral(" "));
     Write(kCrLf);
 }
-void frmMain::mnuTagLine_Click() {
+void SpecialCommands::mnuTagLine_Click() {
     DoBreak();
 }
-void frmMain::mnuTagPara_Click() {
+void SpecialCommands::mnuTagPara_Click() {
     WriteColored(QStringLiteral("<p>"), mdlColor::kParagraphColor);
     Write(kCrLf + kCrLf);
 }
-void frmMain::mnuTagHR_Click() {
+void SpecialCommands::mnuTagHR_Click() {
     WriteColored(QStringLiteral("<hr>"), mdlColor::kHeadingColor);
     Write(kCrLf);
 }

@@ -1,5 +1,7 @@
 // Table commands: the tag writers, the attributes written after a TABLE or TD just left of the caret,
 // the cell dialogs opened on that word, and the background colour attribute.
+#include "commands/TableCommands.h"
+
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
@@ -47,98 +49,99 @@ QString trapName(const char* proc) {
 
 } // namespace
 
-void frmMain::Table() {
+void TableCommands::Table() {
     if (!Editor().SelText().isEmpty()) {
         WrapAndReselect(QStringLiteral("<table>"), QStringLiteral("\r\n</table>"), mdlColor::kTableColor);
     } else {
-        ColorTable();
+        Frame().ColorTable();
         Write(QStringLiteral("<table>\r\n\r\n</table>"));
         CaretBack(9); // onto the empty middle line
-        ColorBlack();
+        Frame().ColorBlack();
     }
     Writing::Editor().SetFocus();
 }
 
-void frmMain::Row() {
+void TableCommands::Row() {
     if (!Editor().SelText().isEmpty()) {
         WrapAndReselect(QStringLiteral("\t<tr>"), QStringLiteral("\r\n\t</tr>\r\n"), mdlColor::kTableColor);
     } else {
-        ColorTable();
+        Frame().ColorTable();
         Write(QStringLiteral("\t<tr>\r\n\t</tr>\r\n"));
         CaretBack(9); // the end of the "<tr>" line
-        ColorBlack();
+        Frame().ColorBlack();
     }
     Writing::Editor().SetFocus();
 }
 
-void frmMain::mnuTableBorder_Click() {
+void TableCommands::mnuTableBorder_Click() {
     if (!afterTable()) return;
     WriteAndSelect(QStringLiteral("Table Border=\"2\""), QStringLiteral("2"));
     Writing::Editor().SetFocus();
 }
 
-void frmMain::mnuInsertTableColspan_Click() {
+void TableCommands::mnuInsertTableColspan_Click() {
     writeSpan(QStringLiteral("ColSpan"));
 }
 
-void frmMain::mnuInsertTableRowspan_Click() {
+void TableCommands::mnuInsertTableRowspan_Click() {
     writeSpan(QStringLiteral("RowSpan"));
 }
 
-void frmMain::mnuInsertTableNoWrap_Click() {
+void TableCommands::mnuInsertTableNoWrap_Click() {
     HTMLModule::Trap(trapName("mnuInsertTableNoWrap_Click"), [] {
         if (afterCell()) Write(QStringLiteral("TD nowrap "));
     });
 }
 
-void frmMain::mnuTableVert_Click() {
-    openCellDialog(*this, afterCell(), QStringLiteral("frmVert"));
+void TableCommands::mnuTableVert_Click() {
+    openCellDialog(Frame(), afterCell(), QStringLiteral("frmVert"));
 }
 
-void frmMain::mnuTableHor_Click() {
-    openCellDialog(*this, afterCell(), QStringLiteral("frmAlignHor"));
+void TableCommands::mnuTableHor_Click() {
+    openCellDialog(Frame(), afterCell(), QStringLiteral("frmAlignHor"));
 }
 
-void frmMain::mnuTableWidth_Click() {
+void TableCommands::mnuTableWidth_Click() {
     HTMLModule::Trap(trapName("mnuTableWidth_Click"),
-                     [this] { openCellDialog(*this, afterCell(), QStringLiteral("frmWidth")); });
+                     [this] { openCellDialog(Frame(), afterCell(), QStringLiteral("frmWidth")); });
 }
 
-void frmMain::mnuTableHeight_Click() {
-    openCellDialog(*this, afterCell(), QStringLiteral("frmHeight"));
+void TableCommands::mnuTableHeight_Click() {
+    openCellDialog(Frame(), afterCell(), QStringLiteral("frmHeight"));
 }
 
-void frmMain::mnuTableSpace_Click() {
-    openCellDialog(*this, afterTable(), QStringLiteral("frmSpacing"));
+void TableCommands::mnuTableSpace_Click() {
+    openCellDialog(Frame(), afterTable(), QStringLiteral("frmSpacing"));
 }
 
-void frmMain::mnuTablePad_Click() {
-    openCellDialog(*this, afterTable(), QStringLiteral("frmPadding"));
+void TableCommands::mnuTablePad_Click() {
+    openCellDialog(Frame(), afterTable(), QStringLiteral("frmPadding"));
 }
 
-void frmMain::mnuTableBackground_Click() {
+void TableCommands::mnuTableBackground_Click() {
     if (gWebSafeColors) {
         // The web-safe palette in its background mode writes the attribute itself.
-        OpenAssistant(QStringLiteral("DoTableBgColor"));
+        Frame().OpenAssistant(QStringLiteral("DoTableBgColor"));
         return;
     }
-    Cancel = false;
-    const bool chosen = vb::CatchToErr([this] {
-        cdlEdit.Flags = vb::cdlCCRGBInit;
-        cdlEdit.ShowColor(this);
-        if (cdlEdit.LastCancelled()) vb::Raise(vb::errCancel);
-        gPickedColorHtml = HTMLModule::ColorToHtmlHex(cdlEdit.Color);
+    frmMain& f = Frame();
+    f.Cancel = false;
+    const bool chosen = vb::CatchToErr([&f] {
+        f.cdlEdit.Flags = vb::cdlCCRGBInit;
+        f.cdlEdit.ShowColor(&f);
+        if (f.cdlEdit.LastCancelled()) vb::Raise(vb::errCancel);
+        gPickedColorHtml = HTMLModule::ColorToHtmlHex(f.cdlEdit.Color);
         // The caret is saved only once a colour is chosen: at position 0 that writes a blank in place of
         // the selection, which a cancelled dialog must not cost the user.
-        PreHighlight();
+        f.PreHighlight();
         Write(QStringLiteral(" bgcolor=\"#") + gPickedColorHtml + QStringLiteral("\""));
     });
     if (!chosen) {
         vb::Err().Clear();
-        Cancel = true;
+        f.Cancel = true;
     }
 }
 
-void frmMain::mnuBkgColor_Click() {
+void TableCommands::mnuBkgColor_Click() {
     mnuTableBackground_Click();
 }

@@ -1,4 +1,6 @@
 // Insert > List: the list containers, list items, definition tags and the directory list.
+#include "commands/ListCommands.h"
+
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
@@ -21,48 +23,48 @@ void writeContainer(const QString& tag) {
 
 } // namespace
 
-void frmMain::DoUnOrdered() {
+void ListCommands::DoUnOrdered() {
     writeContainer(QStringLiteral("ul"));
 }
-void frmMain::DoOrdered() {
+void ListCommands::DoOrdered() {
     writeContainer(QStringLiteral("ol"));
 }
-void frmMain::DoMenu() {
+void ListCommands::DoMenu() {
     writeContainer(QStringLiteral("menu"));
 }
-void frmMain::DoList() {
+void ListCommands::DoList() {
     writeContainer(QStringLiteral("dl"));
 }
 
-void frmMain::DoListItem() {
+void ListCommands::DoListItem() {
     WrapAndReselect(QStringLiteral("<li>"), QStringLiteral("</li>"), mdlColor::kListItemColor);
 }
 
-void frmMain::Dir() {
+void ListCommands::Dir() {
     WrapAndReselect(QStringLiteral("<DIR>"), QStringLiteral("</DIR>"), kKeepColor);
 }
 
-void frmMain::mnuUn_Click() {
+void ListCommands::mnuUn_Click() {
     DoUnOrdered();
 }
-void frmMain::mnuOrdered_Click() {
+void ListCommands::mnuOrdered_Click() {
     DoOrdered();
 }
-void frmMain::mnuListMenu_Click() {
+void ListCommands::mnuListMenu_Click() {
     DoMenu();
 }
-void frmMain::mnuListDef_Click() {
+void ListCommands::mnuListDef_Click() {
     DoList();
 }
-void frmMain::mnuListItem_Click() {
+void ListCommands::mnuListItem_Click() {
     DoListItem();
 }
-void frmMain::mnuDIR_Click() {
+void ListCommands::mnuDIR_Click() {
     Dir();
 }
-void frmMain::mnuListTitle_Click() {
+void ListCommands::mnuListTitle_Click() {
     Write(QStringLiteral("<DT>"));
 }
-void frmMain::mnuListDefItem_Click() {
+void ListCommands::mnuListDefItem_Click() {
     Write(QStringLiteral("<DD>"));
 }

@@ -1,4 +1,6 @@
 // Create Table From Text: tab-delimited lines selected in the editor become the rows and cells of a table.
+#include "commands/TableFromTextCommands.h"
+
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
@@ -8,12 +10,12 @@
 
 #include <QCoreApplication>
 
-void frmMain::mnuCreateTable_Click() {
+void TableFromTextCommands::mnuCreateTable_Click() {
     vb::ScopedHourglass hourglass;
     TableFromText();
 }
 
-QString frmMain::FormatCells(const QString& line) {
+QString TableFromTextCommands::FormatCells(const QString& line) {
     // Every field a TAB ends gets a line of its own; the last field follows on the same line.
     QString cells;
     qsizetype pos = 0;
@@ -25,7 +27,7 @@ QString frmMain::FormatCells(const QString& line) {
     return cells + QStringLiteral("<td>") + line.mid(pos) + QStringLiteral("</td>");
 }
 
-void frmMain::TableFromText() {
+void TableFromTextCommands::TableFromText() {
     // The hourglass and the update lock are released on every path, a failure included.
     Writing::WriteStep step(Writing::WriteStep::kHourglass | Writing::WriteStep::kUpdateLock);
     vb::RichTextBox& txt = step.Box();
@@ -48,6 +50,6 @@ void frmMain::TableFromText() {
     step.Write(QStringLiteral("<table>") + crlf + rows + QStringLiteral("</table>") + crlf);
     txt.SetSelStart(start);
     QCoreApplication::processEvents();
-    ColorAllTags();
+    Frame().ColorAllTags();
     txt.SetSelStart(0);
 }

@@ -1,4 +1,6 @@
 // Server.HTMLEncode and Server.URLEncode calls written as ASP output blocks.
+#include "commands/EncodingCommands.h"
+
 #include "base/Globals.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
@@ -28,11 +30,11 @@ void writeEncoderCall(const QString& encoder, bool keepSelected) {
 
 } // namespace
 
-void frmMain::doHTMLEncode() {
+void EncodingCommands::doHTMLEncode() {
     // Leaves the caret after the encoded text rather than selecting it, and the clipboard alone.
     writeEncoderCall(QStringLiteral("HTMLEncode"), false);
 }
 
-void frmMain::DoURLEncode() {
+void EncodingCommands::DoURLEncode() {
     writeEncoderCall(QStringLiteral("URLEncode"), true);
 }

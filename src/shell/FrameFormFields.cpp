@@ -1,5 +1,7 @@
 // The form-field scan: the names of the document's form fields, for the field lists of the request
 // assistant, the focus dialog and the tab-order dialog.
+#include "shell/FrameFormFields.h"
+
 #include "assistants/forms/frmFieldTabs.h"
 #include "assistants/forms/frmFocus.h"
 #include "assistants/server/frmRequest.h"
@@ -90,7 +92,7 @@ void addValuesAfter(const QString& search, bool noRepeats) {
 
 } // namespace
 
-void frmMain::GetFormFields() {
+void FrameFormFields::GetFormFields() {
     frmRequest::instance().cboFormField->Clear();
     frmFocus::instance().cboFormFields->Clear();
     frmFieldTabs::instance().lstFields->Clear();
@@ -108,31 +110,31 @@ void frmMain::GetFormFields() {
     txt.SetSelStart(1);
 }
 
-void frmMain::IsFormField(const QString& span) {
+void FrameFormFields::IsFormField(const QString& span) {
     gFieldTagText = span;
     if (isFormFieldTag(span)) DoFields();
 }
 
-void frmMain::DoFields() {
+void FrameFormFields::DoFields() {
     addFieldNames(gFieldTagText, nullptr);
 }
 
-void frmMain::GetVariablesMain() {
+void FrameFormFields::GetVariablesMain() {
     addValuesAfter(QStringLiteral("Input Name=\""), true);
 }
 
-void frmMain::GetVariablesMain2() {
+void FrameFormFields::GetVariablesMain2() {
     addValuesAfter(QStringLiteral("Select Name=\""), false);
 }
 
-void frmMain::GetVariablesMain3() {
+void FrameFormFields::GetVariablesMain3() {
     addValuesAfter(QStringLiteral("TextArea Name=\""), false);
 }
 
-void frmMain::GetVariablesMain4() {
+void FrameFormFields::GetVariablesMain4() {
     addValuesAfter(QStringLiteral("<Option>\""), false);
 }
 
-void frmMain::GetVariablesMain5() {
+void FrameFormFields::GetVariablesMain5() {
     addValuesAfter(QStringLiteral("<OPTION SELECTED>\""), false);
 }

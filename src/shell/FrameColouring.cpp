@@ -2,6 +2,8 @@
 // black. The colours come from the writing wing's pure pass over the text (Colouring::ColourRuns) and are
 // given to the editor in one ApplyColorRuns with its view frozen, so that a large page costs one walk of
 // its text, not one layout per tag.
+#include "shell/FrameColouring.h"
+
 #include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
@@ -37,10 +39,10 @@ void placeAfterBlockScan(vb::RichTextBox& txt, qsizetype unclosedAt) {
 
 } // namespace
 
-void frmMain::RecolorDocument() {
+void FrameColouring::RecolorDocument() {
     RecoloringFlag recoloring;
     const bool completed = vb::CatchToErr([this] {
-        frmEdit& w = ActiveForm();
+        frmEdit& w = Frame().ActiveForm();
         const bool changed = w.objDocument().Changed;
         const qsizetype caret = w.txtEdit->SelStart();
         NewColorTags();
@@ -52,7 +54,7 @@ void frmMain::RecolorDocument() {
     if (!completed) vb::Err().Clear(); // colouring reports nothing
 }
 
-void frmMain::NewColorTags() {
+void FrameColouring::NewColorTags() {
     const bool completed = vb::CatchToErr([this] {
         vb::ScopedHourglass hourglass;
         vb::RichTextBox& txt = Writing::Editor();
@@ -64,9 +66,9 @@ void frmMain::NewColorTags() {
     if (!completed) vb::Err().Clear();
 }
 
-void frmMain::ColorAllTags() {
+void FrameColouring::ColorAllTags() {
     const bool completed = vb::CatchToErr([this] {
-        frmEdit& w = ActiveForm();
+        frmEdit& w = Frame().ActiveForm();
         vb::RichTextBox& txt = *w.txtEdit;
         w.Cleanup();
         // The pass does not yield to pending events: it is short, and a colouring run from inside an
@@ -80,7 +82,7 @@ void frmMain::ColorAllTags() {
     if (!completed) vb::Err().Clear();
 }
 
-void frmMain::IsTag(const QString& span) {
+void FrameColouring::IsTag(const QString& span) {
     std::optional<int> entry = Colouring::TagEntry(span);
     if (!entry) return;
     if (*entry == 0)
@@ -89,13 +91,13 @@ void frmMain::IsTag(const QString& span) {
         mdlColor::SetMarkupColor(*entry);
 }
 
-void frmMain::ASPColor() {
+void FrameColouring::ASPColor() {
     vb::RichTextBox& txt = Writing::Editor();
     const Colouring::ScriptBlocks blocks = Colouring::ServerScriptRuns(txt.Text());
     txt.ApplyColorRuns(blocks.runs, false);
     placeAfterBlockScan(txt, blocks.unclosedAt);
 }
 
-void frmMain::TagStart() {
+void FrameColouring::TagStart() {
     gHighlightText = QStringLiteral("<");
 }

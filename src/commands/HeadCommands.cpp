@@ -1,5 +1,7 @@
 // Meta tags and style sheets in the page head: the meta commands write themselves after the head tag,
 // the style-sheet link after the title's closing tag, the embedded style block at the caret.
+#include "commands/HeadCommands.h"
+
 #include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
@@ -60,26 +62,26 @@ void handOverStyleBlock(frmMain& main, const QString& openTag, const QString& as
 
 } // namespace
 
-void frmMain::DoKeywords() {
+void HeadCommands::DoKeywords() {
     writeMeta(QStringLiteral("<HEAD"),
               metaName(QStringLiteral("KEYWORDS"), QStringLiteral("Keywords go here")),
               QStringLiteral("Keywords go here"));
 }
 
-void frmMain::DoDescription() {
+void HeadCommands::DoDescription() {
     writeMeta(QStringLiteral("<HEAD>"),
               metaName(QStringLiteral("DESCRIPTION"), QStringLiteral("Enter_descriptive_text_here")) +
                   QStringLiteral(">"),
               QStringLiteral("Enter_descriptive_text_here"));
 }
 
-void frmMain::DoAuthor() {
+void HeadCommands::DoAuthor() {
     writeMeta(QStringLiteral("<HEAD>"),
               metaName(QStringLiteral("AUTHOR"), QStringLiteral("Author Goes Here")) + QStringLiteral(">"),
               QStringLiteral("Author Goes Here"));
 }
 
-void frmMain::DoRefresh() {
+void HeadCommands::DoRefresh() {
     writeMeta(QStringLiteral("<HEAD>"),
               QStringLiteral("<HEAD>") + kCrLf + QStringLiteral("\t<META HTTP-Equiv=") + kQuote +
                   QStringLiteral("Refresh") + kQuote + QStringLiteral(" CONTENT=") + kQuote +
@@ -88,7 +90,7 @@ void frmMain::DoRefresh() {
               QStringLiteral("Time in Seconds Goes Here"));
 }
 
-void frmMain::mnuNoCache_Click() {
+void HeadCommands::mnuNoCache_Click() {
     ReplaceTagAnchor(QStringLiteral("<head"),
                      QStringLiteral("<head>") + kCrLf + QStringLiteral("\t<meta name=") + kQuote +
                          QStringLiteral("pragma") + kQuote + QStringLiteral(" CONTENT=") + kQuote +
@@ -96,7 +98,7 @@ void frmMain::mnuNoCache_Click() {
                      kNoHead, QStringLiteral("Webrix"));
 }
 
-void frmMain::mnuInsertStyleEmbed_Click() {
+void HeadCommands::mnuInsertStyleEmbed_Click() {
     WriteColored(QStringLiteral("<STYLE TYPE=") + kQuote + QStringLiteral("text/css") + kQuote +
                      QStringLiteral(">") + kCrLf + QStringLiteral("<!-- ") + kCrLf + kCrLf + kCrLf + kCrLf +
                      QStringLiteral("-->") + kCrLf + QStringLiteral("</STYLE>") + kCrLf,
@@ -105,21 +107,22 @@ void frmMain::mnuInsertStyleEmbed_Click() {
     CaretBack(21);
 }
 
-void frmMain::InsertLink() {
+void HeadCommands::InsertLink() {
     // A cancelled file dialog, like any failure, ends the command with nothing written.
     vb::CatchToErr([this] {
-        cdlEdit.Filter = QStringLiteral("CSS Files (*.css)|*.css");
-        cdlEdit.CancelError = true;
-        cdlEdit.Flags = 0x381004;
-        cdlEdit.FileName.clear();
-        cdlEdit.ShowOpen(this);
-        gStyleSheetFile = cdlEdit.FileTitle;
+        frmMain& f = Frame();
+        f.cdlEdit.Filter = QStringLiteral("CSS Files (*.css)|*.css");
+        f.cdlEdit.CancelError = true;
+        f.cdlEdit.Flags = 0x381004;
+        f.cdlEdit.FileName.clear();
+        f.cdlEdit.ShowOpen(&f);
+        gStyleSheetFile = f.cdlEdit.FileTitle;
         InsertStyle();
     });
     vb::Err().Clear();
 }
 
-void frmMain::InsertStyle() {
+void HeadCommands::InsertStyle() {
     ReplaceAnchor(QStringLiteral("</TITLE>"),
                   QStringLiteral("</TITLE>") + kCrLf + QStringLiteral("\t<Link REL=STYLESHEET HREF=") +
                       kQuote + gStyleSheetFile + kQuote + QStringLiteral(" TYPE=") + kQuote +
@@ -127,10 +130,10 @@ void frmMain::InsertStyle() {
                   QStringLiteral("This action requires a 'Title' tag."), QStringLiteral("Webrix"));
 }
 
-void frmMain::mnuCreate_Click() {
-    handOverStyleBlock(*this, QStringLiteral("<style TYPE"), QStringLiteral("frmStyleSheet"));
+void HeadCommands::mnuCreate_Click() {
+    handOverStyleBlock(Frame(), QStringLiteral("<style TYPE"), QStringLiteral("frmStyleSheet"));
 }
 
-void frmMain::mnuMetaTagAssistant_Click() {
-    handOverStyleBlock(*this, QStringLiteral("<style type"), QStringLiteral("frmMeta"));
+void HeadCommands::mnuMetaTagAssistant_Click() {
+    handOverStyleBlock(Frame(), QStringLiteral("<style type"), QStringLiteral("frmMeta"));
 }

@@ -1,5 +1,7 @@
 // The ASP.NET page commands: a server script block holding a Page_Load handler (VB or C#), and a server
 // form around the page body.
+#include "commands/DotNetCommands.h"
+
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
 #include "shell/frmMain.h"
@@ -10,13 +12,13 @@
 
 using namespace InsertMoves;
 
-void frmMain::doASPNetVB() {
+void DotNetCommands::doASPNetVB() {
     // The script block leaves a selection selected for the handler, which then wraps it.
     mdlTree::InsertScriptBlockVB();
     mdlTree::InsertPageLoadVB();
 }
 
-void frmMain::doASPNetCSharp() {
+void DotNetCommands::doASPNetCSharp() {
     vb::RichTextBox& txt = Editor();
     const qsizetype start = txt.SelStart();
     const QString sel = txt.SelText();
@@ -27,7 +29,7 @@ void frmMain::doASPNetCSharp() {
     mdlTree::InsertPageLoadCSharp();
 }
 
-void frmMain::doDotNetForm() {
+void DotNetCommands::doDotNetForm() {
     vb::RichTextBox& txt = Editor();
     mdlColor::SetMarkupColor7();
     Write(QStringLiteral("<form id=\"form1\" Runat=\"server\">"));

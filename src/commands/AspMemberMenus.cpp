@@ -1,6 +1,8 @@
 // The hidden member menus that complete ASP code at the caret: ADO connection and recordset members,
 // cursor and lock types, file-system methods, the Server, Response and Request members, ProgIDs, date
 // formats, server variables and the variable names of a Set statement.
+#include "commands/AspMemberMenus.h"
+
 #include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
@@ -140,9 +142,9 @@ QStringList serverVariableCaptions() {
 
 } // namespace
 
-void frmMain::buildScriptMenus() {
-    frmMain& f = *this;
-    mnuConnection = newMenu(this, QStringLiteral("mnuConnection"), QStringLiteral("Connection"));
+void AspMemberMenus::buildScriptMenus() {
+    frmMain& f = Frame();
+    mnuConnection = newMenu(&f, QStringLiteral("mnuConnection"), QStringLiteral("Connection"));
     mnuUnderConnMeth =
         addArray(f, subMenu(mnuConnection, QStringLiteral("mnuUnderConn(0)"), QStringLiteral("&Methods")),
                  QStringLiteral("mnuUnderConnMeth"),
@@ -160,7 +162,7 @@ void frmMain::buildScriptMenus() {
                   QStringLiteral("&State"), QStringLiteral("&Version")},
                  &frmMain::mnuUnderConnProp_Click);
 
-    mnuRecordset = newMenu(this, QStringLiteral("mnuRecordset"), QStringLiteral("Recordset"));
+    mnuRecordset = newMenu(&f, QStringLiteral("mnuRecordset"), QStringLiteral("Recordset"));
     mnuUnderMeth =
         addArray(f, subMenu(mnuRecordset, QStringLiteral("mnuunderRS(0)"), QStringLiteral("&Methods")),
                  QStringLiteral("mnuUnderMeth"),
@@ -197,18 +199,18 @@ void frmMain::buildScriptMenus() {
                   QStringLiteral("Stat&us")},
                  &frmMain::mnuUnderProp_Click);
 
-    mnuCursors = newMenu(this, QStringLiteral("mnuCursors"), QStringLiteral("Cursors"));
+    mnuCursors = newMenu(&f, QStringLiteral("mnuCursors"), QStringLiteral("Cursors"));
     mnuUnderCursors = addArray(f, mnuCursors, QStringLiteral("mnuUnderCursors"),
                                {QStringLiteral("adOpen&Dynamic"), QStringLiteral("adOpen&Keyset"),
                                 QStringLiteral("adOpen&Static"), QStringLiteral("adOpen&Forward")},
                                &frmMain::mnuUnderCursors_Click);
-    mnuLockType = newMenu(this, QStringLiteral("mnuLockType"), QStringLiteral("LockType"));
+    mnuLockType = newMenu(&f, QStringLiteral("mnuLockType"), QStringLiteral("LockType"));
     mnuUnderlock = addArray(f, mnuLockType, QStringLiteral("mnuUnderlock"),
                             {QStringLiteral("adLock&ReadOnly"), QStringLiteral("adLock&Pessimistic"),
                              QStringLiteral("adLock&Optimistic"), QStringLiteral("adLock&BatchOptimistic")},
                             &frmMain::mnuUnderlock_Click);
 
-    mnuFileSystem = newMenu(this, QStringLiteral("mnuFileSystem"), QStringLiteral("Filesystem"));
+    mnuFileSystem = newMenu(&f, QStringLiteral("mnuFileSystem"), QStringLiteral("Filesystem"));
     mnuUnderFSOFile = addArray(
         f, subMenu(mnuFileSystem, QStringLiteral("mnuUnderFSO(0)"), QStringLiteral("&File")),
         QStringLiteral("mnuUnderFSOFile"),
@@ -231,16 +233,16 @@ void frmMain::buildScriptMenus() {
          QStringLiteral("Get&TempName")},
         &frmMain::mnuUnderInfo_Click);
 
-    mnuServer = newMenu(this, QStringLiteral("mnuServer"), QStringLiteral("Server"));
+    mnuServer = newMenu(&f, QStringLiteral("mnuServer"), QStringLiteral("Server"));
     mnuUnderServer = addArray(f, mnuServer, QStringLiteral("mnuUnderServer"),
                               {QStringLiteral("&Create Object"), QStringLiteral("&MapPath"),
                                QStringLiteral("&ScriptTimeout"), QStringLiteral("&HTMLEncode"),
                                QStringLiteral("&URLEncode")},
                               &frmMain::mnuUnderServer_Click);
-    AddMenuItem(mnuServer, QStringLiteral("mnuServerPeriod"), QStringLiteral("&."),
-                [] { Extract::InsertDot(); });
+    f.AddMenuItem(mnuServer, QStringLiteral("mnuServerPeriod"), QStringLiteral("&."),
+                  [] { Extract::InsertDot(); });
 
-    mnuCreateObject = newMenu(this, QStringLiteral("mnuCreateObject"), QStringLiteral("Create"));
+    mnuCreateObject = newMenu(&f, QStringLiteral("mnuCreateObject"), QStringLiteral("Create"));
     mnuUnderCreate = addArray(f, mnuCreateObject, QStringLiteral("mnuUnderCreate"),
                               {QStringLiteral("&ADODB.Connection"), QStringLiteral("ADODB.&Recordset"),
                                QStringLiteral("ADOD&B.Command"), QStringLiteral("&CDONTS.NewMail"),
@@ -249,26 +251,26 @@ void frmMain::buildScriptMenus() {
                                QStringLiteral("Microsoft.&XMLDOM")},
                               &frmMain::mnuUnderCreate_Click);
 
-    mnuVBDateTime = newMenu(this, QStringLiteral("mnuVBDateTime"), QStringLiteral("DateTime"));
+    mnuVBDateTime = newMenu(&f, QStringLiteral("mnuVBDateTime"), QStringLiteral("DateTime"));
     mnuUnderDateTime =
         addArray(f, mnuVBDateTime, QStringLiteral("mnuUnderDateTime"),
                  {QStringLiteral("Long Date"), QStringLiteral("ShortDate"), QStringLiteral("Long Time"),
                   QStringLiteral("Short Time"), QStringLiteral("General")},
                  &frmMain::mnuUnderDateTime_Click);
 
-    mnuVar = newMenu(this, QStringLiteral("mnuVar"), QStringLiteral("&Variables"));
+    mnuVar = newMenu(&f, QStringLiteral("mnuVar"), QStringLiteral("&Variables"));
     mnuUnderVar = addArray(f, mnuVar, QStringLiteral("mnuUnderVar"), serverVariableCaptions(),
                            &frmMain::mnuUnderVar_Click);
     mnuUnderVar[16]->setVisible(false);
 
-    mnuSetVar = newMenu(this, QStringLiteral("mnuSetVar"), QStringLiteral("SetVariables"));
+    mnuSetVar = newMenu(&f, QStringLiteral("mnuSetVar"), QStringLiteral("SetVariables"));
     mnuUnderSet = addArray(
         f, mnuSetVar, QStringLiteral("mnuUnderSet"),
         {QStringLiteral("MyConn"), QStringLiteral("MyRs"), QStringLiteral("MyFSO"), QStringLiteral(".")},
         &frmMain::mnuUnderSet_Click);
-    QObject::connect(mnuSetVar, &QMenu::aboutToShow, this, [this] { mnuSetVar_Click(); });
+    QObject::connect(mnuSetVar, &QMenu::aboutToShow, &f, [this] { mnuSetVar_Click(); });
 
-    mnuResponseContent = newMenu(this, QStringLiteral("mnuResponseContent"), QStringLiteral("Response"));
+    mnuResponseContent = newMenu(&f, QStringLiteral("mnuResponseContent"), QStringLiteral("Response"));
     mnuUnderResp = addArray(f, mnuResponseContent, QStringLiteral("mnuUnderResp"),
                             {QStringLiteral("&Write"), QStringLiteral("&Buffer"), QStringLiteral("&Clear"),
                              QStringLiteral("Content &Type"), QStringLiteral("C&ookies"),
@@ -277,20 +279,18 @@ void frmMain::buildScriptMenus() {
                              QStringLiteral("&Redirect"), QStringLiteral("En&d"), QStringLiteral("&.")},
                             &frmMain::mnuUnderResp_Click);
 
-    mnuRequestContent = newMenu(this, QStringLiteral("mnuRequestContent"), QStringLiteral("Request"));
+    mnuRequestContent = newMenu(&f, QStringLiteral("mnuRequestContent"), QStringLiteral("Request"));
     mnuUnderRequestContent = addArray(f, mnuRequestContent, QStringLiteral("mnuUnderRequestContent"),
                                       {QStringLiteral("&Cookies"), QStringLiteral("&Form"),
                                        QStringLiteral("&QueryString"), QStringLiteral("&Server Variables")},
                                       &frmMain::mnuUnderRequestContent_Click);
-    AddMenuItem(mnuRequestContent, QStringLiteral("mnuReqPeriod"), QStringLiteral("&."),
-                [] { Extract::InsertDot(); });
-
-    buildJavaScriptMenu();
+    f.AddMenuItem(mnuRequestContent, QStringLiteral("mnuReqPeriod"), QStringLiteral("&."),
+                  [] { Extract::InsertDot(); });
 }
 
 // ---------------------------------------------------------------- member names
 
-void frmMain::mnuUnderConnMeth_Click(int index) {
+void AspMemberMenus::mnuUnderConnMeth_Click(int index) {
     const QString name = memberName(mnuUnderConnMeth, index);
     if (index == 0) {
         InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(", ConnectionString, User, Password"));
@@ -305,7 +305,7 @@ void frmMain::mnuUnderConnMeth_Click(int index) {
     writeAndSelect(QStringLiteral(".") + name + QStringLiteral(" ") + sql, sql.size(), sql.size());
 }
 
-void frmMain::mnuUnderConnProp_Click(int index) {
+void AspMemberMenus::mnuUnderConnProp_Click(int index) {
     const QString name = memberName(mnuUnderConnProp, index);
     if (index == 3)
         writeAndSelect(QStringLiteral(".") + name + QStringLiteral(" = 30"), 2, 2);
@@ -313,47 +313,47 @@ void frmMain::mnuUnderConnProp_Click(int index) {
         InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(" "));
 }
 
-void frmMain::mnuUnderMeth_Click(int index) {
+void AspMemberMenus::mnuUnderMeth_Click(int index) {
     InsertMoves::Write(QStringLiteral(".") + memberName(mnuUnderMeth, index) + QStringLiteral(" "));
 }
 
-void frmMain::mnuUnderProp_Click(int index) {
+void AspMemberMenus::mnuUnderProp_Click(int index) {
     const QString name = memberName(mnuUnderProp, index);
     if (index != 7) {
         InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(" "));
         return;
     }
     InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(" = "));
-    ActiveForm().DoCursors();
+    Frame().ActiveForm().DoCursors();
 }
 
-void frmMain::mnuUnderCursors_Click(int index) {
+void AspMemberMenus::mnuUnderCursors_Click(int index) {
     InsertMoves::Write(memberName(mnuUnderCursors, index));
 }
 
-void frmMain::mnuUnderlock_Click(int index) {
+void AspMemberMenus::mnuUnderlock_Click(int index) {
     InsertMoves::Write(memberName(mnuUnderlock, index));
 }
 
-void frmMain::mnuUnderFSOFile_Click(int index) {
+void AspMemberMenus::mnuUnderFSOFile_Click(int index) {
     writeFileSystemCall(QStringLiteral(".") + memberName(mnuUnderFSOFile, index), index,
                         QStringLiteral(" (\"C:\\SourceFilename\") (\"C:\\DestinationFilename\")"),
                         QStringLiteral(" (\"C:\\MyFileName.txt\")"), 19, 17);
 }
 
-void frmMain::mnuunderFolder_Click(int index) {
+void AspMemberMenus::mnuunderFolder_Click(int index) {
     writeFileSystemCall(QStringLiteral(".") + memberName(mnuunderFolder, index), index,
                         QStringLiteral(" (\"SourcePath\") (\"DestinationPath\")"),
                         QStringLiteral(" PathName"), 8, 8);
 }
 
-void frmMain::mnuUnderInfo_Click(int index) {
+void AspMemberMenus::mnuUnderInfo_Click(int index) {
     InsertMoves::Write(QStringLiteral(".") + memberName(mnuUnderInfo, index) + QStringLiteral(" "));
 }
 
 // ---------------------------------------------------------------- fixed texts
 
-void frmMain::mnuUnderServer_Click(int index) {
+void AspMemberMenus::mnuUnderServer_Click(int index) {
     // The calls leave the caret between their quotes.
     static const FixedText texts[] = {
         {".CreateObject(\"\")", 2}, {".MapPath(\"\")", 2},   {".ScriptTimeout=", 0},
@@ -362,7 +362,7 @@ void frmMain::mnuUnderServer_Click(int index) {
     writeFixed(texts, index);
 }
 
-void frmMain::mnuUnderCreate_Click(int index) {
+void AspMemberMenus::mnuUnderCreate_Click(int index) {
     static const char* const progIds[] = {
         "ADODB.Connection", "ADODB.Recordset",      "ADODB.Command",
         "CDONTS.NewMail",   "Scripting.Dictionary", "Scripting.FileSystemObject",
@@ -375,28 +375,28 @@ void frmMain::mnuUnderCreate_Click(int index) {
     InsertMoves::CaretForward(2);
 }
 
-void frmMain::mnuUnderDateTime_Click(int index) {
+void AspMemberMenus::mnuUnderDateTime_Click(int index) {
     static const char* const formats[] = {" vbLongDate)", " vbShortDate)", " vbLongTime)", " vbShortTime)",
                                           " vbGeneral)"};
     if (index < 0 || index >= int(std::size(formats))) return;
     InsertMoves::Write(QLatin1String(formats[index]));
 }
 
-void frmMain::mnuUnderVar_Click(int index) {
+void AspMemberMenus::mnuUnderVar_Click(int index) {
     if (index < 0 || index >= int(std::size(kServerVariables))) return;
     InsertMoves::Write(kServerVariables[index]);
     // Past the closing quote and parenthesis of ServerVariables("").
     InsertMoves::CaretForward(2);
 }
 
-void frmMain::mnuSetVar_Click() {
+void AspMemberMenus::mnuSetVar_Click() {
     mnuUnderSet[0]->setText(gConnVarName);
     mnuUnderSet[1]->setText(gRsVarName);
     mnuUnderSet[2]->setText(gFsoVarName);
     mnuUnderSet[3]->setText(QStringLiteral("."));
 }
 
-void frmMain::mnuUnderSet_Click(int index) {
+void AspMemberMenus::mnuUnderSet_Click(int index) {
     gMenuCaption = mnuUnderSet.value(index) ? mnuUnderSet[index]->text() : QString();
     if (gMenuCaption == QLatin1String("."))
         InsertMoves::Write(QStringLiteral(" "));
@@ -404,7 +404,7 @@ void frmMain::mnuUnderSet_Click(int index) {
         InsertMoves::Write(QStringLiteral(" ") + gMenuCaption + QStringLiteral(" = "));
 }
 
-void frmMain::mnuUnderResp_Click(int index) {
+void AspMemberMenus::mnuUnderResp_Click(int index) {
     switch (index) {
     case 0:
         InsertMoves::Write(QStringLiteral(".Write (\"PutDataHere\")\r\n"));
@@ -417,7 +417,7 @@ void frmMain::mnuUnderResp_Click(int index) {
         if (caret >= 8 &&
             txt.Text().mid(caret - 8, 8).compare(QLatin1String("Response"), Qt::CaseInsensitive) == 0) {
             txt.Select(caret - 8, 8);
-            DeleteSelection();
+            Frame().DeleteSelection();
         }
         txt.SetSelStart(0);
         InsertMoves::Write(QStringLiteral("Response.Buffer=true\r\n"));
@@ -425,8 +425,8 @@ void frmMain::mnuUnderResp_Click(int index) {
         InsertMoves::Write(QStringLiteral(" "));
         InsertMoves::Write(QStringLiteral("Response.Buffer=True"));
         selectFirst(QStringLiteral("Response.Buffer=True"));
-        ASPSurround();
-        RecolorDocument();
+        Frame().ASPSurround();
+        Frame().RecolorDocument();
         // End of the first line.
         const QString& text = txt.Text();
         qsizetype end = txt.SelStart();
@@ -462,7 +462,7 @@ void frmMain::mnuUnderResp_Click(int index) {
     }
 }
 
-void frmMain::mnuUnderRequestContent_Click(int index) {
+void AspMemberMenus::mnuUnderRequestContent_Click(int index) {
     // Between the parentheses of Cookies(), between the quotes of the others.
     static const FixedText texts[] = {
         {".Cookies()", 1}, {".Form(\"\")", 2}, {".Querystring(\"\")", 2}, {".ServerVariables(\"\")", 2}};

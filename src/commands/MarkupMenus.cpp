@@ -1,8 +1,8 @@
-// The hidden Insert menu's markup items (the editor's right-click menu raises the same handlers as the
-// command bar), the way the markup commands open assistants, and the style block they hand over.
-#include "shell/frmMain.h"
+// The hidden Insert menu's markup items: the editor's right-click menu raises the same handlers as the
+// command bar.
+#include "commands/MarkupMenus.h"
 
-#include "assistants/Registry.h"
+#include "shell/frmMain.h"
 
 #include <QMenu>
 
@@ -16,15 +16,16 @@ QMenu* addSubmenu(QMenu* parent, const QString& name, const QString& caption) {
 
 } // namespace
 
-void frmMain::BuildMarkupMenus() {
-    auto item = [this](QMenu* menu, const char* name, const char* caption,
-                       void (frmMain::*handler)() = nullptr) {
+void MarkupMenus::BuildMarkupMenus() {
+    frmMain& f = Frame();
+    auto item = [&f](QMenu* menu, const char* name, const char* caption,
+                     void (frmMain::*handler)() = nullptr) {
         std::function<void()> run;
-        if (handler) run = [this, handler] { (this->*handler)(); };
-        return AddMenuItem(menu, QLatin1String(name), QString::fromUtf8(caption), run);
+        if (handler) run = [&f, handler] { (f.*handler)(); };
+        return f.AddMenuItem(menu, QLatin1String(name), QString::fromUtf8(caption), run);
     };
 
-    QMenu* frames = addSubmenu(mnuInsert, QStringLiteral("mnuInsertFrames"), QStringLiteral("&Frames"));
+    QMenu* frames = addSubmenu(f.mnuInsert, QStringLiteral("mnuInsertFrames"), QStringLiteral("&Frames"));
     item(frames, "mnuInsertFramesRows", "Frameset With &Rows", &frmMain::mnuInsertFramesRows_Click);
     item(frames, "mnuInsertFramesColumns", "Frameset With Columns", &frmMain::mnuInsertFramesColumns_Click);
     item(frames, "mnuInsertFramesScroll", "&New Frame Source", &frmMain::mnuInsertFramesScroll_Click);
@@ -43,7 +44,7 @@ void frmMain::BuildMarkupMenus() {
     item(frameAttributes, "mnuInsertFramesAttShow", "Show &Links in Frame",
          &frmMain::mnuInsertFramesAttShow_Click);
 
-    QMenu* meta = addSubmenu(mnuInsert, QStringLiteral("mnuInsertMeta"), QStringLiteral("&Meta Tags"));
+    QMenu* meta = addSubmenu(f.mnuInsert, QStringLiteral("mnuInsertMeta"), QStringLiteral("&Meta Tags"));
     item(meta, "mnuInsertMetaKey", "&Keywords", &frmMain::DoKeywords);
     item(meta, "mnuInsertMetaDescription", "&Description", &frmMain::DoDescription);
     item(meta, "mnuInsertMetaAuthor", "&Author", &frmMain::DoAuthor);
@@ -51,55 +52,32 @@ void frmMain::BuildMarkupMenus() {
     item(meta, "mnuInsertMetaRefresh", "&Refresh", &frmMain::DoRefresh);
     item(meta, "mnuMetaTagAssistant", "&Meta Tag Assistant", &frmMain::mnuMetaTagAssistant_Click);
 
-    QMenu* table = addSubmenu(mnuInsert, QStringLiteral("mnuInsertTable"), QStringLiteral("&Table"));
+    QMenu* table = addSubmenu(f.mnuInsert, QStringLiteral("mnuInsertTable"), QStringLiteral("&Table"));
     item(table, "mnuTableTags", "&Table Tag", &frmMain::Table);
     item(table, "mnuTableRow", "Table &Row", &frmMain::Row);
     item(table, "mnuTableCell", "Table &Cell");
     item(table, "mnuTableBorder", "B&order", &frmMain::mnuTableBorder_Click);
     item(table, "mnuTableBackground", "&Background Color", &frmMain::mnuTableBackground_Click);
-    table->addMenu(mnuTableAttributes);
+    table->addMenu(f.mnuTableAttributes);
     item(table, "mnuCreateTable", "Create Table From Text", &frmMain::mnuCreateTable_Click);
     item(table, "mnuTableWizard", "Table &Assistant");
 
-    item(mnuTableAttributes, "mnuTableVert", "Cell Alignment(&Vertical)", &frmMain::mnuTableVert_Click);
-    item(mnuTableAttributes, "mnuTableHor", "Cell Alignment(&Horizontal)", &frmMain::mnuTableHor_Click);
-    item(mnuTableAttributes, "mnuTableWidth", "Cell &Width", &frmMain::mnuTableWidth_Click);
-    item(mnuTableAttributes, "mnuTableHeight", "Cell Height", &frmMain::mnuTableHeight_Click);
-    mnuTableSpace = item(mnuTableAttributes, "mnuTableSpace", "Cell &Spacing", &frmMain::mnuTableSpace_Click);
-    mnuTablePad = item(mnuTableAttributes, "mnuTablePad", "Cell &Padding", &frmMain::mnuTablePad_Click);
-    item(mnuTableAttributes, "mnuInsertTableColspan", "&ColSpan", &frmMain::mnuInsertTableColspan_Click);
-    item(mnuTableAttributes, "mnuInsertTableRowspan", "&RowSpan", &frmMain::mnuInsertTableRowspan_Click);
-    item(mnuTableAttributes, "mnuBkgColor", "&Background Color", &frmMain::mnuBkgColor_Click);
-    item(mnuTableAttributes, "mnuInsertTableNoWrap", "&NoWrap", &frmMain::mnuInsertTableNoWrap_Click);
+    item(f.mnuTableAttributes, "mnuTableVert", "Cell Alignment(&Vertical)", &frmMain::mnuTableVert_Click);
+    item(f.mnuTableAttributes, "mnuTableHor", "Cell Alignment(&Horizontal)", &frmMain::mnuTableHor_Click);
+    item(f.mnuTableAttributes, "mnuTableWidth", "Cell &Width", &frmMain::mnuTableWidth_Click);
+    item(f.mnuTableAttributes, "mnuTableHeight", "Cell Height", &frmMain::mnuTableHeight_Click);
+    f.mnuTableSpace =
+        item(f.mnuTableAttributes, "mnuTableSpace", "Cell &Spacing", &frmMain::mnuTableSpace_Click);
+    f.mnuTablePad = item(f.mnuTableAttributes, "mnuTablePad", "Cell &Padding", &frmMain::mnuTablePad_Click);
+    item(f.mnuTableAttributes, "mnuInsertTableColspan", "&ColSpan", &frmMain::mnuInsertTableColspan_Click);
+    item(f.mnuTableAttributes, "mnuInsertTableRowspan", "&RowSpan", &frmMain::mnuInsertTableRowspan_Click);
+    item(f.mnuTableAttributes, "mnuBkgColor", "&Background Color", &frmMain::mnuBkgColor_Click);
+    item(f.mnuTableAttributes, "mnuInsertTableNoWrap", "&NoWrap", &frmMain::mnuInsertTableNoWrap_Click);
 
-    QMenu* style = addSubmenu(mnuInsert, QStringLiteral("mnuInsertStyle"), QStringLiteral("&StyleSheets"));
+    QMenu* style = addSubmenu(f.mnuInsert, QStringLiteral("mnuInsertStyle"), QStringLiteral("&StyleSheets"));
     item(style, "mnuInsertStyleEmbed", "&Embedded Styles", &frmMain::mnuInsertStyleEmbed_Click);
     item(style, "mnuInsertStyleLink", "&Link To Stylesheet", &frmMain::InsertLink);
     item(style, "mnuCreate", "&Create StyleSheet", &frmMain::mnuCreate_Click);
 
-    item(mnuInsert, "mnuInsertName", "Insert \"&Name=\"", &frmMain::mnuInsertName_Click);
-}
-
-namespace {
-
-void openAssistant(frmMain& main, const QString& name, std::optional<Assistants::Opens> how) {
-    if (const auto standIn = main.AssistantOpeners.value(name)) {
-        standIn();
-        return;
-    }
-    Assistants::Open(name, how, &main);
-}
-
-} // namespace
-
-void frmMain::OpenAssistant(const QString& name) {
-    openAssistant(*this, name, std::nullopt);
-}
-
-void frmMain::OpenAssistant(const QString& name, Assistants::Opens how) {
-    openAssistant(*this, name, how);
-}
-
-QString frmMain::TakeStyleBlock() {
-    return std::exchange(StyleBlockHandOver, QString());
+    item(f.mnuInsert, "mnuInsertName", "Insert \"&Name=\"", &frmMain::mnuInsertName_Click);
 }

@@ -1,5 +1,7 @@
 // The Format menu: tag pairs around the selection (re-selected afterwards, or the caret between the
 // tags when nothing was selected), and a few plain writes.
+#include "commands/FormatCommands.h"
+
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
@@ -22,107 +24,107 @@ void writeAround(const QString& open, const QString& close) {
 
 } // namespace
 
-void frmMain::Bold() {
+void FormatCommands::Bold() {
     // No colour: the tags and the text take the colour at the caret; only the tags are bold.
     WrapWithFinisher(3, {{QStringLiteral("<b>"), kKeepColor, true}}, kKeepColor,
                      {{QStringLiteral("</b>"), kKeepColor, true}}, Writing::WriteStep::kInsertion);
 }
 
-void frmMain::Italics() {
+void FormatCommands::Italics() {
     WrapAndReselect(QStringLiteral("<i>"), QStringLiteral("</i>"), mdlColor::kItalicColor);
 }
 
-void frmMain::AlignLeft() {
+void FormatCommands::AlignLeft() {
     WrapAndReselect(QStringLiteral("<p align=left>"), QStringLiteral("</p>") + kCrLf,
                     mdlColor::kParagraphColor);
 }
 
-void frmMain::AlignRight() {
+void FormatCommands::AlignRight() {
     WrapAndReselect(QStringLiteral("<p align=\"right\">"), QStringLiteral("</p>") + kCrLf,
                     mdlColor::kParagraphColor);
 }
 
-void frmMain::Center() {
+void FormatCommands::Center() {
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("Center")), [] {
         WrapAndReselect(QStringLiteral("<div align=\"center\">"), QStringLiteral("</div>") + kCrLf,
                         mdlColor::kRedColor);
     });
 }
 
-void frmMain::Full() {
+void FormatCommands::Full() {
     WrapAndReselect(QStringLiteral("<p align=justify>"), QStringLiteral("</p>") + kCrLf,
                     mdlColor::kParagraphColor);
 }
 
-void frmMain::mnuFontBold_Click() {
+void FormatCommands::mnuFontBold_Click() {
     Bold();
 }
-void frmMain::mnuFontItalics_Click() {
+void FormatCommands::mnuFontItalics_Click() {
     Italics();
 }
-void frmMain::mnuFormatUnderline_Click() {
-    Underline();
+void FormatCommands::mnuFormatUnderline_Click() {
+    Frame().Underline();
 }
-void frmMain::mnuTextAlignLeft_Click() {
+void FormatCommands::mnuTextAlignLeft_Click() {
     AlignLeft();
 }
-void frmMain::mnuTextAlignCenter_Click() {
+void FormatCommands::mnuTextAlignCenter_Click() {
     Center();
 }
-void frmMain::mnuTextAlignRight_Click() {
+void FormatCommands::mnuTextAlignRight_Click() {
     AlignRight();
 }
-void frmMain::mnuFull_Click() {
+void FormatCommands::mnuFull_Click() {
     Full();
 }
 
-void frmMain::mnuHeaderUnder_Click(int Index) {
+void FormatCommands::mnuHeaderUnder_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     const QString n = QString::number(Index + 1);
     WrapAndReselect(QStringLiteral("<h%1>").arg(n), QStringLiteral("</h%1>").arg(n), mdlColor::kHeadingColor);
 }
 
-void frmMain::mnuFontSizeUnder_Click(int Index) {
+void FormatCommands::mnuFontSizeUnder_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     WrapAndReselect(QStringLiteral("<font Size=\"%1\">").arg(Index + 1), QStringLiteral("</font>"),
                     mdlColor::kFontColor);
 }
 
-void frmMain::mnuTextLine_Click() {
+void FormatCommands::mnuTextLine_Click() {
     writeAround(QStringLiteral("<nobr>"), QStringLiteral("</nobr>") + kCrLf);
 }
 
-void frmMain::mnuTextFull_Click() {
+void FormatCommands::mnuTextFull_Click() {
     Write(QStringLiteral("<br clear=ALL>") + kCrLf);
 }
 
-void frmMain::mnuTextPre_Click() {
+void FormatCommands::mnuTextPre_Click() {
     mdlTree::WrapPre();
 }
 
 // The pop-up menu's Block Quote does what the command bar's does.
-void frmMain::mnuTextBlock_Click() {
+void FormatCommands::mnuTextBlock_Click() {
     mdlTree::WrapBlockquote();
 }
 
-void frmMain::mnuDIRBreak_Click() {
+void FormatCommands::mnuDIRBreak_Click() {
     WrapAndReselect(QStringLiteral("<dir>"), QStringLiteral("</dir>"), mdlColor::kListItemColor);
 }
 
-void frmMain::mnuFPChange_Click() {
+void FormatCommands::mnuFPChange_Click() {
     // With nothing selected the caret goes back onto the empty line between the two comments.
     WrapWholeAndReselect(QStringLiteral("<!--VERMEER BOT=HTMLMarkup StartSpan -->") + kCrLf,
                          kCrLf + QStringLiteral("<!--VERMEER BOT=HTMLMarkup EndSpan -->") + kCrLf);
 }
 
-void frmMain::mnuTextSup_Click() {
+void FormatCommands::mnuTextSup_Click() {
     writeAround(QStringLiteral("<sup>"), QStringLiteral("</sup>"));
 }
 
-void frmMain::mnuTextSub_Click() {
+void FormatCommands::mnuTextSub_Click() {
     writeAround(QStringLiteral("<sub>"), QStringLiteral("</sub>"));
 }
 
-void frmMain::mnuTextComment_Click() {
+void FormatCommands::mnuTextComment_Click() {
     writeAround(QStringLiteral("<!-- "), QStringLiteral(" -->") + kCrLf);
 }

@@ -1,5 +1,7 @@
 // The Web Page menu and the document-wide passes behind it: tag case, clean-up, word wrap, go to line,
 // the tag stripper's file check, the link list and the conversion commands.
+#include "commands/WebPageCommands.h"
+
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
@@ -41,21 +43,21 @@ void caseFromScanText(frmMain& main, bool upper) {
 
 } // namespace
 
-void frmMain::mnuUnderWebPage_Click(int Index) {
+void WebPageCommands::mnuUnderWebPage_Click(int Index) {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Set Tab")), [&] {
         switch (Index) {
         case 2:
             View();
             break;
         case 4:
-            RecolorDocument();
+            Frame().RecolorDocument();
             break;
         case 5:
             TotalClean();
             break;
         case 6: {
             // The check and the stripper look at the same file: the active document's.
-            frmEdit& w = ActiveForm();
+            frmEdit& w = Frame().ActiveForm();
             const QString file = w.txtEdit->FileName;
             if (!file.endsWith(QLatin1String("htm"), Qt::CaseInsensitive) &&
                 !file.endsWith(QLatin1String("html"), Qt::CaseInsensitive)) {
@@ -94,11 +96,11 @@ void frmMain::mnuUnderWebPage_Click(int Index) {
     });
 }
 
-void frmMain::View() {
-    ActiveForm().SetTab();
+void WebPageCommands::View() {
+    Frame().ActiveForm().SetTab();
 }
 
-void frmMain::TotalClean() {
+void WebPageCommands::TotalClean() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Clean UP HTML")), [this] {
         vb::RichTextBox& txt = Writing::Editor();
         {
@@ -113,50 +115,44 @@ void frmMain::TotalClean() {
     });
 }
 
-void frmMain::Clean13() {
-    ActiveForm().DoClean13();
+void WebPageCommands::Clean13() {
+    Frame().ActiveForm().DoClean13();
 }
 
-void frmMain::SearchTab() {
+void WebPageCommands::SearchTab() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("SearchTab")),
-                     [this] { ActiveForm().DoSearchTab(); });
+                     [this] { Frame().ActiveForm().DoSearchTab(); });
 }
 
-void frmMain::Search3() {
+void WebPageCommands::Search3() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Search3")),
-                     [this] { ActiveForm().DoSearch3(); });
+                     [this] { Frame().ActiveForm().DoSearch3(); });
 }
 
-void frmMain::DoWordWrap() {
-    frmEdit* w = ActiveFormOrNull();
+void WebPageCommands::DoWordWrap() {
+    frmEdit* w = Frame().ActiveFormOrNull();
     if (!w) return;
     if (w->txtEdit->RightMargin() == 0) {
         w->txtEdit->SetRightMargin(kNoWrapMargin);
-        SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
-                       QStringLiteral("Turn &Word Wrap On"));
-        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"), QStringLiteral("Word Wrap Off"));
+        Frame().ShowWordWrapState(false);
     } else {
         w->txtEdit->SetRightMargin(0);
-        SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
-                       QStringLiteral("Turn &Word Wrap Off"));
-        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"), QStringLiteral("Word Wrap On"));
+        Frame().ShowWordWrapState(true);
     }
 }
 
-void frmMain::GoToLineNumber() {
-    frmEdit& w = ActiveForm();
+void WebPageCommands::GoToLineNumber() {
+    frmEdit& w = Frame().ActiveForm();
     if (w.txtEdit->RightMargin() != kNoWrapMargin) {
         // Every line of the text is one line of the control while the dialog counts lines.
         w.txtEdit->SetRightMargin(kNoWrapMargin);
-        SetToolCaption(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"),
-                       QStringLiteral("Turn &Word Wrap On"));
-        SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"), QStringLiteral("Word Wrap Off"));
+        Frame().ShowWordWrapState(false);
     }
     frmGoTo::instance().Show();
 }
 
-void frmMain::SetTagCase(int mode) {
-    frmEdit& w = ActiveForm();
+void WebPageCommands::SetTagCase(int mode) {
+    frmEdit& w = Frame().ActiveForm();
     vb::RichTextBox& txt = *w.txtEdit;
     const qsizetype selStart = txt.SelStart(), selLength = txt.SelLength();
     QString t = txt.Text();
@@ -175,15 +171,15 @@ void frmMain::SetTagCase(int mode) {
     txt.SetSelLength(selLength);
 }
 
-void frmMain::TagzLower() {
-    caseFromScanText(*this, false);
+void WebPageCommands::TagzLower() {
+    caseFromScanText(Frame(), false);
 }
 
-void frmMain::TagzUpper() {
-    caseFromScanText(*this, true);
+void WebPageCommands::TagzUpper() {
+    caseFromScanText(Frame(), true);
 }
 
-void frmMain::ListLinks(vb::ListBox& List1) {
+void WebPageCommands::ListLinks(vb::ListBox& List1) {
     // The candidate of each anchor starts nine characters after its "<A" (the address of an anchor
     // written "<A HREF=" and a quote) and ends before the next double quote.
     const bool completed = vb::CatchToErr([&] {
@@ -202,30 +198,30 @@ void frmMain::ListLinks(vb::ListBox& List1) {
     if (!completed) vb::Err().Clear();
 }
 
-void frmMain::mnuCnvrt_Click() {
+void WebPageCommands::mnuCnvrt_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuCnvrt_Click")),
-                     [this] { ActiveForm().DoTags(); });
+                     [this] { Frame().ActiveForm().DoTags(); });
 }
 
-void frmMain::mnuExtToHTML_Click() {
+void WebPageCommands::mnuExtToHTML_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuExtToHTML_Click")),
-                     [this] { ActiveForm().ExtToHtml(); });
+                     [this] { Frame().ActiveForm().ExtToHtml(); });
 }
 
-void frmMain::mnuHTMLtoIntl_Click() {
+void WebPageCommands::mnuHTMLtoIntl_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuHTMLtoIntl_Click")),
-                     [this] { ActiveForm().HTMLtoExt(); });
+                     [this] { Frame().ActiveForm().HTMLtoExt(); });
 }
 
-void frmMain::mnuTxtToHTML_Click() {
+void WebPageCommands::mnuTxtToHTML_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuTxtToHTML_Click")), [this] {
         {
-            frmEdit& w = ActiveForm();
+            frmEdit& w = Frame().ActiveForm();
             vb::ScopedHourglass hourglass;
             vb::RichTextBox::FreezeScope freeze(*w.txtEdit);
             w.ConvertText();
         }
         // The new page is saved under a name of the user's choice.
-        SaveAs();
+        Frame().SaveAs();
     });
 }

@@ -1,4 +1,6 @@
 // Names and page backgrounds: the name attribute at the caret and the fixed background on the body tag.
+#include "commands/LinkCommands.h"
+
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "platform/Dialogs.h"
@@ -8,13 +10,13 @@
 
 using namespace InsertMoves;
 
-void frmMain::mnuInsertName_Click() {
+void LinkCommands::mnuInsertName_Click() {
     // At the very start of the text a blank comes first, as the command has always written it.
     if (Editor().SelStart() == 0) Write(QStringLiteral(" "));
     WriteAndSelect(QStringLiteral("Name=\"NameGoesHere\" \r\n"), QStringLiteral("NameGoesHere"));
 }
 
-void frmMain::mnuWebFixed_Click() {
+void LinkCommands::mnuWebFixed_Click() {
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("mnuWebFixed")), [] {
         // Only the page's body tag takes the attribute: never a "body" in a word, a comment or the title.
         vb::RichTextBox& txt = Editor();

@@ -1,5 +1,7 @@
 // Frame commands: framesets, frame sources and base targets at the caret, and attributes written into the
 // FRAME tag or link next to the caret. Nothing is coloured: everything takes the format at the caret.
+#include "commands/FramesCommands.h"
+
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "editor/HTMLModule_Templates.h"
@@ -44,40 +46,40 @@ void writeMargin(const QString& attribute) {
 
 } // namespace
 
-void frmMain::mnuInsertFramesRows_Click() {
+void FramesCommands::mnuInsertFramesRows_Click() {
     trapped("mnuInsertFramesRows_Click",
             [] { writeFrameset(QStringLiteral("<frameset rows="), QStringLiteral("FFFFFF")); });
 }
 
-void frmMain::mnuInsertFramesColumns_Click() {
+void FramesCommands::mnuInsertFramesColumns_Click() {
     trapped("mnuInsertFramesColumns_Click",
             [] { writeFrameset(QStringLiteral("<frameset Cols="), QStringLiteral("ffffff")); });
 }
 
-void frmMain::mnuInsertFramesScroll_Click() {
+void FramesCommands::mnuInsertFramesScroll_Click() {
     trapped("mnuInsertFramesScroll_Click",
             [] { Write(QStringLiteral("<frame src=\"EnterURLHere\" name=\"name\" scrolling=\"yes\">")); });
 }
 
-void frmMain::mnuInsertFramesAttNoFra_Click() {
+void FramesCommands::mnuInsertFramesAttNoFra_Click() {
     HTMLModule::InsertNoFramesBlock();
 }
 
-void frmMain::mnuInsertFramesAttShow_Click() {
+void FramesCommands::mnuInsertFramesAttShow_Click() {
     Write(QStringLiteral("<BASE TARGET=\"EnterFrameNameHere\">"));
 }
 
-void frmMain::mnuInsertFramesAttWidth_Click() {
+void FramesCommands::mnuInsertFramesAttWidth_Click() {
     trapped("mnuInsertFramesAttWidth_Click",
             [] { writeMargin(QStringLiteral("MarginWidth=\"ValueInPixels\"")); });
 }
 
-void frmMain::mnuInsertFramesAttHeight_Click() {
+void FramesCommands::mnuInsertFramesAttHeight_Click() {
     trapped("mnuInsertFramesAttHeight_click",
             [] { writeMargin(QStringLiteral("MarginHeight=\"ValueInPixels\" ")); });
 }
 
-void frmMain::mnuInsertFramesAttNoRe_Click() {
+void FramesCommands::mnuInsertFramesAttNoRe_Click() {
     trapped("mnuInsertFramesAttNoRe_Click", [] {
         // Only the tag name in capitals matches.
         if (CheckCaretContext(5, 5, QStringLiteral("FRAME"), kFrameMessage, vb::vbBinaryCompare))
@@ -85,7 +87,7 @@ void frmMain::mnuInsertFramesAttNoRe_Click() {
     });
 }
 
-void frmMain::mnuInsertFramesName_Click() {
+void FramesCommands::mnuInsertFramesName_Click() {
     trapped("mnuInsertFramesName_Click", [] {
         if (CheckCaretContext(2, 2, QStringLiteral("ME"),
                               QStringLiteral("Insert Cursor Just to the Right of 'Frame' in a Frame Tag")))
@@ -93,7 +95,7 @@ void frmMain::mnuInsertFramesName_Click() {
     });
 }
 
-void frmMain::mnuInsertFramesTarget_Click() {
+void FramesCommands::mnuInsertFramesTarget_Click() {
     trapped("mnuInsertFramesTarget_Click", [] {
         if (!CheckCaretContext(0, 1, QStringLiteral(">"),
                                QStringLiteral("Insert Cursor Just to the Left of a Link's Closing Bracket"),

@@ -1,0 +1,17 @@
+// The ASP menu (a family of the main frame).
+#pragma once
+
+#include "commands/FrameFamily.h"
+
+class AspCommands : public FrameFamily<AspCommands> {
+public:
+    void mnuUnderASP(int index);
+    void mnuUnderASPConvert(int index);
+    void mnuOScript();
+    void mnuCScript();
+    void mnuSurround();
+    void ASPSurround();
+
+protected:
+    ~AspCommands() = default;
+};
