@@ -2,7 +2,7 @@
 // colouring it again after an edit, the form-field scan and Replace All of a frequent word.
 //
 //   bench_colouring                        every case (Google Benchmark when built with it)
-//   bench_colouring --write-page FILE      writes the page (for bench/compare-colouring.sh)
+//   bench_colouring --write-page FILE      writes the page
 //   bench_colouring --load-colour FILE     loads FILE and colours it 3 times; prints the best time in ms
 #include "BenchPage.h"
 #include "assistants/server/frmRequest.h"

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vb {
 
@@ -69,8 +70,10 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
         float x = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().x())));
         float y = static_cast<float>(PixelsToTwips(static_cast<int>(me->position().y())));
         int shift = ShiftFromModifiers(me->modifiers());
-        if (e->type() == QEvent::MouseButtonPress && ev.MouseDown)
-            ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+        if (e->type() == QEvent::MouseButtonPress) {
+            ev.afterDoubleClick = false;
+            if (ev.MouseDown) ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+        }
         if (e->type() == QEvent::MouseMove && ev.MouseMove) {
             int buttons = 0;
             if (me->buttons() & Qt::LeftButton) buttons |= vbLeftButton;
@@ -78,14 +81,16 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
             ev.MouseMove(buttons, shift, x, y);
         }
         if (e->type() == QEvent::MouseButtonRelease) {
+            const bool endsDoubleClick = std::exchange(ev.afterDoubleClick, false);
             if (ev.MouseUp) ev.MouseUp(ButtonFromQt(me->button()), shift, x, y);
-            if (ev.clickOnMouseUp && me->button() == Qt::LeftButton &&
+            if (ev.clickOnMouseUp && !endsDoubleClick && me->button() == Qt::LeftButton &&
                 target->rect().contains(me->position().toPoint()) && ev.Click)
                 ev.Click();
         }
         return false;
     }
     case QEvent::MouseButtonDblClick:
+        ev.afterDoubleClick = true;
         if (ev.DblClick) ev.DblClick();
         return false;
     default:
@@ -97,6 +102,7 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
 
 Label::Label(QWidget* parent) : Control<QLabel>(parent) {
     clickOnMouseUp = true;
+    setMouseTracking(true); // MouseMove while the pointer passes over, as forms use for hover texts
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);
 }
@@ -337,10 +343,34 @@ Frame::Frame(QWidget* parent) : Control<QGroupBox>(parent) {
 
 PictureBox::PictureBox(QWidget* parent) : Control<QLabel>(parent) {
     clickOnMouseUp = true;
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void PictureBox::SetPicture(const vb::Picture& picture) {
+    m_picture = picture;
+    setPixmap(picture.Pixmap());
+    fitPicture();
 }
 
 void PictureBox::LoadPicture(const QString& path) {
-    setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+    SetPicture(vb::LoadPicture(path));
+}
+
+void PictureBox::SetAutoSize(bool on) {
+    m_autoSize = on;
+    fitPicture();
+}
+
+void PictureBox::SetBorderStyle(int style) {
+    m_borderStyle = style;
+    setFrameStyle(style == 1 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    setLineWidth(style == 1 ? 2 : 0);
+    fitPicture();
+}
+
+void PictureBox::fitPicture() {
+    if (!m_autoSize || m_picture.IsNull()) return;
+    resize(m_picture.Width() + 2 * frameWidth(), m_picture.Height() + 2 * frameWidth());
 }
 
 // ---- ComboBox
@@ -429,14 +459,19 @@ void ComboBox::SetListIndex(int index) {
 
 // ---- ListBox
 
-ListBox::ListBox(QWidget* parent) : Control<QListWidget>(parent) {
-    QObject::connect(this, &QListWidget::itemClicked, [this] {
-        if (!m_silent && Click) Click();
+void ConnectListClicks(QListWidget* list, ControlEvents& events, const int& silent) {
+    QObject::connect(list, &QListWidget::itemClicked, list, [&events, &silent] {
+        if (!silent && events.Click) events.Click();
     });
-    QObject::connect(this, &QListWidget::currentRowChanged, [this](int) {
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [list, &events, &silent](int) {
         // Arrow keys move the current item and click it, as in the original list box.
-        if (!m_silent && hasFocus() && QApplication::mouseButtons() == Qt::NoButton && Click) Click();
+        if (!silent && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton && events.Click)
+            events.Click();
     });
+}
+
+ListBox::ListBox(QWidget* parent) : ViewControl<QListWidget>(parent) {
+    ConnectListClicks(this, *this, m_silent);
 }
 
 void ListBox::AddItem(const QString& item, int index) {

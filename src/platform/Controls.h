@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Keys.h"
+#include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/VbColor.h"
 
@@ -35,7 +36,8 @@ struct ControlEvents {
     KeyCodeEvent KeyDown, KeyUp;
     KeyAsciiEvent KeyPress;
     MouseEvent MouseDown, MouseUp, MouseMove;
-    bool clickOnMouseUp = false; // labels and pictures: a mouse release over them is a Click
+    bool clickOnMouseUp = false;   // labels and pictures: a mouse release over them is a Click
+    bool afterDoubleClick = false; // the release that ends a double-click is no Click
     bool resending = false;
 };
 
@@ -135,6 +137,32 @@ private:
     OleColor m_back = vbWindowBackground;
     OleColor m_fore = vbWindowText;
 };
+
+// A control over a Qt item view: the mouse reaches the view's viewport, and from there MouseDown,
+// MouseUp, MouseMove and DblClick.
+template <class Base> class ViewControl : public Control<Base> {
+public:
+    using Control<Base>::Control;
+
+protected:
+    bool viewportEvent(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            RouteInputEvent(*this, this->viewport(), e);
+            break;
+        default:
+            break;
+        }
+        return Base::viewportEvent(e);
+    }
+};
+
+// A list's Click: a click on an item, and an arrow key that moves the current item; none while silent
+// is non-zero (code changing the list). events and silent belong to the list.
+void ConnectListClicks(QListWidget* list, ControlEvents& events, const int& silent);
 
 // Creates a control as a child of parent, named and placed in twips.
 template <class C>
@@ -245,10 +273,25 @@ public:
     void SetCaption(const QString& c) { setTitle(c); }
 };
 
+// A picture box: its Picture drawn at the top left; with AutoSize it takes the picture's size plus its
+// border. BorderStyle 0 (the default here) has no border, 1 a sunken border of 2 pixels on each side.
 class PictureBox : public Control<QLabel> {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
+    vb::Picture Picture() const { return m_picture; }
+    void SetPicture(const vb::Picture& picture);
+    // SetPicture(vb::LoadPicture(path)): raises as LoadPicture does, keeping the picture shown.
     void LoadPicture(const QString& path);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on);
+    int BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(int style);
+
+private:
+    void fitPicture();
+    vb::Picture m_picture;
+    bool m_autoSize = false;
+    int m_borderStyle = 0;
 };
 
 enum ComboStyles { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
@@ -279,7 +322,7 @@ private:
     int m_silent = 0;
 };
 
-class ListBox : public Control<QListWidget> {
+class ListBox : public ViewControl<QListWidget> {
 public:
     explicit ListBox(QWidget* parent = nullptr);
     void AddItem(const QString& item, int index = -1);

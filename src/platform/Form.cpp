@@ -121,10 +121,71 @@ void Form::SetTop(int t) {
     move(x(), TwipsToPixels(t));
 }
 void Form::SetWidth(int t) {
-    resize(std::max(1, TwipsToPixels(t) - (frameGeometry().width() - width())), height());
+    resizeFromCode(std::max(1, TwipsToPixels(t) - (frameGeometry().width() - width())), height());
 }
 void Form::SetHeight(int t) {
-    resize(width(), std::max(1, TwipsToPixels(t) - (frameGeometry().height() - height())));
+    resizeFromCode(width(), std::max(1, TwipsToPixels(t) - (frameGeometry().height() - height())));
+}
+void Form::resizeFromCode(int w, int h) {
+    if (isFixedBorder(m_borderStyle))
+        setFixedSize(w, h); // a fixed border keeps the size code gives, and only that
+    else
+        resize(w, h);
+}
+
+bool Form::isFixedBorder(int style) {
+    return style == vbFixedSingle || style == vbFixedDialog || style == vbFixedToolWindow;
+}
+
+void Form::SetBorderStyle(int style) {
+    const bool wasFixed = isFixedBorder(m_borderStyle);
+    m_borderStyle = style;
+    Qt::WindowFlags flags;
+    switch (style) {
+    case vbBSNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case vbFixedSingle:
+        flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                Qt::WindowCloseButtonHint;
+        break;
+    case vbFixedDialog:
+        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case vbFixedToolWindow:
+    case vbSizableToolWindow:
+        flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    default:
+        flags = Qt::Window;
+        break;
+    }
+    if (TopMost()) flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlagsKeepingShown(flags);
+    if (isFixedBorder(style))
+        setFixedSize(size());
+    else if (wasFixed) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+bool Form::TopMost() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void Form::SetTopMost(bool on) {
+    if (on == TopMost()) return;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    setWindowFlagsKeepingShown(flags);
+}
+
+void Form::setWindowFlagsKeepingShown(Qt::WindowFlags flags) {
+    // New flags hide a shown window; it stays shown, as the form's property change implies.
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown) show();
 }
 void Form::Move(int left, int top, int w, int h) {
     move(TwipsToPixels(left), TwipsToPixels(top));

@@ -20,6 +20,14 @@ enum QueryUnloadMode {
 };
 enum WindowStates { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 enum StartUpPositions { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2 };
+enum FormBorderStyles {
+    vbBSNone = 0,
+    vbFixedSingle = 1,
+    vbSizable = 2,
+    vbFixedDialog = 3,
+    vbFixedToolWindow = 4,
+    vbSizableToolWindow = 5
+};
 
 class Form : public QMainWindow {
     Q_OBJECT
@@ -58,6 +66,14 @@ public:
     void SetWindowState(int state);
     // Centres the form on the screen (StartUpPosition 2).
     void CenterOnScreen();
+
+    // The border: tool windows (4, 5) have a small title bar and no task-bar button; a fixed border (1, 3,
+    // 4) keeps the size that code gives (SetWidth, SetHeight, Move). Forms start sizable (2).
+    int BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(int style);
+    // Stays above all other windows.
+    bool TopMost() const;
+    void SetTopMost(bool on);
 
     // With KeyPreview set the form sees every key of its controls first (Form_KeyDown, Form_KeyPress).
     bool KeyPreview() const { return m_keyPreview; }
@@ -103,6 +119,10 @@ protected:
 
 private:
     friend bool Unload(Form* form, int mode);
+    void resizeFromCode(int w, int h);
+    static bool isFixedBorder(int style);
+    void setWindowFlagsKeepingShown(Qt::WindowFlags flags);
+    int m_borderStyle = vbSizable;
     QString m_name;
     QWidget* m_client;
     bool m_loaded = false;

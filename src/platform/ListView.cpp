@@ -26,18 +26,6 @@ private:
 };
 } // namespace
 
-// ---- ImageList
-
-int ImageList::Add(const QIcon& picture) {
-    m_images.append(picture);
-    return Count();
-}
-
-QIcon ImageList::Item(int index) const {
-    if (index < 1 || index > Count()) return {};
-    return m_images.at(index - 1);
-}
-
 // ---- ListItem
 
 QString ListItem::Text() const {
@@ -72,7 +60,7 @@ int ListItem::Index() const {
 
 // ---- ListView
 
-ListView::ListView(QWidget* parent) : Control<QTreeWidget>(parent) {
+ListView::ListView(QWidget* parent) : ViewControl<QTreeWidget>(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -155,20 +143,6 @@ void ListView::SetSmallIcons(ImageList* images) {
 
 QIcon ListView::iconFor(int index) const {
     return m_smallIcons ? m_smallIcons->Item(index) : QIcon();
-}
-
-bool ListView::viewportEvent(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        if (RouteInputEvent(*this, viewport(), e)) return true;
-        break;
-    default:
-        break;
-    }
-    return QTreeWidget::viewportEvent(e);
 }
 
 void ListView::keyboardSearch(const QString& search) {

@@ -8,26 +8,12 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/ImageList.h"
 
 #include <QIcon>
-#include <QList>
-#include <QSize>
 #include <QTreeWidget>
 
 namespace vb {
-
-// The pictures a list view shows beside its items; indices count from 1.
-class ImageList {
-public:
-    int Add(const QIcon& picture);
-    int Count() const { return static_cast<int>(m_images.size()); }
-    // The picture at a 1-based index; an empty icon outside the list.
-    QIcon Item(int index) const;
-    QSize ImageSize{16, 16};
-
-private:
-    QList<QIcon> m_images;
-};
 
 class ListView;
 
@@ -53,7 +39,7 @@ private:
     QTreeWidgetItem* m_item = nullptr;
 };
 
-class ListView : public Control<QTreeWidget> {
+class ListView : public ViewControl<QTreeWidget> {
 public:
     explicit ListView(QWidget* parent = nullptr);
 
@@ -92,8 +78,6 @@ public:
 protected:
     // The type-ahead: one character, next item after the current one.
     void keyboardSearch(const QString& search) override;
-    // Mouse events on the items reach the control's MouseDown, MouseUp and DblClick.
-    bool viewportEvent(QEvent* e) override;
 
 private:
     friend class ListItem;

@@ -8,34 +8,67 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_map>
 
 namespace vb {
 
 namespace {
-// The exact colour number (system colours included) rides along with the displayed colour.
-constexpr int kOleColorProperty = QTextFormat::UserProperty + 1;
 constexpr QChar kParagraph = QChar::ParagraphSeparator;
 constexpr QChar kLineSeparator = QChar::LineSeparator;
 
 bool isSeparator(QChar c) {
     return c == kParagraph || c == kLineSeparator || c == QLatin1Char('\n');
 }
+bool isBreakChar(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Pages up to this size have their new colours indexed for editing at once; larger ones in idle time.
+constexpr qsizetype kIndexAtOnce = 64 * 1024;
+// A change over more blocks than this asks every block for its formats again rather than each one.
+constexpr int kStaleOneByOne = 256;
+// An edit over at most this many blocks gives them their formats at once.
+constexpr int kFormatAtOnce = 8;
+
+// The one format of the shown document's characters: the model's formats are drawn over it.
+QTextCharFormat plainFormat() {
+    QTextCharFormat f;
+    f.setForeground(QColor(Qt::black));
+    return f;
+}
 } // namespace
 
-// The on-screen view: a plain-text editor whose edit commands go through the model.
+// The on-screen view: a plain-text editor whose edit commands go through the model and whose blocks get
+// the model's formats as they are about to show.
 class RichTextView : public QPlainTextEdit {
 public:
     explicit RichTextView(RichTextBox* owner) : QPlainTextEdit(owner), m_owner(owner) {}
 
 protected:
+    bool event(QEvent* e) override {
+        const bool done = QPlainTextEdit::event(e);
+        m_owner->finishViewEdit();
+        return done;
+    }
+    bool viewportEvent(QEvent* e) override {
+        const bool done = QPlainTextEdit::viewportEvent(e);
+        m_owner->finishViewEdit();
+        return done;
+    }
     void keyPressEvent(QKeyEvent* e) override {
+        // The classic clipboard keys work whatever the desktop's key scheme.
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        const bool shiftOnly = mods == Qt::ShiftModifier, ctrlOnly = mods == Qt::ControlModifier;
+        if (e->key() == Qt::Key_Insert && ctrlOnly) return m_owner->Copy();
+        if (e->key() == Qt::Key_Insert && shiftOnly && !isReadOnly()) return m_owner->Paste();
+        if (e->key() == Qt::Key_Delete && shiftOnly && !isReadOnly()) return m_owner->Cut();
         if (e == QKeySequence::Undo) return m_owner->Undo();
         if (e == QKeySequence::Redo) return m_owner->Redo();
         if (e == QKeySequence::Copy) return m_owner->Copy();
@@ -56,16 +89,25 @@ protected:
         return data;
     }
     void insertFromMimeData(const QMimeData* source) override {
-        if (source && source->hasText()) m_owner->SetSelText(source->text());
+        if (source && source->hasText()) m_owner->SetSelText(m_owner->inDocumentStyle(source->text()));
     }
     bool canInsertFromMimeData(const QMimeData* source) const override { return source && source->hasText(); }
+    void resizeEvent(QResizeEvent* e) override {
+        // Lines that do not wrap do not care about the width: a new width would only have the document
+        // give every block of the page a layout of its own (time and memory in step with the page).
+        if (lineWrapMode() == NoWrap && e->oldSize().width() != e->size().width()) {
+            QResizeEvent sameWidth(e->size(), QSize(e->size().width(), e->oldSize().height()));
+            return QPlainTextEdit::resizeEvent(&sameWidth);
+        }
+        QPlainTextEdit::resizeEvent(e);
+    }
     void paintEvent(QPaintEvent* e) override {
-        m_owner->materialiseVisible(); // what is about to show gets its pending colours first
+        // The blocks that can show, counting one line a block (a wrapped block only shows fewer), get
+        // their formats before they are drawn.
+        const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+        m_owner->formatBlocks(firstVisibleBlock(), viewport()->height() / lineHeight + 2);
         QPlainTextEdit::paintEvent(e);
     }
-
-public:
-    QTextBlock firstVisibleBlockOf() const { return firstVisibleBlock(); }
 
 private:
     RichTextBox* m_owner;
@@ -77,6 +119,7 @@ void DoEvents() {
 
 RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     clickOnMouseUp = true;
+    m_fmts.push_back(CharFmt{}); // key 0: plain black text
     m_view = new RichTextView(this);
     m_doc = m_view->document();
     m_doc->setUndoRedoEnabled(false); // the model keeps the history, text edits only
@@ -91,25 +134,37 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
                      [this](int pos, int removed, int added) { onContentsChange(pos, removed, added); });
     QObject::connect(m_view, &QPlainTextEdit::cursorPositionChanged, m_view, [this] { onViewSelection(); });
     QObject::connect(m_view, &QPlainTextEdit::selectionChanged, m_view, [this] { onViewSelection(); });
-    QTextCharFormat base;
-    base.setForeground(QColor(Qt::black));
-    m_view->setCurrentCharFormat(base);
-    m_layerTimer = new QTimer(this);
-    m_layerTimer->setSingleShot(true);
-    m_layerTimer->setInterval(0);
-    QObject::connect(m_layerTimer, &QTimer::timeout, this, [this] { materialiseNextChunk(); });
+    m_view->setCurrentCharFormat(plainFormat());
+    m_indexTimer = new QTimer(this);
+    m_indexTimer->setSingleShot(true);
+    m_indexTimer->setInterval(0);
+    QObject::connect(m_indexTimer, &QTimer::timeout, this, [this] { m_runs.Index(); });
 }
 
 RichTextBox::~RichTextBox() = default;
 
 QPlainTextEdit* RichTextBox::view() const {
-    const_cast<RichTextBox*>(this)->materialise(0, m_text.size());
     return m_view;
 }
 
 QTextDocument* RichTextBox::document() const {
-    const_cast<RichTextBox*>(this)->materialise(0, m_text.size());
-    return m_doc;
+    m_formattedCopy.reset(m_doc->clone());
+    QTextDocument* copy = m_formattedCopy.get();
+    copy->setDefaultFont(m_doc->defaultFont());
+    QTextCursor c(copy);
+    c.beginEditBlock();
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        const qsizetype ms = ToModel(block.position());
+        m_runs.ForEach(ms, ms + block.length() - 1, [&](qsizetype s, qsizetype e, int key) {
+            if (key == 0) return true;
+            c.setPosition(static_cast<int>(block.position() + s - ms));
+            c.setPosition(static_cast<int>(block.position() + e - ms), QTextCursor::KeepAnchor);
+            c.mergeCharFormat(const_cast<RichTextBox*>(this)->viewFormat(key));
+            return true;
+        });
+    }
+    c.endEditBlock();
+    return copy;
 }
 
 void RichTextBox::resizeEvent(QResizeEvent* e) {
@@ -121,10 +176,11 @@ void RichTextBox::resizeEvent(QResizeEvent* e) {
 
 void RichTextBox::rebuildPairs() {
     m_pairs.clear();
-    const QChar* d = m_text.constData();
     const qsizetype n = m_text.size();
-    for (qsizetype i = 0; i + 1 < n; ++i)
-        if (d[i] == QLatin1Char('\r') && d[i + 1] == QLatin1Char('\n')) m_pairs.push_back(i++);
+    for (qsizetype i = m_text.indexOf(QLatin1Char('\r')); i >= 0 && i + 1 < n;
+         i = m_text.indexOf(QLatin1Char('\r'), i + 1)) {
+        if (m_text[i + 1] == QLatin1Char('\n')) m_pairs.push_back(i);
+    }
 }
 
 void RichTextBox::updatePairs(qsizetype a, qsizetype removedLen, qsizetype insertedLen) {
@@ -176,28 +232,6 @@ qsizetype RichTextBox::ToModel(qsizetype v) const {
     return std::min<qsizetype>(v + lo, m_text.size());
 }
 
-QString RichTextBox::toViewText(const QString& model) const {
-    // Every line break, CR LF, CR or LF, is one separator in the view.
-    const qsizetype firstCr = model.indexOf(QLatin1Char('\r'));
-    if (firstCr < 0) return model;
-    const qsizetype n = model.size();
-    QString out(n, Qt::Uninitialized);
-    const QChar* in = model.constData();
-    QChar* o = out.data();
-    std::copy(in, in + firstCr, o);
-    qsizetype w = firstCr;
-    for (qsizetype i = firstCr; i < n; ++i) {
-        if (in[i] == QLatin1Char('\r')) {
-            if (i + 1 < n && in[i + 1] == QLatin1Char('\n')) ++i;
-            o[w++] = QLatin1Char('\n');
-        } else {
-            o[w++] = in[i];
-        }
-    }
-    out.truncate(w);
-    return out;
-}
-
 QString RichTextBox::fromViewText(const QString& view) const {
     QString out;
     out.reserve(view.size());
@@ -210,93 +244,135 @@ QString RichTextBox::fromViewText(const QString& view) const {
     return out;
 }
 
-// ---------------------------------------------------------------- formats
-
-// The format a colour run gives (and, black and not bold, the format of text as SetText leaves it):
-// nothing but the colour, and bold when asked, so that equal runs share one format of the document.
-static QTextCharFormat runFormat(OleColor color, bool bold) {
-    QTextCharFormat f;
-    f.setForeground(ToQColor(color));
-    f.setProperty(kOleColorProperty, color);
-    if (bold) f.setFontWeight(QFont::Bold);
-    return f;
-}
-
-QTextCharFormat RichTextBox::formatAt(qsizetype v) const {
-    if (!m_uncoloured.empty()) {
-        if (const LayerRun* run = pendingRunAt(ToModel(v)))
-            return runFormat(m_layerKeys[run->key].first, m_layerKeys[run->key].second);
-    }
-    QTextBlock block = m_doc->findBlock(static_cast<int>(v));
-    if (!block.isValid()) return QTextCharFormat();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        QTextFragment f = it.fragment();
-        if (v >= f.position() && v < f.position() + f.length()) return f.charFormat();
-    }
-    return QTextCharFormat();
-}
-
-QTextCharFormat RichTextBox::formatAtCaret(qsizetype v) const {
-    // The character before the caret gives its format; at a line start, the last character of the
-    // previous line; in an empty document, the control's default.
-    qsizetype p = v - 1;
-    for (int steps = 0; p >= 0 && steps < 2; ++steps, --p) {
-        if (!isSeparator(m_doc->characterAt(static_cast<int>(p)))) {
-            QTextCharFormat f = formatAt(p);
-            f.clearProperty(QTextFormat::ObjectType);
-            return f;
+QString RichTextBox::inDocumentStyle(const QString& text) const {
+    // Every line break, CR LF, CR or LF, becomes the document's own.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+            out += m_break;
+        } else if (c == QLatin1Char('\n')) {
+            out += m_break;
+        } else {
+            out += c;
         }
     }
-    QTextCharFormat f;
-    f.setForeground(QColor(Qt::black));
+    return out;
+}
+
+// ---------------------------------------------------------------- formats
+
+void RichTextBox::FmtChange::merge(const FmtChange& later) {
+    if (later.color) color = later.color;
+    if (later.bold) bold = later.bold;
+    if (later.italic) italic = later.italic;
+    if (later.underline) underline = later.underline;
+    if (later.family) family = later.family;
+    if (later.size) size = later.size;
+}
+
+RichTextBox::CharFmt RichTextBox::FmtChange::applied(CharFmt f) const {
+    if (color) f.color = *color;
+    if (bold) f.bold = *bold;
+    if (italic) f.italic = *italic;
+    if (underline) f.underline = *underline;
+    if (family) f.family = *family;
+    if (size) f.size = *size;
     return f;
 }
 
-static OleColor colorOf(const QTextCharFormat& f) {
-    if (f.hasProperty(kOleColorProperty)) return f.intProperty(kOleColorProperty);
-    if (f.hasProperty(QTextFormat::ForegroundBrush)) return FromQColor(f.foreground().color());
-    return 0;
+int RichTextBox::keyOf(const CharFmt& f) {
+    for (size_t k = 0; k < m_fmts.size(); ++k)
+        if (m_fmts[k] == f) return static_cast<int>(k);
+    m_fmts.push_back(f);
+    return static_cast<int>(m_fmts.size() - 1);
 }
 
-void RichTextBox::applyFormat(const QTextCharFormat& fmt) {
-    // With a selection the selected characters take it at once; it is also pending for the text written
-    // next (a write over the selection keeps it).
-    m_pending.merge(fmt);
-    m_hasPending = true;
-    m_plainFormats = false;
-    QTextCursor c = m_view->textCursor();
-    if (c.hasSelection()) materialise(ToModel(c.selectionStart()), ToModel(c.selectionEnd()));
-    ++m_syncing;
-    if (c.hasSelection()) {
-        c.mergeCharFormat(fmt);
-    } else {
-        m_view->mergeCurrentCharFormat(fmt);
+bool RichTextBox::isBreak(qsizetype pos) const {
+    return pos >= 0 && pos < m_text.size() && isBreakChar(m_text[pos]);
+}
+
+int RichTextBox::keyAt(qsizetype pos) const {
+    // A line break shows no format of its own: it reads as plain text.
+    return isBreak(pos) ? 0 : m_runs.KeyAt(pos);
+}
+
+int RichTextBox::keyAtCaret(qsizetype pos) const {
+    // The character before the caret gives its format; at a line start, the last character of the
+    // previous line; after an empty line or in an empty document, plain text.
+    qsizetype q = pos - 1;
+    if (q < 0) return 0;
+    if (isBreakChar(m_text[q])) {
+        if (m_text[q] == QLatin1Char('\n') && q > 0 && m_text[q - 1] == QLatin1Char('\r')) --q;
+        --q;
+        if (q < 0 || isBreakChar(m_text[q])) return 0;
     }
-    --m_syncing;
+    return m_runs.KeyAt(q);
+}
+
+int RichTextBox::keyForWrite(qsizetype a, qsizetype b) const {
+    // Over a selection: the format of its first character (past any line break it starts with); at a
+    // caret: the format before it. A pending format goes over either.
+    int key = -1;
+    for (qsizetype p = a; p < b && key < 0; ++p)
+        if (!isBreak(p)) key = m_runs.KeyAt(p);
+    if (key < 0) key = b > a ? 0 : keyAtCaret(a);
+    if (!m_hasPending) return key;
+    return const_cast<RichTextBox*>(this)->keyOf(m_pending.applied(fmtOf(key)));
+}
+
+RichTextBox::CharFmt RichTextBox::selectionFmt() const {
+    // The format the selection starts with, or with no selection the format the next write takes.
+    const qsizetype a = SelStart(), len = SelLength();
+    if (len > 0) return fmtOf(keyAt(a));
+    CharFmt f = fmtOf(keyAtCaret(a));
+    return m_hasPending ? m_pending.applied(f) : f;
+}
+
+void RichTextBox::applyFormat(const FmtChange& change) {
+    // A selection takes it at once; with none it is pending for the text written next, until a write or
+    // a caret move by the user.
+    const qsizetype a = SelStart(), len = SelLength();
+    if (len == 0) {
+        m_pending.merge(change);
+        m_hasPending = true;
+        return;
+    }
+    std::vector<int> newKey(m_fmts.size(), -1); // each old format changes once, however many runs it has
+    auto changed = [&](int key) {
+        int& k = newKey[static_cast<size_t>(key)];
+        if (k < 0) k = keyOf(change.applied(fmtOf(key)));
+        return k;
+    };
+    if (a == 0 && len == m_text.size()) {
+        m_runs.MapAll(changed); // the whole text (a font for the page): every run in place
+    } else {
+        std::vector<FormatRuns::Piece> pieces = m_runs.Pieces(a, a + len);
+        for (FormatRuns::Piece& p : pieces)
+            p.key = changed(p.key);
+        m_runs.Splice(a, len, pieces);
+    }
+    markStale(a, a + len);
+    repaintView(); // the text did not change: the view would not repaint by itself
 }
 
 void RichTextBox::resetPending() {
-    m_pending = QTextCharFormat();
+    m_pending = FmtChange();
     m_hasPending = false;
 }
 
-QTextCharFormat RichTextBox::selectionFormat() const {
-    // The format the selection starts with, or with no selection the format the next write takes.
-    QTextCursor c = m_view->textCursor();
-    QTextCharFormat f = c.hasSelection() ? formatAt(c.selectionStart()) : formatAtCaret(c.position());
-    if (m_hasPending) f.merge(m_pending);
-    return f;
-}
-
 OleColor RichTextBox::SelColor() const {
-    return colorOf(selectionFormat());
+    return selectionFmt().color;
 }
 
 void RichTextBox::SetSelColor(OleColor color) {
-    QTextCharFormat f;
-    f.setForeground(ToQColor(color));
-    f.setProperty(kOleColorProperty, color);
-    applyFormat(f);
+    FmtChange c;
+    c.color = color;
+    applyFormat(c);
 }
 
 void RichTextBox::SetSelColor(const QString& colorText) {
@@ -304,56 +380,56 @@ void RichTextBox::SetSelColor(const QString& colorText) {
 }
 
 bool RichTextBox::SelBold() const {
-    return selectionFormat().fontWeight() >= QFont::Bold;
+    return selectionFmt().bold;
 }
 
 void RichTextBox::SetSelBold(bool on) {
-    QTextCharFormat f;
-    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    applyFormat(f);
+    FmtChange c;
+    c.bold = on;
+    applyFormat(c);
 }
 
 bool RichTextBox::SelItalic() const {
-    return selectionFormat().fontItalic();
+    return selectionFmt().italic;
 }
 
 void RichTextBox::SetSelItalic(bool on) {
-    QTextCharFormat f;
-    f.setFontItalic(on);
-    applyFormat(f);
+    FmtChange c;
+    c.italic = on;
+    applyFormat(c);
 }
 
 bool RichTextBox::SelUnderline() const {
-    return selectionFormat().fontUnderline();
+    return selectionFmt().underline;
 }
 
 void RichTextBox::SetSelUnderline(bool on) {
-    QTextCharFormat f;
-    f.setFontUnderline(on);
-    applyFormat(f);
+    FmtChange c;
+    c.underline = on;
+    applyFormat(c);
 }
 
 QString RichTextBox::SelFontName() const {
-    QStringList families = selectionFormat().fontFamilies().toStringList();
-    return families.isEmpty() ? FontName() : families.first();
+    const QString family = selectionFmt().family;
+    return family.isEmpty() ? FontName() : family;
 }
 
 void RichTextBox::SetSelFontName(const QString& name) {
-    QTextCharFormat f;
-    f.setFontFamilies({name});
-    applyFormat(f);
+    FmtChange c;
+    c.family = name;
+    applyFormat(c);
 }
 
 double RichTextBox::SelFontSize() const {
-    QTextCharFormat f = selectionFormat();
-    return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : FontSize();
+    const double size = selectionFmt().size;
+    return size > 0 ? size : FontSize();
 }
 
 void RichTextBox::SetSelFontSize(double points) {
     if (points <= 0) Raise(errInvalidProperty);
-    QTextCharFormat f;
-    f.setFontPointSize(points);
-    applyFormat(f);
+    FmtChange c;
+    c.size = points;
+    applyFormat(c);
 }
 
 QString RichTextBox::FontName() const {
@@ -380,13 +456,13 @@ void RichTextBox::SetFontSize(double points) {
 }
 
 OleColor RichTextBox::ColorAt(qsizetype pos) const {
-    return colorOf(formatAt(ToView(pos)));
+    return fmtOf(keyAt(std::max<qsizetype>(pos, 0))).color;
 }
 bool RichTextBox::BoldAt(qsizetype pos) const {
-    return formatAt(ToView(pos)).fontWeight() >= QFont::Bold;
+    return fmtOf(keyAt(std::max<qsizetype>(pos, 0))).bold;
 }
 bool RichTextBox::ItalicAt(qsizetype pos) const {
-    return formatAt(ToView(pos)).fontItalic();
+    return fmtOf(keyAt(std::max<qsizetype>(pos, 0))).italic;
 }
 
 QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype length) const {
@@ -394,33 +470,23 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
     start = std::clamp<qsizetype>(start, 0, m_text.size());
     qsizetype end = length < 0 ? m_text.size() : std::min<qsizetype>(m_text.size(), start + length);
     if (start >= end) return runs;
-    const_cast<RichTextBox*>(this)->materialise(start, end);
-    qsizetype vStart = ToView(start), vEnd = toViewRaw(end);
-    for (QTextBlock block = m_doc->findBlock(static_cast<int>(vStart));
-         block.isValid() && block.position() < vEnd; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment f = it.fragment();
-            qsizetype fs = std::max<qsizetype>(f.position(), vStart);
-            qsizetype fe = std::min<qsizetype>(f.position() + f.length(), vEnd);
-            if (fs >= fe) continue;
-            QTextCharFormat cf = f.charFormat();
-            FormatRun run{ToModel(fs), 0, colorOf(cf), cf.fontWeight() >= QFont::Bold, cf.fontItalic()};
-            qsizetype modelEnd = ToModel(fe);
-            run.length = modelEnd - run.start;
-            if (!runs.isEmpty()) {
-                FormatRun& last = runs.last();
-                if (last.color == run.color && last.bold == run.bold && last.italic == run.italic) {
-                    last.length = modelEnd - last.start; // joins across a line break
-                    continue;
-                }
-                // A line break between two runs belongs to the run before it.
-                last.length = run.start - last.start;
-            }
-            runs.append(run);
+    m_runs.ForEach(start, end, [&](qsizetype s, qsizetype e, int key) {
+        // Line breaks show no format: a run begins at its first other character, and the line breaks
+        // between two runs belong to the one before them.
+        while (s < e && isBreakChar(m_text[s]))
+            ++s;
+        if (s == e) return true;
+        const CharFmt& f = fmtOf(key);
+        if (!runs.isEmpty()) {
+            FormatRun& last = runs.last();
+            if (last.color == f.color && last.bold == f.bold && last.italic == f.italic) return true;
+            last.length = s - last.start;
         }
-    }
-    if (!runs.isEmpty()) runs.last().length = end - runs.last().start;
-    if (!runs.isEmpty() && runs.first().start > start) {
+        runs.append(FormatRun{s, 0, f.color, f.bold, f.italic});
+        return true;
+    });
+    if (!runs.isEmpty()) {
+        runs.last().length = end - runs.last().start;
         runs.first().length += runs.first().start - start;
         runs.first().start = start;
     }
@@ -429,294 +495,159 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
 
 // ---------------------------------------------------------------- whole-document colouring
 
-namespace {
-// Pages up to this size are coloured at once; larger ones get their colours where they show at once and
-// everywhere else in idle time, this many characters at a time.
-constexpr qsizetype kColourChunk = 64 * 1024;
-} // namespace
-
-int RichTextBox::layerKey(OleColor color, bool bold) {
-    for (size_t k = 0; k < m_layerKeys.size(); ++k)
-        if (m_layerKeys[k].first == color && m_layerKeys[k].second == bold) return static_cast<int>(k);
-    m_layerKeys.emplace_back(color, bold);
-    return static_cast<int>(m_layerKeys.size() - 1);
-}
-
 void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
     qsizetype prevEnd = 0;
     for (const ColorRun& r : runs) {
         if (r.start < prevEnd || r.length < 0) Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
         prevEnd = r.start + r.length;
     }
-    const qsizetype textLen = m_text.size();
-    if (!resetFirst) {
-        // Colours still to be given go first, so that they do not cover these later.
-        materialise(0, textLen);
-        m_layerKeys.clear();
-        std::vector<Target> targets;
-        targets.reserve(runs.size());
-        auto toView = viewConverter(0);
+    const qsizetype n = m_text.size();
+    if (resetFirst) {
+        m_runs.BeginAssign(n, runs.size());
+        OleColor lastColor = 0;
+        bool lastBold = false;
+        int lastKey = 0;
         for (const ColorRun& r : runs) {
-            const qsizetype start = std::min(r.start, textLen), end = std::min(r.start + r.length, textLen);
-            if (start >= end) continue;
-            const qsizetype vs = toView(start), ve = toView(end);
-            if (vs < ve) targets.push_back({vs, ve, layerKey(r.color, r.bold)});
+            if (r.color != lastColor || r.bold != lastBold) {
+                CharFmt f;
+                f.color = r.color;
+                f.bold = r.bold;
+                lastKey = keyOf(f);
+                lastColor = r.color;
+                lastBold = r.bold;
+            }
+            m_runs.AddSpan(r.start, r.start + r.length, lastKey);
         }
-        applyTargets(targets, false, 0, m_doc->characterCount() - 1);
-        m_layerKeys.clear();
-        return;
-    }
-    // The new colours replace any still pending: the whole text, the gaps plain.
-    m_layer.clear();
-    m_layerKeys.clear();
-    m_uncoloured.clear();
-    const int plainKey = layerKey(0, false);
-    m_layer.reserve(runs.size() * 2 + 1);
-    auto add = [this](qsizetype start, qsizetype end, int key) {
-        if (!m_layer.empty() && m_layer.back().end == start && m_layer.back().key == key)
-            m_layer.back().end = end;
-        else
-            m_layer.push_back({start, end, key});
-    };
-    qsizetype covered = 0;
-    for (const ColorRun& r : runs) {
-        const qsizetype start = std::min(r.start, textLen), end = std::min(r.start + r.length, textLen);
-        if (start >= end) continue;
-        if (start > covered) add(covered, start, plainKey);
-        add(start, end, layerKey(r.color, r.bold));
-        covered = end;
-    }
-    if (textLen > covered) add(covered, textLen, plainKey);
-    if (textLen == 0) return;
-    m_uncoloured.push_back({0, textLen});
-    if (textLen <= kColourChunk) {
-        materialise(0, textLen);
-        return;
-    }
-    materialiseVisible();
-    m_layerTimer->start();
-}
-
-std::function<qsizetype(qsizetype)> RichTextBox::viewConverter(qsizetype from) const {
-    // View positions of model positions asked in ascending order, from position from on.
-    size_t pair = std::lower_bound(m_pairs.begin(), m_pairs.end(), from) - m_pairs.begin();
-    return [this, pair](qsizetype p) mutable {
-        while (pair < m_pairs.size() && m_pairs[pair] < p)
-            ++pair;
-        return p - static_cast<qsizetype>(pair);
-    };
-}
-
-void RichTextBox::applyTargets(const std::vector<Target>& targets, bool exact, qsizetype viewFrom,
-                               qsizetype viewTo) {
-    // The stretches whose format differs from its target, found by one walk over the document's fragments
-    // in [viewFrom, viewTo) (or, while the whole text is known to be plain, without reading it). Line-break
-    // separators are not fragments and show no format: a change may run on over one.
-    const int plainKey = exact ? layerKey(0, false) : -1;
-    std::vector<Target> changes;
-    qsizetype separatorsFrom = -1, separatorsTo = -1; // the line breaks just walked: [from, to)
-    auto change = [&](qsizetype vs, qsizetype ve, int key) {
-        if (!changes.empty() && changes.back().key == key &&
-            (changes.back().ve == vs || (changes.back().ve == separatorsFrom && vs == separatorsTo)))
-            changes.back().ve = ve;
-        else
-            changes.push_back({vs, ve, key});
-    };
-    if (exact && m_plainFormats) {
-        for (const Target& t : targets)
-            if (t.key != plainKey) change(t.vs, t.ve, t.key);
+        m_runs.EndAssign();
     } else {
-        // What each format of the document is, learnt once per format: the key it equals exactly (for a
-        // reset) and its colour and boldness (for a merge).
-        struct Known {
-            bool seen = false;
-            int exactKey = -1;
-            OleColor color = 0;
-            bool bold = false;
-        };
-        std::vector<Known> known;
-        std::vector<QTextCharFormat> canonical;
-        for (const auto& k : m_layerKeys)
-            canonical.push_back(runFormat(k.first, k.second));
-        auto matches = [&](const QTextFragment& f, int key) {
-            const int index = f.charFormatIndex();
-            if (index < 0) return false;
-            if (static_cast<size_t>(index) >= known.size()) known.resize(index + 1);
-            Known& kn = known[index];
-            if (!kn.seen) {
-                const QTextCharFormat cf = f.charFormat();
-                kn.seen = true;
-                kn.color = colorOf(cf);
-                kn.bold = cf.fontWeight() >= QFont::Bold;
-                for (size_t k = 0; k < canonical.size() && kn.exactKey < 0; ++k)
-                    if (cf == canonical[k]) kn.exactKey = static_cast<int>(k);
-            }
-            return exact ? kn.exactKey == key
-                         : kn.color == m_layerKeys[key].first && kn.bold == m_layerKeys[key].second;
-        };
-        size_t t = 0;
-        for (QTextBlock block = m_doc->findBlock(static_cast<int>(viewFrom));
-             block.isValid() && block.position() < viewTo && t < targets.size(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                const qsizetype fs = f.position(), fe = fs + f.length();
-                while (t < targets.size() && targets[t].ve <= fs)
-                    ++t;
-                for (size_t k = t; k < targets.size() && targets[k].vs < fe; ++k)
-                    if (!matches(f, targets[k].key))
-                        change(std::max(fs, targets[k].vs), std::min(fe, targets[k].ve), targets[k].key);
-            }
-            const qsizetype separator = block.position() + block.length() - 1;
-            if (block.length() == 1 && separator == separatorsTo)
-                separatorsTo = separator + 1; // an empty line continues the line breaks before it
-            else
-                separatorsFrom = separator, separatorsTo = separator + 1;
-        }
-    }
-    if (changes.empty()) return;
-    ++m_syncing;
-    {
-        QTextCursor c(m_doc);
-        c.beginEditBlock();
-        for (const Target& ch : changes) {
-            c.setPosition(static_cast<int>(ch.vs));
-            c.setPosition(static_cast<int>(ch.ve), QTextCursor::KeepAnchor);
-            QTextCharFormat f = runFormat(m_layerKeys[ch.key].first, m_layerKeys[ch.key].second);
-            if (exact) {
-                c.setCharFormat(f);
-            } else {
-                f.setFontWeight(m_layerKeys[ch.key].second ? QFont::Bold : QFont::Normal);
-                c.mergeCharFormat(f);
-            }
-        }
-        c.endEditBlock();
-    }
-    --m_syncing;
-    m_plainFormats = false;
-}
-
-void RichTextBox::materialise(qsizetype a, qsizetype b) {
-    // Gives the pending colours of the text in [a, b) (model positions) to the shown document.
-    if (m_uncoloured.empty() || a >= b || m_viewEditing) return;
-    std::vector<std::pair<qsizetype, qsizetype>> rest;
-    std::vector<std::pair<qsizetype, qsizetype>> pieces;
-    for (const auto& r : m_uncoloured) {
-        const qsizetype s = std::max(r.first, a), e = std::min(r.second, b);
-        if (s >= e) {
-            rest.push_back(r);
-            continue;
-        }
-        pieces.emplace_back(s, e);
-        if (r.first < s) rest.emplace_back(r.first, s);
-        if (e < r.second) rest.emplace_back(e, r.second);
-    }
-    if (pieces.empty()) return;
-    m_uncoloured = std::move(rest);
-    for (const auto& [s, e] : pieces) {
-        auto toView = viewConverter(s);
-        const qsizetype vs = toView(s);
-        std::vector<Target> targets;
-        auto run = std::upper_bound(m_layer.begin(), m_layer.end(), s,
-                                    [](qsizetype p, const LayerRun& r) { return p < r.end; });
-        qsizetype covered = s;
-        const int plainKey = layerKey(0, false);
-        for (; run != m_layer.end() && run->start < e; ++run) {
-            const qsizetype rs = std::max(run->start, s), re = std::min(run->end, e);
-            if (rs > covered) targets.push_back({toView(covered), toView(rs), plainKey});
-            if (rs < re) targets.push_back({toView(rs), toView(re), run->key});
-            covered = std::max(covered, re);
-        }
-        if (e > covered) targets.push_back({toView(covered), toView(e), plainKey});
-        std::erase_if(targets, [](const Target& t) { return t.vs >= t.ve; });
-        applyTargets(targets, true, vs, toView(e));
-    }
-    if (m_uncoloured.empty()) {
-        m_layer.clear();
-        m_layer.shrink_to_fit();
-        m_layerTimer->stop();
-    }
-}
-
-void RichTextBox::materialiseVisible() {
-    if (m_uncoloured.empty() || !m_view->isVisible()) return;
-    // The blocks that can show in the viewport, counting one line a block (a wrapped block only
-    // shows fewer).
-    const int lineHeight = std::max(1, QFontMetrics(m_view->font()).lineSpacing());
-    const int lines = m_view->viewport()->height() / lineHeight + 2;
-    QTextBlock first = m_view->firstVisibleBlockOf();
-    if (!first.isValid()) first = m_doc->begin();
-    QTextBlock last = first;
-    for (int i = 0; i < lines && last.next().isValid(); ++i)
-        last = last.next();
-    materialise(ToModel(first.position()), ToModel(last.position() + last.length() - 1) + 1);
-}
-
-void RichTextBox::materialiseAroundView(qsizetype viewPos) {
-    // The caret's line, and the end of the line before it, whose format a write at a line start takes.
-    if (m_uncoloured.empty()) return;
-    const QTextBlock block = m_doc->findBlock(static_cast<int>(viewPos));
-    if (!block.isValid()) return;
-    const qsizetype start = ToModel(block.position());
-    materialise(std::max<qsizetype>(0, start - 2), ToModel(block.position() + block.length() - 1) + 1);
-}
-
-void RichTextBox::materialiseNextChunk() {
-    if (m_uncoloured.empty()) return;
-    const qsizetype s = m_uncoloured.front().first;
-    materialise(s, s + kColourChunk);
-    if (!m_uncoloured.empty()) m_layerTimer->start();
-}
-
-void RichTextBox::shiftLayer(qsizetype a, qsizetype removed, qsizetype inserted) {
-    // The text in [a, a + removed) became inserted characters long: colours pending after it move with it;
-    // the new text has its own format and nothing pending.
-    if (m_uncoloured.empty()) return;
-    const qsizetype b = a + removed, delta = inserted - removed;
-    auto shift = [&](auto& ranges, auto startOf, auto endOf, auto make) {
-        std::remove_reference_t<decltype(ranges)> out;
-        out.reserve(ranges.size() + 1);
-        for (const auto& r : ranges) {
-            const qsizetype s = startOf(r), e = endOf(r);
-            if (e <= a) {
-                out.push_back(r);
-            } else if (s >= b) {
-                out.push_back(make(r, s + delta, e + delta));
-            } else {
-                if (s < a) out.push_back(make(r, s, a));
-                if (e > b) out.push_back(make(r, a + inserted, e + delta));
-            }
-        }
-        ranges = std::move(out);
-    };
-    shift(
-        m_uncoloured, [](const auto& r) { return r.first; }, [](const auto& r) { return r.second; },
-        [](const auto&, qsizetype s, qsizetype e) { return std::pair<qsizetype, qsizetype>(s, e); });
-    shift(
-        m_layer, [](const LayerRun& r) { return r.start; }, [](const LayerRun& r) { return r.end; },
-        [](const LayerRun& r, qsizetype s, qsizetype e) {
-            return LayerRun{s, e, r.key};
+        // Colour and boldness over each run; everything else each character had stays.
+        std::vector<FormatRuns::Span> spans, old;
+        m_runs.ForEach(0, n, [&old](qsizetype s, qsizetype e, int key) {
+            old.push_back({s, e, key});
+            return true;
         });
-    if (m_uncoloured.empty()) {
-        m_layer.clear();
-        m_layerTimer->stop();
+        spans.reserve(old.size() + runs.size() * 2);
+        size_t o = 0;
+        auto copyOld = [&](qsizetype from, qsizetype to) { // the old keys over [from, to)
+            while (o < old.size() && old[o].end <= from)
+                ++o;
+            for (size_t k = o; k < old.size() && old[k].start < to; ++k)
+                spans.push_back({std::max(old[k].start, from), std::min(old[k].end, to), old[k].key});
+        };
+        std::unordered_map<quint64, int> merged; // (old key, colour, boldness) -> new key
+        qsizetype covered = 0;
+        for (const ColorRun& r : runs) {
+            const qsizetype s = std::min(r.start, n), e = std::min(r.start + r.length, n);
+            if (s >= e) continue;
+            copyOld(covered, s);
+            while (o < old.size() && old[o].end <= s)
+                ++o;
+            for (size_t k = o; k < old.size() && old[k].start < e; ++k) {
+                const quint64 id = (quint64(old[k].key) << 33) | (quint64(r.color) << 1) | (r.bold ? 1 : 0);
+                auto known = merged.find(id);
+                if (known == merged.end()) {
+                    CharFmt f = fmtOf(old[k].key);
+                    f.color = r.color;
+                    f.bold = r.bold;
+                    known = merged.emplace(id, keyOf(f)).first;
+                }
+                spans.push_back({std::max(old[k].start, s), std::min(old[k].end, e), known->second});
+            }
+            covered = e;
+        }
+        copyOld(covered, n);
+        m_runs.Assign(spans, n);
     }
+    if (n <= kIndexAtOnce)
+        m_runs.Index();
+    else
+        m_indexTimer->start();
+    ++m_stamp; // every block draws its formats anew
+    repaintView();
 }
 
-const RichTextBox::LayerRun* RichTextBox::pendingRunAt(qsizetype p) const {
-    // The colour still to be given to the character at model position p, when it has one.
-    auto r =
-        std::upper_bound(m_uncoloured.begin(), m_uncoloured.end(), p,
-                         [](qsizetype q, const std::pair<qsizetype, qsizetype>& x) { return q < x.second; });
-    if (r == m_uncoloured.end() || r->first > p) return nullptr;
-    auto run = std::upper_bound(m_layer.begin(), m_layer.end(), p,
-                                [](qsizetype q, const LayerRun& x) { return q < x.end; });
-    return run != m_layer.end() && run->start <= p ? &*run : nullptr;
+// ---------------------------------------------------------------- the view's formats
+
+QTextCharFormat RichTextBox::viewFormat(int key) {
+    if (static_cast<size_t>(key) >= m_viewFmts.size()) m_viewFmts.resize(m_fmts.size());
+    QTextCharFormat& vf = m_viewFmts[static_cast<size_t>(key)];
+    if (!vf.isValid() || vf.isEmpty()) {
+        const CharFmt& f = fmtOf(key);
+        vf = QTextCharFormat();
+        vf.setForeground(ToQColor(f.color));
+        if (f.bold) vf.setFontWeight(QFont::Bold);
+        if (f.italic) vf.setFontItalic(true);
+        if (f.underline) vf.setFontUnderline(true);
+        if (!f.family.isEmpty()) vf.setFontFamilies({f.family});
+        if (f.size > 0) vf.setFontPointSize(f.size);
+    }
+    return vf;
+}
+
+void RichTextBox::markStale(qsizetype modelFrom, qsizetype modelTo, bool inChangeSignal) {
+    // The blocks over [modelFrom, modelTo] draw their formats anew. A few (an edit) get them at once, so
+    // that the view's own repaint of the edit shows them; more get them when they next show.
+    QTextBlock first = m_doc->findBlock(static_cast<int>(ToView(modelFrom)));
+    const qsizetype viewTo = ToView(modelTo);
+    int count = 0;
+    for (QTextBlock block = first; block.isValid() && block.position() <= viewTo;
+         block = block.next(), ++count) {
+        if (count == kStaleOneByOne) {
+            ++m_stamp;
+            return;
+        }
+        block.setUserState(-1);
+    }
+    if (count > kFormatAtOnce) return;
+    if (!inChangeSignal) return formatBlocks(first, count);
+    QTextBlock block = first;
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
+        formatBlock(block);
+}
+
+void RichTextBox::repaintView() {
+    if (!m_frozen) m_view->viewport()->update();
+}
+
+bool RichTextBox::formatBlock(const QTextBlock& block) {
+    // Gives the block's layout the model's formats (plain text needs none); true when they changed.
+    QList<QTextLayout::FormatRange> ranges;
+    const qsizetype length = block.length() - 1;
+    if (length > 0) {
+        const qsizetype ms = ToModel(block.position());
+        m_runs.ForEach(ms, ms + length, [&](qsizetype s, qsizetype e, int key) {
+            if (key != 0) ranges.append({static_cast<int>(s - ms), static_cast<int>(e - s), viewFormat(key)});
+            return true;
+        });
+    }
+    QTextBlock b = block;
+    b.setUserState(m_stamp);
+    QTextLayout* layout = block.layout();
+    if (layout->formats() == ranges) return false;
+    layout->setFormats(ranges);
+    return true;
+}
+
+void RichTextBox::formatBlocks(const QTextBlock& from, int count) {
+    if (m_resync) return; // the view is not in step with the model for a moment
+    QTextBlock block = from.isValid() ? from : m_doc->begin();
+    std::vector<QTextBlock> stale;
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
+        if (block.userState() != m_stamp) stale.push_back(block);
+    if (stale.empty()) return;
+    ++m_syncing;
+    QTextCursor c(m_doc);
+    c.beginEditBlock(); // one layout pass for all the blocks whose formats change
+    for (const QTextBlock& b : stale)
+        formatBlock(b);
+    c.endEditBlock();
+    --m_syncing;
 }
 
 // ---------------------------------------------------------------- editing
 
-void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted, const QTextCharFormat& fmt,
-                               bool recordUndo) {
+void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted,
+                               const std::vector<FormatRuns::Piece>& formats, bool recordUndo) {
     // Bring the view in step: the edited region widens over a CR before it and an LF after it, so that
     // pairs that form or break at its edges are shown right.
     qsizetype wa = (a > 0 && m_text[a - 1] == QLatin1Char('\r')) ? a - 1 : a;
@@ -724,28 +655,26 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
     const qsizetype va = toViewRaw(wa), vb = toViewRaw(wb);
 
     if (recordUndo) {
-        UndoEntry entry{a, m_text.mid(a, b - a), b > a ? Runs(a, b - a) : QList<FormatRun>(), inserted,
-                        false};
-        m_undo.push_back(std::move(entry));
+        m_undo.push_back({a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, false});
         m_redo.clear();
     }
 
     m_text.replace(a, b - a, inserted);
     updatePairs(a, b - a, inserted.size());
-    shiftLayer(a, b - a, inserted.size());
-    if (m_plainFormats && !inserted.isEmpty() && !(fmt == runFormat(0, false))) m_plainFormats = false;
+    m_runs.Splice(a, b - a, formats);
 
+    // The view splits CR LF, CR and LF into blocks exactly as the model counts lines.
     const qsizetype newEnd = wb - b + a + inserted.size();
-    QString viewText = toViewText(m_text.mid(wa, newEnd - wa));
     ++m_syncing;
     QTextCursor c(m_doc);
     c.beginEditBlock();
     c.setPosition(static_cast<int>(va));
     c.setPosition(static_cast<int>(vb), QTextCursor::KeepAnchor);
-    c.insertText(viewText, fmt);
+    c.insertText(m_text.mid(wa, newEnd - wa), plainFormat());
     c.endEditBlock();
     setViewSelection(ToView(a + inserted.size()), ToView(a + inserted.size()));
     --m_syncing;
+    markStale(wa, newEnd);
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
@@ -755,24 +684,23 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
     ++m_syncing;
     m_view->setTextCursor(c);
     --m_syncing;
-    materialiseAroundView(viewStart);
 }
 
 void RichTextBox::SetText(const QString& text) {
-    m_layer.clear();
-    m_uncoloured.clear();
-    m_layerTimer->stop();
+    m_resync.reset();
+    m_formattedCopy.reset();
+    m_indexTimer->stop();
     ++m_syncing;
     m_text = text;
     rebuildPairs();
-    if (text.contains(QLatin1String("\r\n")) ||
-        (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
+    if (!m_pairs.empty() || (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
         m_break = QStringLiteral("\r\n");
     else if (text.contains(QLatin1Char('\n')))
         m_break = QStringLiteral("\n");
     else
         m_break = QStringLiteral("\r");
-    const QTextCharFormat plain = runFormat(0, false);
+    m_runs.Reset(text.size());
+    const QTextCharFormat plain = plainFormat();
     {
         // The old text goes at once (clearing is far quicker than removing it), the new one comes in one
         // edit, which the view lays out once. The vertical scroll bar stays while the text changes: were
@@ -788,15 +716,15 @@ void RichTextBox::SetText(const QString& text) {
         QTextCursor c(m_doc);
         c.beginEditBlock();
         c.setCharFormat(plain);
-        c.insertText(toViewText(text), plain);
+        c.insertText(text, plain); // CR LF, CR and LF each end a block, as the model counts lines
         c.endEditBlock();
     }
+    ++m_stamp;
     setViewSelection(0, 0);
     m_view->setCurrentCharFormat(plain);
     --m_syncing;
     m_undo.clear();
     m_redo.clear();
-    m_plainFormats = true;
     resetPending();
     if (Change) Change();
     emitSelChangeIfMoved(true);
@@ -817,9 +745,9 @@ QString RichTextBox::SelText() const {
 }
 
 void RichTextBox::SetSelStart(qsizetype pos) {
+    // A move by code keeps a pending format: a writer's own caret steps do not undo its colour.
     if (pos < 0) Raise(errInvalidProperty);
     qsizetype v = ToView(std::min<qsizetype>(pos, m_text.size()));
-    resetPending();
     setViewSelection(v, v);
     emitSelChangeIfMoved(false);
 }
@@ -838,27 +766,18 @@ void RichTextBox::Select(qsizetype start, qsizetype length) {
 }
 
 void RichTextBox::SetSelText(const QString& text) {
-    QTextCursor c = m_view->textCursor();
-    qsizetype a = ToModel(c.selectionStart());
-    qsizetype b = ToModel(c.selectionEnd());
-    QTextCharFormat fmt = c.hasSelection() ? formatAt(c.selectionStart()) : formatAtCaret(c.position());
-    if (m_hasPending) fmt.merge(m_pending);
-    replaceModel(a, b, text, fmt, true);
+    const qsizetype a = SelStart(), b = a + SelLength();
+    const int key = keyForWrite(a, b);
+    replaceModel(a, b, text, {{text.size(), key}}, true);
     resetPending();
     if (Change) Change();
     emitSelChangeIfMoved(true);
 }
 
-// A change the user made in the view (typing, IME, drop): the model follows.
+// A change the user made in the view (typing, deleting, input methods): the model follows.
 void RichTextBox::onContentsChange(int pos, int removed, int added) {
     Q_UNUSED(added) // Qt's count can include the document's closing separator: the lengths decide
     if (m_syncing) return;
-    // Until the model follows, its positions no longer match the document: nothing is coloured meanwhile.
-    m_viewEditing = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_viewEditing};
     const qsizetype before = m_text.size() - static_cast<qsizetype>(m_pairs.size());
     const qsizetype after = m_doc->characterCount() - 1;
     qsizetype rem = std::min<qsizetype>(removed, before - pos);
@@ -866,9 +785,8 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     if (rem < 0 || add < 0) { // cannot happen; keep the model whole rather than guess
         m_text = fromViewText(m_doc->toRawText());
         rebuildPairs();
-        m_layer.clear();
-        m_uncoloured.clear();
-        m_viewEditing = false;
+        m_runs.Reset(m_text.size());
+        ++m_stamp;
         if (Change) Change();
         return;
     }
@@ -880,8 +798,8 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
         if (fromViewText(c.selectedText()) == m_text.mid(ToModel(pos), ToModel(pos + rem) - ToModel(pos)))
             return;
     }
-    qsizetype a = ToModel(pos);
-    qsizetype b = ToModel(pos + rem);
+    const qsizetype a = ToModel(pos);
+    const qsizetype b = ToModel(pos + rem);
     QString inserted;
     if (add > 0) {
         QTextCursor c(m_doc);
@@ -889,7 +807,8 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
         c.setPosition(static_cast<int>(pos + add), QTextCursor::KeepAnchor);
         inserted = fromViewText(c.selectedText());
     }
-    UndoEntry entry{a, m_text.mid(a, b - a), b > a ? Runs(a, b - a) : QList<FormatRun>(), inserted, true};
+    const int key = inserted.isEmpty() ? 0 : keyForWrite(a, b);
+    UndoEntry entry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true};
     bool merged = false;
     if (!m_undo.empty()) {
         UndoEntry& last = m_undo.back();
@@ -903,19 +822,51 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     }
     if (!merged) m_undo.push_back(std::move(entry));
     m_redo.clear();
+    // Whether a lone CR stood just before the edit and a lone LF just after it.
+    const bool crBefore = a > 0 && m_text[a - 1] == QLatin1Char('\r');
+    const bool lfAfter = b < m_text.size() && m_text[b] == QLatin1Char('\n');
     m_text.replace(a, b - a, inserted);
     updatePairs(a, b - a, inserted.size());
-    shiftLayer(a, b - a, inserted.size());
-    m_viewEditing = false;
-    if (add > 0) m_plainFormats = false; // typed in whatever format the view had at the caret
+    m_runs.Replace(a, b - a, inserted.size(), key);
     resetPending();
+    // A lone CR and a lone LF that the edit brought together are one line break now: the view, which
+    // still shows two, follows as soon as its edit is over.
+    const qsizetype end = a + inserted.size();
+    const bool joined = (crBefore && a < m_text.size() && m_text[a] == QLatin1Char('\n')) ||
+                        (lfAfter && end > a && m_text[end - 1] == QLatin1Char('\r'));
+    const qsizetype wa = crBefore ? a - 1 : a, we = lfAfter ? end + 1 : end;
+    if (joined) {
+        m_resync = Resync{wa, we, pos - (crBefore ? 1 : 0), pos + add + (lfAfter ? 1 : 0), end};
+        QTimer::singleShot(0, m_view, [this] { finishViewEdit(); });
+        return; // Change follows with the view
+    }
+    // Inside the document's change signal new formats join the change itself: the view lays out the
+    // edited lines once, with them.
+    markStale(wa, we, true);
     if (Change) Change();
 }
 
+void RichTextBox::finishViewEdit() {
+    if (!m_resync) return;
+    const Resync r = *m_resync;
+    m_resync.reset();
+    ++m_syncing;
+    QTextCursor c(m_doc);
+    c.beginEditBlock();
+    c.setPosition(static_cast<int>(r.viewFrom));
+    c.setPosition(static_cast<int>(r.viewTo), QTextCursor::KeepAnchor);
+    c.insertText(m_text.mid(r.modelFrom, r.modelTo - r.modelFrom), plainFormat());
+    c.endEditBlock();
+    setViewSelection(ToView(r.caret), ToView(r.caret));
+    --m_syncing;
+    markStale(r.modelFrom, r.modelTo);
+    if (Change) Change();
+    emitSelChangeIfMoved(false);
+}
+
 void RichTextBox::onViewSelection() {
-    if (m_syncing) return;
-    materialiseAroundView(m_view->textCursor().position());
-    resetPending();
+    if (m_syncing || m_resync) return;
+    resetPending(); // the user moved the caret: the format before it counts again
     emitSelChangeIfMoved(false);
 }
 
@@ -928,27 +879,16 @@ void RichTextBox::emitSelChangeIfMoved(bool force) {
 }
 
 void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
-    // Puts entry.removed back in place of entry.inserted, with its colours.
-    qsizetype a = entry.pos;
-    qsizetype b = std::min<qsizetype>(a + entry.inserted.size(), m_text.size());
-    UndoEntry reverse{a, m_text.mid(a, b - a), b > a ? Runs(a, b - a) : QList<FormatRun>(), entry.removed,
-                      false};
-    QTextCharFormat fmt = formatAtCaret(ToView(a));
-    replaceModel(a, b, entry.removed, fmt, false);
-    if (!entry.removedRuns.isEmpty()) m_plainFormats = false;
-    ++m_syncing;
-    for (const FormatRun& r : entry.removedRuns) {
-        QTextCursor c(m_doc);
-        c.setPosition(static_cast<int>(ToView(r.start)));
-        c.setPosition(static_cast<int>(toViewRaw(r.start + r.length)), QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setForeground(ToQColor(r.color));
-        f.setProperty(kOleColorProperty, r.color);
-        f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(r.italic);
-        c.mergeCharFormat(f);
-    }
-    --m_syncing;
+    // Puts entry.removed back in place of entry.inserted, with its formats.
+    const qsizetype a = entry.pos;
+    const qsizetype b = std::min<qsizetype>(a + entry.inserted.size(), m_text.size());
+    UndoEntry reverse{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), entry.removed, false};
+    std::vector<FormatRuns::Piece> formats = std::move(entry.removedFormats);
+    qsizetype covered = 0;
+    for (const FormatRuns::Piece& p : formats)
+        covered += p.length;
+    if (covered != entry.removed.size()) formats = {{entry.removed.size(), keyAtCaret(a)}};
+    replaceModel(a, b, entry.removed, formats, false);
     setViewSelection(ToView(a), ToView(a + entry.removed.size()));
     into.push_back(std::move(reverse));
     resetPending();
@@ -984,7 +924,7 @@ void RichTextBox::Cut() {
 
 void RichTextBox::Paste() {
     if (Locked() || !Clipboard::HasText()) return;
-    SetSelText(Clipboard::GetText());
+    SetSelText(inDocumentStyle(Clipboard::GetText()));
 }
 
 void RichTextBox::SelectAll() {
@@ -1035,7 +975,8 @@ qsizetype RichTextBox::LineCount() const {
 }
 
 QPoint RichTextBox::PosFromChar(qsizetype pos) const {
-    const_cast<RichTextBox*>(this)->materialiseAroundView(ToView(pos));
+    // The line gets its formats first: a bold or larger run moves what follows it.
+    const_cast<RichTextBox*>(this)->formatBlocks(m_doc->findBlock(static_cast<int>(ToView(pos))), 1);
     QTextCursor c(m_doc);
     c.setPosition(static_cast<int>(ToView(pos)));
     QRect r = m_view->cursorRect(c);

@@ -3,23 +3,29 @@
 // Text() holds exactly what was loaded or written: CR LF, a lone CR and a lone LF are three different
 // line breaks and all survive. SelStart/SelLength are 0-based positions over Text(), a CR LF counting two.
 // A position set between the CR and the LF of a pair means the end of that line (before the CR).
-// Colours, boldness, italics and fonts are character formats of the shown document; format-only changes
-// are not text changes and never enter the undo history.
+// Colours, boldness, italics and fonts are runs held by this object with the text; format-only changes are
+// not text changes and never enter the undo history.
 //
-// The text lives in this object (the model); the on-screen view (a Qt plain-text editor) is kept in step
-// with it both ways, so typing, undo, cut and paste in the view update the model.
+// The text and its formats live in this object (the model); the on-screen view (a Qt plain-text editor)
+// holds the text alone, kept in step with the model both ways, so typing, undo, cut and paste in the view
+// update the model. The view draws the formats of each line as the line is about to show, so colouring a
+// whole page costs no more than colouring what shows.
 #pragma once
 
 #include "platform/Controls.h"
 #include "platform/FileIO.h"
+#include "platform/FormatRuns.h"
 #include "platform/VbColor.h"
 
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
+class QTextBlock;
 
 namespace vb {
 
@@ -41,8 +47,9 @@ public:
     void SetSelLength(qsizetype length);
     QString SelText() const;
     // Replaces the selection and leaves the caret after the new text, raising Change then SelChange.
-    // The new text takes the pending format when one was set since the caret last moved, otherwise the
-    // format of the character before the caret.
+    // The new text takes the format of the selection it replaces (or, with none, of the character before
+    // the caret), with the pending format over it: what the Sel... setters set with nothing selected since
+    // the last write or the last caret move by the user. Caret moves by code keep it.
     void SetSelText(const QString& text);
     void Select(qsizetype start, qsizetype length);
 
@@ -96,13 +103,11 @@ public:
     // resetFirst every character first becomes plain black text, losing every other format (fonts,
     // italics), exactly as assigning Text again would leave it, but the text, the selection and the undo
     // history stay. Raises neither Change nor SelChange.
-    // Only characters whose format differs are touched. On a large page (over 64 K characters) a reset
-    // gives the new formats at once to the lines that show and to the caret's line, and to the rest in
-    // idle time, a chunk at a time, or as soon as anything reads or changes them: every member answers as
-    // if the whole page were coloured already, and edits made meanwhile keep their own formats.
+    // The view draws the new formats as lines show. On a large page (over 64 K characters) the runs are
+    // indexed for editing in idle time, or at the first edit; every member answers at once.
     void ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst);
-    // Whether some colours of the last ApplyColorRuns are still to be given to the shown document.
-    bool ColoursPending() const { return !m_uncoloured.empty(); }
+    // Whether the runs of the last ApplyColorRuns are still to be indexed for editing.
+    bool ColoursPending() const { return !m_runs.Indexed(); }
 
     // ---- view
     // 0: lines wrap at the control's edge; anything else: lines do not wrap.
@@ -159,8 +164,10 @@ public:
     Event Change;
     Event SelChange;
 
-    // The view and its document, with every pending colour given (see ApplyColorRuns).
+    // The view (its own document holds the text alone: the formats are drawn over it).
     QPlainTextEdit* view() const;
+    // The text as a document whose characters carry every format (printing): a copy made on each call,
+    // owned by the control and valid until the next call or the next SetText.
     QTextDocument* document() const;
 
     // Model <-> view positions (exposed for printing and tests).
@@ -173,67 +180,86 @@ protected:
 
 private:
     friend class RichTextView;
+    // A character format of the model: the table of them grows as formats are used and never shrinks,
+    // so that a key stays valid in the undo history.
+    struct CharFmt {
+        OleColor color = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString family;  // empty: the control's font
+        double size = 0; // 0: the control's size
+        bool operator==(const CharFmt&) const = default;
+    };
+    // What a Sel... setter changes; the rest stays as it is.
+    struct FmtChange {
+        std::optional<OleColor> color;
+        std::optional<bool> bold, italic, underline;
+        std::optional<QString> family;
+        std::optional<double> size;
+        void merge(const FmtChange& later);
+        CharFmt applied(CharFmt f) const;
+    };
     struct UndoEntry {
         qsizetype pos = 0;
         QString removed;
-        QList<FormatRun> removedRuns;
+        std::vector<FormatRuns::Piece> removedFormats;
         QString inserted;
         bool typed = false;
     };
 
-    void replaceModel(qsizetype a, qsizetype b, const QString& inserted, const QTextCharFormat& fmt,
-                      bool recordUndo);
+    int keyOf(const CharFmt& f);
+    const CharFmt& fmtOf(int key) const { return m_fmts[static_cast<size_t>(key)]; }
+    bool isBreak(qsizetype pos) const;
+    int keyAt(qsizetype pos) const;      // a line break has the plain format
+    int keyAtCaret(qsizetype pos) const; // the format a write at pos takes without a pending one
+    int keyForWrite(qsizetype a, qsizetype b) const;
+    CharFmt selectionFmt() const;
+    void applyFormat(const FmtChange& change);
+    void resetPending();
+
+    void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
+                      const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void rebuildPairs();
     void updatePairs(qsizetype a, qsizetype removedLen, qsizetype insertedLen);
     qsizetype toViewRaw(qsizetype p) const;
     QString toViewText(const QString& model) const;
     QString fromViewText(const QString& view) const;
-    QTextCharFormat formatAtCaret(qsizetype viewPos) const;
-    QTextCharFormat formatAt(qsizetype viewPos) const;
-    QTextCharFormat selectionFormat() const;
-    void applyFormat(const QTextCharFormat& fmt);
+    QString inDocumentStyle(const QString& text) const;
     void onContentsChange(int pos, int removed, int added);
+    void finishViewEdit();
     void onViewSelection();
     void emitSelChangeIfMoved(bool force);
     void applyUndo(UndoEntry entry, std::vector<UndoEntry>& into);
-    void resetPending();
     void setViewSelection(qsizetype viewStart, qsizetype viewEnd);
 
-    // The colours of the last ApplyColorRuns not yet given to the shown document (model positions).
-    struct Target { // a stretch of view positions and the index of its colour and boldness in m_layerKeys
-        qsizetype vs, ve;
-        int key;
-    };
-    struct LayerRun {
-        qsizetype start, end;
-        int key;
-    };
-    int layerKey(OleColor color, bool bold);
-    std::function<qsizetype(qsizetype)> viewConverter(qsizetype from) const;
-    // Sets the targets' formats where the document differs: exactly (a reset) or colour and bold only.
-    void applyTargets(const std::vector<Target>& targets, bool exact, qsizetype viewFrom, qsizetype viewTo);
-    void materialise(qsizetype a, qsizetype b);
-    void materialiseVisible();
-    void materialiseAroundView(qsizetype viewPos);
-    void materialiseNextChunk();
-    void shiftLayer(qsizetype a, qsizetype removed, qsizetype inserted);
-    const LayerRun* pendingRunAt(qsizetype p) const;
-    std::vector<LayerRun> m_layer;
-    std::vector<std::pair<OleColor, bool>> m_layerKeys;
-    std::vector<std::pair<qsizetype, qsizetype>> m_uncoloured; // ascending, disjoint
-    QTimer* m_layerTimer = nullptr;
-    bool m_viewEditing = false; // the view changed its text and the model has not followed yet
+    // ---- the view draws the model's formats: each block gets its formats when it is about to show
+    QTextCharFormat viewFormat(int key);
+    void markStale(qsizetype modelFrom, qsizetype modelTo, bool inChangeSignal = false);
+    void formatBlocks(const QTextBlock& first, int count);
+    bool formatBlock(const QTextBlock& block);
+    void repaintView();
 
     QString m_text;
     std::vector<qsizetype> m_pairs; // model positions of the CR of each CR LF pair, ascending
     QString m_break = QStringLiteral("\r\n");
+    FormatRuns m_runs;
+    std::vector<CharFmt> m_fmts;
+    std::vector<QTextCharFormat> m_viewFmts; // the view's format of each key, made on first use
+    int m_stamp = 1;                         // a block whose user state equals it shows its formats
+    QTimer* m_indexTimer = nullptr;
+    mutable std::unique_ptr<QTextDocument> m_formattedCopy;
     RichTextView* m_view;
     QTextDocument* m_doc;
     int m_syncing = 0;
     int m_frozen = 0;
-    bool m_plainFormats = true; // every character has the format SetText gives (nothing to reset)
-    QTextCharFormat m_pending;
+    FmtChange m_pending;
     bool m_hasPending = false;
+    // A view edit joined a lone CR and a lone LF: the view is brought in step once the edit is over.
+    struct Resync {
+        qsizetype modelFrom, modelTo, viewFrom, viewTo, caret;
+    };
+    std::optional<Resync> m_resync;
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
     std::vector<UndoEntry> m_undo, m_redo;

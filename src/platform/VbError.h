@@ -17,11 +17,20 @@ enum ErrorNumber : int {
     errTypeMismatch = 13,
     errFileNotFound = 53,
     errFileAlreadyOpen = 55,
+    errDeviceUnavailable = 68,
     errPathFileAccess = 75,
     errPathNotFound = 76,
     errObjectNotSet = 91,
+    errNoSuchArrayElement = 340,
+    errAlreadyLoaded = 360,
     errInvalidProperty = 380,
+    errInvalidArrayIndex = 381,
+    errInvalidPicture = 481,
     errCancel = 32755, // a common dialog cancelled with CancelError set
+    errIndexOutOfBounds = 35600,
+    errElementNotFound = 35601,
+    errKeyNotUnique = 35602,
+    errControlDeleted = 35605,
 };
 
 class VbError : public std::exception {

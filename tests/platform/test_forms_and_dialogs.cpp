@@ -1,4 +1,5 @@
 // Forms, default instances, modal scripts, message boxes and the controls' event habits.
+#include "Helpers.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -174,13 +175,57 @@ private slots:
         txt.SetText("abc");
         QCOMPARE(changes, before + 1);
         txt.KeyPress = [](int& k) {
-            if (k == 'z') k = 0;          // swallowed
-            else if (k == 'a') k = 'A';   // typed as another character
+            if (k == 'z')
+                k = 0; // swallowed
+            else if (k == 'a')
+                k = 'A'; // typed as another character
         };
         txt.SetText("");
         txt.SetFocus();
         QTest::keyClicks(txt.lineEdit(), "zab");
         QCOMPARE(txt.Text(), QString("Ab"));
+    }
+
+    void listBoxDoubleClickReachesItsHandler() {
+        ListBox lst;
+        lst.AddItem("first");
+        lst.AddItem("second");
+        lst.resize(200, 100);
+        lst.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lst));
+        QStringList events;
+        lst.Click = [&] { events << "click " + lst.Text(); };
+        lst.DblClick = [&] { events << "dbl " + lst.Text(); };
+        lst.MouseDown = [&](int button, int, float, float) { events << QString("down %1").arg(button); };
+        DoubleClick(lst.viewport(), lst.visualItemRect(lst.item(1)).center());
+        QCOMPARE(events, QStringList({"down 1", "click second", "down 1", "dbl second"}));
+    }
+
+    void aTopMostToolWindowStaysShown() {
+        frmAsk& f = frmAsk::instance();
+        f.Move(0, 0, 4335, 2550);
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.SetBorderStyle(vbFixedToolWindow);
+        f.SetTopMost(true);
+        QVERIFY(f.isVisible());
+        QVERIFY(f.TopMost());
+        QCOMPARE(f.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        const QSize fixed = f.size();
+        f.resize(fixed + QSize(50, 50)); // as a drag on the border would
+        QCOMPARE(f.size(), fixed);
+        f.SetWidth(f.Width() + 300); // code still sizes it
+        QCOMPARE(f.width(), fixed.width() + 20);
+
+        f.SetBorderStyle(vbSizable); // the border changes, the form stays on top
+        QVERIFY(f.TopMost());
+        f.SetTopMost(false);
+        QVERIFY(!f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(f.isVisible());
+        f.resize(fixed + QSize(50, 50));
+        QCOMPARE(f.size(), fixed + QSize(50, 50)); // sizable again
+        Unload(&f);
     }
 
     void multiLineTextBoxUsesCrLf() {

@@ -173,11 +173,11 @@ private slots:
         // Without a pending format the text takes the format of the character before the caret.
         box->SetSelText("c");
         QVERIFY(box->BoldAt(11));
-        // Moving the caret drops a pending format.
+        // A caret move by code keeps a pending format (a move by the user drops it: see the view tests).
         box->SetSelColor(0xFF);
         box->SetSelStart(0);
         box->SetSelText("s");
-        QCOMPARE(box->ColorAt(0), OleColor(0));
+        QCOMPARE(box->ColorAt(0), OleColor(0xFF));
     }
 
     void colourOnASelectionColoursIt() {

@@ -1,0 +1,360 @@
+// Opening large pages in the editor, each figure beside its peer measured in the same run:
+//   - open a generated 5 MB ASP page and a real 5 MB HTML page (HTML files of this machine put together),
+//     until what shows is coloured and until every colour is given, against kate-syntax-highlighter
+//     (package libkf5syntaxhighlighting-tools) rendering the same page to HTML;
+//   - peak memory with the page open, minus the empty frame's, against 8 times the page's size;
+//   - a keystroke in the middle of the coloured page;
+//   - open and colour at 1, 5 and 20 MB (the time should grow in step with the size).
+// Each open runs in a fresh process of this program (`--child open FILE`), so that its memory is its own.
+// Run by `make bench` or by hand: build/bench/bench_open [--runs N]
+#include "BenchPage.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
+#include "settings/Options.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kMB = 1024 * 1024;
+
+// ---------------------------------------------------------------- the measured side (a child process)
+
+qint64 statusKb(const char* field) { // a line of /proc/self/status, in kB
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
+    return -1;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(); // the view lays out and paints what shows
+}
+
+void prepareEnvironment(const QString& root) {
+    // The program folder, settings and temporary files of this run only.
+    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(var);
+        QDir().mkpath(path);
+        qputenv(var, path.toLocal8Bit());
+    }
+}
+
+void typeKey(QWidget* target, char c) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
+// The main frame shown with no document, as after start-up.
+frmMain& emptyFrame() {
+    vb::Dialogs::SetScripted(true); // message boxes answer themselves
+    frmMain& frame = frmMain::instance();
+    frame.resize(1100, 800);
+    frame.Show();
+    settle();
+    return frame;
+}
+
+// Opens FILE through the frame's open command with automatic colouring on and prints "name value" lines.
+int childOpen(const QString& file, bool keystrokes) {
+    frmMain& frame = emptyFrame();
+    const qint64 emptyKb = statusKb("VmHWM:");
+    gAutoColor = true;
+
+    QElapsedTimer t;
+    t.start();
+    frame.OpenTheFile(file, QFileInfo(file).fileName());
+    settle();
+    const qint64 visibleMs = t.elapsed();
+    vb::RichTextBox& txt = *frame.ActiveForm().txtEdit;
+    while (txt.ColoursPending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 allMs = t.elapsed();
+    const qint64 peakKb = statusKb("VmHWM:");
+    std::printf("chars %lld\nvisible_ms %lld\nall_ms %lld\nempty_kb %lld\npeak_kb %lld\n",
+                static_cast<long long>(txt.Text().size()), static_cast<long long>(visibleMs),
+                static_cast<long long>(allMs), static_cast<long long>(emptyKb),
+                static_cast<long long>(peakKb));
+    if (keystrokes) {
+        // Letters typed in the middle of the page, each with the repaint that follows it.
+        txt.SetSelStart(txt.Text().size() / 2);
+        txt.ScrollToCaret();
+        txt.SetFocus();
+        settle();
+        std::vector<qint64> us;
+        const int keys =
+            qEnvironmentVariableIntValue("BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("BENCH_KEYS") : 40;
+        for (int i = 0; i < keys; ++i) {
+            QElapsedTimer k;
+            k.start();
+            typeKey(txt.view(), static_cast<char>('a' + i % 26));
+            QCoreApplication::processEvents();
+            us.push_back(k.nsecsElapsed() / 1000);
+        }
+        std::sort(us.begin(), us.end());
+        std::printf("keystroke_us %lld\n", static_cast<long long>(us[us.size() / 2]));
+    }
+    std::fflush(stdout);
+    std::_Exit(0); // the figures are out: no need to take the frame down
+}
+
+// The open's steps one by one, with the time and the memory after each (for finding what stands in the
+// way): `--child phases FILE`.
+int childPhases(const QString& file) {
+    frmMain& frame = emptyFrame();
+    const qint64 base = statusKb("VmRSS:");
+    QElapsedTimer t;
+    auto step = [&](const char* name, const std::function<void()>& body) {
+        t.restart();
+        body();
+        std::printf("%-36s %6lld ms  rss +%6.1f MB  peak +%6.1f MB\n", name,
+                    static_cast<long long>(t.elapsed()), double(statusKb("VmRSS:") - base) / 1024,
+                    double(statusKb("VmHWM:") - base) / 1024);
+    };
+    auto* w = new frmEdit();
+    step("editor window", [&] {
+        frame.ShowEditorWindow(w);
+        settle();
+    });
+    vb::RichTextBox& txt = *w->txtEdit;
+    step("load the file", [&] { txt.LoadFile(file); });
+    step("colour the page", [&] { frame.RecolorDocument(); });
+    step("the editor font over the page", [&] {
+        txt.SetSelStart(0);
+        txt.SetSelLength(txt.Text().size());
+        txt.SetSelFontName(txt.FontName());
+        txt.SetSelFontSize(txt.FontSize());
+        txt.SetSelLength(0);
+    });
+    step("paint", settle);
+    step("index the colours", [&] {
+        while (txt.ColoursPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
+    step("a wider window", [&] {
+        frame.resize(1300, 800);
+        settle();
+    });
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// ---------------------------------------------------------------- the table (the parent process)
+
+struct Figures {
+    QMap<QString, qint64> values;
+    qint64 operator[](const char* k) const { return values.value(QLatin1String(k), -1); }
+};
+
+std::optional<Figures> runChild(const QString& self, const QString& file, bool keystrokes) {
+    QProcess p;
+    QStringList args{QStringLiteral("--child"),
+                     keystrokes ? QStringLiteral("open+keys") : QStringLiteral("open"), file};
+    p.start(self, args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the open of %s failed: %s\n", qPrintable(file),
+                     p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    Figures f;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2) f.values[QString::fromLatin1(parts[0])] = parts[1].toLongLong();
+    }
+    return f;
+}
+
+// Best (lowest) time of several child runs; memory and keystrokes from the runs' medians.
+std::optional<Figures> bestOf(const QString& self, const QString& file, int runs, bool keystrokes) {
+    std::vector<Figures> all;
+    for (int i = 0; i < runs; ++i)
+        if (auto f = runChild(self, file, keystrokes)) all.push_back(*f);
+    if (all.empty()) return std::nullopt;
+    Figures best = all.front();
+    for (const char* key : {"visible_ms", "all_ms"})
+        for (const Figures& f : all)
+            best.values[QLatin1String(key)] = std::min(best[key], f[key]);
+    for (const char* key : {"keystroke_us", "peak_kb", "empty_kb"}) {
+        std::vector<qint64> v;
+        for (const Figures& f : all)
+            v.push_back(f[key]);
+        std::sort(v.begin(), v.end());
+        best.values[QLatin1String(key)] = v[v.size() / 2];
+    }
+    return best;
+}
+
+// kate-syntax-highlighter rendering the page to HTML, best of runs, in ms; empty when it is missing.
+std::optional<qint64> highlighterMs(const QString& file, const QString& syntax, int runs) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
+    if (tool.isEmpty()) return std::nullopt;
+    qint64 best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(tool, {QStringLiteral("-s"), syntax, QStringLiteral("-f"), QStringLiteral("html"),
+                       QStringLiteral("-o"), file + QStringLiteral(".out.html"), file});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) return std::nullopt;
+        const qint64 ms = t.elapsed();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    QFile::remove(file + QStringLiteral(".out.html"));
+    return best;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// A real HTML page of about `bytes`: the HTML files under /usr/share/doc put one after the other.
+std::optional<QByteArray> realHtmlPage(qsizetype bytes) {
+    QStringList files;
+    QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html"), QStringLiteral("*.htm")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort(); // the same page on every run
+    QByteArray page;
+    while (page.size() < bytes && !files.isEmpty()) {
+        for (const QString& f : files) {
+            QFile in(f);
+            if (in.open(QIODevice::ReadOnly)) page += in.readAll();
+            if (page.size() >= bytes) break;
+        }
+        if (page.isEmpty()) return std::nullopt;
+    }
+    if (page.isEmpty()) return std::nullopt;
+    page.truncate(bytes);
+    return page;
+}
+
+void printRow(const QString& page, const QString& figure, const QString& ours, const QString& peer,
+              const QString& ratio, const QString& goal) {
+    std::printf("| %-12s | %-42s | %12s | %-34s | %7s | %-7s |\n", qPrintable(page), qPrintable(figure),
+                qPrintable(ours), qPrintable(peer), qPrintable(ratio), qPrintable(goal));
+}
+
+QString ms(qint64 v) {
+    return v < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v);
+}
+QString ratio(double a, double b) {
+    return (a < 0 || b <= 0) ? QStringLiteral("-") : QString::number(a / b, 'f', 2);
+}
+
+// The rows of one page: the opens against the highlighter and the memory against 8 times the page.
+void pageRows(const QString& self, const QString& name, const QString& file, const QString& syntax, int runs,
+              bool keystrokes) {
+    const qint64 bytes = QFileInfo(file).size();
+    const std::optional<qint64> peer = highlighterMs(file, syntax, runs);
+    const std::optional<Figures> f = bestOf(self, file, runs, keystrokes);
+    const QString peerName =
+        QStringLiteral("highlighter -s %1: %2").arg(syntax, peer ? ms(*peer) : QStringLiteral("missing"));
+    if (!f) {
+        printRow(name, QStringLiteral("open"), QStringLiteral("failed"), peerName, QStringLiteral("-"),
+                 QString());
+        return;
+    }
+    const double p = peer ? double(*peer) : -1;
+    printRow(name, QStringLiteral("open, visible part coloured"), ms((*f)["visible_ms"]), peerName,
+             ratio(double((*f)["visible_ms"]), p), QStringLiteral("<= 0.25"));
+    printRow(name, QStringLiteral("open, every colour given"), ms((*f)["all_ms"]), peerName,
+             ratio(double((*f)["all_ms"]), p), QStringLiteral("<= 0.35"));
+    const qint64 grownKb = (*f)["peak_kb"] - (*f)["empty_kb"];
+    printRow(name, QStringLiteral("peak memory open - empty frame"),
+             QStringLiteral("%1 MB").arg(double(grownKb) / 1024, 0, 'f', 1),
+             QStringLiteral("8 x page: %1 MB").arg(8.0 * double(bytes) / kMB, 0, 'f', 1),
+             ratio(double(grownKb) * 1024, 8.0 * double(bytes)), QStringLiteral("<= 1"));
+    if (keystrokes)
+        printRow(name, QStringLiteral("keystroke in the middle, coloured page"),
+                 QStringLiteral("%1 ms").arg(double((*f)["keystroke_us"]) / 1000, 0, 'f', 2),
+                 QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("<= 2 ms"));
+}
+
+// Open and colour at 1, 5 and 20 MB: the time should grow in step with the size.
+void scaleRows(const QString& self, const QString& dir, int runs) {
+    QMap<int, qint64> times;
+    for (int mb : {1, 5, 20}) {
+        const QString file = QStringLiteral("%1/scale-%2mb.asp").arg(dir).arg(mb);
+        writeFile(file, bench::MakeLargePage(mb * kMB).toUtf8());
+        const std::optional<Figures> f = bestOf(self, file, runs, false);
+        times[mb] = f ? (*f)["all_ms"] : -1;
+        printRow(QStringLiteral("ASP %1 MB").arg(mb), QStringLiteral("open + colour"), ms(times[mb]),
+                 QStringLiteral("-"), QStringLiteral("-"), QString());
+        QFile::remove(file);
+    }
+    printRow(QStringLiteral("ASP 20/5 MB"), QStringLiteral("open + colour, 20 MB over 5 MB"),
+             QStringLiteral("-"), QStringLiteral("4 x the size"), ratio(double(times[20]), double(times[5])),
+             QStringLiteral("<= 4.4"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    prepareEnvironment(dir.path());
+    QApplication app(argc, argv);
+
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "phases") == 0)
+        return childPhases(QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return childOpen(QString::fromLocal8Bit(argv[3]), std::strcmp(argv[2], "open+keys") == 0);
+
+    int runs = 3;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+    const QString self = QCoreApplication::applicationFilePath();
+
+    QFile load(QStringLiteral("/proc/loadavg"));
+    const QByteArray loadavg = load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("?");
+    std::printf("Opening large pages (best of %d runs; load average %s)\n\n", runs, loadavg.constData());
+    printRow(QStringLiteral("page"), QStringLiteral("figure"), QStringLiteral("ours"), QStringLiteral("peer"),
+             QStringLiteral("ratio"), QStringLiteral("goal"));
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", QByteArray(14, '-').constData(), QByteArray(44, '-').constData(),
+                QByteArray(14, '-').constData(), QByteArray(36, '-').constData(),
+                QByteArray(9, '-').constData(), QByteArray(9, '-').constData());
+
+    const QString asp = dir.path() + QStringLiteral("/page.asp");
+    writeFile(asp, bench::MakeLargePage(5 * kMB).toUtf8());
+    pageRows(self, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), runs, true);
+
+    if (const std::optional<QByteArray> html = realHtmlPage(5 * kMB)) {
+        const QString file = dir.path() + QStringLiteral("/manual.html");
+        writeFile(file, *html);
+        pageRows(self, QStringLiteral("HTML 5 MB"), file, QStringLiteral("HTML"), runs, false);
+    } else {
+        printRow(QStringLiteral("HTML 5 MB"), QStringLiteral("no HTML files under /usr/share/doc"),
+                 QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QString());
+    }
+
+    scaleRows(self, dir.path(), runs);
+    // Rows still to come here: the empty frame's start-up and memory, Replace All against sed, and
+    // completion after a key at the end of the page.
+    return 0;
+}

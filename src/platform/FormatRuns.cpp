@@ -1,0 +1,180 @@
+#include "platform/FormatRuns.h"
+
+#include <algorithm>
+
+namespace vb {
+
+namespace {
+// A chunk holds at most this many runs; a cut makes chunks of half as many, so that the next edits fit.
+constexpr size_t kChunkMax = 512;
+constexpr size_t kChunkCut = 256;
+} // namespace
+
+void FormatRuns::Reset(qsizetype length, int key) {
+    m_chunks.clear();
+    m_size = std::max<qsizetype>(length, 0);
+    if (m_size > 0) m_chunks.push_back({0, m_size, {{0, key}}});
+}
+
+void FormatRuns::Assign(const std::vector<Span>& spans, qsizetype length) {
+    BeginAssign(length, spans.size());
+    for (const Span& s : spans)
+        AddSpan(s.start, s.end, s.key);
+    EndAssign();
+}
+
+void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
+    m_chunks.clear();
+    m_size = std::max<qsizetype>(length, 0);
+    m_assigned = 0;
+    if (m_size == 0) return;
+    m_chunks.push_back({0, m_size, {}});
+    m_chunks.back().runs.reserve(expectedSpans * 2 + 1);
+}
+
+void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
+    if (m_chunks.empty()) return;
+    std::vector<Run>& runs = m_chunks.back().runs;
+    auto add = [&runs](qsizetype from, int k) {
+        if (!runs.empty() && runs.back().key == k) return;
+        runs.push_back({static_cast<std::int32_t>(from), k});
+    };
+    start = std::max(start, m_assigned);
+    end = std::min(end, m_size);
+    if (start >= end) return;
+    if (start > m_assigned) add(m_assigned, 0);
+    add(start, key);
+    m_assigned = end;
+}
+
+void FormatRuns::EndAssign() {
+    if (m_chunks.empty()) return;
+    std::vector<Run>& runs = m_chunks.back().runs;
+    if (m_assigned < m_size && (runs.empty() || runs.back().key != 0))
+        runs.push_back({static_cast<std::int32_t>(m_assigned), 0});
+}
+
+bool FormatRuns::Indexed() const {
+    return std::all_of(m_chunks.begin(), m_chunks.end(),
+                       [](const Chunk& c) { return c.runs.size() <= kChunkMax; });
+}
+
+void FormatRuns::Index() {
+    if (Indexed()) return;
+    std::vector<Chunk> out;
+    for (Chunk& c : m_chunks) {
+        if (c.runs.size() <= kChunkMax) {
+            out.push_back(std::move(c));
+            continue;
+        }
+        for (size_t i = 0; i < c.runs.size(); i += kChunkCut) {
+            const size_t j = std::min(c.runs.size(), i + kChunkCut);
+            const qsizetype base = c.runs[i].start;
+            const qsizetype end = j < c.runs.size() ? c.runs[j].start : c.length;
+            Chunk part{c.start + base, end - base, {}};
+            part.runs.reserve(j - i);
+            for (size_t k = i; k < j; ++k)
+                part.runs.push_back({static_cast<std::int32_t>(c.runs[k].start - base), c.runs[k].key});
+            out.push_back(std::move(part));
+        }
+    }
+    m_chunks = std::move(out);
+}
+
+size_t FormatRuns::chunkAt(qsizetype pos) const {
+    if (m_chunks.empty()) return 0;
+    auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), pos,
+                               [](qsizetype p, const Chunk& c) { return p < c.start; });
+    return it == m_chunks.begin() ? 0 : static_cast<size_t>(it - m_chunks.begin()) - 1;
+}
+
+size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
+    auto it = std::upper_bound(c.runs.begin(), c.runs.end(), rel,
+                               [](qsizetype p, const Run& r) { return p < r.start; });
+    return it == c.runs.begin() ? 0 : static_cast<size_t>(it - c.runs.begin()) - 1;
+}
+
+int FormatRuns::KeyAt(qsizetype pos) const {
+    if (pos < 0 || pos >= m_size) return 0;
+    const Chunk& c = m_chunks[chunkAt(pos)];
+    return c.runs[runAt(c, pos - c.start)].key;
+}
+
+std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) const {
+    std::vector<Piece> out;
+    ForEach(a, b, [&out](qsizetype s, qsizetype e, int key) {
+        if (!out.empty() && out.back().key == key)
+            out.back().length += e - s;
+        else
+            out.push_back({e - s, key});
+        return true;
+    });
+    return out;
+}
+
+void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start,
+                              const std::vector<Piece>& pieces) const {
+    Chunk c{start, 0, {}};
+    for (const Piece& p : pieces) {
+        if (p.length <= 0) continue;
+        if (!c.runs.empty() && c.runs.back().key == p.key) {
+            c.length += p.length;
+            continue;
+        }
+        if (c.runs.size() == kChunkCut) {
+            const qsizetype next = c.start + c.length;
+            out.push_back(std::move(c));
+            c = Chunk{next, 0, {}};
+        }
+        c.runs.push_back({static_cast<std::int32_t>(c.length), p.key});
+        c.length += p.length;
+    }
+    if (!c.runs.empty()) out.push_back(std::move(c));
+}
+
+void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>& pieces) {
+    Index();
+    a = std::clamp<qsizetype>(a, 0, m_size);
+    removed = std::clamp<qsizetype>(removed, 0, m_size - a);
+    qsizetype inserted = 0;
+    for (const Piece& p : pieces)
+        inserted += std::max<qsizetype>(p.length, 0);
+    // The chunks the edit touches, read out as pieces with the edit made, and cut into chunks again.
+    size_t first = chunkAt(a), last = removed > 0 ? chunkAt(a + removed - 1) : first;
+    if (m_chunks.empty()) first = last = 0;
+    const bool any = !m_chunks.empty();
+    const qsizetype base = any ? m_chunks[first].start : 0;
+    const qsizetype end = any ? m_chunks[last].start + m_chunks[last].length : 0;
+    std::vector<Piece> merged;
+    merged.reserve(pieces.size() + (any ? m_chunks[first].runs.size() * (last - first + 1) : 0) + 2);
+    auto push = [&merged](qsizetype length, int key) {
+        if (length <= 0) return;
+        if (!merged.empty() && merged.back().key == key)
+            merged.back().length += length;
+        else
+            merged.push_back({length, key});
+    };
+    ForEach(base, a, [&](qsizetype s, qsizetype e, int key) {
+        push(e - s, key);
+        return true;
+    });
+    for (const Piece& p : pieces)
+        push(p.length, p.key);
+    ForEach(a + removed, end, [&](qsizetype s, qsizetype e, int key) {
+        push(e - s, key);
+        return true;
+    });
+    std::vector<Chunk> fresh;
+    appendChunks(fresh, base, merged);
+    if (any)
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(first),
+                       m_chunks.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(first),
+                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    const qsizetype delta = inserted - removed;
+    for (size_t i = first + fresh.size(); i < m_chunks.size(); ++i)
+        m_chunks[i].start += delta;
+    m_size += delta;
+}
+
+} // namespace vb

@@ -1,0 +1,98 @@
+// Which format each character of a text has, as runs of one format key each (a key is an index into the
+// owner's table of formats; 0 is plain text).
+//
+// The runs live in chunks of a few hundred, each chunk knowing where it starts, so that an edit anywhere in
+// a page of a million runs touches one chunk and moves the start of the chunks after it, nothing more.
+// Runs given all at once (Assign) are kept as one block, which answers every question at once; it is cut
+// into chunks (Index) before the first edit, or earlier when the owner finds the time.
+#pragma once
+
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vb {
+
+class FormatRuns {
+public:
+    // A stretch of characters of one key.
+    struct Piece {
+        qsizetype length = 0;
+        int key = 0;
+    };
+    // A run at absolute positions [start, end).
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        int key = 0;
+    };
+
+    qsizetype Size() const { return m_size; }
+    // length characters of one key.
+    void Reset(qsizetype length, int key = 0);
+    // Everything anew: spans ascending and disjoint, cut at length; gaps take key 0. Kept as one block.
+    void Assign(const std::vector<Span>& spans, qsizetype length);
+    // The same, span by span (no list of them in between): BeginAssign, AddSpan for each, EndAssign.
+    void BeginAssign(qsizetype length, size_t expectedSpans);
+    void AddSpan(qsizetype start, qsizetype end, int key);
+    void EndAssign();
+    // Whether the runs are cut into chunks for editing.
+    bool Indexed() const;
+    void Index();
+
+    int KeyAt(qsizetype pos) const; // 0 outside the text
+    // The characters [a, a + removed) become the pieces, in order.
+    void Splice(qsizetype a, qsizetype removed, const std::vector<Piece>& pieces);
+    void Replace(qsizetype a, qsizetype removed, qsizetype inserted, int key) {
+        Splice(a, removed, inserted > 0 ? std::vector<Piece>{{inserted, key}} : std::vector<Piece>{});
+    }
+    // Each run of the whole text takes fn(key) (no run is cut or joined).
+    template <class Fn> void MapAll(Fn fn) {
+        for (Chunk& c : m_chunks)
+            for (Run& r : c.runs)
+                r.key = fn(static_cast<int>(r.key));
+    }
+    // The runs over [a, b), clipped, as pieces (for putting them back later).
+    std::vector<Piece> Pieces(qsizetype a, qsizetype b) const;
+    // Calls fn(start, end, key) for each run over [a, b), clipped, in order; fn returns false to stop.
+    template <class Fn> void ForEach(qsizetype a, qsizetype b, Fn fn) const;
+
+private:
+    struct Run {
+        std::int32_t start; // from the start of its chunk
+        std::int32_t key;
+    };
+    struct Chunk {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        std::vector<Run> runs; // first run starts at 0
+    };
+    size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
+    static size_t runAt(const Chunk& c, qsizetype rel);
+    void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces) const;
+
+    std::vector<Chunk> m_chunks;
+    qsizetype m_size = 0;
+    qsizetype m_assigned = 0; // while assigning: the characters covered so far
+};
+
+template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) const {
+    a = std::max<qsizetype>(a, 0);
+    b = std::min(b, m_size);
+    if (a >= b) return;
+    for (size_t ci = chunkAt(a); ci < m_chunks.size(); ++ci) {
+        const Chunk& c = m_chunks[ci];
+        if (c.start >= b) return;
+        size_t ri = a > c.start ? runAt(c, a - c.start) : 0;
+        for (; ri < c.runs.size(); ++ri) {
+            const qsizetype s = c.start + c.runs[ri].start;
+            const qsizetype e = c.start + (ri + 1 < c.runs.size() ? c.runs[ri + 1].start : c.length);
+            if (s >= b) return;
+            if (e <= a) continue;
+            if (!fn(std::max(s, a), std::min(e, b), static_cast<int>(c.runs[ri].key))) return;
+        }
+    }
+}
+
+} // namespace vb

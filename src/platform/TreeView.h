@@ -1,0 +1,212 @@
+// The tree-view control with its image list: nodes with a key, a text, a tag and two pictures, added
+// relative to another node, found by key or by 1-based index, their children sorted when asked.
+//
+// Keys are unique in the tree and compared with case; a node may have none (an empty key), and its text
+// may be empty. A Node is a handle: a null one (no node) raises 91 on use, and one whose node was
+// removed raises 35605. Nodes.Add raises 35602 for a key already in the tree, 35601 for a relative or a
+// picture key that is not there and 35600 for an index outside the nodes or the pictures.
+//
+// Mouse and keys as the forms expect: a left press selects the node under the pointer, its release fires
+// Click and then NodeClick (when it ends over the pressed node); a double-click opens or closes the node
+// (when it has children) and then fires DblClick, and its second release fires only MouseUp. A right
+// press fires MouseDown and leaves the selection alone, so a pop-up menu belongs to the selected node.
+// Keys that select another node fire NodeClick. Setting SelectedItem or Expanded from code fires no
+// NodeClick; Expand and Collapse fire however a node opens or closes.
+//
+// Filling many nodes: hold a vb::ScopedUpdateLock on the tree (or its form) meanwhile; the tree is laid
+// out once when the lock ends, also when nodes were expanded or made visible during the fill.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/ImageList.h"
+
+#include <QHash>
+#include <QTreeWidget>
+#include <memory>
+
+namespace vb {
+
+enum TreeRelationships { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+enum TreeLineStyles { tvwTreeLines = 0, tvwRootLines = 1 };
+
+class TreeView;
+struct TreeNodeData;
+
+// A node's picture: a key of the tree's image list, a 1-based index into it, or none.
+class NodeImage {
+public:
+    NodeImage() = default;
+    NodeImage(const QString& key) : m_key(key) {}
+    NodeImage(const char* key) : m_key(QString::fromUtf8(key)) {}
+    NodeImage(int index) : m_index(index) {}
+    bool IsNone() const { return m_key.isEmpty() && m_index <= 0; }
+    const QString& Key() const { return m_key; }
+    int Index() const { return m_index; }
+
+private:
+    QString m_key;
+    int m_index = 0;
+};
+
+// One node of a tree view.
+class Node {
+public:
+    Node() = default;
+    // No node at all (Nothing).
+    bool IsNull() const { return !d; }
+    // The node was removed from its tree (or the tree is gone).
+    bool Removed() const;
+    bool operator==(const Node& other) const { return d == other.d; }
+    bool operator!=(const Node& other) const { return d != other.d; }
+
+    QString Key() const;
+    void SetKey(const QString& key); // 35602 when another node has it
+    QString Text() const;
+    void SetText(const QString& text);
+    QVariant Tag() const;
+    void SetTag(const QVariant& tag);
+    // The picture as given: its key, or its index as text; empty for none.
+    QString Image() const;
+    void SetImage(const NodeImage& image);
+    // The picture shown while the node is selected (none: the node's Image).
+    QString SelectedImage() const;
+    void SetSelectedImage(const NodeImage& image);
+
+    Node Parent() const; // null for a root
+    int Children() const;
+    Node Child() const;    // the first child
+    Node Next() const;     // the next sibling
+    Node Previous() const; // the previous sibling
+
+    bool Expanded() const;
+    void SetExpanded(bool on);
+    // Keeps the children sorted by text, case ignored; setting it sorts those already there. A child
+    // whose text changes later keeps its place.
+    bool Sorted() const;
+    void SetSorted(bool on);
+    // 1-based place among the tree's nodes, in the order they were added (removals close the gaps).
+    int Index() const;
+    bool Selected() const;
+    void SetSelected(bool on);
+    // Opens every ancestor and scrolls the node into view.
+    void EnsureVisible();
+
+    // The Qt item that shows the node (tests and the control itself).
+    QTreeWidgetItem* WidgetItem() const;
+
+private:
+    friend class TreeView;
+    friend class TreeNodes;
+    explicit Node(std::shared_ptr<TreeNodeData> data) : d(std::move(data)) {}
+    TreeNodeData& live() const; // raises 91 or 35605
+    std::shared_ptr<TreeNodeData> d;
+};
+
+// Where Nodes.Add puts a node: relative to a node given by handle, key or 1-based index; with none, last
+// among the roots.
+class NodeRelative {
+public:
+    NodeRelative() = default;
+    NodeRelative(const Node& node) : m_node(node), m_kind(ByNode) {}
+    NodeRelative(const QString& key) : m_key(key), m_kind(ByKey) {}
+    NodeRelative(const char* key) : m_key(QString::fromUtf8(key)), m_kind(ByKey) {}
+    NodeRelative(int index) : m_index(index), m_kind(ByIndex) {}
+
+private:
+    friend class TreeNodes;
+    enum Kind { None, ByNode, ByKey, ByIndex };
+    Node m_node;
+    QString m_key;
+    int m_index = 0;
+    Kind m_kind = None;
+};
+
+// The tree's Nodes collection.
+class TreeNodes {
+public:
+    explicit TreeNodes(TreeView* tree) : m_tree(tree) {}
+    TreeNodes(const TreeNodes&) = delete;
+    TreeNodes& operator=(const TreeNodes&) = delete;
+
+    // relationship: tvwChild puts the node last under relative; tvwFirst, tvwLast, tvwNext and
+    // tvwPrevious place it among relative's siblings. Under a sorted parent it takes its sorted place.
+    Node Add(const NodeRelative& relative = {}, int relationship = tvwNext, const QString& key = {},
+             const QString& text = {}, const NodeImage& image = {}, const NodeImage& selectedImage = {});
+    int Count() const;
+    Node Item(int index) const;          // 35600 outside 1..Count
+    Node Item(const QString& key) const; // 35601 when no node has it
+    Node operator()(int index) const { return Item(index); }
+    Node operator()(const QString& key) const { return Item(key); }
+    bool Exists(const QString& key) const;
+    // Removes the node with all its descendants.
+    void Remove(int index);
+    void Remove(const QString& key);
+    void Remove(const Node& node);
+    void Clear();
+
+private:
+    TreeView* m_tree;
+};
+
+class TreeView : public Control<QTreeWidget> {
+public:
+    explicit TreeView(QWidget* parent = nullptr);
+    ~TreeView() override;
+
+    TreeNodes Nodes{this};
+
+    // The selected node; null when none is selected.
+    Node SelectedItem() const;
+    // Selects the node (null: none); fires nothing.
+    void SetSelectedItem(const Node& node);
+    // The node at a point of the control (twips); null over blank space.
+    Node HitTest(float x, float y) const;
+
+    vb::ImageList* ImageList() const { return m_images; }
+    void SetImageList(vb::ImageList* images);
+    // Keeps the roots sorted by text, case ignored.
+    bool Sorted() const { return m_sortedRoots; }
+    void SetSorted(bool on);
+    // tvwTreeLines: roots without the open and close buttons; tvwRootLines: with them.
+    int LineStyle() const { return m_lineStyle; }
+    void SetLineStyle(int style);
+    // The indent of each level in twips; small values give the smallest indent the control draws.
+    int Indentation() const { return PixelsToTwips(indentation()); }
+    void SetIndentation(int twips);
+
+    std::function<void(Node)> NodeClick, Expand, Collapse;
+
+protected:
+    bool viewportEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    friend class Node;
+    friend class TreeNodes;
+    Node nodeOf(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* parentItemOf(QTreeWidgetItem* item) const;
+    void checkImage(const NodeImage& image) const;
+    QIcon iconOf(const NodeImage& image) const;
+    void showIcon(TreeNodeData& node, bool selected);
+    void selectionMoved();
+    void sortChildren(QTreeWidgetItem* parent);
+    int sortedPlace(QTreeWidgetItem* parent, const QString& text) const;
+    bool isSortedParent(QTreeWidgetItem* parent) const;
+    void expand(TreeNodeData& node, bool on);
+    void scheduleScrollTo(const std::shared_ptr<TreeNodeData>& node);
+    void renumber() const;
+    void removeNode(TreeNodeData& node);
+
+    QList<std::shared_ptr<TreeNodeData>> m_nodes; // in the order added
+    QHash<QString, TreeNodeData*> m_keys;
+    mutable bool m_indexDirty = false;
+    vb::ImageList* m_images = nullptr;
+    bool m_sortedRoots = false;
+    int m_lineStyle = tvwTreeLines;
+    std::weak_ptr<TreeNodeData> m_iconSelected; // the node showing its selected picture
+    std::weak_ptr<TreeNodeData> m_pressed;      // the node a left press went down on
+    std::weak_ptr<TreeNodeData> m_scrollTarget;
+    bool m_scrollQueued = false;
+};
+
+} // namespace vb

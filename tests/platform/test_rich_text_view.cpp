@@ -1,0 +1,342 @@
+// The rich-text control driven through its view, as a user drives it: keys that join or split line
+// breaks, undo and redo, the clipboard and drops, the format typed text takes after a writer's caret step,
+// and the colours the view draws.
+#include "platform/Clipboard.h"
+#include "platform/RichTextBox.h"
+#include "support/TestEnv.h"
+
+#include <QMimeData>
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+// The text as the view shows it, one entry per line.
+QStringList viewLines(RichTextBox& box) {
+    return box.view()->document()->toPlainText().split(QLatin1Char('\n'));
+}
+// The model's lines: CR LF, CR and LF each end one.
+QStringList modelLines(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+void press(QWidget* w, const QKeySequence& seq) {
+    const QKeyCombination k = seq[0];
+    QTest::keyClick(w, k.key(), k.keyboardModifiers());
+}
+} // namespace
+
+class TestRichTextView : public QObject {
+    Q_OBJECT
+    RichTextBox* box = nullptr;
+
+    QWidget* view() { return box->view(); }
+    // Model and view agree: the same lines, the same line count, the caret where the model says.
+    void verifyInStep() {
+        QCOMPARE(viewLines(*box), modelLines(box->Text()));
+        QCOMPARE(box->LineCount(), modelLines(box->Text()).size());
+    }
+
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() {
+        testenv::ResetCase();
+        box = new RichTextBox();
+        box->resize(600, 400);
+        box->show();
+        box->SetFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+    }
+    void cleanup() { delete box; }
+
+    // ---- line breaks: every key that can bring a lone CR and a lone LF together, and its undo
+
+    void joiningLineBreaks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QString>("typed"); // after typing "T" where the caret stands
+        QTest::newRow("backspace") << "a\rX\nb" << 3 << 0 << QKeySequence(Qt::Key_Backspace) << "a\r\nb"
+                                   << "aT\r\nb";
+        QTest::newRow("delete") << "a\rX\nb" << 2 << 0 << QKeySequence(Qt::Key_Delete) << "a\r\nb"
+                                << "aT\r\nb";
+        QTest::newRow("backspace over a selection")
+            << "a\rXYZ\nb" << 2 << 3 << QKeySequence(Qt::Key_Backspace) << "a\r\nb"
+            << "aT\r\nb";
+        QTest::newRow("delete over a selection")
+            << "ab\rXYZ\n\ncd" << 3 << 3 << QKeySequence(Qt::Key_Delete) << "ab\r\n\ncd"
+            << "abT\r\n\ncd";
+        QTest::newRow("word back") << "a\rword\nb" << 6 << 0 << QKeySequence(Qt::CTRL | Qt::Key_Backspace)
+                                   << "a\r\nb"
+                                   << "aT\r\nb";
+        QTest::newRow("word forward")
+            << "a\rword\nb" << 2 << 0 << QKeySequence(Qt::CTRL | Qt::Key_Delete) << "a\r\nb"
+            << "aT\r\nb";
+        QTest::newRow("cut") << "x\r\ra\rX\nb" << 5 << 1 << QKeySequence(QKeySequence::Cut) << "x\r\ra\r\nb"
+                             << "x\r\raT\r\nb";
+        QTest::newRow("shift+delete cuts")
+            << "a\rX\nb" << 2 << 1 << QKeySequence(Qt::SHIFT | Qt::Key_Delete) << "a\r\nb"
+            << "aT\r\nb";
+        QTest::newRow("enter after a lone CR in an LF page")
+            << "a\rb\nc" << 2 << 0 << QKeySequence(Qt::Key_Return) << "a\r\nb\nc"
+            << "a\r\nTb\nc";
+    }
+    void joiningLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, joined);
+        QFETCH(QString, typed);
+        box->SetText(text);
+        box->Select(selStart, selLength);
+        QStringList events;
+        box->Change = [&] { events << QStringLiteral("Change"); };
+        press(view(), keys);
+        QCOMPARE(box->Text(), joined);
+        QVERIFY(events.contains(QStringLiteral("Change")));
+        verifyInStep();
+        // Typed text lands where the caret shows, with no line break from nowhere.
+        QTest::keyClicks(view(), "T");
+        QCOMPARE(box->Text(), typed);
+        verifyInStep();
+        // Undo gives back exactly the earlier texts (the pair splits again), redo joins it again.
+        for (const auto& [step, expected] : {std::pair{QKeySequence(QKeySequence::Undo), joined},
+                                             std::pair{QKeySequence(QKeySequence::Undo), text},
+                                             std::pair{QKeySequence(QKeySequence::Redo), joined},
+                                             std::pair{QKeySequence(QKeySequence::Redo), typed}}) {
+            press(view(), step);
+            QCOMPARE(box->Text(), expected);
+            verifyInStep();
+        }
+        // And the view's caret stands where the model says: a line break typed now goes there.
+        box->SetSelStart(typed.indexOf('T') + 1);
+        QTest::keyClick(view(), Qt::Key_Right);
+        QTest::keyClick(view(), Qt::Key_Left);
+        QTest::keyClicks(view(), "U");
+        QCOMPARE(box->Text(), QString(typed).insert(typed.indexOf('T') + 1, 'U'));
+        verifyInStep();
+    }
+
+    void keysThatLeavePairsAlone_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("expected");
+        // The separator of a CR LF pair goes as a whole.
+        QTest::newRow("backspace over a pair") << "a\r\nb" << 3 << QKeySequence(Qt::Key_Backspace) << "ab";
+        QTest::newRow("delete over a pair") << "a\r\nb" << 1 << QKeySequence(Qt::Key_Delete) << "ab";
+        // A lone CR before a pair stays a line of its own.
+        QTest::newRow("lone cr before a pair")
+            << "a\rX\r\nb" << 3 << QKeySequence(Qt::Key_Backspace) << "a\r\r\nb";
+        QTest::newRow("lf then cr") << "a\nX\rb" << 3 << QKeySequence(Qt::Key_Backspace) << "a\n\rb";
+        QTest::newRow("enter in a crlf page")
+            << "a\r\nb" << 1 << QKeySequence(Qt::Key_Return) << "a\r\n\r\nb";
+    }
+    void keysThatLeavePairsAlone() {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, expected);
+        box->SetText(text);
+        box->SetSelStart(selStart);
+        press(view(), keys);
+        QCOMPARE(box->Text(), expected);
+        verifyInStep();
+        press(view(), QKeySequence::Undo);
+        QCOMPARE(box->Text(), text);
+        verifyInStep();
+    }
+
+    // ---- paste: the document's own line-break style, whatever way the text comes in
+
+    void pasteTakesTheDocumentsLineBreaks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lf into crlf") << "ab\r\ncd"
+                                      << "x\ny"
+                                      << "ax\r\nyb\r\ncd";
+        QTest::newRow("mixed into crlf") << "ab\r\ncd"
+                                         << "x\ry\r\nz\n"
+                                         << "ax\r\ny\r\nz\r\nb\r\ncd";
+        QTest::newRow("crlf into lf") << "ab\ncd"
+                                      << "x\r\ny\rz"
+                                      << "ax\ny\nzb\ncd";
+        QTest::newRow("crlf into cr") << "ab\rcd"
+                                      << "x\r\ny"
+                                      << "ax\ryb\rcd";
+        QTest::newRow("lf into a page without breaks") << "abcd"
+                                                       << "x\ny"
+                                                       << "ax\r\nybcd";
+        QTest::newRow("no breaks") << "ab\ncd"
+                                   << "xy"
+                                   << "axyb\ncd";
+    }
+    void pasteTakesTheDocumentsLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(QString, clip);
+        QFETCH(QString, expected);
+        // Edit > Paste, Ctrl+V, Shift+Insert and a drop all write the same.
+        for (int way = 0; way < 4; ++way) {
+            box->SetText(text);
+            box->SetSelStart(1);
+            Clipboard::SetText(clip);
+            switch (way) {
+            case 0:
+                box->Paste();
+                break;
+            case 1:
+                QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+                break;
+            case 2:
+                QTest::keyClick(view(), Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case 3: {
+                QMimeData data;
+                data.setText(clip);
+                const QPoint at = box->view()->viewport()->mapFrom(box, box->PosFromChar(1)) + QPoint(1, 2);
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(box->view()->viewport(), &enter);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(box->view()->viewport(), &drop);
+                break;
+            }
+            }
+            QVERIFY2(box->Text() == expected, qPrintable(QStringLiteral("way %1").arg(way)));
+            verifyInStep();
+        }
+    }
+
+    // ---- the format typed text takes
+
+    void typingAfterAWritersCaretStepTakesItsColour() {
+        // A writer colours a script block, sets black for what follows and steps back to the empty line
+        // inside it: what the user types there is black, though the line before ends in a coloured tag.
+        box->SetText("");
+        box->SetSelColor(0xFF3838);
+        box->SetSelText("<%\r\n\r\n%>");
+        box->SetSelColor(0);
+        box->SetSelStart(box->SelStart() - 4);
+        QCOMPARE(box->SelColor(), OleColor(0));
+        QTest::keyClicks(view(), "x");
+        QCOMPARE(box->Text(), QString("<%\r\nx\r\n%>"));
+        QCOMPARE(box->ColorAt(4), OleColor(0));
+        QCOMPARE(box->ColorAt(1), OleColor(0xFF3838));
+        // Bold set by a writer survives a selection made by code too, and the write over it takes it.
+        box->SetSelBold(true);
+        box->Select(0, 2);
+        box->SetSelText("<@");
+        QVERIFY(box->BoldAt(0));
+        QCOMPARE(box->ColorAt(0), OleColor(0xFF3838));
+    }
+
+    void aCaretMoveByTheUserDropsThePendingFormat() {
+        box->SetText("");
+        box->SetSelColor(0xBB00BB);
+        box->SetSelText("<table>");
+        box->SetSelColor(0);
+        QTest::keyClick(view(), Qt::Key_Left);
+        QTest::keyClick(view(), Qt::Key_Right);
+        QTest::keyClicks(view(), "x");
+        QCOMPARE(box->ColorAt(7), OleColor(0xBB00BB)); // the format before the caret again
+        box->SetSelColor(0);
+        QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {},
+                          box->view()->viewport()->mapFrom(box, box->PosFromChar(2)));
+        QTest::keyClick(view(), Qt::Key_End);
+        QTest::keyClicks(view(), "y");
+        QCOMPARE(box->Text(), QString("<table>xy"));
+        QCOMPARE(box->ColorAt(8), OleColor(0xBB00BB));
+        // With no move in between, the pending colour holds for the typed text.
+        box->SetSelColor(0);
+        QTest::keyClicks(view(), "z");
+        QCOMPARE(box->ColorAt(9), OleColor(0));
+    }
+
+    // ---- what the view draws
+
+    void theViewDrawsTheModelsColours() {
+        box->SetFontSize(28);
+        box->SetText("WWWW plain");
+        auto redPixels = [&](int& leftmost) {
+            const QImage img = box->view()->viewport()->grab().toImage();
+            int count = 0;
+            leftmost = img.width();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+                        ++count;
+                        leftmost = std::min(leftmost, x);
+                    }
+                }
+            return count;
+        };
+        int left = 0;
+        QCOMPARE(redPixels(left), 0);
+        box->ApplyColorRuns({{0, 4, 0x0000FF, true}}, true);
+        QVERIFY(redPixels(left) > 0);
+        const int before = left;
+        // Text typed before the coloured word moves the colour with it.
+        box->SetSelStart(0);
+        QTest::keyClicks(view(), "iiii");
+        QCOMPARE(box->ColorAt(4), OleColor(0x0000FF));
+        QVERIFY(redPixels(left) > 0);
+        QVERIFY(left > before);
+        // A colour set by hand on a selection shows; a new text drops every colour.
+        box->SetText("plain");
+        QCOMPARE(redPixels(left), 0);
+        box->Select(0, 2);
+        box->SetSelColor(0x0000FF);
+        box->SetSelStart(5); // a selection shows in the selection's colours
+        QVERIFY(redPixels(left) > 0);
+    }
+
+    void theDocumentForPrintingCarriesTheFormats() {
+        box->SetText("ab\r\n<i>x</i>");
+        box->ApplyColorRuns({{1, 1, 0x0000FF, true}, {4, 3, 0xB20000, false}}, true);
+        box->Select(7, 1);
+        box->SetSelItalic(true);
+        const QTextDocument* doc = box->document();
+        QCOMPARE(doc->toPlainText(), QString("ab\n<i>x</i>"));
+        auto formatAt = [doc](int pos) {
+            QTextCursor c(const_cast<QTextDocument*>(doc));
+            c.setPosition(pos + 1); // the format of the character before the cursor
+            return c.charFormat();
+        };
+        QCOMPARE(formatAt(0).foreground().color(), QColor(Qt::black));
+        QCOMPARE(formatAt(1).foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(formatAt(1).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(3).foreground().color(), QColor(0, 0, 0xB2));
+        QVERIFY(formatAt(6).fontItalic());
+        QVERIFY(!formatAt(5).fontItalic());
+    }
+
+    void theViewDrawsColoursOfALargePageWhereItShows() {
+        const QString line = QStringLiteral("<b>WWWW</b> plain words here\r\n");
+        box->SetText(line.repeated(20000));
+        std::vector<RichTextBox::ColorRun> runs;
+        for (int k = 0; k < 20000; ++k)
+            runs.push_back({qsizetype(k) * line.size(), 11, 0x0000FF, false});
+        box->ApplyColorRuns(runs, true);
+        // Far down the page: scroll there and the lines show their colours.
+        box->SetSelStart(15000 * line.size());
+        box->ScrollToCaret();
+        QApplication::processEvents();
+        const QImage img = box->view()->viewport()->grab().toImage();
+        bool red = false;
+        for (int y = 0; y < img.height() && !red; ++y)
+            for (int x = 0; x < img.width() && !red; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        QVERIFY(red);
+        QCOMPARE(box->ColorAt(15000 * line.size() + 5), OleColor(0x0000FF));
+    }
+};
+
+QTEST_MAIN(TestRichTextView)
+#include "test_rich_text_view.moc"

@@ -1,0 +1,339 @@
+// The tree view: nodes added by relationship with unique keys, found by key and index, sorted children,
+// removal, pictures by key, and the events a user's mouse and keys fire, in their order.
+#include "Helpers.h"
+#include "platform/Screen.h"
+#include "platform/TreeView.h"
+#include "platform/VbError.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+// The texts of a node's children (or of the roots), separated by "|".
+QString childTexts(TreeView& tree, const QString& parentKey = {}) {
+    QStringList texts;
+    Node n =
+        parentKey.isEmpty() ? (tree.Nodes.Count() ? tree.Nodes(1) : Node()) : tree.Nodes(parentKey).Child();
+    if (parentKey.isEmpty())
+        while (!n.IsNull() && !n.Previous().IsNull())
+            n = n.Previous();
+    for (; !n.IsNull(); n = n.Next())
+        texts << n.Text();
+    return texts.join('|');
+}
+
+QIcon coloured(Qt::GlobalColor c) {
+    QPixmap p(16, 16);
+    p.fill(c);
+    return QIcon(p);
+}
+
+QColor iconColour(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+}
+
+} // namespace
+
+class TestTreeView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() { testenv::ResetCase(); }
+
+    void nodesByKeyIndexAndFamily() {
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "Data", "Data");
+        tree.Nodes.Add("Data", tvwChild, "SQLServer", "SQL Server");
+        tree.Nodes.Add("Data", tvwChild, "OleDb", "OleDb");
+        Node blank1 = tree.Nodes.Add("Data", tvwChild, "", "");
+        Node blank2 = tree.Nodes.Add("Data", tvwChild, "", ""); // several nodes without a key or a text
+        QCOMPARE(tree.Nodes.Count(), 5);
+
+        Node data = tree.Nodes("Data");
+        QVERIFY(data.Parent().IsNull());
+        QCOMPARE(data.Children(), 4);
+        QCOMPARE(data.Child().Text(), QString("SQL Server"));
+        QCOMPARE(data.Child().Next().Key(), QString("OleDb"));
+        QVERIFY(data.Child().Previous().IsNull());
+        QCOMPARE(blank2.Previous(), blank1);
+        QVERIFY(blank2.Next().IsNull());
+        QCOMPARE(tree.Nodes("OleDb").Parent().Text(), QString("Data"));
+        QCOMPARE(blank1.Text(), QString());
+        QCOMPARE(blank1.Key(), QString());
+        QCOMPARE(tree.Nodes(3).Key(), QString("OleDb"));
+        QCOMPARE(tree.Nodes("OleDb").Index(), 3);
+        QVERIFY(tree.Nodes.Exists("SQLServer"));
+        QVERIFY(!tree.Nodes.Exists("sqlserver")); // keys keep their case
+
+        blank1.SetTag(QStringLiteral("server;db;user"));
+        QCOMPARE(tree.Nodes(4).Tag().toString(), QString("server;db;user"));
+        blank1.SetKey("svr.x");
+        QCOMPARE(tree.Nodes("svr.x"), blank1);
+        QCOMPARE(ErrorNumberOf([&] { blank2.SetKey("Data"); }), 35602);
+    }
+
+    void relationships_data() {
+        QTest::addColumn<int>("relationship");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("first") << int(tvwFirst) << "new|a|b|c";
+        QTest::newRow("last") << int(tvwLast) << "a|b|c|new";
+        QTest::newRow("next") << int(tvwNext) << "a|b|new|c";
+        QTest::newRow("previous") << int(tvwPrevious) << "a|new|b|c";
+    }
+    void relationships() {
+        QFETCH(int, relationship);
+        QFETCH(QString, order);
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "root", "root");
+        for (const char* t : {"a", "b", "c"})
+            tree.Nodes.Add("root", tvwChild, t, t);
+        tree.Nodes.Add("b", relationship, "new", "new");
+        QCOMPARE(childTexts(tree, "root"), order);
+        QCOMPARE(tree.Nodes("new").Parent().Key(), QString("root"));
+        QCOMPARE(tree.Nodes("new").Index(), 5); // the index counts in the order added
+    }
+
+    void refusalsLeaveTheTreeAsItWas() {
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "Ole./db/a.sqlite", "a");
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes.Add({}, tvwLast, "Ole./db/a.sqlite", "again"); }), 35602);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes.Add("nowhere", tvwChild, "k", "t"); }), 35601);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes.Add(7, tvwChild, "k", "t"); }), 35600);
+        QCOMPARE(tree.Nodes.Count(), 1);
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes("missing"); }), 35601);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes(0); }), 35600);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes(2); }), 35600);
+        QCOMPARE(ErrorNumberOf([&] { Node().Text(); }), 91);
+        VbError e(35602);
+        QCOMPARE(e.Description(), QString("Key is not unique in collection"));
+    }
+
+    void sortedChildrenIgnoreCase() {
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "VBScript", "VBScript");
+        tree.Nodes.Add({}, tvwLast, "HTML", "HTML");
+        for (const char* t : {"Option Explicit", "On Error Resume Next", "Constants", "ASCII Character Code"})
+            tree.Nodes.Add("VBScript", tvwChild, t, t);
+        for (const char* t : {"Block", "Document", "Lists"})
+            tree.Nodes.Add("HTML", tvwChild, t, t);
+        tree.Nodes.Add("Constants", tvwChild, "z", "z"); // grandchildren keep their order
+        tree.Nodes.Add("Constants", tvwChild, "a", "a");
+        tree.Nodes("Constants").SetExpanded(true);
+        tree.SetSelectedItem(tree.Nodes("Constants"));
+
+        tree.Nodes("VBScript").SetSorted(true);
+        QCOMPARE(childTexts(tree, "VBScript"),
+                 QString("ASCII Character Code|Constants|On Error Resume Next|Option Explicit"));
+        QVERIFY(tree.Nodes("Constants").Expanded()); // sorting keeps what was open and selected
+        QCOMPARE(tree.SelectedItem().Key(), QString("Constants"));
+        QCOMPARE(childTexts(tree, "Constants"), QString("z|a"));
+
+        // Later children take their sorted place, case ignored, equal texts in the order added.
+        tree.Nodes.Add("Constants", tvwFirst, "format", "format");
+        tree.Nodes.Add("ASCII Character Code", tvwNext, "Functions", "functions");
+        tree.Nodes.Add("VBScript", tvwChild, "", "Constants");
+        QCOMPARE(childTexts(tree, "VBScript"),
+                 QString("ASCII Character Code|Constants|Constants|format|functions|On Error Resume Next|"
+                         "Option Explicit"));
+        QCOMPARE(tree.Nodes("Constants").Next().Key(), QString());
+        QCOMPARE(childTexts(tree, "HTML"), QString("Block|Document|Lists")); // other parents unsorted
+
+        tree.SetSorted(true); // the roots
+        QCOMPARE(childTexts(tree), QString("HTML|VBScript"));
+        tree.Nodes.Add({}, tvwLast, "ASP", "ASP");
+        QCOMPARE(childTexts(tree), QString("ASP|HTML|VBScript"));
+    }
+
+    void removingTakesTheDescendants() {
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "site", "site");
+        tree.Nodes.Add("site", tvwChild, "f1", "images");
+        tree.Nodes.Add("f1", tvwChild, "f2", "small");
+        tree.Nodes.Add("site", tvwChild, "f3", "pages");
+        Node small = tree.Nodes("f2");
+        Node pages = tree.Nodes("f3");
+        tree.Nodes.Remove("f1");
+        QCOMPARE(tree.Nodes.Count(), 2);
+        QVERIFY(small.Removed());
+        QCOMPARE(ErrorNumberOf([&] { small.SetImage("Folder"); }), 35605);
+        QCOMPARE(pages.Index(), 2); // the gap is closed
+        QCOMPARE(tree.Nodes(2), pages);
+        tree.Nodes.Add("site", tvwChild, "f2", "again"); // a removed node's key is free again
+        QCOMPARE(tree.Nodes("f2").Text(), QString("again"));
+
+        // Removing every child, noting each one before stepping to the next sibling.
+        Node site = tree.Nodes("site");
+        const int count = site.Children();
+        Node child = site.Child();
+        for (int i = 0; i < count; ++i) {
+            const int index = child.Index();
+            child = child.Next();
+            tree.Nodes.Remove(index);
+        }
+        QCOMPARE(site.Children(), 0);
+        QCOMPARE(tree.Nodes.Count(), 1);
+
+        tree.Nodes.Clear();
+        QCOMPARE(tree.Nodes.Count(), 0);
+        QVERIFY(site.Removed());
+        QVERIFY(tree.SelectedItem().IsNull());
+        tree.Nodes.Add({}, tvwLast, "site", "site");
+    }
+
+    void picturesByKey() {
+        ImageList images;
+        images.Add(coloured(Qt::red), "closed");
+        images.Add(coloured(Qt::green), "open");
+        images.Add(coloured(Qt::blue), "leaf");
+        QCOMPARE(ErrorNumberOf([&] { images.Add(coloured(Qt::black), "open"); }), 35602);
+        TreeView tree;
+        tree.SetImageList(&images);
+        Node group = tree.Nodes.Add({}, tvwLast, "Block", "Block", "closed", "open");
+        Node leaf = tree.Nodes.Add("Block", tvwChild, "", "<DIV>", 3);
+        tree.Nodes.Add("Block", tvwChild, "", "no picture");
+        QCOMPARE(group.Image(), QString("closed"));
+        QCOMPARE(group.SelectedImage(), QString("open"));
+        QCOMPARE(iconColour(group.WidgetItem()->icon(0)), QColor(Qt::red));
+        QCOMPARE(iconColour(leaf.WidgetItem()->icon(0)), QColor(Qt::blue));
+
+        tree.SetSelectedItem(group); // the selected picture while selected
+        QCOMPARE(iconColour(group.WidgetItem()->icon(0)), QColor(Qt::green));
+        tree.SetSelectedItem(leaf); // no selected picture: the node's own
+        QCOMPARE(iconColour(group.WidgetItem()->icon(0)), QColor(Qt::red));
+        QCOMPARE(iconColour(leaf.WidgetItem()->icon(0)), QColor(Qt::blue));
+
+        leaf.SetImage("open");
+        QCOMPARE(leaf.Image(), QString("open"));
+        QCOMPARE(iconColour(leaf.WidgetItem()->icon(0)), QColor(Qt::green));
+        QCOMPARE(ErrorNumberOf([&] { leaf.SetImage("FTPSITE"); }), 35601);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes.Add({}, tvwLast, "x", "x", "nothing"); }), 35601);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes.Add({}, tvwLast, "x", "x", 4); }), 35600);
+        QCOMPARE(leaf.Image(), QString("open"));
+        QVERIFY(!tree.Nodes.Exists("x"));
+    }
+
+    void mouseEventsInOrder() {
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "Data", "Data");
+        tree.Nodes.Add("Data", tvwChild, "SQLServer", "SQL Server");
+        tree.Nodes.Add({}, tvwLast, "Other", "Other");
+        tree.resize(300, 300);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QStringList events;
+        tree.MouseDown = [&](int button, int, float, float) { events << QString("down %1").arg(button); };
+        tree.MouseUp = [&](int button, int, float, float) { events << QString("up %1").arg(button); };
+        tree.Click = [&] { events << "click"; };
+        tree.NodeClick = [&](Node n) { events << "node " + n.Text(); };
+        tree.DblClick = [&] {
+            events << QString("dbl %1 %2").arg(tree.SelectedItem().Text()).arg(tree.Nodes("Data").Expanded());
+        };
+        tree.Expand = [&](Node n) { events << "expand " + n.Text(); };
+        tree.Collapse = [&](Node n) { events << "collapse " + n.Text(); };
+        auto centre = [&](const QString& key) {
+            return tree.visualItemRect(tree.Nodes(key).WidgetItem()).center();
+        };
+
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centre("Other"));
+        QCOMPARE(events, QStringList({"down 1", "up 1", "click", "node Other"}));
+        QCOMPARE(tree.SelectedItem().Key(), QString("Other"));
+
+        events.clear(); // the right button leaves the selection for the pop-up menu
+        QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, centre("Data"));
+        QCOMPARE(events, QStringList({"down 2", "up 2"}));
+        QCOMPARE(tree.SelectedItem().Key(), QString("Other"));
+        QCOMPARE(tree.HitTest(PixelsToTwips(centre("Data").x()), PixelsToTwips(centre("Data").y())).Key(),
+                 QString("Data"));
+
+        events.clear(); // a double-click opens the node before DblClick runs
+        DoubleClick(tree.viewport(), centre("Data"));
+        QCOMPARE(events, QStringList({"down 1", "up 1", "click", "node Data", "down 1", "expand Data",
+                                      "dbl Data 1", "up 1"}));
+        events.clear();
+        DoubleClick(tree.viewport(), centre("Data"));
+        QVERIFY(events.contains("collapse Data"));
+        QVERIFY(!tree.Nodes("Data").Expanded());
+
+        events.clear(); // on blank space: DblClick with the selection unchanged, no NodeClick
+        DoubleClick(tree.viewport(), QPoint(150, 280));
+        QCOMPARE(events, QStringList({"down 1", "up 1", "click", "down 1", "dbl Data 0", "up 1"}));
+    }
+
+    void keysSelectAndReachTheHandlers() {
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "a", "alpha");
+        tree.Nodes.Add({}, tvwLast, "b", "beta");
+        tree.resize(200, 200);
+        tree.show();
+        tree.setFocus();
+        tree.SetSelectedItem(tree.Nodes("a"));
+        QStringList clicked;
+        int typed = 0;
+        tree.NodeClick = [&](Node n) { clicked << n.Key(); };
+        tree.KeyPress = [&](int& ascii) { typed = ascii; };
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QCOMPARE(clicked, QStringList({"b"}));
+        QCOMPARE(tree.SelectedItem().Key(), QString("b"));
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QCOMPARE(typed, 13);
+        tree.SetSelectedItem(tree.Nodes("a")); // code fires nothing
+        QCOMPARE(clicked, QStringList({"b"}));
+        tree.Nodes("b").SetSelected(false);
+        QCOMPARE(tree.SelectedItem().Key(), QString("a"));
+        tree.Nodes("a").SetSelected(false);
+        QVERIFY(tree.SelectedItem().IsNull());
+    }
+
+    void expandingFromCodeAndEnsureVisible() {
+        TreeView tree;
+        tree.resize(200, 120);
+        tree.show();
+        QStringList events;
+        tree.Expand = [&](Node n) { events << "expand " + n.Key(); };
+        tree.Collapse = [&](Node n) { events << "collapse " + n.Key(); };
+        tree.Nodes.Add({}, tvwLast, "svr", "server");
+        for (int i = 0; i < 100; ++i)
+            tree.Nodes.Add("svr", tvwChild, QString("tbl%1").arg(i), QString("table %1").arg(i));
+        Node last = tree.Nodes.Add("tbl99", tvwChild, "fld", "field");
+        last.EnsureVisible();
+        QCOMPARE(events, QStringList({"expand svr", "expand tbl99"})); // from the top down
+        QCoreApplication::processEvents();
+        QVERIFY(tree.viewport()->rect().contains(tree.visualItemRect(last.WidgetItem()).center()));
+        tree.Nodes("svr").SetExpanded(false);
+        QCOMPARE(events.last(), QString("collapse svr"));
+        QVERIFY(tree.Nodes("tbl99").Expanded()); // kept for the next opening
+    }
+
+    void aFrozenFillIsLaidOutOnceItEnds() {
+        TreeView tree;
+        tree.SetLineStyle(tvwRootLines);
+        tree.resize(300, 300);
+        tree.show();
+        {
+            ScopedUpdateLock lock(&tree);
+            for (int t = 0; t < 200; ++t) {
+                Node table = tree.Nodes.Add({}, tvwLast, QString("t%1").arg(t), QString("table %1").arg(t));
+                for (int c = 0; c < 100; ++c)
+                    tree.Nodes.Add(table, tvwChild, QString("t%1.c%2").arg(t).arg(c),
+                                   QString("column %1").arg(c));
+                if (t % 2 == 0) table.SetExpanded(true);
+            }
+        }
+        QCOMPARE(tree.Nodes.Count(), 20200);
+        QVERIFY(tree.updatesEnabled());
+        QVERIFY(tree.Nodes("t198").Expanded());
+        QVERIFY(!tree.Nodes("t199").Expanded());
+        // Opened nodes show their children right below them.
+        const QRect table = tree.visualItemRect(tree.Nodes("t0").WidgetItem());
+        const QRect column = tree.visualItemRect(tree.Nodes("t0.c0").WidgetItem());
+        QCOMPARE(column.top(), table.bottom() + 1);
+        QCOMPARE(tree.Nodes("t150.c99").Index(), 150 * 101 + 101);
+    }
+};
+
+QTEST_MAIN(TestTreeView)
+#include "test_tree_view.moc"
