@@ -25,6 +25,9 @@ enum Trait : unsigned {
     kReportsWithoutEditor = 1, // Apply with no editor window reports and the assistant stays open
     kIgnoresEscape = 2,        // Escape does not close it
     kNoApply = 4,              // it writes from its own controls, not from one Apply (Default) button
+    kStaysLoaded = 8, // it lives for the whole run: Exit, Escape, its close box and Apply with no editor
+                      // window hide it, only code unloads it
+    kNoCancel = 16,   // it has no Cancel or Exit button: Escape and the close box are the ways out
 };
 
 struct Entry {

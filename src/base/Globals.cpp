@@ -22,6 +22,8 @@ QString gPickedColorHex;
 QString gStyleSheetFile;
 QString gFontColorSelText;
 bool gFieldTabIndexMode = false;
+QString gCurrentRsName;
+QString gConnServerPart;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
     gInsertInProgress = true;

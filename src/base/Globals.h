@@ -32,6 +32,8 @@ extern QString gPickedColorHex;   // the same colour value in hexadecimal withou
 extern QString gStyleSheetFile;   // style-sheet file name last chosen or saved
 extern QString gFontColorSelText; // selection kept by the font colour command
 extern bool gFieldTabIndexMode;   // the tab-order command is collecting fields
+extern QString gCurrentRsName;    // recordset variable of the data code being written
+extern QString gConnServerPart;   // server part of the current data connection
 
 // Sets gInsertInProgress for its lifetime and clears it on every path. When the write ends the hook
 // runs (the editor marks its document changed and enables Save, so no edit escapes the save question).

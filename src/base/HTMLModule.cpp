@@ -37,11 +37,15 @@ bool Trap(const QString& callerText, const std::function<void()>& body) {
     return false;
 }
 
-bool TrapAssistant(vb::Form* assistant, const QString& callerText, const std::function<void()>& body) {
+bool TrapAssistant(vb::Form* assistant, const QString& callerText, const std::function<void()>& body,
+                   NoEditor noEditor) {
     if (vb::CatchToErr(body)) return true;
     if (vb::Err().Number == vb::errObjectNotSet) {
         vb::Err().Clear();
-        vb::Unload(assistant);
+        if (noEditor == NoEditor::Hide)
+            assistant->Hide();
+        else
+            vb::Unload(assistant);
         return false;
     }
     ReportError(callerText);

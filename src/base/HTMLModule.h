@@ -21,9 +21,12 @@ QString Caller(const QString& form, const QString& proc);
 // further. True when body completed.
 bool Trap(const QString& callerText, const std::function<void()>& body);
 
-// The assistants' convention: error 91 (no editor window open) unloads the assistant silently; any
-// other error is reported and the assistant stays open. True when body completed.
-bool TrapAssistant(vb::Form* assistant, const QString& callerText, const std::function<void()>& body);
+// The assistants' convention: error 91 (no editor window open) unloads the assistant silently (or only
+// hides it, for an assistant that stays loaded for the whole run); any other error is reported and the
+// assistant stays open. True when body completed.
+enum class NoEditor { Unload, Hide };
+bool TrapAssistant(vb::Form* assistant, const QString& callerText, const std::function<void()>& body,
+                   NoEditor noEditor = NoEditor::Unload);
 
 // Key filter of numeric boxes: digits and Backspace pass, every other key code becomes 0.
 void NumericKeyFilter(int& keyAscii);

@@ -1,7 +1,10 @@
-// The ASP menu: short script writers, the Surround command, the Convert submenu and the launchers of
-// the ASP assistants.
+// The ASP menu: short script writers, the Surround command, the Convert submenu, the form-field scan and
+// the launchers of the ASP assistants (with its Connection submenu).
 #include "commands/AspCommands.h"
 
+#include "assistants/Registry.h"
+#include "assistants/forms/frmFocus.h"
+#include "assistants/server/frmRequest.h"
 #include "base/Globals.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
@@ -27,8 +30,24 @@ void writeLanguageLine(const QString& line) {
 
 void AspCommands::mnuUnderASP(int index) {
     switch (index) {
+    case 2:
+        OpenAssistant(QStringLiteral("frmRequest"));
+        break;
+    case 3:
+        OpenAssistant(QStringLiteral("frmResponse"), Assistants::Opens::Modal);
+        break;
     case 4:
-        Frame().OpenAssistant(QStringLiteral("frmReplace"));
+        OpenAssistant(QStringLiteral("frmReplace"));
+        break;
+    case 6:
+        OpenAssistant(QStringLiteral("frmInclude"));
+        break;
+    case 7:
+        // A fresh scan of the page's form fields for the Request assistant's list and its siblings.
+        frmRequest::instance().cboFormField->Clear();
+        frmFocus::instance().cboFormFields->Clear();
+        frmRequest::instance().txtVariable->SetText(QString());
+        Frame().GetFormFields();
         break;
     case 8:
         InsertMoves::Write(QStringLiteral("MyVar=Session(\"\") "));
@@ -52,18 +71,22 @@ void AspCommands::mnuUnderASP(int index) {
             vb::MsgBox(QStringLiteral("You must save and name the file first."), vb::vbOKOnly);
             return;
         }
-        // The hit-counter assistant opens here once it exists.
+        OpenAssistant(QStringLiteral("frmPageCounter"));
         break;
     default:
-        // Request (2), Response (3), Include File (6) and Get Form Field Names (7) open or fill the
-        // assistants of their own subsystems once those exist; the rest are submenus and separators.
+        // Submenus and separators.
         break;
     }
 }
 
+void AspCommands::mnuUnderConnection(int index) {
+    if (index == 0) OpenAssistant(QStringLiteral("frmADOConnect"));
+    if (index == 1) OpenAssistant(QStringLiteral("frmCDO"));
+}
+
 void AspCommands::mnuUnderASPConvert(int index) {
-    if (index == 0) Frame().ActiveForm().AlphaToNum();
-    if (index == 1) Frame().ActiveForm().DoQuotes();
+    if (index == 0) ActiveForm().AlphaToNum();
+    if (index == 1) ActiveForm().DoQuotes();
 }
 
 void AspCommands::mnuOScript() {

@@ -7,6 +7,7 @@ class AspCommands : public FrameFamily<AspCommands> {
 public:
     void mnuUnderASP(int index);
     void mnuUnderASPConvert(int index);
+    void mnuUnderConnection(int index);
     void mnuOScript();
     void mnuCScript();
     void mnuSurround();

@@ -324,7 +324,7 @@ void AspMemberMenus::mnuUnderProp_Click(int index) {
         return;
     }
     InsertMoves::Write(QStringLiteral(".") + name + QStringLiteral(" = "));
-    Frame().ActiveForm().DoCursors();
+    ActiveForm().DoCursors();
 }
 
 void AspMemberMenus::mnuUnderCursors_Click(int index) {

@@ -121,7 +121,7 @@ void TableCommands::mnuTablePad_Click() {
 void TableCommands::mnuTableBackground_Click() {
     if (gWebSafeColors) {
         // The web-safe palette in its background mode writes the attribute itself.
-        Frame().OpenAssistant(QStringLiteral("DoTableBgColor"));
+        OpenAssistant(QStringLiteral("DoTableBgColor"));
         return;
     }
     frmMain& f = Frame();

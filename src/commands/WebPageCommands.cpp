@@ -57,7 +57,7 @@ void WebPageCommands::mnuUnderWebPage_Click(int Index) {
             break;
         case 6: {
             // The check and the stripper look at the same file: the active document's.
-            frmEdit& w = Frame().ActiveForm();
+            frmEdit& w = ActiveForm();
             const QString file = w.txtEdit->FileName;
             if (!file.endsWith(QLatin1String("htm"), Qt::CaseInsensitive) &&
                 !file.endsWith(QLatin1String("html"), Qt::CaseInsensitive)) {
@@ -97,7 +97,7 @@ void WebPageCommands::mnuUnderWebPage_Click(int Index) {
 }
 
 void WebPageCommands::View() {
-    Frame().ActiveForm().SetTab();
+    ActiveForm().SetTab();
 }
 
 void WebPageCommands::TotalClean() {
@@ -116,17 +116,17 @@ void WebPageCommands::TotalClean() {
 }
 
 void WebPageCommands::Clean13() {
-    Frame().ActiveForm().DoClean13();
+    ActiveForm().DoClean13();
 }
 
 void WebPageCommands::SearchTab() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("SearchTab")),
-                     [this] { Frame().ActiveForm().DoSearchTab(); });
+                     [this] { ActiveForm().DoSearchTab(); });
 }
 
 void WebPageCommands::Search3() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Search3")),
-                     [this] { Frame().ActiveForm().DoSearch3(); });
+                     [this] { ActiveForm().DoSearch3(); });
 }
 
 void WebPageCommands::DoWordWrap() {
@@ -142,7 +142,7 @@ void WebPageCommands::DoWordWrap() {
 }
 
 void WebPageCommands::GoToLineNumber() {
-    frmEdit& w = Frame().ActiveForm();
+    frmEdit& w = ActiveForm();
     if (w.txtEdit->RightMargin() != kNoWrapMargin) {
         // Every line of the text is one line of the control while the dialog counts lines.
         w.txtEdit->SetRightMargin(kNoWrapMargin);
@@ -152,7 +152,7 @@ void WebPageCommands::GoToLineNumber() {
 }
 
 void WebPageCommands::SetTagCase(int mode) {
-    frmEdit& w = Frame().ActiveForm();
+    frmEdit& w = ActiveForm();
     vb::RichTextBox& txt = *w.txtEdit;
     const qsizetype selStart = txt.SelStart(), selLength = txt.SelLength();
     QString t = txt.Text();
@@ -200,23 +200,23 @@ void WebPageCommands::ListLinks(vb::ListBox& List1) {
 
 void WebPageCommands::mnuCnvrt_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuCnvrt_Click")),
-                     [this] { Frame().ActiveForm().DoTags(); });
+                     [this] { ActiveForm().DoTags(); });
 }
 
 void WebPageCommands::mnuExtToHTML_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuExtToHTML_Click")),
-                     [this] { Frame().ActiveForm().ExtToHtml(); });
+                     [this] { ActiveForm().ExtToHtml(); });
 }
 
 void WebPageCommands::mnuHTMLtoIntl_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuHTMLtoIntl_Click")),
-                     [this] { Frame().ActiveForm().HTMLtoExt(); });
+                     [this] { ActiveForm().HTMLtoExt(); });
 }
 
 void WebPageCommands::mnuTxtToHTML_Click() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("mnuTxtToHTML_Click")), [this] {
         {
-            frmEdit& w = Frame().ActiveForm();
+            frmEdit& w = ActiveForm();
             vb::ScopedHourglass hourglass;
             vb::RichTextBox::FreezeScope freeze(*w.txtEdit);
             w.ConvertText();

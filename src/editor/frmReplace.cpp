@@ -3,16 +3,8 @@
 #include "base/HTMLModule.h"
 #include "platform/RichTextBox.h"
 #include "writing/InsertMoves.h"
+#include "writing/ScriptStrings.h"
 #include "writing/mdlColor.h"
-
-namespace {
-
-// A text as the contents of a VBScript string literal: its double quotes doubled.
-QString vbStringContents(QString text) {
-    return text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-}
-
-} // namespace
 
 frmReplace::frmReplace() : vb::Form(QStringLiteral("frmReplace")) {
     SetCaption(QStringLiteral("Item Replace Assistant"));
@@ -50,8 +42,8 @@ void frmReplace::cmdApply_Click() {
         this, HTMLModule::Caller(QStringLiteral("frmReplace"), QStringLiteral("cmdApply_Click")), [this] {
             const QString var = txtVar->Text();
             InsertMoves::WriteColored(var + QStringLiteral(" = Replace(") + var + QStringLiteral(", \"") +
-                                          vbStringContents(txtOld->Text()) + QStringLiteral("\", \"") +
-                                          vbStringContents(txtNew->Text()) + QStringLiteral("\")"),
+                                          ScriptStrings::Escape(txtOld->Text()) + QStringLiteral("\", \"") +
+                                          ScriptStrings::Escape(txtNew->Text()) + QStringLiteral("\")"),
                                       mdlColor::kBlue);
             vb::Unload(this);
         });

@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +129,8 @@ static bool parseNumber(const QString& raw, double& out) {
             out = static_cast<qint32>(static_cast<quint32>(v));
         return true;
     }
+    // The words the C library reads as numbers ("nan", "inf") are no numbers to the runtime.
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); })) return false;
     bool ok = false;
     double v = t.toDouble(&ok);
     if (!ok) return false;

@@ -154,6 +154,7 @@ void RegisterCommandHandlers() {
     // ASP, encoding, JavaScript and validation
     mainIndexed(QStringLiteral("frmMain.mnuUnderASP"), &frmMain::mnuUnderASP);
     mainIndexed(QStringLiteral("frmMain.mnuUnderASPConvert"), &frmMain::mnuUnderASPConvert);
+    mainIndexed(QStringLiteral("frmMain.mnuUnderConnection"), &frmMain::mnuUnderConnection);
     const std::pair<const char*, void (frmMain::*)()> script[] = {
         {"frmMain.mnuOScript", &frmMain::mnuOScript},
         {"frmMain.mnuCScript", &frmMain::mnuCScript},
@@ -187,6 +188,8 @@ void RegisterCommandHandlers() {
         {"mdlEditFunctions.InsertScriptClose", mdlEditFunctions::InsertScriptClose},
         {"mdlEditFunctions.InsertResponseWrite", mdlEditFunctions::InsertResponseWrite},
         {"mdlEditFunctions.DeleteAroundSelection", mdlEditFunctions::DeleteAroundSelection},
+        {"mdlEditFunctions.ShowSelectCaseAssistant", mdlEditFunctions::ShowSelectCaseAssistant},
+        {"mdlEditFunctions.ShowObjectAssistant", mdlEditFunctions::ShowObjectAssistant},
     };
     for (const auto& t : aspToolbar)
         Register(QLatin1String(t.name), [fn = t.fn](int) { fn(); });

@@ -42,7 +42,7 @@ void placeAfterBlockScan(vb::RichTextBox& txt, qsizetype unclosedAt) {
 void FrameColouring::RecolorDocument() {
     RecoloringFlag recoloring;
     const bool completed = vb::CatchToErr([this] {
-        frmEdit& w = Frame().ActiveForm();
+        frmEdit& w = ActiveForm();
         const bool changed = w.objDocument().Changed;
         const qsizetype caret = w.txtEdit->SelStart();
         NewColorTags();
@@ -68,7 +68,7 @@ void FrameColouring::NewColorTags() {
 
 void FrameColouring::ColorAllTags() {
     const bool completed = vb::CatchToErr([this] {
-        frmEdit& w = Frame().ActiveForm();
+        frmEdit& w = ActiveForm();
         vb::RichTextBox& txt = *w.txtEdit;
         w.Cleanup();
         // The pass does not yield to pending events: it is short, and a colouring run from inside an

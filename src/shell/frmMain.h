@@ -232,3 +232,12 @@ private:
 template <class Family> frmMain& FrameFamily<Family>::Frame() {
     return static_cast<frmMain&>(*this);
 }
+template <class Family> void FrameFamily<Family>::OpenAssistant(const QString& name) {
+    Frame().OpenAssistant(name);
+}
+template <class Family> void FrameFamily<Family>::OpenAssistant(const QString& name, Assistants::Opens how) {
+    Frame().OpenAssistant(name, how);
+}
+template <class Family> frmEdit& FrameFamily<Family>::ActiveForm() {
+    return Frame().ActiveForm();
+}

@@ -216,4 +216,13 @@ void DeleteAroundSelection() {
     if (before > 0) step.WriteOver(start - before, before, QString());
 }
 
+void ShowSelectCaseAssistant() {
+    frmMain::instance().OpenAssistant(QStringLiteral("frmSelectCase"));
+}
+
+void ShowObjectAssistant() {
+    if (!Writing::EditorOrNull()) return;
+    frmMain::instance().OpenAssistant(QStringLiteral("frmObject"));
+}
+
 } // namespace mdlEditFunctions

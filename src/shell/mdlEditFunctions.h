@@ -24,6 +24,10 @@ void InsertScriptOpen();
 void InsertScriptClose();
 void InsertResponseWrite();
 void DeleteAroundSelection();
+// The toolbar's two assistant launchers: Select Case (modal, with or without an editor window) and the
+// server object assistant (modeless, only over an editor window).
+void ShowSelectCaseAssistant();
+void ShowObjectAssistant();
 // Selects word, searched without regard to case from the 1-based start (1 when start is 0); nothing
 // changes when it is not found.
 void SelectPlaceholder(const QString& word, qsizetype start);

@@ -17,7 +17,9 @@ qsizetype g_savedAt = -1;
 
 } // namespace
 
-WriteStep::WriteStep(unsigned hold) : m_txt(Editor()) {
+WriteStep::WriteStep(unsigned hold) : WriteStep(Editor(), hold) {}
+
+WriteStep::WriteStep(vb::RichTextBox& box, unsigned hold) : m_txt(box) {
     if (hold & kInsertion) m_guard = std::make_unique<InsertGuard>();
     if (hold & kHourglass) m_hourglass = std::make_unique<vb::ScopedHourglass>();
     if (hold & kUpdateLock) m_lock = std::make_unique<vb::ScopedUpdateLock>(&m_txt);

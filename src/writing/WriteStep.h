@@ -39,6 +39,8 @@ public:
 
     // The active editor; error 91 when no editor window is open.
     explicit WriteStep(unsigned hold = kPlain);
+    // On the text box of a given editor window, for a writer that keeps its own target document.
+    explicit WriteStep(vb::RichTextBox& box, unsigned hold = kPlain);
     ~WriteStep();
     WriteStep(const WriteStep&) = delete;
     WriteStep& operator=(const WriteStep&) = delete;

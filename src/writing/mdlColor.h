@@ -37,6 +37,11 @@ inline constexpr vb::OleColor kMetaColor = 0x6F6F6F; // META and MAP tags when c
 inline constexpr vb::OleColor kTableScanColor = 0xFFAE53; // the table scans of the frame
 inline constexpr vb::OleColor kListScanColor = 0x800080;  // the list scans of the frame
 
+// Colours of the dialogs' own boxes and labels, which guide the user (besides vb::vbRed for a box that
+// must be filled and vb::vbWhite for a box back to normal).
+inline constexpr vb::OleColor kTrimBoxColor = 0xFF80FF;  // a path whose left part must be removed first
+inline constexpr vb::OleColor kDimLabelColor = 0x505050; // labels of a part of the dialog switched off
+
 // Entry n (1..16) applied to the active editor.
 void SetMarkupColor(int entry);
 void SetMarkupColor1();

@@ -26,18 +26,24 @@ const QString kPage = "<table>\r\n<tr><td>abc</td></tr>\r\n</table>";
 
 enum class Action { Close, Cancel, Escape, Apply };
 
+// Open: loaded, and for a form that stays loaded for the whole run, shown.
 bool isOpen(const Entry& e) {
-    return FindForm(QLatin1String(e.name)) != nullptr;
+    vb::Form* f = FindForm(QLatin1String(e.name));
+    if (f && (e.traits & Assistants::kStaysLoaded)) return f->Visible();
+    return f != nullptr;
 }
 
 vb::CommandButton* cancelButton(vb::Form& f) {
     if (auto* b = f.findChild<vb::CommandButton*>(QStringLiteral("cmdCancel"))) return b;
     for (auto* b : f.findChildren<vb::CommandButton*>())
         if (b->Cancel()) return b;
-    return nullptr;
+    return f.findChild<vb::CommandButton*>(QStringLiteral("cmdExit"));
 }
 
+// The Apply button by its name, else the Default one (a form whose Default button changes with its
+// state keeps its Apply under that name).
 vb::CommandButton* applyButton(vb::Form& f) {
+    if (auto* b = f.findChild<vb::CommandButton*>(QStringLiteral("cmdApply"))) return b;
     for (auto* b : f.findChildren<vb::CommandButton*>())
         if (b->Default()) return b;
     return nullptr;
@@ -134,6 +140,7 @@ private slots:
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
         if (a == Action::Apply && (e.traits & Assistants::kNoApply)) QSKIP("writes from its own controls");
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancel)) QSKIP("has no Cancel or Exit button");
         testenv::CloseAllEditors();
         QVERIFY(openAndAct(e, a));
         bool staysOpen = false;
@@ -163,6 +170,7 @@ private slots:
         QFETCH(int, action);
         const Entry& e = Assistants::Entries()[index];
         const Action a = Action(action);
+        if (a == Action::Cancel && (e.traits & Assistants::kNoCancel)) QSKIP("has no Cancel or Exit button");
         frmEdit* w = testenv::OpenEditor(kPage);
         w->txtEdit->Select(kPage.indexOf("td"), 2);
         const auto before = w->txtEdit->Runs();

@@ -1,5 +1,6 @@
 // The ASP Code toolbar, the ASP menu, the Item Replace Assistant and the server encoder calls, driven
 // through the command bar's tool names.
+#include "assistants/server/frmPageCounter.h"
 #include "base/Globals.h"
 #include "editor/frmEdit.h"
 #include "editor/frmReplace.h"
@@ -261,6 +262,8 @@ private slots:
         w->txtEdit->FileName = testenv::Root() + "/page.asp";
         mainFrame().DispatchCommandTool("miCreateASPHitCounter");
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QVERIFY(frmPageCounter::HasInstance() && frmPageCounter::instance().Visible());
+        frmPageCounter::UnloadDefault();
     }
 
     void replaceAssistant_data() {

@@ -255,6 +255,10 @@ private slots:
         QCOMPARE(CLng(3.5), 4);
         QVERIFY(CBool("true"));
         QVERIFY(!CBool("0"));
+        for (const char* number : {"5", " -1.5 ", "+2", "1e3", ".5", "&H1F"})
+            QVERIFY2(IsNumeric(number), number);
+        for (const char* text : {"", "abc", "5a", "-", "nan", "inf", "-inf", "1,5"})
+            QVERIFY2(!IsNumeric(text), text);
     }
 };
 

@@ -101,6 +101,11 @@ QString CompareMarked(const frmEdit& window, const QString& marked) {
     return {};
 }
 
+void ExpectMarked(const frmEdit& window, const QString& marked) {
+    const QString diff = CompareMarked(window, marked);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
 void AddMarkedColumns() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("command");

@@ -31,6 +31,8 @@ frmEdit* OpenMarked(const QString& marked);
 // The first difference between the editor and the marked text (text, selection, formats); empty when
 // they agree.
 QString CompareMarked(const frmEdit& window, const QString& marked);
+// Fails the running test with that difference, when there is one.
+void ExpectMarked(const frmEdit& window, const QString& marked);
 
 // Tables of writer cases: the columns "start", "command" and "expected" (marked texts and a command
 // name), and the row runner: opens start, runs the named command and compares the editor with expected,

@@ -1,0 +1,18 @@
+// Values placed inside the string literals of generated VBScript and VB.NET code: the one place that
+// doubles their double quotes and turns their line breaks into the languages' line-break constant, so
+// that whatever the user typed ends up as one well-formed string expression.
+#pragma once
+
+#include <QString>
+
+namespace ScriptStrings {
+
+// The text as the contents of a string literal: each double quote doubled (say "hi" -> say ""hi"").
+QString Escape(const QString& text);
+// Each line break of the text (CR LF, a lone CR or a lone LF) becomes " & vbCrLf & ", which closes the
+// literal, joins the constant and opens the next literal: a several-line text becomes one expression.
+QString JoinLines(const QString& text);
+// Both: the quotes doubled, then the lines joined.
+QString Contents(const QString& text);
+
+} // namespace ScriptStrings

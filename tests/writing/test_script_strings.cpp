@@ -1,0 +1,57 @@
+// The contents of generated script string literals: double quotes doubled, line breaks joined with the
+// line-break constant.
+#include "writing/ScriptStrings.h"
+
+#include <QtTest>
+
+class TestScriptStrings : public QObject {
+    Q_OBJECT
+private slots:
+    void contents_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QString>("contents");
+        QTest::newRow("plain") << "a@b.c"
+                               << "a@b.c"
+                               << "a@b.c"
+                               << "a@b.c";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("quotes") << "say \"hi\""
+                                << "say \"\"hi\"\""
+                                << "say \"hi\""
+                                << "say \"\"hi\"\"";
+        QTest::newRow("lone quote") << "\""
+                                    << "\"\""
+                                    << "\""
+                                    << "\"\"";
+        QTest::newRow("two lines") << "one\r\ntwo"
+                                   << "one\r\ntwo"
+                                   << "one\" & vbCrLf & \"two"
+                                   << "one\" & vbCrLf & \"two";
+        QTest::newRow("lone CR and LF, empty line") << "a\rb\n\r\nc"
+                                                    << "a\rb\n\r\nc"
+                                                    << "a\" & vbCrLf & \"b\" & vbCrLf & \"\" & vbCrLf & \"c"
+                                                    << "a\" & vbCrLf & \"b\" & vbCrLf & \"\" & vbCrLf & \"c";
+        // The quotes the join writes are not doubled again.
+        QTest::newRow("quote and break") << "\"a\"\r\nb"
+                                         << "\"\"a\"\"\r\nb"
+                                         << "\"a\"\" & vbCrLf & \"b"
+                                         << "\"\"a\"\"\" & vbCrLf & \"b";
+    }
+    void contents() {
+        QFETCH(QString, text);
+        QFETCH(QString, escaped);
+        QFETCH(QString, joined);
+        QFETCH(QString, contents);
+        QCOMPARE(ScriptStrings::Escape(text), escaped);
+        QCOMPARE(ScriptStrings::JoinLines(text), joined);
+        QCOMPARE(ScriptStrings::Contents(text), contents);
+    }
+};
+
+QTEST_MAIN(TestScriptStrings)
+#include "test_script_strings.moc"
