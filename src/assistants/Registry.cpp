@@ -1,6 +1,12 @@
 #include "assistants/Registry.h"
 
+#include "assistants/markup/frmDate.h"
+#include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmHeight.h"
+#include "assistants/markup/frmJSOpen.h"
+#include "assistants/markup/frmMeta.h"
+#include "assistants/markup/frmNumber.h"
+#include "assistants/markup/frmSymbol.h"
 #include "assistants/server/frmCDO.h"
 #include "assistants/server/frmInclude.h"
 #include "assistants/server/frmObject.h"
@@ -20,7 +26,13 @@ const std::vector<Entry>& Entries() {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- markup
+        {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
+        {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
+        {"frmNumber", Instance<frmNumber>, Opens::Modeless},
+        {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
         // ---- server
         {"frmCDO", Instance<frmCDO>, Opens::Modeless},
         {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},

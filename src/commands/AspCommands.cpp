@@ -89,6 +89,11 @@ void AspCommands::mnuUnderASPConvert(int index) {
     if (index == 1) ActiveForm().DoQuotes();
 }
 
+void AspCommands::mnuDateTime() {
+    gSavedSelStart = static_cast<qint32>(Writing::Editor().SelStart());
+    OpenAssistant(QStringLiteral("frmDate"));
+}
+
 void AspCommands::mnuOScript() {
     InsertMoves::Write(QStringLiteral("<% \r\n"));
 }

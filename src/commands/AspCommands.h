@@ -12,6 +12,8 @@ public:
     void mnuCScript();
     void mnuSurround();
     void ASPSurround();
+    // Insert > Date/Time (ASP): the date assistant writes at the caret kept here.
+    void mnuDateTime();
 
 protected:
     ~AspCommands() = default;

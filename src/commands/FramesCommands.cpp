@@ -105,3 +105,7 @@ void FramesCommands::mnuInsertFramesTarget_Click() {
                        QStringLiteral("TargetNameGoesHere"));
     });
 }
+
+void FramesCommands::mnuInsertFrame_Click() {
+    OpenAssistant(QStringLiteral("frmFrames2"));
+}

@@ -15,6 +15,7 @@ public:
     void mnuInsertFramesAttNoRe_Click();
     void mnuInsertFramesAttNoFra_Click();
     void mnuInsertFramesAttShow_Click();
+    void mnuInsertFrame_Click();
 
 protected:
     ~FramesCommands() = default;

@@ -121,6 +121,10 @@ void JavaScriptCommands::mnuInsertJavaWith() {
     InsertMoves::Write(skeleton(QStringLiteral("with()")));
 }
 
+void JavaScriptCommands::mnuOpenAssist_Click() {
+    OpenAssistant(QStringLiteral("frmJSOpen"));
+}
+
 void JavaScriptCommands::buildJavaScriptMenu() {
     frmMain& f = Frame();
     mnuInsertJava = new QMenu(QStringLiteral("JavaScript"), &f);
@@ -130,8 +134,8 @@ void JavaScriptCommands::buildJavaScriptMenu() {
                   [this] { mnuInsertScript_Click(); });
     f.AddMenuItem(m, QStringLiteral("mnuInsertDynamic"), QStringLiteral("&Dynamic JavaScript"),
                   [this] { mnuInsertDynamic_Click(); });
-    // The Window.Open assistant item runs once that assistant exists.
-    f.AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"));
+    f.AddMenuItem(m, QStringLiteral("mnuOpenAssist"), QStringLiteral("&Window.Open Assistant"),
+                  [this] { mnuOpenAssist_Click(); });
     QMenu* mouse = m->addMenu(QStringLiteral("&Mouse Movements"));
     mouse->setObjectName(QStringLiteral("mnuJavaMouse"));
     f.AddMenuItem(mouse, QStringLiteral("mnuMouseStatus"), QStringLiteral("&Status Bar Message"),

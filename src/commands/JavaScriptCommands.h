@@ -23,6 +23,7 @@ public:
     void mnuInsertJavaElse_Click();
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
+    void mnuOpenAssist_Click();
     QMenu* mnuInsertJava = nullptr;
 
 protected:

@@ -29,7 +29,7 @@ void MarkupMenus::BuildMarkupMenus() {
     item(frames, "mnuInsertFramesRows", "Frameset With &Rows", &frmMain::mnuInsertFramesRows_Click);
     item(frames, "mnuInsertFramesColumns", "Frameset With Columns", &frmMain::mnuInsertFramesColumns_Click);
     item(frames, "mnuInsertFramesScroll", "&New Frame Source", &frmMain::mnuInsertFramesScroll_Click);
-    item(frames, "mnuInsertFrame", "F&rames Assistant");
+    item(frames, "mnuInsertFrame", "F&rames Assistant", &frmMain::mnuInsertFrame_Click);
     item(frames, "mnuInsertFramesName", "N&ame", &frmMain::mnuInsertFramesName_Click);
     item(frames, "mnuInsertFramesTarget", "Ta&rget", &frmMain::mnuInsertFramesTarget_Click);
     QMenu* frameAttributes =
@@ -80,4 +80,5 @@ void MarkupMenus::BuildMarkupMenus() {
     item(style, "mnuCreate", "&Create StyleSheet", &frmMain::mnuCreate_Click);
 
     item(f.mnuInsert, "mnuInsertName", "Insert \"&Name=\"", &frmMain::mnuInsertName_Click);
+    item(f.mnuInsert, "mnuDateTime", "&Date/Time (ASP)", &frmMain::mnuDateTime);
 }

@@ -8,6 +8,7 @@
 #include "platform/VbStrings.h"
 #include "shell/frmMain.h"
 #include "writing/InsertMoves.h"
+#include "writing/ScriptStrings.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -52,23 +53,6 @@ const QString kScriptTail = QStringLiteral("}\r\n"
                                            "// - End of JavaScript - -->\r\n"
                                            "</SCRIPT>\r\n");
 
-// A text as the contents of a JavaScript string literal in double quotes.
-QString jsStringContents(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\') + QString(c);
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool isJsIdentifier(const QString& name) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
     static const QSet<QString> reserved = {
@@ -95,11 +79,12 @@ bool isJsIdentifier(const QString& name) {
 // is not empty. A name that is no plain identifier is reached through the form's elements.
 QString fieldLine(const QString& name) {
     const bool email = name.contains(QLatin1String("email"), Qt::CaseInsensitive);
-    const QString field = isJsIdentifier(name) ? name
-                                               : QStringLiteral("thisform.elements[\"") +
-                                                     jsStringContents(name) + QStringLiteral("\"]");
+    const QString field = isJsIdentifier(name)
+                              ? name
+                              : QStringLiteral("thisform.elements[\"") +
+                                    ScriptStrings::JsContents(name, u'"') + QStringLiteral("\"]");
     return (email ? QStringLiteral("if (emailvalidation(") : QStringLiteral("if (emptyvalidation(")) + field +
-           QStringLiteral(",\"The ") + jsStringContents(name) +
+           QStringLiteral(",\"The ") + ScriptStrings::JsContents(name, u'"') +
            (email ? QStringLiteral(" field must have a valid email address.\")==false) {")
                   : QStringLiteral(" field is empty.\")==false) {")) +
            field + QStringLiteral(".focus(); return false;};\r\n");

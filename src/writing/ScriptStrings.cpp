@@ -19,4 +19,25 @@ QString Contents(const QString& text) {
     return JoinLines(Escape(text));
 }
 
+QString JsContents(const QString& text, QChar quote) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\' || c == quote)
+            out += QLatin1Char('\\') + QString(c);
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString HtmlAttribute(const QString& text, QChar quote) {
+    QString out = text;
+    return out.replace(quote, quote == u'\'' ? QStringLiteral("&#39;") : QStringLiteral("&quot;"));
+}
+
 } // namespace ScriptStrings

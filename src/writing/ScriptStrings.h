@@ -1,8 +1,10 @@
 // Values placed inside the string literals of generated VBScript and VB.NET code: the one place that
 // doubles their double quotes and turns their line breaks into the languages' line-break constant, so
-// that whatever the user typed ends up as one well-formed string expression.
+// that whatever the user typed ends up as one well-formed string expression. Likewise for the string
+// literals of generated JavaScript and the quoted attribute values of generated HTML.
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 namespace ScriptStrings {
@@ -14,5 +16,12 @@ QString Escape(const QString& text);
 QString JoinLines(const QString& text);
 // Both: the quotes doubled, then the lines joined.
 QString Contents(const QString& text);
+
+// The text as the contents of a JavaScript string literal between quote characters (' or "): a
+// backslash, the quote and line breaks are escaped.
+QString JsContents(const QString& text, QChar quote);
+// The text as an HTML attribute value between quote characters: the quote becomes its character
+// reference (&quot; or &#39;); everything else stays as typed, so that the user's own entities stay.
+QString HtmlAttribute(const QString& text, QChar quote);
 
 } // namespace ScriptStrings

@@ -64,6 +64,21 @@ qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
     return at;
 }
 
+qsizetype WriteStep::WriteBlock(const QList<Piece>& pieces) {
+    QString all;
+    for (const Piece& p : pieces)
+        all += p.text;
+    const qsizetype at = Write(all);
+    std::vector<vb::RichTextBox::ColorRun> runs;
+    qsizetype pos = at;
+    for (const Piece& p : pieces) {
+        if (p.color != kKeepColor && !p.text.isEmpty()) runs.push_back({pos, p.text.size(), p.color, p.bold});
+        pos += p.text.size();
+    }
+    m_txt.ApplyColorRuns(runs, false);
+    return at;
+}
+
 qsizetype WriteStep::WriteOver(qsizetype pos, qsizetype length, const QString& text) {
     m_txt.SetSelStart(pos);
     m_txt.SetSelLength(length);

@@ -6,6 +6,7 @@
 
 #include "platform/VbColor.h"
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
+    // A block composed in memory (any number of pieces) as one edit: the whole text in one write, then
+    // each piece's colour and boldness as runs (a kKeepColor piece keeps the format at the caret).
+    qsizetype WriteBlock(const QList<Piece>& pieces);
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);
     // Writes the saved selection back at the caret, in the format there, and remembers where.

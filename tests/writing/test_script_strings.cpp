@@ -1,5 +1,5 @@
 // The contents of generated script string literals: double quotes doubled, line breaks joined with the
-// line-break constant.
+// line-break constant; JavaScript literals with their escapes; HTML attribute values with references.
 #include "writing/ScriptStrings.h"
 
 #include <QtTest>
@@ -50,6 +50,37 @@ private slots:
         QCOMPARE(ScriptStrings::Escape(text), escaped);
         QCOMPARE(ScriptStrings::JoinLines(text), joined);
         QCOMPARE(ScriptStrings::Contents(text), contents);
+    }
+
+    void javaScript_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("apostrophes"); // between apostrophes
+        QTest::addColumn<QString>("quotes");      // between double quotes
+        QTest::newRow("plain") << "menu.htm"
+                               << "menu.htm"
+                               << "menu.htm";
+        QTest::newRow("apostrophes") << "it's ''"
+                                     << "it\\'s \\'\\'"
+                                     << "it's ''";
+        QTest::newRow("double quotes") << "a\"b"
+                                       << "a\"b"
+                                       << "a\\\"b";
+        QTest::newRow("backslash and line breaks") << "a\\b\r\nc"
+                                                   << "a\\\\b\\r\\nc"
+                                                   << "a\\\\b\\r\\nc";
+    }
+    void javaScript() {
+        QFETCH(QString, text);
+        QFETCH(QString, apostrophes);
+        QFETCH(QString, quotes);
+        QCOMPARE(ScriptStrings::JsContents(text, u'\''), apostrophes);
+        QCOMPARE(ScriptStrings::JsContents(text, u'"'), quotes);
+    }
+
+    void htmlAttribute() {
+        const QString text = "Al's \"best\" &copy;";
+        QCOMPARE(ScriptStrings::HtmlAttribute(text, u'\''), QString("Al&#39;s \"best\" &copy;"));
+        QCOMPARE(ScriptStrings::HtmlAttribute(text, u'"'), QString("Al's &quot;best&quot; &copy;"));
     }
 };
 

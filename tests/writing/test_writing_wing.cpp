@@ -119,6 +119,30 @@ private slots:
         QCOMPARE(w->txtEdit->ColorAt(6), OleColor(0));
     }
 
+    // A block of any number of pieces is one edit: one undo takes it away whole; each piece has its
+    // colour, a kKeepColor piece the format at the caret.
+    void blockWrite() {
+        frmEdit* w = testenv::OpenEditor("ab", 1);
+        w->txtEdit->Select(0, 1);
+        w->txtEdit->SetSelColor(mdlColor::kScriptColor);
+        w->txtEdit->SetSelStart(1);
+        QList<Writing::Piece> pieces{Writing::Piece(QStringLiteral("<t>"), mdlColor::kTableColor),
+                                     Writing::Piece(QStringLiteral("x")),
+                                     Writing::Piece(QStringLiteral("</t>"), mdlColor::kHeadColor, true)};
+        {
+            Writing::WriteStep step;
+            QCOMPARE(step.WriteBlock(pieces), qsizetype(1));
+        }
+        QCOMPARE(w->txtEdit->Text(), QString("a<t>x</t>b"));
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(9));
+        QCOMPARE(w->txtEdit->ColorAt(1), OleColor(mdlColor::kTableColor));
+        QCOMPARE(w->txtEdit->ColorAt(4), OleColor(mdlColor::kScriptColor));
+        QCOMPARE(w->txtEdit->ColorAt(5), OleColor(mdlColor::kHeadColor));
+        QVERIFY(w->txtEdit->BoldAt(8) && !w->txtEdit->BoldAt(4));
+        w->txtEdit->Undo();
+        QCOMPARE(w->txtEdit->Text(), QString("ab"));
+    }
+
     void noEditorWindowIsError91() {
         testenv::CloseAllEditors();
         int number = 0;
