@@ -1,7 +1,15 @@
 #include "assistants/Registry.h"
 
+#include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmNamespace.h"
+#include "assistants/aspnet/frmPage.h"
+#include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmUserControl.h"
+#include "assistants/aspnet/frmValidator.h"
 #include "assistants/markup/frmDate.h"
 #include "assistants/markup/frmFrames2.h"
+#include "assistants/markup/frmGen1.h"
 #include "assistants/markup/frmHeight.h"
 #include "assistants/markup/frmJSOpen.h"
 #include "assistants/markup/frmMeta.h"
@@ -25,9 +33,18 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
+        // ---- ASP.NET
+        {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
+        {"frmPage", Instance<frmPage>, Opens::Modal},
+        {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
+        {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
         {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
+        {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancel},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
         {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},

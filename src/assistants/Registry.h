@@ -28,6 +28,8 @@ enum Trait : unsigned {
     kStaysLoaded = 8, // it lives for the whole run: Exit, Escape, its close box and Apply with no editor
                       // window hide it, only code unloads it
     kNoCancel = 16,   // it has no Cancel or Exit button: Escape and the close box are the ways out
+    // Apply is enabled once the user has chosen something: until then it does nothing and the form stays
+    kApplyStartsDisabled = 32,
 };
 
 struct Entry {

@@ -76,6 +76,14 @@ void JavaScriptCommands::DoWithFunctionOnMouseOut() {
     });
 }
 
+void JavaScriptCommands::ShowRolloverGenerator() {
+    // The generator writes where the caret stands now; with no editor window there is nothing to write on.
+    const vb::RichTextBox* txt = Writing::EditorOrNull();
+    if (!txt) return;
+    gSavedSelStart = static_cast<qint32>(txt->SelStart());
+    OpenAssistant(QStringLiteral("frmGen1"));
+}
+
 void JavaScriptCommands::mnuInsertScript_Click() {
     DoJs();
 }

@@ -24,6 +24,8 @@ public:
     void mnuInsertJavaWhile_Click();
     void mnuInsertJavaWith();
     void mnuOpenAssist_Click();
+    // Nav Bar: gSavedSelStart := the caret, then the rollover generator's count dialog (frmGen1)
+    void ShowRolloverGenerator();
     QMenu* mnuInsertJava = nullptr;
 
 protected:

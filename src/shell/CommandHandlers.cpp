@@ -173,6 +173,7 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuMouseStatus", &frmMain::mnuMouseStatus},
         {"frmMain.mnuJavaMouseOver_Click", &frmMain::mnuJavaMouseOver_Click},
         {"frmMain.mnuJavaMouseOut_Click", &frmMain::mnuJavaMouseOut_Click},
+        {"frmMain.ShowRolloverGenerator", &frmMain::ShowRolloverGenerator},
         {"frmMain.AddValidation", &frmMain::AddValidation},
     };
     for (const auto& [name, fn] : script)

@@ -146,9 +146,11 @@ private slots:
         bool staysOpen = false;
         if (a == Action::Escape) staysOpen = e.traits & Assistants::kIgnoresEscape;
         if (a == Action::Apply) {
-            staysOpen = e.traits & Assistants::kReportsWithoutEditor;
-            // Silently by the no-editor convention, or with one message where the line says so.
-            QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(staysOpen ? 1 : 0));
+            staysOpen = e.traits & (Assistants::kReportsWithoutEditor | Assistants::kApplyStartsDisabled);
+            // Silently by the no-editor convention, or with one message where the line says so; an Apply
+            // not yet enabled does nothing.
+            const bool reports = e.traits & Assistants::kReportsWithoutEditor;
+            QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(reports ? 1 : 0));
         } else {
             QVERIFY(Dialogs::MessageBoxes().isEmpty());
         }

@@ -3,6 +3,7 @@
 #include "Helpers.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
+#include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -11,12 +12,8 @@ using namespace vb;
 
 namespace {
 
-// A 5 by 3 GIF with four colours: red, green, blue, white / green, blue, white, red, green / all white.
-const QByteArray
-    kGif("\x47\x49\x46\x38\x39\x61\x05\x00\x03\x00\x81\x00\x00\xff\x00\x00\x00\x80\x00\x00\x00\xff"
-         "\xff\xff\xff\x2c\x00\x00\x00\x00\x05\x00\x03\x00\x00\x02\x09\x44\xa8\x11\xa1\x46\x84\x1b"
-         "\x37\xae\x00\x3b",
-         48);
+// The 5 by 3 GIF of the picture fixtures.
+const QByteArray& kGif = testenv::SmallGif();
 
 QString writePicture(const QString& name, int width, int height, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
