@@ -7,16 +7,13 @@
 #include "shell/CommandDispatch.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 static int pdfPages(const QByteArray& pdf) {
     static const QRegularExpression page("/Type\\s*/Page[^s]");

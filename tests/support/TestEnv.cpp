@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace testenv {
 
-static QTemporaryDir* g_root = nullptr;
+// Removed with everything in it when the program ends: its folders, files and the frame's sockets.
+static std::unique_ptr<QTemporaryDir> g_root;
 
 static void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -33,8 +36,7 @@ static void copyTree(const QString& from, const QString& to) {
 
 void Init() {
     if (!g_root) {
-        g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
-        g_root->setAutoRemove(true);
+        g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
     }
     const QString root = g_root->path();
     QDir().mkpath(root + QStringLiteral("/config"));
@@ -45,6 +47,8 @@ void Init() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("TEMP", QFile::encodeName(root + QStringLiteral("/temp")));
+    // Qt's own temporary files and the single-instance channel's socket and lock go there too.
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/temp")));
     vb::App().ResetPath();
     vb::Dialogs::SetScripted(true);
     vb::Desktop::SetRecording(true);
