@@ -4,13 +4,9 @@
 //   bench_colouring                        every case (Google Benchmark when built with it)
 //   bench_colouring --write-page FILE      writes the page
 //   bench_colouring --load-colour FILE     loads FILE and colours it 3 times; prints the best time in ms
+#include "BenchEditor.h"
 #include "BenchPage.h"
-#include "assistants/server/frmRequest.h"
-#include "editor/frmEdit.h"
 #include "editor/frmFind.h"
-#include "platform/Dialogs.h"
-#include "platform/RichTextBox.h"
-#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,19 +28,15 @@ QString g_pagePath;
 frmEdit* g_editor = nullptr;
 
 void settle() {
-    QCoreApplication::processEvents(); // the view lays out and paints what shows
+    bench::Settle();
 }
 
 void openPage() {
-    g_editor->txtEdit->LoadFile(g_pagePath);
-    g_editor->objDocument().Changed = false;
-    settle();
+    bench::OpenPage(*g_editor, g_pagePath);
 }
 
 void loadAndColour() {
-    openPage();
-    frmMain::instance().RecolorDocument();
-    settle();
+    bench::LoadAndColour(*g_editor, g_pagePath);
 }
 
 struct Case {
@@ -91,16 +83,6 @@ qint64 timeOnce(const Case& c) {
     return t.elapsed();
 }
 
-void prepareEnvironment(QTemporaryDir& dir) {
-    // The program folder, settings and temporary files of this run only.
-    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
-        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(var);
-        QDir().mkpath(path);
-        qputenv(var, path.toLocal8Bit());
-    }
-    vb::Dialogs::SetScripted(true); // message boxes answer themselves
-}
-
 void writePage(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -110,20 +92,12 @@ void writePage(const QString& path) {
     f.write(bench::MakeLargePage().toUtf8());
 }
 
-void openEditor() {
-    g_editor = new frmEdit();
-    frmMain::instance().resize(1100, 800);
-    frmMain::instance().ShowEditorWindow(g_editor);
-    frmRequest::instance(); // the field lists exist from the start, as after the frame's load
-    settle();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    prepareEnvironment(dir);
+    bench::PrepareEnvironment(dir);
     QApplication app(argc, argv);
 
     if (argc == 3 && std::strcmp(argv[1], "--write-page") == 0) {
@@ -132,7 +106,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--load-colour") == 0) {
         g_pagePath = QString::fromLocal8Bit(argv[2]);
-        openEditor();
+        g_editor = bench::OpenEditor();
         qint64 best = -1;
         for (int run = 0; run < 3; ++run) {
             g_editor->txtEdit->SetText(QString()); // each run opens into an empty window
@@ -146,7 +120,7 @@ int main(int argc, char** argv) {
 
     g_pagePath = dir.path() + QStringLiteral("/large.asp");
     writePage(g_pagePath);
-    openEditor();
+    g_editor = bench::OpenEditor();
     loadAndColour();
     std::printf("page: %lld characters\n", static_cast<long long>(g_editor->txtEdit->Text().size()));
 

@@ -7,14 +7,27 @@
 #include "assistants/aspnet/frmSub.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
+#include "assistants/markup/frmAlignHor.h"
+#include "assistants/markup/frmAnchor.h"
+#include "assistants/markup/frmCellFeatures.h"
+#include "assistants/markup/frmChooseImage.h"
 #include "assistants/markup/frmDate.h"
+#include "assistants/markup/frmEmail.h"
 #include "assistants/markup/frmFrames2.h"
 #include "assistants/markup/frmGen1.h"
 #include "assistants/markup/frmHeight.h"
 #include "assistants/markup/frmJSOpen.h"
+#include "assistants/markup/frmLinks.h"
+#include "assistants/markup/frmList.h"
 #include "assistants/markup/frmMeta.h"
 #include "assistants/markup/frmNumber.h"
+#include "assistants/markup/frmPadding.h"
+#include "assistants/markup/frmSelect.h"
+#include "assistants/markup/frmSpacing.h"
 #include "assistants/markup/frmSymbol.h"
+#include "assistants/markup/frmTableWizard.h"
+#include "assistants/markup/frmVert.h"
+#include "assistants/markup/frmWidth.h"
 #include "assistants/server/frmCDO.h"
 #include "assistants/server/frmInclude.h"
 #include "assistants/server/frmObject.h"
@@ -42,14 +55,27 @@ const std::vector<Entry>& Entries() {
         {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
         {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
+        {"frmAlignHor", Instance<frmAlignHor>, Opens::Modeless},
+        {"frmAnchor", Instance<frmAnchor>, Opens::Modeless},
+        {"frmCellFeatures", Instance<frmCellFeatures>, Opens::Modal, Owner::MainFrame, kReportsWithoutEditor},
+        {"frmChooseImage", Instance<frmChooseImage>, Opens::Modal, Owner::MainFrame},
         {"frmDate", Instance<frmDate>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmEmail", Instance<frmEmail>, Opens::Modal, Owner::MainFrame},
         {"frmFrames2", Instance<frmFrames2>, Opens::Modeless},
         {"frmGen1", Instance<frmGen1>, Opens::Modal, Owner::None, kIgnoresEscape | kNoCancel},
         {"frmHeight", Instance<frmHeight>, Opens::Modeless},
         {"frmJSOpen", Instance<frmJSOpen>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmLinks", Instance<frmLinks>, Opens::Modeless},
+        {"frmList", Instance<frmList>, Opens::Modeless, Owner::None, kReportsWithoutEditor | kIgnoresEscape},
         {"frmMeta", Instance<frmMeta>, Opens::Modeless, Owner::None, kNoCancel},
         {"frmNumber", Instance<frmNumber>, Opens::Modeless},
+        {"frmPadding", Instance<frmPadding>, Opens::Modeless},
+        {"frmSelect", Instance<frmSelect>, Opens::Modeless},
+        {"frmSpacing", Instance<frmSpacing>, Opens::Modeless},
         {"frmSymbol", Instance<frmSymbol>, Opens::Modeless, Owner::None, kNoApply},
+        {"frmTableWizard", Instance<frmTableWizard>, Opens::Modeless},
+        {"frmVert", Instance<frmVert>, Opens::Modeless},
+        {"frmWidth", Instance<frmWidth>, Opens::Modeless},
         // ---- server
         {"frmCDO", Instance<frmCDO>, Opens::Modeless},
         {"frmInclude", Instance<frmInclude>, Opens::Modal, Owner::None, kNoCancel},

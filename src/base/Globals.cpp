@@ -21,9 +21,11 @@ QString gPickedColorHtml;
 QString gPickedColorHex;
 QString gStyleSheetFile;
 QString gFontColorSelText;
+QString gMailLinkText;
 bool gFieldTabIndexMode = false;
 QString gCurrentRsName;
 QString gConnServerPart;
+QString gFtpDefaultDir;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {
     gInsertInProgress = true;

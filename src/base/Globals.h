@@ -31,9 +31,11 @@ extern QString gPickedColorHtml;  // last picked colour, "RRGGBB"
 extern QString gPickedColorHex;   // the same colour value in hexadecimal without leading zeros
 extern QString gStyleSheetFile;   // style-sheet file name last chosen or saved
 extern QString gFontColorSelText; // selection kept by the font colour command
+extern QString gMailLinkText;     // the selection the mail link dialog wraps
 extern bool gFieldTabIndexMode;   // the tab-order command is collecting fields
 extern QString gCurrentRsName;    // recordset variable of the data code being written
 extern QString gConnServerPart;   // server part of the current data connection
+extern QString gFtpDefaultDir;    // start folder of the FTP site the remote-files pane connected to last
 
 // Sets gInsertInProgress for its lifetime and clears it on every path. When the write ends the hook
 // runs (the editor marks its document changed and enables Save, so no edit escapes the save question).

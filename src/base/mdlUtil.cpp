@@ -86,6 +86,16 @@ QString FolderOfFile(const QString& path) {
     return p.left(slash);
 }
 
+QString FolderBelow(const QString& folder, const QString& base) {
+    if (base.isEmpty()) return folder;
+    const QString root = AddTrailingBackslash(base);
+    const QString path = AddTrailingBackslash(folder);
+    if (!path.startsWith(root)) return folder;
+    QString below = path.mid(root.size());
+    below.chop(below.isEmpty() ? 0 : 1);
+    return below;
+}
+
 QString TrimAtNul(const QString& text) {
     qsizetype nul = text.indexOf(QChar(0));
     return nul < 0 ? text : text.left(nul);

@@ -23,6 +23,10 @@ QString RelativePathTo(const QString& fromFolder, const QString& toPath);
 QString LongFileName(const QString& path);
 // The path without its last component ("/" stays); for "" a message and "".
 QString FolderOfFile(const QString& path);
+// The part of folder below base (a folder, with or without its trailing "/"): "" for base itself, the
+// rest of the path for a folder inside it ("img/small"), the whole folder for one outside it or when
+// base is empty. Never a path cut at a place that is no folder boundary.
+QString FolderBelow(const QString& folder, const QString& base);
 // The text up to its first zero character.
 QString TrimAtNul(const QString& text);
 

@@ -31,6 +31,9 @@ public:
     void mnuTextSup_Click();
     void mnuTextSub_Click();
     void mnuTextComment_Click();
+    // The font colour: the selection wrapped in a font tag of the chosen colour and shown in it
+    // (FormatCommands_FontColor.cpp).
+    void mnuTextFontColor_Click();
 
 protected:
     ~FormatCommands() = default;

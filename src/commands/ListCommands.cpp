@@ -1,4 +1,5 @@
-// Insert > List: the list containers, list items, definition tags and the directory list.
+// Insert > List: the list containers, list items, definition tags, the directory list and the list
+// assistant.
 #include "commands/ListCommands.h"
 
 #include "platform/RichTextBox.h"
@@ -67,4 +68,7 @@ void ListCommands::mnuListTitle_Click() {
 }
 void ListCommands::mnuListDefItem_Click() {
     Write(QStringLiteral("<DD>"));
+}
+void ListCommands::mnuListAssistant_Click() {
+    OpenAssistant(QStringLiteral("frmList"));
 }

@@ -19,6 +19,7 @@ public:
     void mnuDIR_Click();
     void mnuListTitle_Click();
     void mnuListDefItem_Click();
+    void mnuListAssistant_Click();
 
 protected:
     ~ListCommands() = default;

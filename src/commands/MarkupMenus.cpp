@@ -25,6 +25,12 @@ void MarkupMenus::BuildMarkupMenus() {
         return f.AddMenuItem(menu, QLatin1String(name), QString::fromUtf8(caption), run);
     };
 
+    item(f.mnuInsert, "mnuInsertAnchor", "&Anchor", &frmMain::mnuInsertAnchor_Click);
+    QMenu* link = addSubmenu(f.mnuInsert, QStringLiteral("mnuLink"), QStringLiteral("Lin&k"));
+    item(link, "mnuInsertLink", "&Link", &frmMain::mnuInsertLink_Click);
+    item(link, "mnuInsertMailto", "MailTo", &frmMain::mnuInsertMailto_Click);
+    item(f.mnuInsert, "mnuInsertImage", "&Image", &frmMain::mnuInsertImage_Click);
+
     QMenu* frames = addSubmenu(f.mnuInsert, QStringLiteral("mnuInsertFrames"), QStringLiteral("&Frames"));
     item(frames, "mnuInsertFramesRows", "Frameset With &Rows", &frmMain::mnuInsertFramesRows_Click);
     item(frames, "mnuInsertFramesColumns", "Frameset With Columns", &frmMain::mnuInsertFramesColumns_Click);
@@ -55,12 +61,12 @@ void MarkupMenus::BuildMarkupMenus() {
     QMenu* table = addSubmenu(f.mnuInsert, QStringLiteral("mnuInsertTable"), QStringLiteral("&Table"));
     item(table, "mnuTableTags", "&Table Tag", &frmMain::Table);
     item(table, "mnuTableRow", "Table &Row", &frmMain::Row);
-    item(table, "mnuTableCell", "Table &Cell");
+    item(table, "mnuTableCell", "Table &Cell", &frmMain::mnuTableCell_Click);
     item(table, "mnuTableBorder", "B&order", &frmMain::mnuTableBorder_Click);
     item(table, "mnuTableBackground", "&Background Color", &frmMain::mnuTableBackground_Click);
     table->addMenu(f.mnuTableAttributes);
     item(table, "mnuCreateTable", "Create Table From Text", &frmMain::mnuCreateTable_Click);
-    item(table, "mnuTableWizard", "Table &Assistant");
+    item(table, "mnuTableWizard", "Table &Assistant", &frmMain::mnuTableWizard_Click);
 
     item(f.mnuTableAttributes, "mnuTableVert", "Cell Alignment(&Vertical)", &frmMain::mnuTableVert_Click);
     item(f.mnuTableAttributes, "mnuTableHor", "Cell Alignment(&Horizontal)", &frmMain::mnuTableHor_Click);

@@ -1,5 +1,6 @@
 // Table commands: the tag writers, the attributes written after a TABLE or TD just left of the caret,
-// the cell dialogs opened on that word, and the background colour attribute.
+// the cell dialogs opened on that word, the background colour attribute, and the cell and table
+// assistants.
 #include "commands/TableCommands.h"
 
 #include "base/Globals.h"
@@ -144,4 +145,20 @@ void TableCommands::mnuTableBackground_Click() {
 
 void TableCommands::mnuBkgColor_Click() {
     mnuTableBackground_Click();
+}
+
+void TableCommands::Cell() {
+    // The modal assistant writes where the editor stands now; it saves the selection again at Apply.
+    const vb::RichTextBox& txt = Editor();
+    gSavedSelText = txt.SelText();
+    gSavedSelStart = static_cast<qint32>(txt.SelStart());
+    OpenAssistant(QStringLiteral("frmCellFeatures"));
+}
+
+void TableCommands::mnuTableCell_Click() {
+    Cell();
+}
+
+void TableCommands::mnuTableWizard_Click() {
+    OpenAssistant(QStringLiteral("frmTableWizard"));
 }

@@ -19,6 +19,10 @@ public:
     void mnuTablePad_Click();
     void mnuTableBackground_Click();
     void mnuBkgColor_Click();
+    // The table cell assistant (modal, on the saved selection and caret) and the table assistant.
+    void Cell();
+    void mnuTableCell_Click();
+    void mnuTableWizard_Click();
 
 protected:
     ~TableCommands() = default;

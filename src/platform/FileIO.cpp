@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vb::FileIO {
 
@@ -50,6 +55,22 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly) {
     if (!out.commit()) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, out.errorString()));
 }
 
+void WriteScratch(const QString& path, const QByteArray& bytes) {
+    QFileInfo fi(path);
+    if (!fi.absoluteDir().exists())
+        Raise(errPathNotFound, QStringLiteral("%1: the folder does not exist").arg(path));
+    if (WriteFailsFor(path)) Raise(errPathFileAccess, QStringLiteral("%1: Permission denied").arg(path));
+    QTemporaryFile out(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!out.open()) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, out.errorString()));
+    if (out.write(bytes) != bytes.size() || !out.flush())
+        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, out.errorString()));
+    // The system's rename replaces the target in one step (the runtime's refuses an existing target).
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        Raise(errPathFileAccess,
+              QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    out.setAutoRemove(false); // it is the target now
+}
+
 // Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same value,
 // so any byte sequence survives a load and a save.
 static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -69,8 +90,10 @@ QString FromWindows1252(const QByteArray& bytes) {
 
 QByteArray ToWindows1252(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data(); // written through once: a page of megabytes goes in one pass
+    const QChar* from = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
+        const char16_t c = from[i].unicode();
         char b = '?';
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             b = static_cast<char>(c);
@@ -81,7 +104,7 @@ QByteArray ToWindows1252(const QString& text) {
                     break;
                 }
         }
-        out[i] = b;
+        to[i] = b;
     }
     return out;
 }

@@ -11,6 +11,10 @@ namespace vb::FileIO {
 QByteArray ReadAll(const QString& path);
 // Error 75 (or 76 for a missing folder) naming the path and the reason; the old file stays whole.
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false);
+// A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
+// renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
+// WriteAtomic's; the file is readable by the user alone.
+void WriteScratch(const QString& path, const QByteArray& bytes);
 
 // Test seam: every write to a file inside folder fails as a denied write would ("" clears it).
 void SetFailWritesUnder(const QString& folder);

@@ -18,6 +18,7 @@ inline constexpr OleColor vbMagenta = 0xFF00FF;
 inline constexpr OleColor vbInfoBackground = static_cast<OleColor>(0x80000018u);
 inline constexpr OleColor vbWindowBackground = static_cast<OleColor>(0x80000005u);
 inline constexpr OleColor vbWindowText = static_cast<OleColor>(0x80000008u);
+inline constexpr OleColor vbMenuBar = static_cast<OleColor>(0x80000004u);
 inline constexpr OleColor vbButtonFace = static_cast<OleColor>(0x8000000Fu);
 
 inline OleColor RGB(int r, int g, int b) {

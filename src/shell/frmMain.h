@@ -12,6 +12,7 @@
 #include "commands/FramesCommands.h"
 #include "commands/HeadCommands.h"
 #include "commands/JavaScriptCommands.h"
+#include "commands/LauncherCommands.h"
 #include "commands/LinkCommands.h"
 #include "commands/ListCommands.h"
 #include "commands/MarkupMenus.h"
@@ -59,6 +60,7 @@ class frmMain : public vb::Form,
                 public MarkupMenus,
                 public HeadCommands,
                 public LinkCommands,
+                public LauncherCommands,
                 public TableCommands,
                 public TableFromTextCommands,
                 public FramesCommands,
@@ -153,6 +155,8 @@ public:
     // modal and another modeless). A name no line registers opens nothing.
     void OpenAssistant(const QString& name);
     void OpenAssistant(const QString& name, Assistants::Opens how);
+    // Whether OpenAssistant opens anything for the name (a registry line or a stand-in).
+    bool HasAssistant(const QString& name) const;
     // Stand-ins: an opener here is used instead of the registry's line (tests record what opens).
     QHash<QString, std::function<void()>> AssistantOpeners;
     // The page's style block handed to the style-sheet builder or the meta tag assistant by the command

@@ -24,6 +24,10 @@ void frmMain::OpenAssistant(const QString& name, Assistants::Opens how) {
     openAssistant(*this, name, how);
 }
 
+bool frmMain::HasAssistant(const QString& name) const {
+    return AssistantOpeners.contains(name) || Assistants::Find(name) != nullptr;
+}
+
 QString frmMain::TakeStyleBlock() {
     return std::exchange(StyleBlockHandOver, QString());
 }

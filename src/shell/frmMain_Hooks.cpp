@@ -1,6 +1,7 @@
 // What the preferences, help, About, tip and shortcut windows ask of the main frame.
 #include "assistants/forms/frmFocus.h"
 #include "editor/frmEdit.h"
+#include "publish/frmFTP.h"
 #include "shell/MainFrameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -60,6 +61,7 @@ void frmMain::SetFrameHooks() {
         }
         return names;
     };
+    ShowPublishDialog = [] { frmFTP::ShowPublishDialog(); };
     h.ListExternalLinks = [] {
         // The links pane lists them; it and the data server pane come to the front.
         mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miWebrixToolbox"), 1);

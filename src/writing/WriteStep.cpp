@@ -6,6 +6,9 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "writing/ActiveEditor.h"
+#include "writing/Block.h"
+
+#include <algorithm>
 
 namespace Writing {
 
@@ -64,19 +67,43 @@ qsizetype WriteStep::Write(std::initializer_list<Piece> pieces) {
     return at;
 }
 
-qsizetype WriteStep::WriteBlock(const QList<Piece>& pieces) {
-    QString all;
-    for (const Piece& p : pieces)
-        all += p.text;
-    const qsizetype at = Write(all);
-    std::vector<vb::RichTextBox::ColorRun> runs;
-    qsizetype pos = at;
-    for (const Piece& p : pieces) {
-        if (p.color != kKeepColor && !p.text.isEmpty()) runs.push_back({pos, p.text.size(), p.color, p.bold});
-        pos += p.text.size();
+qsizetype WriteStep::Write(const Block& block) {
+    qsizetype covered = 0;
+    std::vector<std::pair<std::pair<vb::OleColor, bool>, qsizetype>> totals;
+    for (const vb::RichTextBox::ColorRun& run : block.runs) {
+        covered += run.length;
+        const auto key = std::pair{run.color, run.bold};
+        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == key; });
+        if (it == totals.end())
+            totals.push_back({key, run.length});
+        else
+            it->second += run.length;
     }
-    m_txt.ApplyColorRuns(runs, false);
+    // When every piece has its colour, the colour most of the block has goes with the write itself and
+    // only the other stretches are coloured after it.
+    auto base = std::max_element(totals.begin(), totals.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (covered != block.text.size()) base = totals.end();
+    if (base != totals.end()) {
+        m_txt.SetSelColor(base->first.first);
+        m_txt.SetSelBold(base->first.second);
+    }
+    const qsizetype at = Write(block.text);
+    std::vector<vb::RichTextBox::ColorRun> runs;
+    for (vb::RichTextBox::ColorRun run : block.runs) {
+        if (base != totals.end() && std::pair{run.color, run.bold} == base->first) continue;
+        run.start += at;
+        runs.push_back(run);
+    }
+    if (!runs.empty()) m_txt.ApplyColorRuns(runs, false);
     return at;
+}
+
+qsizetype WriteStep::WriteBlock(const QList<Piece>& pieces) {
+    Block block;
+    for (const Piece& p : pieces)
+        block.Add(p.text, p.color, p.bold);
+    return Write(block);
 }
 
 qsizetype WriteStep::WriteOver(qsizetype pos, qsizetype length, const QString& text) {

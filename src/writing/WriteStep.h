@@ -20,6 +20,8 @@ class InsertGuard;
 
 namespace Writing {
 
+struct Block;
+
 // A colour that leaves the format at the caret as it is.
 inline constexpr vb::OleColor kKeepColor = -1;
 
@@ -59,8 +61,10 @@ public:
     qsizetype Write(const QString& text);
     qsizetype Write(const Piece& piece);
     qsizetype Write(std::initializer_list<Piece> pieces);
-    // A block composed in memory (any number of pieces) as one edit: the whole text in one write, then
-    // each piece's colour and boldness as runs (a kKeepColor piece keeps the format at the caret).
+    // A block composed in memory (writing/Block.h) as one edit: the whole text in one write, then the
+    // colours of its pieces in one pass; a piece in kKeepColor keeps the format at the caret.
+    qsizetype Write(const Block& block);
+    // The same for a list of pieces, each with its colour and boldness.
     qsizetype WriteBlock(const QList<Piece>& pieces);
     // Replaces length characters at pos with text (a write at a place found in the text).
     qsizetype WriteOver(qsizetype pos, qsizetype length, const QString& text);

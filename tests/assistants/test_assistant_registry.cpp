@@ -46,6 +46,9 @@ vb::CommandButton* applyButton(vb::Form& f) {
     if (auto* b = f.findChild<vb::CommandButton*>(QStringLiteral("cmdApply"))) return b;
     for (auto* b : f.findChildren<vb::CommandButton*>())
         if (b->Default()) return b;
+    // A form whose Apply is not its default button (Enter does not apply there).
+    for (auto* b : f.findChildren<vb::CommandButton*>())
+        if (b->Caption() == QLatin1String("&Apply")) return b;
     return nullptr;
 }
 

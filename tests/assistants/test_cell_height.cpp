@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
-#include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"
 #include "support/TestEnv.h"
@@ -45,7 +44,7 @@ private slots:
 
     void markup_data() {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("markup"); // empty: out of range, nothing is written
+        QTest::addColumn<QString>("markup");
         QTest::newRow("40") << "40"
                             << "TD Height=\"40\"";
         QTest::newRow("empty box is 0") << ""
@@ -56,15 +55,17 @@ private slots:
                                                          << "TD Height=\"12\"";
         QTest::newRow("largest") << "32767"
                                  << "TD Height=\"32767\"";
-        QTest::newRow("too large") << "32768"
-                                   << "";
-        QTest::newRow("far too large") << "99999999999999999999"
-                                       << "";
+        QTest::newRow("beyond 16 bits, as typed") << "70000"
+                                                  << "TD Height=\"70000\"";
+        QTest::newRow("any number of digits") << "0099999999999999999999"
+                                              << "TD Height=\"99999999999999999999\"";
+        QTest::newRow("zeros only") << "000"
+                                    << "TD Height=\"0\"";
     }
     void markup() {
         QFETCH(QString, box);
         QFETCH(QString, markup);
-        QCOMPARE(frmHeight::Markup(box).value_or(QString()), markup);
+        QCOMPARE(CellAttribute::Markup(frmHeight::kRow, box), markup);
     }
 
     // The command selects the cell's name; the dialog writes over it in the format there.
@@ -123,24 +124,22 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), QString("<td>a<TD Height=\"9\">b"));
     }
 
-    // Above 32767 the number does not fit: the user is told, nothing is written, the dialog stays.
-    void tooLargeIsReported() {
+    // A number beyond 16 bits is written as typed, never cut or wrapped (70000 stays 70000, never 0).
+    void largeNumbersAreWrittenAsTyped() {
         frmEdit* w = testenv::OpenEditor("<td>", 3);
         frmMain::instance().DispatchCommandTool("miCellHeight");
         frmHeight& dialog = frmHeight::instance();
-        dialog.txtSpace->SetText("40000");
+        QTest::keyClicks(dialog.txtSpace->lineEdit(), "70000");
         dialog.cmdOK->DoClick();
-        QVERIFY(testenv::ShowedOneMessageBox("The cell height must be a number from 0 to 32767.", "Webrix",
-                                             vbExclamation | vbOKOnly));
-        QVERIFY(frmHeight::HasInstance());
-        QCOMPARE(w->txtEdit->Text(), QString("<td>"));
-        QVERIFY(!w->objDocument().Changed);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QVERIFY(!frmHeight::HasInstance());
+        QCOMPARE(w->txtEdit->Text(), QString("<TD Height=\"70000\">"));
     }
 
     void looksAsTheProgramShowsIt() {
         frmHeight& dialog = frmHeight::instance();
         QCOMPARE(dialog.Caption(), QString("Cell Height"));
-        QCOMPARE(dialog.lblHeight->Caption(), QString("Cell Height"));
+        QCOMPARE(dialog.Label1->Caption(), QString("Cell Height"));
         QCOMPARE(dialog.cmdOK->Caption(), QString("&Apply"));
         QVERIFY(dialog.cmdOK->Default());
         QCOMPARE(dialog.cmdCancel->Caption(), QString("&Cancel"));

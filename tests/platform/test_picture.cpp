@@ -16,11 +16,7 @@ namespace {
 const QByteArray& kGif = testenv::SmallGif();
 
 QString writePicture(const QString& name, int width, int height, const char* format) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    const QString path = testenv::MakeFolder("pictures") + "/" + name;
-    if (!image.save(path, format)) qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testenv::WritePicture(testenv::MakeFolder("pictures") + "/" + name, width, height, format);
 }
 
 } // namespace

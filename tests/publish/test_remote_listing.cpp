@@ -1,12 +1,76 @@
 // Listing lines of both server formats reduced to a type letter and a name, the folder or file
-// each becomes, the control's record view of the same lines, and random lines that must never
-// break either reader.
+// each becomes, the control's record view of the same lines, random lines that must never break
+// either reader, and a real server's listing loaded as folder nodes under a given tree node and
+// file items of a list.
 #include "platform/FtpListing.h"
+#include "platform/FtpXCtl.h"
+#include "platform/ListView.h"
+#include "platform/TreeView.h"
 #include "publish/mdlRemoteListing.h"
+#include "support/FtpServer.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QtTest>
+
+namespace {
+
+// A tree as the remote-files pane has it: the "Folder" picture first, a site node holding the folder
+// it listed last, with a folder node of its own selected.
+struct PaneTree {
+    vb::ImageList images;
+    vb::TreeView tree;
+    vb::ListView files;
+    vb::Node site, www;
+    PaneTree() {
+        for (const char* key : {"Folder", "Save", "FTPSITE", "FTPSITECONNECTED", "OPENFOLDER"})
+            images.Add(QIcon(), key);
+        tree.SetImageList(&images);
+        tree.SetSorted(true);
+        files.AddColumnHeader("Files", "Files");
+        site = tree.Nodes.Add({}, vb::tvwLast, "3A", "Loopback", "FTPSITECONNECTED");
+        www = tree.Nodes.Add(site, vb::tvwChild, QString(), "www", 1);
+        www.SetTag("/www");
+        tree.SetSelectedItem(www);
+    }
+    // Each child of node as "text|image|key|tag".
+    QStringList children(const vb::Node& node) const {
+        QStringList out;
+        for (vb::Node c = node.Child(); !c.IsNull(); c = c.Next())
+            out << c.Text() + '|' + c.Image() + '|' + c.Key() + '|' + c.Tag().toString();
+        out.sort();
+        return out;
+    }
+    QStringList fileNames() {
+        QStringList out;
+        for (int i = 1; i <= files.Count(); ++i)
+            out << files.Item(i).Text();
+        out.sort();
+        return out;
+    }
+};
+
+// Logs in to the server and lists one of its folders; false when a step fails.
+bool listFolder(vb::FtpXCtl& ftp, const testftp::FtpServer& server, const QString& folder) {
+    ftp.Host = "127.0.0.1";
+    ftp.Port = server.Port();
+    ftp.User = testftp::FtpServer::kUser;
+    ftp.Password = testftp::FtpServer::kPassword;
+    int done = 0;
+    bool failed = false;
+    ftp.Done = [&](int, qint16 error, const QString& text) {
+        if (error) qWarning() << text;
+        failed = failed || error;
+        ++done;
+    };
+    ftp.Connect();
+    ftp.ChangeFolder(folder);
+    ftp.ListFolder();
+    return QTest::qWaitFor([&] { return done == 3; }, 30000) && !failed;
+}
+
+} // namespace
 
 using mdlRemoteListing::EntryOfLine;
 using mdlRemoteListing::ParseListingLine;
@@ -132,6 +196,55 @@ private slots:
             if (const auto r = vb::SplitListingLine(line))
                 QVERIFY2(!r->Name.isEmpty() && line.contains(r->Name), qPrintable(line));
         }
+    }
+
+    // The listing of a real server, in either format, under the node the pane has selected.
+    void loadersFillTheGivenNodeAndList_data() {
+        QTest::addColumn<bool>("dos");
+        QTest::newRow("unix listing") << false;
+        QTest::newRow("dos listing") << true;
+    }
+    void loadersFillTheGivenNodeAndList() {
+        QFETCH(bool, dos);
+        testftp::FtpServer server(testftp::ServerOptions{.dosListing = dos}, testenv::MakeFolder("ftp"));
+        QVERIFY2(server.Start(), qPrintable(server.Error()));
+        testenv::WriteFile(server.Path("www/index.htm"), "i");
+        testenv::WriteFile(server.Path("www/my page.htm"), "m");
+        testenv::WriteFile(server.Path("www/images/a.gif"), "a");
+        QDir().mkpath(server.Path("www/old site"));
+
+        vb::FtpXCtl ftp;
+        QVERIFY(listFolder(ftp, server, "www"));
+
+        const QStringList folders{"images|1||/www/images", "old site|1||/www/old site"};
+        const QStringList files{"index.htm", "my page.htm"};
+        PaneTree byLines;
+        mdlRemoteListing::LoadTheList2(ftp, byLines.tree, byLines.tree.SelectedItem(), byLines.files);
+        QCOMPARE(byLines.children(byLines.www), folders);
+        QCOMPARE(byLines.fileNames(), files);
+        QCOMPARE(byLines.site.Children(), 1);
+
+        PaneTree byRecords;
+        mdlRemoteListing::LoadTheList(ftp, "d", byRecords.tree, byRecords.www, byRecords.files);
+        QCOMPARE(byRecords.children(byRecords.www), folders);
+        QCOMPARE(byRecords.files.Count(), 0);
+        mdlRemoteListing::LoadTheList(ftp, "-", byRecords.tree, byRecords.www, byRecords.files);
+        QCOMPARE(byRecords.children(byRecords.www), folders);
+        QCOMPARE(byRecords.fileNames(), files);
+    }
+
+    // A listing that names nothing loads nothing.
+    void emptyListingLoadsNothing() {
+        testftp::FtpServer server({}, testenv::MakeFolder("empty"));
+        QVERIFY2(server.Start(), qPrintable(server.Error()));
+        vb::FtpXCtl ftp;
+        QVERIFY(listFolder(ftp, server, "/"));
+        PaneTree pane;
+        mdlRemoteListing::LoadTheList2(ftp, pane.tree, pane.www, pane.files);
+        mdlRemoteListing::LoadTheList(ftp, "d", pane.tree, pane.www, pane.files);
+        mdlRemoteListing::LoadTheList(ftp, "-", pane.tree, pane.www, pane.files);
+        QCOMPARE(pane.www.Children(), 0);
+        QCOMPARE(pane.files.Count(), 0);
     }
 };
 

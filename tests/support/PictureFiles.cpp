@@ -1,5 +1,9 @@
 #include "support/PictureFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
 namespace testenv {
 
 const QByteArray& SmallGif() {
@@ -9,6 +13,14 @@ const QByteArray& SmallGif() {
         "\x37\xae\x00\x3b",
         48);
     return gif;
+}
+
+QString WritePicture(const QString& path, int width, int height, const char* format) {
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    if (!image.save(path, format)) qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 } // namespace testenv

@@ -1,0 +1,232 @@
+// The menu items that only open an assistant: each tool (and the hidden Insert menu's items) opens its
+// form through the frame's registry, modal or not as the form's line says; MailTo keeps the caret for
+// the mail dialog's Cancel; Background Image reports a failure under its own name; Set Form Field Tab
+// Index collects the fields for its dialog; and the launchers of forms not registered yet do nothing.
+#include "assistants/Registry.h"
+#include "assistants/forms/frmFieldTabs.h"
+#include "base/Globals.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
+#include "platform/VbError.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/MainFrame.h"
+#include "support/MainMenus.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+// Every launcher: its tool and the form it opens.
+const QList<std::pair<const char*, const char*>> kLaunchers = {
+    {"miAnchor", "frmAnchor"},
+    {"miLink", "frmLinks"},
+    {"miMailTo", "frmEmail"},
+    {"miImage", "frmSelect"},
+    {"miBackgroundImage", "frmChooseImage"},
+    {"miInternationalCharacters", "frmSymbol"},
+    {"miSetFormFieldFocus", "frmFocus"},
+    {"miSetFormFieldTabIndex", "frmFieldTabs"},
+    {"miFormAssistant", "frmForms"},
+    {"miFormContentsAssistant", "frmContents"},
+    {"cbDocToolsFormContents", "frmContents"},
+    {"miFontFormatAssistant", "frmFontFormat"},
+    {"miWebrixStandard", "frmColors"},
+    {"miSafeWebColors", "frmSafe"},
+};
+
+QStringList loadedForms() {
+    QStringList names;
+    for (Form* f : Forms())
+        names << f->Name();
+    return names;
+}
+
+// "tool:NAME" clicks a command-bar tool, anything else chooses the hidden menu item of that name.
+void run(const QString& command) {
+    if (command.startsWith("tool:"))
+        mainFrame().DispatchCommandTool(command.mid(5));
+    else
+        QVERIFY(testenv::ChooseMenuItem(command));
+}
+
+} // namespace
+
+class TestAssistantLaunchers : public QObject {
+    Q_OBJECT
+    QStringList m_opened;
+
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() {
+        testenv::ResetCase();
+        mainFrame().AssistantOpeners.clear();
+        m_opened.clear();
+    }
+    void cleanup() {
+        mainFrame().AssistantOpeners.clear();
+        for (const Assistants::Entry& e : Assistants::Entries())
+            if (Form* f = FindForm(QLatin1String(e.name))) Unload(f);
+        frmFieldTabs::UnloadDefault();
+        ModalShowsWithoutScript().clear();
+        testenv::CloseAllEditors();
+    }
+
+    // Each launcher asks the frame for its own form, and for nothing else.
+    void eachRowOpensItsForm_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("form");
+        for (const auto& [tool, form] : kLaunchers)
+            QTest::newRow(tool) << tool << form;
+    }
+    void eachRowOpensItsForm() {
+        QFETCH(QString, tool);
+        QFETCH(QString, form);
+        testenv::OpenEditor("<p>page</p>");
+        for (const auto& [t, f] : kLaunchers) {
+            const QString name = f;
+            mainFrame().AssistantOpeners.insert(name, [this, name] { m_opened << name; });
+        }
+        mainFrame().DispatchCommandTool(tool);
+        QCOMPARE(m_opened, QStringList{form});
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // The dialogs built here open through their registry lines: modal or not as each launcher shows it,
+    // from the command bar and from the hidden Insert menu alike.
+    void builtDialogsOpenModalOrNot_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("Anchor") << "tool:miAnchor"
+                                << "frmAnchor" << false;
+        QTest::newRow("Link") << "tool:miLink"
+                              << "frmLinks" << false;
+        QTest::newRow("MailTo") << "tool:miMailTo"
+                                << "frmEmail" << true;
+        QTest::newRow("Image") << "tool:miImage"
+                               << "frmSelect" << false;
+        QTest::newRow("Background Image") << "tool:miBackgroundImage"
+                                          << "frmChooseImage" << true;
+        QTest::newRow("menu Anchor") << "mnuInsertAnchor"
+                                     << "frmAnchor" << false;
+        QTest::newRow("menu Link") << "mnuInsertLink"
+                                   << "frmLinks" << false;
+        QTest::newRow("menu MailTo") << "mnuInsertMailto"
+                                     << "frmEmail" << true;
+        QTest::newRow("menu Image") << "mnuInsertImage"
+                                    << "frmSelect" << false;
+    }
+    void builtDialogsOpenModalOrNot() {
+        QFETCH(QString, command);
+        QFETCH(QString, form);
+        QFETCH(bool, modal);
+        testenv::OpenEditor("<body>page</body>");
+        run(command);
+        if (modal) {
+            QCOMPARE(ModalShowsWithoutScript(), QStringList{form});
+        } else {
+            QVERIFY(ModalShowsWithoutScript().isEmpty());
+            Form* f = FindForm(form);
+            QVERIFY(f && f->Visible());
+        }
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
+    void hiddenInsertMenuItems() {
+        struct Item {
+            const char* name;
+            const char* caption;
+            const char* menu;
+        };
+        for (const Item& item :
+             {Item{"mnuInsertAnchor", "&Anchor", "mnuInsert"}, Item{"mnuInsertLink", "&Link", "mnuLink"},
+              Item{"mnuInsertMailto", "MailTo", "mnuLink"}, Item{"mnuInsertImage", "&Image", "mnuInsert"}}) {
+            auto* action = mainFrame().findChild<QAction*>(item.name);
+            QVERIFY2(action, item.name);
+            QCOMPARE(action->text(), QString(item.caption));
+            auto* menu = mainFrame().findChild<QMenu*>(item.menu);
+            QVERIFY2(menu && menu->actions().contains(action), item.name);
+        }
+        QCOMPARE(mainFrame().findChild<QMenu*>("mnuLink")->title(), QString("Lin&k"));
+        QVERIFY(mainFrame().mnuInsert->actions().contains(
+            mainFrame().findChild<QMenu*>("mnuLink")->menuAction()));
+    }
+
+    // MailTo keeps the caret where the mail dialog's Cancel puts it back.
+    void mailToKeepsTheCaret() {
+        frmEdit* w = testenv::OpenEditor("abcdef", 4);
+        gSavedSelStart = 0;
+        qint32 seen = -1;
+        mainFrame().AssistantOpeners.insert("frmEmail", [&] { seen = gSavedSelStart; });
+        mainFrame().DispatchCommandTool("miMailTo");
+        QCOMPARE(seen, 4);
+        QCOMPARE(w->txtEdit->SelStart(), 4);
+    }
+
+    // A failure to open the background picker is reported under the launcher's own name.
+    void backgroundImageReportsUnderItsName() {
+        testenv::OpenEditor("<body>");
+        mainFrame().AssistantOpeners.insert("frmChooseImage", [] { Raise(errInvalidCall); });
+        mainFrame().DispatchCommandTool("miBackgroundImage");
+        const auto boxes = Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), qsizetype(1));
+        QCOMPARE(boxes[0].title, QString("Application Error"));
+        QVERIFY2(
+            boxes[0].prompt.contains("\r\n\r\nForm Name: frmMain\r\nProc Name: mnuWebImage_Click\r\n\r\n"),
+            qPrintable(boxes[0].prompt));
+    }
+
+    // Set Form Field Tab Index turns the collection mode on before its dialog opens, then fills the
+    // dialog's field list from the document.
+    void tabIndexCollectsTheFields() {
+        testenv::OpenEditor(
+            "<form>\r\n<input type=\"text\" name=\"first\">\r\n<select name=\"second\">\r\n</form>");
+        bool modeOn = false;
+        mainFrame().AssistantOpeners.insert("frmFieldTabs", [&] { modeOn = gFieldTabIndexMode; });
+        mainFrame().DispatchCommandTool("miSetFormFieldTabIndex");
+        QVERIFY(modeOn);
+        const ListBox& fields = *frmFieldTabs::instance().lstFields;
+        QCOMPARE(fields.ListCount(), 2);
+        QCOMPARE(fields.List(0), QString("first"));
+        QCOMPARE(fields.List(1), QString("second"));
+    }
+
+    // The launchers of forms that no line registers yet do nothing at all: no form loads, no message,
+    // and Tab Index neither turns its mode on nor touches the field lists. A form registered later opens
+    // as its line says, which the registry walk covers.
+    void unregisteredFormsDoNothing_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("form");
+        for (const auto& [tool, form] : kLaunchers.mid(5))
+            QTest::newRow(tool) << tool << form;
+    }
+    void unregisteredFormsDoNothing() {
+        QFETCH(QString, tool);
+        QFETCH(QString, form);
+        if (Assistants::Find(form)) QSKIP("registered now: it opens as its line says");
+        QVERIFY(!mainFrame().HasAssistant(form));
+        frmEdit* w = testenv::OpenEditor("<input name=\"a\">", 3);
+        const QStringList before = loadedForms();
+        const bool tabsLoaded = frmFieldTabs::HasInstance();
+        mainFrame().DispatchCommandTool(tool);
+        QCOMPARE(loadedForms(), before);
+        const Form* f = FindForm(form);
+        QVERIFY(!f || !f->Visible());
+        QCOMPARE(frmFieldTabs::HasInstance(), tabsLoaded);
+        QVERIFY(!gFieldTabIndexMode);
+        QVERIFY(ModalShowsWithoutScript().isEmpty());
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(w->txtEdit->Text(), QString("<input name=\"a\">"));
+        QCOMPARE(w->txtEdit->SelStart(), 3);
+    }
+};
+
+QTEST_MAIN(TestAssistantLaunchers)
+#include "test_assistant_launchers.moc"
