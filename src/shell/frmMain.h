@@ -21,6 +21,7 @@
 #include "commands/TableFromTextCommands.h"
 #include "commands/ValidationCommands.h"
 #include "commands/WebPageCommands.h"
+#include "editor/EditorMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "shell/FrameColouring.h"
@@ -28,6 +29,8 @@
 #include "shell/FrameHighlight.h"
 
 #include <QHash>
+#include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -222,7 +225,20 @@ public:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
+signals:
+    // The active editor window changed: another one became active, or none is left (null). The panes
+    // listen to this, not to the editor windows.
+    void ActiveEditorChanged(frmEdit* editor);
+
 private:
+    // What an editor window tells the frame, connected when the frame shows it (frmMain_Editors.cpp):
+    // its caret line, command states, activation, closing, and the frame's menus it pops up.
+    void connectEditor(frmEdit* window);
+    void popupEditorMenu(EditorMenu menu, QPoint at);
+    void showEditorMenuItems(EditorMenuItems items, bool on);
+    // Sends ActiveEditorChanged when the active editor window is not the one last told.
+    void noteActiveEditor();
+    QPointer<frmEdit> m_activeEditor;
     frmEdit* CreateDocumentWindow();
     void buildHiddenMenus();
     void onSubWindowActivated(QMdiSubWindow* sub);
@@ -245,3 +261,9 @@ template <class Family> void FrameFamily<Family>::OpenAssistant(const QString& n
 template <class Family> frmEdit& FrameFamily<Family>::ActiveForm() {
     return Frame().ActiveForm();
 }
+
+namespace HTMLModule {
+// A new editor window for the file panes: created, shown as the active child, coloured when automatic
+// colouring is on, with the editor font as the typing font.
+void OpenNewEditorWindow();
+} // namespace HTMLModule
