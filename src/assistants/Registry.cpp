@@ -35,7 +35,12 @@
 #include "assistants/server/frmRequest.h"
 #include "assistants/server/frmResponse.h"
 #include "assistants/server/frmSelectCase.h"
+#include "assistants/style/frmColors.h"
+#include "assistants/style/frmFontFormat.h"
+#include "assistants/style/frmSafe.h"
+#include "assistants/style/frmStyleSheet.h"
 #include "editor/frmReplace.h"
+#include "toolbox/frmUDC.h"
 
 namespace Assistants {
 
@@ -84,8 +89,24 @@ const std::vector<Entry>& Entries() {
         {"frmRequest", Instance<frmRequest>, Opens::Modeless, Owner::None, kStaysLoaded},
         {"frmResponse", Instance<frmResponse>, Opens::Modeless, Owner::None, kNoCancel},
         {"frmSelectCase", Instance<frmSelectCase>, Opens::Modal, Owner::None, kIgnoresEscape},
+        // ---- style
+        {"DoFontColor", Instance<frmSafe>, Opens::Modeless, Owner::None, kUsual, frmSafe::DoFontColor},
+        {"DoTableBgColor", Instance<frmSafe>, Opens::Modeless, Owner::None, kUsual, frmSafe::DoTableBgColor},
+        {"frmColors", Instance<frmColors>, Opens::Modeless},
+        {"frmFontFormat", Instance<frmFontFormat>, Opens::Modeless},
+        {"frmSafe", Instance<frmSafe>, Opens::Modeless},
+        {"frmStyleSheet", Instance<frmStyleSheet>, Opens::Modeless, Owner::None, kNoApply | kEscapeAsks},
+        // ---- toolbox
+        {"frmUDC", Instance<frmUDC>, Opens::Modeless},
     };
     return entries;
+}
+
+QString FormName(const Entry& e) {
+    if (!e.preset) return QLatin1String(e.name);
+    for (const Entry& line : Entries())
+        if (line.form == e.form && !line.preset) return QLatin1String(line.name);
+    return QString();
 }
 
 const Entry* Find(const QString& name) {
@@ -98,6 +119,7 @@ bool Open(const QString& name, std::optional<Opens> how, QWidget* mainFrame) {
     const Entry* e = Find(name);
     if (!e) return false;
     vb::Form& form = e->form();
+    if (e->preset) e->preset();
     const bool modal = how.value_or(e->opens) == Opens::Modal;
     form.Show(modal ? vb::vbModal : vb::vbModeless, e->owner == Owner::MainFrame ? mainFrame : nullptr);
     return true;

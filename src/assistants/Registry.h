@@ -30,6 +30,7 @@ enum Trait : unsigned {
     kNoCancel = 16,   // it has no Cancel or Exit button: Escape and the close box are the ways out
     // Apply is enabled once the user has chosen something: until then it does nothing and the form stays
     kApplyStartsDisabled = 32,
+    kEscapeAsks = 64, // Escape presses a button that, with nothing to act on, says so and keeps it open
 };
 
 struct Entry {
@@ -38,6 +39,9 @@ struct Entry {
     Opens opens;         // how it opens when the caller does not say otherwise
     Owner owner = Owner::None;
     unsigned traits = kUsual;
+    // A line named after a command rather than a form: the form of another line, set up by this preset
+    // once loaded and before it shows (a palette opened in one of its modes).
+    void (*preset)() = nullptr;
 };
 
 // The default instance of form class F, for the registry's lines.
@@ -49,6 +53,8 @@ template <class F> vb::Form& Instance() {
 
 // Every registered assistant, grouped by area.
 const std::vector<Entry>& Entries();
+// The name of the form a line shows: its own name, or for a preset line the name of its form's line.
+QString FormName(const Entry& e);
 // The line of the named assistant (names compared without regard to case), or null.
 const Entry* Find(const QString& name);
 // Shows the named assistant as its line says, or the other way when how is given (a form that one

@@ -484,6 +484,7 @@ void ListBox::AddItem(const QString& item, int index) {
     }
     if (index < 0 || index > count()) index = count();
     insertItem(index, item);
+    m_newIndex = index;
     --m_silent;
 }
 

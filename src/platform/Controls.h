@@ -343,12 +343,15 @@ public:
     void SetSorted(bool on) { m_sorted = on; }
     QVariant ItemData(int index) const;
     void SetItemData(int index, const QVariant& v);
+    // Where the last AddItem put its item (a sorted list places it by its text); -1 before any.
+    int NewIndex() const { return m_newIndex; }
     int TopIndex() const;
     void SetTopIndex(int index);
 
 private:
     bool m_sorted = false;
     int m_silent = 0;
+    int m_newIndex = -1;
 };
 
 class Timer : public QTimer {

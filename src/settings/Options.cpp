@@ -2,6 +2,7 @@
 
 #include "platform/App.h"
 #include "platform/Registry.h"
+#include "platform/RichTextBox.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 
@@ -76,6 +77,27 @@ namespace mdlOptions {
 
 QString AppName() {
     return vb::App().Title;
+}
+
+void LoadUserDefinedTags() {
+    for (int i = 1; i <= 7; ++i) {
+        const QString n = QString::number(i);
+        gUdcNames[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCNode") + n);
+        gUdcLeftTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCLeft") + n);
+        gUdcRightTexts[i] =
+            vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCRight") + n);
+    }
+}
+
+void SaveUserDefinedTags() {
+    for (int i = 1; i <= 7; ++i) {
+        const QString n = QString::number(i);
+        vb::SaveSetting(AppName(), kSection, QStringLiteral("UDCNode") + n, gUdcNames[i]);
+        vb::DoEvents();
+        vb::SaveSetting(AppName(), kSection, QStringLiteral("UDCLeft") + n, gUdcLeftTexts[i]);
+        vb::DoEvents();
+        vb::SaveSetting(AppName(), kSection, QStringLiteral("UDCRight") + n, gUdcRightTexts[i]);
+    }
 }
 
 namespace {
@@ -214,15 +236,7 @@ Placement LoadOptions() {
     gCompletionMenus = toBool(read(QStringLiteral("OptionsMenus"), QStringLiteral("True")), true);
     gOpenToolboxAtStart = toBool(read(QStringLiteral("OptionsFMOpen"), QStringLiteral("True")), true);
     gSaveLocally = toBool(read(QStringLiteral("OptionsSaveLocal"), QStringLiteral("True")), true);
-    for (int i = 1; i <= 7; ++i)
-        gUdcNames[i] = vb::GetSetting(AppName(), QStringLiteral("settings"),
-                                      QStringLiteral("UDCNode") + QString::number(i));
-    for (int i = 1; i <= 7; ++i)
-        gUdcLeftTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"),
-                                          QStringLiteral("UDCLeft") + QString::number(i));
-    for (int i = 1; i <= 7; ++i)
-        gUdcRightTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"),
-                                           QStringLiteral("UDCRight") + QString::number(i));
+    LoadUserDefinedTags();
     gToolboxTabStyle =
         convert<qint32>(read(QStringLiteral("OptionsTabSettings"), QStringLiteral("7")), 7, toLong);
     gToolboxChildTabStyle = read(QStringLiteral("OptionsChildTabSettings"), QStringLiteral("Both"));

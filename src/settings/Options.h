@@ -75,6 +75,13 @@ Placement LoadOptions();
 // Puts every variable back to its value before any load (tests start each case from here).
 void ResetOptions();
 
+// The seven user-defined tag combinations: gUdcNames, gUdcLeftTexts and gUdcRightTexts (1 to 7) from
+// and to the keys "UDCNode1".."UDCNode7", "UDCLeft1".."UDCLeft7" and "UDCRight1".."UDCRight7" (a key
+// that is not stored reads as empty). Save writes all 21 keys, letting pending events run after the
+// first and the second of each entry's three.
+void LoadUserDefinedTags();
+void SaveUserDefinedTags();
+
 // The application name and section under which the options live.
 QString AppName();
 inline const QString kSection = QStringLiteral("Settings");

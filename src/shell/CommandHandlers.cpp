@@ -125,6 +125,7 @@ void RegisterCommandHandlers() {
         main0(QStringLiteral("frmMain.") + QLatin1String(name), fn);
     mainIndexed(QStringLiteral("frmMain.mnuHeaderUnder"), &frmMain::mnuHeaderUnder_Click);
     mainIndexed(QStringLiteral("frmMain.mnuFontSizeUnder"), &frmMain::mnuFontSizeUnder_Click);
+    mainIndexed(QStringLiteral("frmMain.mnuCodeBank"), &frmMain::mnuCodeBank);
     // Format wraps, special characters, section tags and lists
     const std::pair<const char*, void (frmMain::*)()> plain[] = {
         {"frmMain.mnuFontBold", &frmMain::mnuFontBold_Click},

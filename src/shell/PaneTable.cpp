@@ -1,16 +1,21 @@
 #include "shell/PaneTable.h"
 
 #include "platform/CommandBar.h"
+#include "toolbox/frmCode.h"
+#include "toolbox/frmTags.h"
 
 namespace Panes {
 
 // One row per pane: band, tool, form. The rows to come, as the layout holds their hosts:
-//   {"cbTags", "frmTags", Pane<frmTags>}, {"cbLocalFiles", "frmLocalFiles", Pane<frmLocalFiles>},
+//   {"cbLocalFiles", "frmLocalFiles", Pane<frmLocalFiles>},
 //   {"cbDirLinks", "frmDirLinks", Pane<frmDirLinks>}, {"cbRemoteFiles", "frmRemoteFiles",
 //   Pane<frmRemoteFiles>},
-//   {"barCode", "frmCode", Pane<frmCode>}, {"barServer", "frmDataServer", Pane<frmDataServer>}.
+//   {"barServer", "frmDataServer", Pane<frmDataServer>}.
 const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = {};
+    static const std::vector<Row> rows = {
+        {"cbTags", "frmTags", Pane<frmTags>},
+        {"barCode", "frmCode", Pane<frmCode>},
+    };
     return rows;
 }
 

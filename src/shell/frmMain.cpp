@@ -242,6 +242,7 @@ void frmMain::buildHiddenMenus() {
         a->setVisible(false);
 
     BuildMarkupMenus();
+    BuildCodeLibraryMenu();
 
     mnuFormatDefinition =
         AddMenuItem(mnuFont, QStringLiteral("mnuFormatDefinition"), QStringLiteral("&Definition"));
@@ -258,8 +259,8 @@ void frmMain::buildHiddenMenus() {
     });
     mnuMyCopySeparator = AddMenuSeparator(mnuFont, QStringLiteral("mnuMyCopySeparator"));
     mnuWhollll = AddMenuSeparator(mnuFont, QStringLiteral("mnuWhollll"));
-    mnuFormatInsert =
-        AddMenuItem(mnuFont, QStringLiteral("mnuFormatInsert"), QStringLiteral("Insert Code into Library"));
+    mnuFormatInsert = AddMenuItem(mnuFont, QStringLiteral("mnuFormatInsert"),
+                                  QStringLiteral("Insert Code into Library"), [this] { InsertCode(); });
     for (QAction* a : {mnuFormatDefinition, mnuDefinitionSeparator, mnuFormatCut, mnuFormatCopy,
                        mnuMyCopySeparator, mnuWhollll, mnuFormatInsert})
         a->setVisible(false);

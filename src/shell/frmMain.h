@@ -6,6 +6,7 @@
 
 #include "commands/AspCommands.h"
 #include "commands/AspMemberMenus.h"
+#include "commands/CodeLibraryCommands.h"
 #include "commands/DotNetCommands.h"
 #include "commands/EncodingCommands.h"
 #include "commands/FormatCommands.h"
@@ -72,7 +73,8 @@ class frmMain : public vb::Form,
                 public JavaScriptCommands,
                 public ValidationCommands,
                 public AspMemberMenus,
-                public WebPageCommands {
+                public WebPageCommands,
+                public CodeLibraryCommands {
     Q_OBJECT
 public:
     frmMain();
@@ -214,7 +216,7 @@ public:
     // The status bar's time and date panels.
     void ShowClock();
     bool gLocalFilesPending = false;
-    // Sets the hooks through which the preferences and help windows reach the frame.
+    // Sets the hooks through which the preferences, help and editor windows reach the frame.
     void SetFrameHooks();
     // True while the start-up order runs.
     bool Loading() const { return m_loading; }

@@ -35,6 +35,7 @@ void frmMain::SetFrameHooks() {
         box.SetWidth(box.DockedWidth());
         frmMain::instance().abDDWordPad->RecalcLayout();
     };
+    h.ShowUserDefinedTags = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmUDC")); };
     h.DoTabs = [](const QString& style) { frmMain::instance().DoTabs(style); };
     h.doCaptions = [] { frmMain::instance().doCaptions(); };
     h.SetActiveEditorFont = [](const QString& name, int size) {

@@ -41,6 +41,8 @@ inline constexpr vb::OleColor kListScanColor = 0x800080;  // the list scans of t
 // must be filled and vb::vbWhite for a box back to normal).
 inline constexpr vb::OleColor kTrimBoxColor = 0xFF80FF;  // a path whose left part must be removed first
 inline constexpr vb::OleColor kDimLabelColor = 0x505050; // labels of a part of the dialog switched off
+inline constexpr vb::OleColor kActiveBorderColor =
+    static_cast<vb::OleColor>(0x8000000Au); // the system colour of a swatch before any colour is picked
 
 // Entry n (1..16) applied to the active editor.
 void SetMarkupColor(int entry);

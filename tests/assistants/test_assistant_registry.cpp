@@ -28,13 +28,16 @@ enum class Action { Close, Cancel, Escape, Apply };
 
 // Open: loaded, and for a form that stays loaded for the whole run, shown.
 bool isOpen(const Entry& e) {
-    vb::Form* f = FindForm(QLatin1String(e.name));
+    vb::Form* f = FindForm(Assistants::FormName(e));
     if (f && (e.traits & Assistants::kStaysLoaded)) return f->Visible();
     return f != nullptr;
 }
 
 vb::CommandButton* cancelButton(vb::Form& f) {
     if (auto* b = f.findChild<vb::CommandButton*>(QStringLiteral("cmdCancel"))) return b;
+    // A Cancel button under another name (where Escape presses a different button).
+    for (auto* b : f.findChildren<vb::CommandButton*>())
+        if (b->Caption() == QLatin1String("&Cancel")) return b;
     for (auto* b : f.findChildren<vb::CommandButton*>())
         if (b->Cancel()) return b;
     return f.findChild<vb::CommandButton*>(QStringLiteral("cmdExit"));
@@ -83,11 +86,11 @@ bool openAndAct(const Entry& e, Action action) {
     bool done = false;
     try {
         if (e.opens == Assistants::Opens::Modal) {
-            QueueModalScript(QLatin1String(e.name), [&](vb::Form& f) { done = act(f, action); });
+            QueueModalScript(Assistants::FormName(e), [&](vb::Form& f) { done = act(f, action); });
             frmMain::instance().OpenAssistant(QLatin1String(e.name));
         } else {
             frmMain::instance().OpenAssistant(QLatin1String(e.name));
-            vb::Form* f = FindForm(QLatin1String(e.name));
+            vb::Form* f = FindForm(Assistants::FormName(e));
             if (!f || !f->Visible()) qWarning("%s did not open", e.name);
             done = f && f->Visible() && act(*f, action);
         }
@@ -109,17 +112,18 @@ private slots:
     void init() { testenv::ResetCase(); }
     void cleanup() {
         for (const Entry& e : Assistants::Entries())
-            if (vb::Form* f = FindForm(QLatin1String(e.name))) vb::Unload(f);
+            if (vb::Form* f = FindForm(Assistants::FormName(e))) vb::Unload(f);
         testenv::CloseAllEditors();
     }
 
-    // Each line names its own form, once.
+    // Each line names its own form, once; a preset line names a command whose form has its own line.
     void linesNameTheirForms() {
         QSet<QString> names;
         for (const Entry& e : Assistants::Entries()) {
             QVERIFY2(!names.contains(QString(e.name).toLower()), e.name);
             names.insert(QString(e.name).toLower());
-            QCOMPARE(e.form().Name().toLower(), QString(e.name).toLower());
+            QVERIFY2(!Assistants::FormName(e).isEmpty(), e.name);
+            QCOMPARE(e.form().Name().toLower(), Assistants::FormName(e).toLower());
             QVERIFY(Assistants::Find(QString(e.name).toUpper()) == &e);
             vb::Unload(&e.form());
         }
@@ -147,7 +151,9 @@ private slots:
         testenv::CloseAllEditors();
         QVERIFY(openAndAct(e, a));
         bool staysOpen = false;
-        if (a == Action::Escape) staysOpen = e.traits & Assistants::kIgnoresEscape;
+        const bool escapeAsks = a == Action::Escape && (e.traits & Assistants::kEscapeAsks);
+        if (a == Action::Escape)
+            staysOpen = e.traits & (Assistants::kIgnoresEscape | Assistants::kEscapeAsks);
         if (a == Action::Apply) {
             staysOpen = e.traits & (Assistants::kReportsWithoutEditor | Assistants::kApplyStartsDisabled);
             // Silently by the no-editor convention, or with one message where the line says so; an Apply
@@ -155,7 +161,7 @@ private slots:
             const bool reports = e.traits & Assistants::kReportsWithoutEditor;
             QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(reports ? 1 : 0));
         } else {
-            QVERIFY(Dialogs::MessageBoxes().isEmpty());
+            QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(escapeAsks ? 1 : 0));
         }
         QCOMPARE(isOpen(e), staysOpen);
     }
@@ -183,8 +189,10 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), kPage);
         QCOMPARE(w->txtEdit->Runs(), before);
         QVERIFY(!w->objDocument().Changed);
-        QVERIFY(Dialogs::MessageBoxes().isEmpty());
-        QCOMPARE(isOpen(e), a == Action::Escape && (e.traits & Assistants::kIgnoresEscape));
+        const bool escapeAsks = a == Action::Escape && (e.traits & Assistants::kEscapeAsks);
+        QCOMPARE(Dialogs::MessageBoxes().size(), qsizetype(escapeAsks ? 1 : 0));
+        QCOMPARE(isOpen(e),
+                 a == Action::Escape && (e.traits & (Assistants::kIgnoresEscape | Assistants::kEscapeAsks)));
     }
 
     // A form that one caller opens modal and another modeless: the caller names the other way.
@@ -195,7 +203,7 @@ private slots:
             ModalShowsWithoutScript().clear();
             frmMain::instance().OpenAssistant(QLatin1String(e.name), other);
             if (other == Assistants::Opens::Modal) {
-                QCOMPARE(ModalShowsWithoutScript(), QStringList{QLatin1String(e.name)});
+                QCOMPARE(ModalShowsWithoutScript(), QStringList{Assistants::FormName(e)});
             } else {
                 QVERIFY(ModalShowsWithoutScript().isEmpty());
                 QVERIFY2(e.form().Visible(), e.name);

@@ -14,7 +14,6 @@ namespace {
 const QStringList kNotBuiltYet = {
     QStringLiteral("frmMain.ShowSqlBuilder"),
     QStringLiteral("frmMain.ShowSelectListGenerator"),
-    QStringLiteral("frmMain.mnuCodeBank"),
 };
 
 // Built handlers that no row names: run by name from the code that calls them.

@@ -47,9 +47,13 @@ private slots:
         QVERIFY(!CommandDispatch::Dispatch("miFrames")); // a popup opener runs nothing
         QVERIFY(!CommandDispatch::Dispatch("miNoSuchTool"));
         QCOMPARE(mainFrame().EditorWindows().size(), 1);
-        // A row whose handler is not built yet does nothing.
-        QVERIFY(!CommandDispatch::IsRegistered("frmMain.mnuCodeBank"));
-        QVERIFY(!CommandDispatch::Dispatch("miCodeLibrarian"));
+        // A row whose handler is not built yet does nothing (any such row will do; there may be none left).
+        for (const auto& r : CommandDispatch::Table()) {
+            if (!CommandDispatch::IsRegistered(r.handler)) {
+                QVERIFY2(!CommandDispatch::Dispatch(r.tool), qPrintable(r.tool));
+                break;
+            }
+        }
         QVERIFY(CommandDispatch::Dispatch("miFNew"));
         QCOMPARE(mainFrame().EditorWindows().size(), 2);
     }

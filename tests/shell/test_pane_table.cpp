@@ -39,11 +39,12 @@ private slots:
         QFETCH(QString, tool);
         vb::CommandBar& bar = *frmMain::instance().abDDWordPad;
         const QByteArray b = band.toLatin1(), t = tool.toLatin1();
+        QWidget* before = bar.Band(band).Tool(tool).Pane(); // the frame's own pane, given back afterwards
         Panes::Dock(bar, {{b.constData(), t.constData(), Panes::Pane<frmTestPane>}});
         QVERIFY(frmTestPane::HasInstance());
         QCOMPARE(frmTestPane::instance().loads, 1);
         QCOMPARE(bar.Band(band).Tool(tool).Pane(), static_cast<QWidget*>(&frmTestPane::instance()));
-        bar.Band(band).Tool(tool).SetPane(nullptr);
+        bar.Band(band).Tool(tool).SetPane(before);
         frmTestPane::UnloadDefault();
     }
 

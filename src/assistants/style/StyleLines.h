@@ -1,0 +1,32 @@
+// The property lines the style-sheet builder's tabs and the web-safe palette write into a rule, each
+// exactly as the builder writes it: the Font, Align and Colour lines begin with a TAB and end with CRLF,
+// the Background lines begin with CRLF (the first of them with nothing). Each is empty when its
+// property is not set.
+#pragma once
+
+#include <QString>
+
+namespace StyleLines {
+
+// TAB + name + " : " + value + ";" + CRLF ("font-size", "vertical-align", "text-align", ...).
+QString Property(const QString& name, const QString& value);
+// The font family; "Arial" (exactly) gets its fallback list ", Helvetica, sans-serif".
+QString FontFamily(const QString& font);
+// TAB + name + " : " + value + "pt;" + CRLF (the spacing lines of the Align tab).
+QString PointProperty(const QString& name, const QString& value);
+
+// TAB + "background : #" + hex + CRLF and TAB + "color : #" + hex + CRLF, without a semicolon; empty for
+// an empty hex.
+QString BackgroundColor(const QString& hex);
+QString TextColor(const QString& hex);
+
+// "background: " + colour + " " (with a colour) + "url(" + image + ");" (with an image); empty with
+// neither.
+QString Background(const QString& colour, const QString& image);
+// CRLF + "background-repeat: " + value + ";", CRLF + "background-attachment: " + value + ";".
+QString Repeat(const QString& value);
+QString Attachment(const QString& value);
+// CRLF + "background-position: " + horizontal + " " + vertical + "; " when either is set.
+QString Position(const QString& horizontal, const QString& vertical);
+
+} // namespace StyleLines

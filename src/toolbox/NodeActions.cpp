@@ -1,0 +1,16 @@
+// The roots whose node actions are still to come: until then a double-click on their nodes writes
+// nothing (the dispatcher still gives the focus back).
+#include "toolbox/NodeActions.h"
+
+namespace mdlTree {
+
+void DoAspNode(const vb::Node&) {}
+void DoHtmlNode(const vb::Node&) {}
+void DoJavascriptNode(const vb::Node&) {}
+void DoPhpNode(const vb::Node&) {}
+void DoStyleSheetsNode(const vb::Node&) {}
+void DoVBScriptNode(const vb::Node&) {}
+void DoXmlNode(const vb::Node&) {}
+void DoAspNetNode(const vb::Node&) {}
+
+} // namespace mdlTree

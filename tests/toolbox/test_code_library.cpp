@@ -1,0 +1,196 @@
+// The code library on a real SQLite file through the ODBC driver: the Code Library pane's tree (an empty
+// library, one without categories, categories with uncategorised items), its insertion, and the file
+// it makes or refuses.
+#include "base/mdlUtil.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/OdbcConfig.h"
+#include "support/SqliteFile.h"
+#include "support/TestEnv.h"
+#include "toolbox/CodeLibrary.h"
+#include "toolbox/frmCode.h"
+#include "writing/mdlColor.h"
+
+#include <QFile>
+#include <QtTest>
+
+using vb::Node;
+
+namespace {
+
+const QString kItems =
+    "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemName VARCHAR(50), ItemText TEXT);";
+const QString kCategories =
+    "CREATE TABLE Categories (CatID INTEGER PRIMARY KEY AUTOINCREMENT, catName VARCHAR(50) "
+    "NOT NULL); ALTER TABLE Items ADD COLUMN CatID INTEGER NULL;";
+
+frmCode& pane() {
+    frmMain::instance();
+    return frmCode::instance();
+}
+
+// A library of the test's own, the pane's tree built from it.
+void library(const QString& sql) {
+    QString error;
+    testenv::MakeSqliteFile(CodeLibrary::Path(), sql, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    pane().LoadTree();
+}
+
+// The tree as "text" per node, children indented by two blanks, with the picture after a "/".
+QStringList shape() {
+    QStringList out;
+    vb::TreeView& tree = *pane().tvwCode;
+    for (int i = 1; i <= tree.Nodes.Count(); ++i) {
+        const Node n = tree.Nodes.Item(i);
+        out << (n.Parent().IsNull() ? QString() : QStringLiteral("  ")) + n.Text() + "/" + n.Image();
+    }
+    return out;
+}
+
+Node nodeNamed(const QString& text) {
+    vb::TreeView& tree = *pane().tvwCode;
+    for (int i = 1; i <= tree.Nodes.Count(); ++i)
+        if (tree.Nodes.Item(i).Text() == text) return tree.Nodes.Item(i);
+    return Node();
+}
+
+void doubleClick(const QString& text) {
+    const Node node = nodeNamed(text);
+    QVERIFY2(!node.IsNull(), qPrintable(text));
+    pane().tvwCode->SetSelectedItem(node);
+    pane().tvwCode_DblClick();
+}
+
+const QString kPlaceholder = "(Open Code Librarian (F6) to Create Code Categories)";
+
+} // namespace
+
+class TestCodeLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        testenv::odbc::Init();
+    }
+    void init() {
+        testenv::ResetCase();
+        QFile::remove(CodeLibrary::Path());
+    }
+    void cleanup() {
+        testenv::CloseAllEditors();
+        QFile::remove(CodeLibrary::Path());
+    }
+
+    // No file: the library is made, with Items, and upgraded; the tree holds the placeholder alone.
+    void aMissingLibraryIsMade() {
+        pane().LoadTree();
+        QCOMPARE(shape(), QStringList{kPlaceholder + "/cylinder"});
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(CodeLibrary::Path(), mdlUtil::AppFolder() + "Procedures.mdb");
+        QCOMPARE(testenv::QuerySqlite(CodeLibrary::Path(), "SELECT count(*) FROM sqlite_master WHERE name IN "
+                                                           "('Items', 'Categories')"),
+                 QString("2"));
+        QCOMPARE(testenv::QuerySqlite(CodeLibrary::Path(), "SELECT count(*) FROM pragma_table_info('Items') "
+                                                           "WHERE name = 'CatID'"),
+                 QString("1"));
+    }
+
+    // Items without categories: the upgrade runs, the items stand in ID order, the placeholder last.
+    void uncategorisedOnly() {
+        library(kItems +
+                "INSERT INTO Items (ID, ItemName, ItemText) VALUES (5, 'later', 'b'), (2, 'first', 'a');");
+        QCOMPARE(shape(), (QStringList{"first/leaf", "later/leaf", kPlaceholder + "/cylinder"}));
+        QCOMPARE(nodeNamed("first").Key(), QString("Item2"));
+        QCOMPARE(testenv::QuerySqlite(CodeLibrary::Path(), "SELECT count(*) FROM Categories"), QString("0"));
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // Categories by number, their items below (equal names both shown), then the placeholder and the
+    // items without a category; a category without items is not shown.
+    void categoriesAndUncategorised() {
+        library(kItems + kCategories +
+                "INSERT INTO Categories (CatID, catName) VALUES (3, 'Zeta'), (1, 'Alpha'), (2, 'Empty'), "
+                "(70000, 'Big');"
+                "INSERT INTO Items (ID, ItemName, ItemText, CatID) VALUES (1, 'loose', 'x', NULL), (2, 'z1', "
+                "'x', 3),"
+                "(3, 'a1', 'x', 1), (4, 'same', 'x', 3), (5, 'same', 'y', 3), (6, 'big', 'x', 70000),"
+                "(7, 'orphan', 'x', 9);");
+        QCOMPARE(shape(), (QStringList{"Alpha/closed", "  a1/leaf", "Zeta/closed", "  z1/leaf", "  same/leaf",
+                                       "  same/leaf", "Big/closed", "  big/leaf", kPlaceholder + "/cylinder",
+                                       "loose/leaf"}));
+        QCOMPARE(nodeNamed("Big").Key(), QString("Category70000"));
+        QCOMPARE(nodeNamed("Alpha").SelectedImage(), QString("open"));
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // A file that is not SQLite is reported and left as it was.
+    void aFileThatIsNoLibrary() {
+        const QByteArray bytes = "Standard text, not a database.\r\n";
+        testenv::WriteFile(CodeLibrary::Path(), bytes);
+        pane().LoadTree();
+        const auto boxes = vb::Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), qsizetype(1));
+        QCOMPARE(boxes[0].title, QString("Application Error"));
+        QVERIFY(boxes[0].prompt.contains("frmCode - LoadTree"));
+        QVERIFY(boxes[0].prompt.contains(CodeLibrary::Path()));
+        QCOMPARE(testenv::ReadFile(CodeLibrary::Path()), bytes);
+        QCOMPARE(pane().tvwCode->Nodes.Count(), 0);
+    }
+
+    // The code is written as stored, quotes and apostrophes untouched, and the document recoloured.
+    void doubleClickWritesVerbatim() {
+        library(kItems + kCategories +
+                "INSERT INTO Categories (CatID, catName) VALUES (1, 'Links');"
+                "INSERT INTO Items (ItemName, ItemText, CatID) VALUES ('link', '<a href=\"\"x\"\">it''s "
+                "''''q''''</a>', 1);");
+        frmEdit* w = testenv::OpenEditor("ab", 1);
+        doubleClick("link");
+        QCOMPARE(w->txtEdit->Text(), QString("a<a href=\"\"x\"\">it's ''q''</a>b"));
+        QCOMPARE(w->txtEdit->ColorAt(1), mdlColor::kLinkColor);
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(29));
+    }
+
+    void aCategoryWritesNothing() {
+        library(kItems + kCategories +
+                "INSERT INTO Categories (CatID, catName) VALUES (1, 'Links');"
+                "INSERT INTO Items (ItemName, ItemText, CatID) VALUES ('link', 'x', 1);");
+        frmEdit* w = testenv::OpenEditor("<table>x</table>", 0);
+        doubleClick("Links");
+        QCOMPARE(w->txtEdit->Text(), QString("<table>x</table>"));
+        QCOMPARE(w->txtEdit->ColorAt(0), mdlColor::kTableColor); // recoloured all the same
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
+    void placeholderOpensTheLibrarian() {
+        pane().LoadTree();
+        testenv::OpenEditor("x");
+        vb::ModalShowsWithoutScript().clear();
+        doubleClick(kPlaceholder);
+        QCOMPARE(vb::ModalShowsWithoutScript(), QStringList{"frmCodeLibrary"});
+        vb::Unload(vb::FindForm("frmCodeLibrary"));
+    }
+
+    void noEditorDoesNothing() {
+        library(kItems + "INSERT INTO Items (ItemName, ItemText) VALUES ('one', 'x');");
+        vb::ModalShowsWithoutScript().clear();
+        doubleClick(kPlaceholder);
+        doubleClick("one");
+        QVERIFY(vb::ModalShowsWithoutScript().isEmpty());
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
+    void resizing() {
+        frmCode& p = pane();
+        p.Client()->resize(vb::TwipsToPixels(3000), vb::TwipsToPixels(4500));
+        p.doResize();
+        QCOMPARE(p.tvwCode->Width(), 3000);
+        QCOMPARE(p.tvwCode->Height(), 4500 - 180);
+    }
+};
+
+QTEST_MAIN(TestCodeLibrary)
+#include "test_code_library.moc"
