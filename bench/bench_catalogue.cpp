@@ -1,10 +1,16 @@
-// Listing a large SQLite file's catalogue through the file catalogue (unixODBC and the SQLite3 driver)
-// against the sqlite3 program listing the same: 2,000 tables of 6 fields and one table of 300 fields,
-// every table with every field's name. Prints both times (best of ten) and their ratio; the target is
-// a ratio of at most 2.
+// The catalogue on a large SQLite file (2,000 tables of 6 fields and one table of 300 fields) against
+// the sqlite3 program listing the same, best of ten runs taken in turns (so a busy moment of the machine
+// weighs on both alike); the target is a ratio of at most 2:
+//   file catalogue: every table with every field's name through the file catalogue (unixODBC and the
+//            SQLite3 driver), as a tree of all of them asks it;
+//   panel:   the dialogs' Get Tables (every table into the tables list) plus the "Data Fields" tree of
+//            the 300-field table, against the table names and that table's fields;
+//   builder: the SELECT builder's tree of every table with its fields (and the tables list).
+#include "database/mdlCatalogue.h"
+#include "database/mdlConnection.h"
 #include "platform/DaoDatabase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -35,6 +43,21 @@ bool makeFile(const QString& path) {
     return ok;
 }
 
+struct Panel {
+    QWidget form;
+    vb::ComboBox* cboTables =
+        vb::MakeControl<vb::ComboBox>(&form, QStringLiteral("cboTables"), 0, 0, 3000, 300);
+    vb::TreeView* tree =
+        vb::MakeControl<vb::TreeView>(&form, QStringLiteral("tvColumns"), 0, 400, 3000, 6000);
+    vb::ImageList images;
+    Panel() {
+        mdlCatalogue::FillImageList(images);
+        tree->SetImageList(&images);
+        form.resize(400, 700);
+        form.show();
+    }
+};
+
 // Tables and their fields in order, as a tree of them asks the catalogue: open, list the tables,
 // then each table's fields.
 qint64 listThroughCatalogue(const QString& path, int* lines) {
@@ -51,20 +74,44 @@ qint64 listThroughCatalogue(const QString& path, int* lines) {
     return t.nsecsElapsed();
 }
 
-qint64 listThroughSqlite3(const QString& program, const QString& path, int* lines) {
+qint64 panel(const QString& path, int* lines) {
+    mdlCatalogue::ForgetOpenFile(); // each run opens the file anew
+    Panel p;
+    QElapsedTimer t;
+    t.start();
+    gPickedAccessDb = path;
+    mdlCatalogue::GetAccessTables(*p.cboTables, mdlCatalogue::Settings());
+    p.cboTables->SetText(QStringLiteral("wide"));
+    mdlCatalogue::DoAccessTree(*p.tree, *p.cboTables, mdlCatalogue::Settings());
+    QCoreApplication::processEvents();
+    const qint64 ns = t.nsecsElapsed();
+    *lines = p.cboTables->ListCount() + p.tree->Nodes.Count() - 1;
+    return ns;
+}
+
+qint64 builder(const QString& path, int* lines) {
+    mdlCatalogue::ForgetOpenFile();
+    Panel p;
+    QElapsedTimer t;
+    t.start();
+    const auto db = mdlCatalogue::OpenAccess(path);
+    mdlCatalogue::TreeDb(*p.tree, *p.cboTables, *db, mdlCatalogue::Settings());
+    QCoreApplication::processEvents();
+    const qint64 ns = t.nsecsElapsed();
+    *lines = p.tree->Nodes.Count();
+    return ns;
+}
+
+qint64 sqlite3Program(const QString& program, const QString& path, const QString& sql, int* lines) {
     QElapsedTimer t;
     t.start();
     QProcess p;
-    p.start(program,
-            {path, QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                                  "WHERE m.type = 'table' ORDER BY m.rowid, p.cid;")});
+    p.start(program, {path, sql});
     p.waitForFinished(60000);
-    QByteArray out = p.readAllStandardOutput();
-    *lines = int(out.count('\n'));
+    *lines = int(p.readAllStandardOutput().count('\n'));
     return t.nsecsElapsed();
 }
 
-// The best of ten runs of each, taken in turns, so a busy moment of the machine weighs on both alike.
 void bestOfTen(const std::function<qint64()>& a, const std::function<qint64()>& b, qint64* bestA,
                qint64* bestB) {
     *bestA = *bestB = std::numeric_limits<qint64>::max();
@@ -74,10 +121,19 @@ void bestOfTen(const std::function<qint64()>& a, const std::function<qint64()>& 
     }
 }
 
+void report(const char* what, qint64 ours, int ourLines, qint64 theirs, int theirLines) {
+    std::printf("%s\n", what);
+    std::printf("  catalogue operations: %8.1f ms (%d entries and nodes)\n", ours / 1e6, ourLines);
+    std::printf("  sqlite3 program:      %8.1f ms (%d lines)\n", theirs / 1e6, theirLines);
+    std::printf("  ratio: %.2f (target: at most 2)\n", double(ours) / double(theirs));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) {
         std::fprintf(stderr, "the sqlite3 program is missing: apt-get install sqlite3\n");
@@ -89,13 +145,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(path));
         return 1;
     }
-    int oursLines = 0, theirLines = 0;
-    qint64 ours = 0, theirs = 0;
-    bestOfTen([&] { return listThroughCatalogue(path, &oursLines); },
-              [&] { return listThroughSqlite3(sqlite3, path, &theirLines); }, &ours, &theirs);
     std::printf("2,000 tables x 6 fields + 1 table x 300 fields, best of ten runs\n");
-    std::printf("file catalogue:  %8.1f ms (%d tables and fields)\n", ours / 1e6, oursLines);
-    std::printf("sqlite3 program: %8.1f ms (%d fields)\n", theirs / 1e6, theirLines);
-    std::printf("ratio: %.2f (target: at most 2)\n", double(ours) / double(theirs));
+    int ourLines = 0, theirLines = 0;
+    qint64 ours = 0, theirs = 0;
+    const QString everyField =
+        QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                       "WHERE m.type = 'table' ORDER BY m.rowid, p.cid;");
+    bestOfTen([&] { return listThroughCatalogue(path, &ourLines); },
+              [&] { return sqlite3Program(sqlite3, path, everyField, &theirLines); }, &ours, &theirs);
+    report("The file catalogue, every table with every field:", ours, ourLines, theirs, theirLines);
+    bestOfTen([&] { return panel(path, &ourLines); },
+              [&] {
+                  return sqlite3Program(
+                      sqlite3, path,
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "ORDER BY rowid; SELECT name FROM pragma_table_info('wide');"),
+                      &theirLines);
+              },
+              &ours, &theirs);
+    report("Get Tables plus the \"Data Fields\" tree of the 300-field table:", ours, ourLines, theirs,
+           theirLines);
+    bestOfTen([&] { return builder(path, &ourLines); },
+              [&] { return sqlite3Program(sqlite3, path, everyField, &theirLines); }, &ours, &theirs);
+    report("The builder's tree of every table and field:", ours, ourLines, theirs, theirLines);
     return 0;
 }

@@ -7,6 +7,9 @@
 #include "assistants/aspnet/frmSub.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
+#include "assistants/data/frmBindTo.h"
+#include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmSyntax.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmAnchor.h"
 #include "assistants/markup/frmCellFeatures.h"
@@ -49,6 +52,10 @@ namespace Assistants {
 // added on different branches seldom meet.
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
+        // ---- data
+        {"frmBindTo", Instance<frmBindTo>, Opens::Modal},
+        {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
+        {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- ASP.NET

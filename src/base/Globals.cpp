@@ -23,8 +23,6 @@ QString gStyleSheetFile;
 QString gFontColorSelText;
 QString gMailLinkText;
 bool gFieldTabIndexMode = false;
-QString gCurrentRsName;
-QString gConnServerPart;
 QString gFtpDefaultDir;
 
 InsertGuard::InsertGuard() : m_outer(!gInsertInProgress) {

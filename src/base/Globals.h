@@ -33,8 +33,6 @@ extern QString gStyleSheetFile;   // style-sheet file name last chosen or saved
 extern QString gFontColorSelText; // selection kept by the font colour command
 extern QString gMailLinkText;     // the selection the mail link dialog wraps
 extern bool gFieldTabIndexMode;   // the tab-order command is collecting fields
-extern QString gCurrentRsName;    // recordset variable of the data code being written
-extern QString gConnServerPart;   // server part of the current data connection
 extern QString gFtpDefaultDir;    // start folder of the FTP site the remote-files pane connected to last
 
 // Sets gInsertInProgress for its lifetime and clears it on every path. When the write ends the hook

@@ -426,6 +426,21 @@ void ComboBox::AddItem(const QString& item, int index) {
     --m_silent;
 }
 
+void ComboBox::AddItems(const QStringList& items) {
+    if (m_sorted) {
+        for (const QString& item : items)
+            AddItem(item);
+        return;
+    }
+    ++m_silent;
+    QString keep = isEditable() ? currentText() : QString();
+    int current = currentIndex();
+    insertItems(count(), items);
+    if (current < 0) setCurrentIndex(-1);
+    if (isEditable()) setEditText(keep);
+    --m_silent;
+}
+
 void ComboBox::RemoveItem(int index) {
     if (index < 0 || index >= count()) Raise(errInvalidCall);
     ++m_silent;
@@ -485,6 +500,17 @@ void ListBox::AddItem(const QString& item, int index) {
     if (index < 0 || index > count()) index = count();
     insertItem(index, item);
     m_newIndex = index;
+    --m_silent;
+}
+
+void ListBox::AddItems(const QStringList& items) {
+    if (m_sorted) {
+        for (const QString& item : items)
+            AddItem(item);
+        return;
+    }
+    ++m_silent;
+    insertItems(count(), items);
     --m_silent;
 }
 

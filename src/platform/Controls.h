@@ -303,6 +303,8 @@ public:
     QString Text() const;
     void SetText(const QString& t); // editable boxes: the edit text (fires Change); lists: picks a match
     void AddItem(const QString& item, int index = -1);
+    // Adds items at the end in one step, as AddItem would one by one (a sorted list sorts each in).
+    void AddItems(const QStringList& items);
     void RemoveItem(int index);
     void Clear();
     QString List(int index) const;
@@ -326,6 +328,8 @@ class ListBox : public ViewControl<QListWidget> {
 public:
     explicit ListBox(QWidget* parent = nullptr);
     void AddItem(const QString& item, int index = -1);
+    // Adds items at the end in one step, as AddItem would one by one (a sorted list sorts each in).
+    void AddItems(const QStringList& items);
     void RemoveItem(int index);
     void Clear();
     QString List(int index) const;

@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -112,15 +113,19 @@ int sqliteSqlType(const QString& declared) {
 // type, key place) joined by control characters; a name holding one of those is read again field by
 // field.
 QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& table,
-                                               QList<odbc::Diagnostic>& error) {
+                                               QList<odbc::Diagnostic>& error,
+                                               const QStringList& among = {}) {
     QHash<QString, QList<ColumnRow>> byTable;
+    QHash<QString, int> sqlTypes; // a file declares few types, over and over
     auto add = [&](const QString& tableName, int cid, const QString& name, const QString& type, int pk) {
         ColumnRow r;
         r.table = tableName;
         r.name = name;
         r.typeName = type.trimmed();
         r.keySequence = pk;
-        r.sqlType = sqliteSqlType(r.typeName);
+        auto known = sqlTypes.constFind(r.typeName);
+        r.sqlType =
+            known != sqlTypes.constEnd() ? *known : *sqlTypes.insert(r.typeName, sqliteSqlType(r.typeName));
         r.ordinal = cid + 1;
         int open = r.typeName.indexOf(QLatin1Char('('));
         if (open > 0)
@@ -147,10 +152,20 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
         }
         error = s.LastError();
     };
+    auto literalOf = [](const QString& name) {
+        return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) +
+               QLatin1Char('\'');
+    };
+    // Every table's, or those among the names given.
+    QString which = QStringLiteral("m.type = 'table'");
+    if (!among.isEmpty()) {
+        QStringList literals;
+        for (const QString& name : among)
+            literals.append(literalOf(name));
+        which += QStringLiteral(" AND m.name IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     if (!table.isNull()) {
-        const QString literal = QLatin1Char('\'') +
-                                QString(table).replace(QLatin1Char('\''), QLatin1String("''")) +
-                                QLatin1Char('\'');
+        const QString literal = literalOf(table);
         fieldByField(QStringLiteral("SELECT %1, cid, name, type, pk FROM pragma_table_info(%1) ORDER BY cid")
                          .arg(literal));
         return byTable;
@@ -158,10 +173,12 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
     bool clean = true;
     {
         odbc::Statement s(link.shared_from_this());
-        if (!s.ExecDirect(QStringLiteral(
-                "SELECT m.name, group_concat(p.cid || char(1) || p.name || char(1) || p.type || "
-                "char(1) || p.pk, char(2)) FROM sqlite_master m, pragma_table_info(m.name) p "
-                "WHERE m.type = 'table' GROUP BY m.rowid ORDER BY m.rowid"))) {
+        if (!s.ExecDirect(
+                QStringLiteral(
+                    "SELECT m.name, group_concat(p.cid || char(1) || p.name || char(1) || p.type || "
+                    "char(1) || p.pk, char(2)) FROM sqlite_master m, pragma_table_info(m.name) p "
+                    "WHERE %1 GROUP BY m.rowid ORDER BY m.rowid")
+                    .arg(which))) {
             error = s.LastError();
             return byTable;
         }
@@ -180,9 +197,9 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
         error = s.LastError();
         if (!error.isEmpty() || clean) return byTable;
     }
-    fieldByField(
-        QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_master m, "
-                       "pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.rowid, p.cid"));
+    fieldByField(QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_master m, "
+                                "pragma_table_info(m.name) p WHERE %1 ORDER BY m.rowid, p.cid")
+                     .arg(which));
     return byTable;
 }
 
@@ -304,6 +321,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     }
 
     bool allFieldsLoaded = false;
+    int tablesReadAlone = 0; // SQLite: tables whose fields were read one by one
+    void loadFieldsOf(const QStringList& names);
 
     void loadAllFields() {
         loadTables();
@@ -333,6 +352,30 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     }
 };
 
+void DatabaseImpl::loadFieldsOf(const QStringList& names) {
+    loadTables();
+    auto l = link();
+    const QSet<QString> named(names.begin(), names.end());
+    QList<TableDef> wanted;
+    QStringList missing;
+    for (const TableDef& t : tables)
+        if (!t.d->fieldsLoaded && named.contains(t.d->name)) {
+            wanted.append(t);
+            missing.append(t.d->name);
+        }
+    if (wanted.isEmpty()) return;
+    if (!l->IsSqlite()) {
+        for (const TableDef& t : wanted)
+            t.d->loadFields();
+        return;
+    }
+    QList<odbc::Diagnostic> error;
+    const auto byTable = sqliteColumns(*l, QString(), error, missing);
+    if (!error.isEmpty()) raiseCatalogue(error, QStringLiteral("Cannot read the fields of \"%1\"").arg(path));
+    for (const TableDef& t : wanted)
+        t.d->setFields(byTable.value(t.d->name), true);
+}
+
 void TableDefImpl::loadFields() {
     if (fieldsLoaded) return;
     if (!link || !link->Connected())
@@ -340,9 +383,11 @@ void TableDefImpl::loadFields() {
     const QString what =
         QStringLiteral("Cannot read the fields of the table \"%1\" in \"%2\"").arg(name, path);
     if (link->IsSqlite()) {
-        // The first table asked for brings every table's fields in one statement, as a tree of all of
-        // them would ask next; a statement per table costs far more.
-        if (auto db = database.lock(); db && !db->allFieldsLoaded) {
+        // A second table asked for brings every table's fields in one statement, as a tree of all of
+        // them would ask next (a statement per table costs far more); the first is read alone, since a
+        // dialog that shows one table's fields asks for no other.
+        auto db = database.lock();
+        if (db && !db->allFieldsLoaded && db->tablesReadAlone > 0) {
             db->loadAllFields();
             if (fieldsLoaded) return;
         }
@@ -350,6 +395,7 @@ void TableDefImpl::loadFields() {
         auto byTable = sqliteColumns(*link, name, error);
         if (!error.isEmpty()) raiseCatalogue(error, what);
         setFields(byTable.value(name), true);
+        if (db) ++db->tablesReadAlone;
         return;
     }
     odbc::Statement s(link);
@@ -448,6 +494,11 @@ TableDef Database::TableDefs(const QString& name) const {
 void Database::LoadAllFields() const {
     if (!d) Raise(errObjectNotSet);
     d->loadAllFields();
+}
+
+void Database::LoadFields(const QStringList& tables) const {
+    if (!d) Raise(errObjectNotSet);
+    d->loadFieldsOf(tables);
 }
 
 Recordset Database::OpenRecordset(const QString& name) const {

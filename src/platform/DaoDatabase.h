@@ -113,6 +113,8 @@ public:
     TableDef TableDefs(const QString& name) const; // exact name; error 3265 when missing
     // Fields of every table at once: one catalogue call instead of one per table (tree builders).
     void LoadAllFields() const;
+    // Fields of the named tables at once (those not read yet), for a listing that goes part by part.
+    void LoadFields(const QStringList& tables) const;
     // A recordset on a table (its fields in order, rows as the recordset moves); error 3078 when the
     // table is not in the database.
     Recordset OpenRecordset(const QString& name) const;

@@ -14,10 +14,30 @@ ScopedHourglass::ScopedHourglass() {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+ScopedHourglass::ScopedHourglass(QWidget* on) : m_on(on), m_screen(on == nullptr) {
+    ++g_hourglasses;
+    if (m_screen) {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    m_hadCursor = on->testAttribute(Qt::WA_SetCursor);
+    m_cursor = on->cursor();
+    on->setCursor(Qt::WaitCursor);
+}
+
 ScopedHourglass::~ScopedHourglass() {
     --g_hourglasses;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::restoreOverrideCursor();
+    if (m_screen) {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!m_on) return;
+    if (m_hadCursor)
+        m_on->setCursor(m_cursor);
+    else
+        m_on->unsetCursor();
 }
 
 ScopedUpdateLock::ScopedUpdateLock(QWidget* w) : m_widget(w) {

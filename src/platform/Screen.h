@@ -17,13 +17,21 @@ inline int PixelsToTwips(int pixels) {
 
 enum MousePointerShape { vbDefault = 0, vbHourglass = 11 };
 
-// Shows the hourglass for its lifetime and restores the pointer on every path.
+// Shows the hourglass for its lifetime and restores the pointer on every path: over the whole screen,
+// or, given a window, over that window alone (a dialog's MousePointer; null means the screen).
 class ScopedHourglass {
 public:
     ScopedHourglass();
+    explicit ScopedHourglass(QWidget* on);
     ~ScopedHourglass();
     ScopedHourglass(const ScopedHourglass&) = delete;
     ScopedHourglass& operator=(const ScopedHourglass&) = delete;
+
+private:
+    QPointer<QWidget> m_on;
+    bool m_screen = true;
+    bool m_hadCursor = false;
+    QCursor m_cursor;
 };
 
 // Freezes the drawing of one window for its lifetime (the platform's update lock); unlocked on every path.

@@ -3,6 +3,7 @@
 #include "platform/VbError.h"
 
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 
@@ -242,6 +243,47 @@ Node TreeNodes::Add(const NodeRelative& relative, int relationship, const QStrin
     tree.m_nodes.append(data);
     if (!key.isEmpty()) tree.m_keys.insert(key, data.get());
     return Node(data);
+}
+
+QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& children) {
+    TreeView& tree = *m_tree;
+    TreeNodeData& p = parent.live();
+    if (p.tree != m_tree) Raise(errElementNotFound);
+    QSet<QString> keys;
+    for (const NewNode& c : children) {
+        if (!c.key.isEmpty() && (tree.m_keys.contains(c.key) || keys.contains(c.key))) Raise(errKeyNotUnique);
+        keys.insert(c.key);
+        tree.checkImage(c.image);
+        tree.checkImage(c.selectedImage);
+    }
+    QList<Node> added;
+    added.reserve(children.size());
+    if (tree.isSortedParent(p.item)) {
+        for (const NewNode& c : children)
+            added.append(Add(parent, tvwChild, c.key, c.text, c.image, c.selectedImage));
+        return added;
+    }
+    // One insertion into the view for all of them.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(children.size());
+    for (const NewNode& c : children) {
+        auto data = std::make_shared<TreeNodeData>();
+        data->tree = m_tree;
+        data->key = c.key;
+        data->image = c.image;
+        data->selectedImage = c.selectedImage;
+        data->index = static_cast<int>(tree.m_nodes.size());
+        auto* item = new TreeViewItem(data);
+        data->item = item;
+        item->setText(0, c.text);
+        if (!c.image.IsNone()) item->setIcon(0, tree.iconOf(c.image));
+        items.append(item);
+        tree.m_nodes.append(data);
+        if (!c.key.isEmpty()) tree.m_keys.insert(c.key, data.get());
+        added.append(Node(data));
+    }
+    p.item->addChildren(items);
+    return added;
 }
 
 int TreeNodes::Count() const {

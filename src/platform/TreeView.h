@@ -121,6 +121,16 @@ private:
     Kind m_kind = None;
 };
 
+// A node for TreeNodes::AddChildren.
+struct NewNode {
+    NewNode(QString k, QString t, NodeImage i = {}, NodeImage s = {})
+        : key(std::move(k)), text(std::move(t)), image(std::move(i)), selectedImage(std::move(s)) {}
+    QString key;
+    QString text;
+    NodeImage image;
+    NodeImage selectedImage;
+};
+
 // The tree's Nodes collection.
 class TreeNodes {
 public:
@@ -132,6 +142,10 @@ public:
     // tvwPrevious place it among relative's siblings. Under a sorted parent it takes its sorted place.
     Node Add(const NodeRelative& relative = {}, int relationship = tvwNext, const QString& key = {},
              const QString& text = {}, const NodeImage& image = {}, const NodeImage& selectedImage = {});
+    // Adds the nodes as the last children of parent in one step, as Add would one by one (under a sorted
+    // parent each takes its sorted place). Nothing is added when a key is in the tree or given twice
+    // (35602) or a picture is not there (35601, 35600). For fills of many nodes.
+    QList<Node> AddChildren(const Node& parent, const QList<NewNode>& children);
     int Count() const;
     Node Item(int index) const;          // 35600 outside 1..Count
     Node Item(const QString& key) const; // 35601 when no node has it

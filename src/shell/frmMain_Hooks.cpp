@@ -2,10 +2,14 @@
 // frame.
 #include "assistants/forms/frmFocus.h"
 #include "editor/frmEdit.h"
+#include "editor/frmFind.h"
 #include "publish/frmFTP.h"
+#include "search/Form1.h"
+#include "search/frmGlobal.h"
 #include "shell/MainFrameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
+#include "shell/mdlMain.h"
 
 #include "platform/CommandBar.h"
 
@@ -63,7 +67,11 @@ void frmMain::SetFrameHooks() {
         }
         return names;
     };
+    h.ShowSqlSyntax = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmSyntax")); };
     ShowPublishDialog = [] { frmFTP::ShowPublishDialog(); };
+    ShowTagStripper = [](const QString& path) { Form1::ShowStripper(path); };
+    frmFind::ShowMultiFileSearch = [] { frmGlobal::ShowWindow(); };
+    frmGlobal::EndApplication = [] { mdlMain::EndProgram(); };
     h.ListExternalLinks = [] {
         // The links pane lists them; it and the data server pane come to the front.
         mdlEditFunctions::SetViewMenuCheck(QStringLiteral("miWebrixToolbox"), 1);

@@ -147,6 +147,10 @@ static void EndOnRequest() {
     QApplication::quit();
 }
 
+void EndProgram() {
+    EndOnRequest();
+}
+
 static void watchEndSignals() {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);

@@ -14,6 +14,10 @@ namespace mdlMain {
 // The whole program: the instance test, the hand-off or the splash, then the message loop.
 int Main(QApplication& app);
 
+// Ends the program as the frame's close box does (documents offered for saving first); the program stays
+// when the user keeps a document open.
+void EndProgram();
+
 // The tag name by which a second copy finds the running frame.
 inline const QString kWindowTag = QStringLiteral("WebrixWINDOWTAG") + QStringLiteral("_APPLICATION");
 

@@ -5,6 +5,7 @@
 #include "assistants/server/frmCDO.h"
 #include "assistants/server/frmServer.h"
 #include "base/Globals.h"
+#include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"

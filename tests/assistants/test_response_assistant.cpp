@@ -3,6 +3,7 @@
 // directive line), the recordset field forms and an unknown member; opened by the ASP menu (modal).
 #include "assistants/server/frmResponse.h"
 #include "base/Globals.h"
+#include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"

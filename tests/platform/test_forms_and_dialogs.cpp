@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "support/TestEnv.h"
@@ -184,6 +185,57 @@ private slots:
         txt.SetFocus();
         QTest::keyClicks(txt.lineEdit(), "zab");
         QCOMPARE(txt.Text(), QString("Ab"));
+    }
+
+    // Many entries in one step, as one by one: no Click, the edit text and the choice kept, sorted lists
+    // sorting each in.
+    void addingManyItems() {
+        QWidget host;
+        int clicks = 0;
+        ComboBox cbo(&host);
+        cbo.Click = [&] { ++clicks; };
+        cbo.AddItem("first");
+        cbo.SetText("typed");
+        cbo.AddItems({"b", "a"});
+        QCOMPARE(cbo.ListCount(), 3);
+        QCOMPARE(cbo.List(2), QString("a"));
+        QCOMPARE(cbo.Text(), QString("typed"));
+        QCOMPARE(cbo.ListIndex(), -1);
+        cbo.SetListIndex(0);
+        cbo.AddItems({"c"});
+        QCOMPARE(cbo.ListIndex(), 0);
+        QCOMPARE(clicks, 1);
+        ComboBox sorted(&host, vbComboDropdownList);
+        sorted.SetSorted(true);
+        sorted.AddItems({"b", "C", "a"});
+        QCOMPARE(sorted.List(0) + sorted.List(1) + sorted.List(2), QString("abC"));
+        ListBox lst(&host);
+        lst.Click = [&] { ++clicks; };
+        lst.AddItems({"y", "x"});
+        QCOMPARE(lst.List(1), QString("x"));
+        lst.SetSorted(true);
+        lst.AddItems({"a"});
+        QCOMPARE(lst.List(0), QString("a"));
+        QCOMPARE(clicks, 1);
+    }
+
+    // The hourglass over the screen, or over one window (a dialog's pointer), back as it was on leaving.
+    void hourglassOverTheScreenOrAWindow() {
+        QWidget plain, pointing;
+        pointing.setCursor(Qt::PointingHandCursor);
+        {
+            ScopedHourglass screen;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            ScopedHourglass onPlain(&plain);
+            ScopedHourglass onPointing(&pointing);
+            QCOMPARE(plain.cursor().shape(), Qt::WaitCursor);
+            QCOMPARE(pointing.cursor().shape(), Qt::WaitCursor);
+            QCOMPARE(ActiveHourglassCount(), 3);
+        }
+        QCOMPARE(ActiveHourglassCount(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(plain.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(pointing.cursor().shape(), Qt::PointingHandCursor);
     }
 
     void listBoxDoubleClickReachesItsHandler() {

@@ -112,6 +112,40 @@ private slots:
         QCOMPARE(e.Description(), QString("Key is not unique in collection"));
     }
 
+    // Many children in one step, as Add would one by one; a refused key or picture adds none.
+    void addingManyChildren() {
+        TreeView tree;
+        ImageList images;
+        images.Add(coloured(Qt::red), "leaf");
+        tree.SetImageList(&images);
+        tree.Nodes.Add({}, tvwLast, "t", "t");
+        QList<Node> added =
+            tree.Nodes.AddChildren(tree.Nodes("t"), {{"t.b", "b", "leaf", "leaf"}, {"", "a", {}, {}}});
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(childTexts(tree, "t"), QString("b|a"));
+        QCOMPARE(added[0].Image(), QString("leaf"));
+        QCOMPARE(added[0].Index(), 2);
+        QCOMPARE(tree.Nodes("t.b").Parent().Key(), QString("t"));
+        QCOMPARE(ErrorNumberOf([&] {
+                     tree.Nodes.AddChildren(tree.Nodes("t"), {{"t.c", "c"}, {"t.b", "b again"}});
+                 }),
+                 35602);
+        QCOMPARE(ErrorNumberOf([&] {
+                     tree.Nodes.AddChildren(tree.Nodes("t"), {{"t.c", "c"}, {"t.c", "c"}});
+                 }),
+                 35602);
+        QCOMPARE(ErrorNumberOf([&] {
+                     tree.Nodes.AddChildren(tree.Nodes("t"), {{"t.c", "c", "nothing"}});
+                 }),
+                 35601);
+        QCOMPARE(tree.Nodes.Count(), 3);
+        QCOMPARE(ErrorNumberOf([&] { tree.Nodes.AddChildren(Node(), {}); }), 91);
+        // A sorted parent sorts them in.
+        tree.Nodes("t").SetSorted(true);
+        tree.Nodes.AddChildren(tree.Nodes("t"), {{"t.c", "C"}, {"t.0", "0"}});
+        QCOMPARE(childTexts(tree, "t"), QString("0|a|b|C"));
+    }
+
     void sortedChildrenIgnoreCase() {
         TreeView tree;
         tree.Nodes.Add({}, tvwLast, "VBScript", "VBScript");

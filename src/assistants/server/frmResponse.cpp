@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
+#include "database/mdlConnection.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"

@@ -3,6 +3,7 @@
 #include "assistants/server/frmCDO.h"
 #include "base/Globals.h"
 #include "base/mdlUtil.h"
+#include "database/mdlConnection.h"
 #include "platform/Dialogs.h"
 #include "platform/Keys.h"
 #include "platform/VbError.h"

@@ -1,0 +1,20 @@
+// The current-connection property set: the connection chosen in the connection dialog, as the ADO
+// connection assistant and the form assistant each hold one (the dialog writes the set of the caller
+// that opened it). It lives and dies with its form's instance.
+#pragma once
+
+#include <QString>
+
+class CurrentConnection {
+public:
+    QString strServerProp;
+    QString strDatabaseProp;
+    QString strDatabaseTypeProp; // "Access" or "SQL Server"
+    QString strUserIDProp;       // "Trusted" for a trusted login; blank: no connection was chosen
+    QString strPasswordProp;
+
+    // A connection was chosen: the user, trimmed of blanks, is not empty.
+    bool HasUserID() const;
+    // The chosen login is trusted (the user reads "Trusted").
+    bool Trusted() const;
+};

@@ -1,0 +1,64 @@
+// The connection variables the database tools share: what the connection dialog last applied, the
+// Access file picked, the ASP.NET data mode and the names the data-server tree hands to the code
+// writers. One copy for the whole program; the dialogs read and write them by name.
+#pragma once
+
+#include <QString>
+
+// The DSN-less connection-string expression of the connection dialog (a VBScript expression with
+// " & _" line continuations), what follows ".Open " in generated ADO code, and the kind of the
+// connection last applied: "odbc", "ole" or "sql".
+extern QString gBuiltConnString;
+extern QString gConnOpenString;
+extern QString gConnKind;
+
+// The server, user and password pieces of the connection string (with their keywords and quotes),
+// "Trusted" as the user of a trusted login, plain values in ASP.NET mode; the data-server tree sets
+// them from its node keys (user "Trusted" with password "Connection" marks a trusted login there).
+extern QString gConnServerPart;
+extern QString gConnUserId;
+extern QString gConnPassword;
+
+// The plain server, user and password typed in the connection dialog (for test connections) and the
+// server database whose tables are listed.
+extern QString gSqlServerName;
+extern QString gSqlUserId;
+extern QString gSqlPassword;
+extern QString gSqlDatabaseName;
+// The server login is trusted (no user or password is sent).
+extern bool gConnTrusted;
+// The server and database of the current connection.
+extern QString gConnServer;
+extern QString gConnDatabase;
+
+// The Access-role database: its password (passed as ";pwd=" + it to every open that takes one), the
+// file picked last (relative to the current document, or as typed), the full path of the file picked
+// in the connection dialog, and the database of the current connection.
+extern QString gDatabasePassword;
+extern QString gPickedAccessDb;
+extern QString gPickedAccessDbFullPath;
+extern QString gAccessDbPath;
+
+// Generated ASP.NET data code: SqlClient (server) or OleDb (Access) classes, "dataset" or
+// "dataReader" style, the server, user ("Trusted" for a trusted login) and password it uses, and the
+// ID of the data control being generated or bound to.
+extern bool gDotNetSqlClient;
+extern bool gDotNetOleDb;
+extern QString gDotNetDataStyle;
+extern QString gDotNetServer;
+extern QString gDotNetUserId;
+extern QString gDotNetPassword;
+extern QString gDataControlId;
+
+// Handed between the data-server tree and the code writers: the table for the next ADO code, the
+// recordset variable of the ADO code being written, the table chosen for "Insert Form".
+extern QString gSelectedTable;
+extern QString gCurrentRsName;
+extern QString gDataServerTable;
+
+namespace mdlConnection {
+
+// Every connection variable back to its value at start (empty texts, False flags).
+void Reset();
+
+} // namespace mdlConnection
