@@ -140,23 +140,26 @@ private slots:
     }
 
     void hiddenInsertMenuItems() {
+        // The links pane has a menu of that name too: take the Insert menu's own submenu.
+        QMenu* linkMenu = nullptr;
+        for (QAction* a : mainFrame().mnuInsert->actions())
+            if (a->menu() && a->menu()->objectName() == "mnuLink") linkMenu = a->menu();
+        QVERIFY(linkMenu);
+        QCOMPARE(linkMenu->title(), QString("Lin&k"));
         struct Item {
             const char* name;
             const char* caption;
-            const char* menu;
+            QMenu* menu;
         };
         for (const Item& item :
-             {Item{"mnuInsertAnchor", "&Anchor", "mnuInsert"}, Item{"mnuInsertLink", "&Link", "mnuLink"},
-              Item{"mnuInsertMailto", "MailTo", "mnuLink"}, Item{"mnuInsertImage", "&Image", "mnuInsert"}}) {
+             {Item{"mnuInsertAnchor", "&Anchor", mainFrame().mnuInsert},
+              Item{"mnuInsertLink", "&Link", linkMenu}, Item{"mnuInsertMailto", "MailTo", linkMenu},
+              Item{"mnuInsertImage", "&Image", mainFrame().mnuInsert}}) {
             auto* action = mainFrame().findChild<QAction*>(item.name);
             QVERIFY2(action, item.name);
             QCOMPARE(action->text(), QString(item.caption));
-            auto* menu = mainFrame().findChild<QMenu*>(item.menu);
-            QVERIFY2(menu && menu->actions().contains(action), item.name);
+            QVERIFY2(item.menu->actions().contains(action), item.name);
         }
-        QCOMPARE(mainFrame().findChild<QMenu*>("mnuLink")->title(), QString("Lin&k"));
-        QVERIFY(mainFrame().mnuInsert->actions().contains(
-            mainFrame().findChild<QMenu*>("mnuLink")->menuAction()));
     }
 
     // MailTo keeps the caret where the mail dialog's Cancel puts it back.

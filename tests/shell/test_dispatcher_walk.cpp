@@ -19,6 +19,7 @@ const QStringList kNotBuiltYet = {
 // Built handlers that no row names: run by name from the code that calls them.
 const QStringList kNamedCallers = {
     QStringLiteral("frmOptions.ShowModal"), // File > Preferences (frmMain.mnuUnderFile)
+    QStringLiteral("mdlTree.DoAspNetNode"), // the ASP.NET tools' own rows (commands/AspNetTools)
 };
 
 // The table's name for a tool that runs nothing by design.

@@ -6,22 +6,19 @@
 #include "platform/FileIO.h"
 #include "platform/Form.h"
 #include "platform/Registry.h"
-#include "shell/mdlMain.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdlib>
-#include <unistd.h>
+
+#include <memory>
 
 namespace testenv {
 
-static QTemporaryDir* g_root = nullptr;
-// The main frame's hand-off channel, a socket in the system's temporary folder: the frame of a test
-// program is never unloaded, so its socket is removed when the program ends.
-static QByteArray* g_channel = nullptr;
+// Removed with everything in it when the program ends: its folders, files and the frame's sockets.
+static std::unique_ptr<QTemporaryDir> g_root;
 
 static void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -39,14 +36,7 @@ static void copyTree(const QString& from, const QString& to) {
 
 void Init() {
     if (!g_root) {
-        g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
-        g_root->setAutoRemove(true);
-        // The run's folder goes when the test program ends, leaving nothing in the shared temp folder.
-        std::atexit([] {
-            delete g_root;
-            g_root = nullptr;
-            if (g_channel) ::unlink(g_channel->constData());
-        });
+        g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
     }
     const QString root = g_root->path();
     QDir().mkpath(root + QStringLiteral("/config"));
@@ -65,9 +55,6 @@ void Init() {
     // Qt's own temporary files and the single-instance channel's socket and lock go there too.
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/temp")));
     vb::App().ResetPath();
-    if (!g_channel)
-        g_channel =
-            new QByteArray(QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + mdlMain::ChannelName()));
     vb::Dialogs::SetScripted(true);
     vb::Desktop::SetRecording(true);
     ResetCase();
