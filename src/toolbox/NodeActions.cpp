@@ -2,9 +2,15 @@
 // nothing (the dispatcher still gives the focus back).
 #include "toolbox/NodeActions.h"
 
+#include "platform/TreeView.h"
+#include "shell/frmMain.h"
+
 namespace mdlTree {
 
-void DoAspNode(const vb::Node&) {}
+void DoAspNode(const vb::Node& node) {
+    if (node.Text() == QLatin1String("ADO Connection"))
+        frmMain::instance().OpenAssistant(QStringLiteral("frmADOConnect"));
+}
 void DoHtmlNode(const vb::Node&) {}
 void DoJavascriptNode(const vb::Node&) {}
 void DoPhpNode(const vb::Node&) {}
