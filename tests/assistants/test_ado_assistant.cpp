@@ -69,7 +69,8 @@ private slots:
         gSqlVarName = "MySQL";
         gDefaultDsnName.clear();
         gTableBorderWidth = 1;
-        gTableHeaderColorText = gTableHeaderFontColorText = gTableCellColorText = gTableCellFontColorText = "";
+        gTableHeaderColorText = gTableHeaderFontColorText = gTableCellColorText = gTableCellFontColorText =
+            "";
     }
     void cleanup() {
         frmDSNLess::UnloadDefault();
@@ -100,7 +101,8 @@ private slots:
     void composed_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("block, DSN") << AdoCode::ConnectionBlock(kNames, X("^DSN=shop^"), "Select * from people")
+        QTest::newRow("block, DSN") << AdoCode::ConnectionBlock(kNames, X("^DSN=shop^"),
+                                                                "Select * from people")
                                     << X(kBlockDsn);
         QTest::newRow("block, DSN-less expression")
             << AdoCode::ConnectionBlock(kNames, X("^PROVIDER=SQLOLEDB;^ & _|^DATA SOURCE=db1;^"), "Select 1")
@@ -111,12 +113,13 @@ private slots:
             << X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^DSN=shop^|"
                  "MySQL=^Select *^ & vbCrLf & ^from people^|Set MyRs=MyConn.Execute(MySQL)|%>");
         QTest::newRow("block, a builder's quotes stay")
-            << AdoCode::ConnectionBlock(kNames, X("^DSN=shop^"), X("Insert into t ([a]) VALUES ('^ & a & ^')"))
+            << AdoCode::ConnectionBlock(kNames, X("^DSN=shop^"),
+                                        X("Insert into t ([a]) VALUES ('^ & a & ^')"))
             << X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^DSN=shop^|"
                  "MySQL=^Insert into t ([a]) VALUES ('^ & a & ^')^|Set MyRs=MyConn.Execute(MySQL)|%>");
-        QTest::newRow("none, select") << AdoCode::NoneOutput(kNames, true).at(0).text +
-                                             AdoCode::NoneOutput(kNames, true).at(1).text
-                                      << X("|||<%MyRs.close|Set MyRs= Nothing|MyConn.Close|set MyConn=nothing%>");
+        QTest::newRow("none, select")
+            << AdoCode::NoneOutput(kNames, true).at(0).text + AdoCode::NoneOutput(kNames, true).at(1).text
+            << X("|||<%MyRs.close|Set MyRs= Nothing|MyConn.Close|set MyConn=nothing%>");
         QTest::newRow("none, other") << AdoCode::NoneOutput(kNames, false).at(0).text +
                                             AdoCode::NoneOutput(kNames, false).at(1).text
                                      << X("|||<% |MyConn.Close|set MyConn=nothing | %>");
@@ -126,29 +129,34 @@ private slots:
             list += p.text;
         QTest::newRow("select list")
             << list
-            << X("<% If MyRs.EOF Then|Response.write ^no data found^|MyConn.Close|Set MyConn = Nothing|Response.end|"
+            << X("<% If MyRs.EOF Then|Response.write ^no data found^|MyConn.Close|Set MyConn = "
+                 "Nothing|Response.end|"
                  "End If|%>|<!-- Don't forget to put your Action File Name here: -->|<form action="
-                 "^ActionFileNameGoesHere.asp^method=^post^>|<!-- Don't forget to put your Select List Name here: -->|"
-                 "<Select name=^SelectListNameGoesHere^ >|<%|'Now we pull the data from the database|do until "
+                 "^ActionFileNameGoesHere.asp^method=^post^>|<!-- Don't forget to put your Select List Name "
+                 "here: -->|"
+                 "<Select name=^SelectListNameGoesHere^ >|<%|'Now we pull the data from the database|do "
+                 "until "
                  "MyRs.eof %>|<option value=^<%=MyRs(0)%>^><%=MyRs(0)%></option>|<%|MyRs.MoveNext|Loop|%>|"
                  "</select>|</form>|");
 
         AdoCode::TableChoices c{kNames, true, false, false, "id", 2, "#H", "#F", "#C", "#D"};
-        QTest::newRow("table, no links") << AdoCode::Table(c).text
-                                         << tableHead("") + X(kTableTail) +
-                                                X("<%MyRs.movenext|loop%>|</table>|") + X(kClose);
+        QTest::newRow("table, no links")
+            << AdoCode::Table(c).text
+            << tableHead("") + X(kTableTail) + X("<%MyRs.movenext|loop%>|</table>|") + X(kClose);
         c.deleteLinks = c.editLinks = true;
         QTest::newRow("table, links")
             << AdoCode::Table(c).text
             << tableHead("<td><font color=^#F^>------</font></td><td><font color=^#F^>-----</font></td>") +
-                   X("<td align=^Center^ valign=^Top^>|<font color=^#D^><A HREF=^DelRespond.asp?which=<%=MyRs(^id^)"
+                   X("<td align=^Center^ valign=^Top^>|<font color=^#D^><A "
+                     "HREF=^DelRespond.asp?which=<%=MyRs(^id^)"
                      "%>^>Delete</A></font></td>|<td align=^Center^ valign=^Top^>|<font color=^#D^><A HREF="
                      "^Edit1.asp?which=<%=MyRs(^id^)%>^>Edit</A></font></td>|") +
                    X(kTableTail) + X("<%MyRs.movenext|loop%>|</table>|") + X(kClose);
         c.select = false;
         c.deleteLinks = c.editLinks = false;
         QTest::newRow("table, not a select")
-            << AdoCode::Table(c).text << tableHead("") + X(kTableTail) + X("<% |MyConn.Close|set MyConn=nothing | %>");
+            << AdoCode::Table(c).text
+            << tableHead("") + X(kTableTail) + X("<% |MyConn.Close|set MyConn=nothing | %>");
     }
     void composed() {
         QFETCH(QString, code);
@@ -162,7 +170,8 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("none") << QStringList{} << QStringList{};
-        QTest::newRow("order kept") << QStringList{"zeta", "alpha", "mid"} << QStringList{"zeta", "alpha", "mid"};
+        QTest::newRow("order kept") << QStringList{"zeta", "alpha", "mid"}
+                                    << QStringList{"zeta", "alpha", "mid"};
         QTest::newRow("blank names skipped") << QStringList{"a", "   ", "", "b"} << QStringList{"a", "b"};
         QTest::newRow("adjacent repeats once") << QStringList{"a", "a", "a", "b"} << QStringList{"a", "b"};
         QTest::newRow("repeats apart stay") << QStringList{"a", "b", "a"} << QStringList{"a", "b", "a"};
@@ -219,9 +228,10 @@ private slots:
         d.chkNone->SetValue(true);
         d.cmdApply->DoClick();
         QVERIFY(!frmADOConnect::HasInstance());
-        const QString code = X("<% Set cn=Server.CreateObject(^ADODB.Connection^)|cn.Open ^DSN=shop^|"
-                               "q=^Select * from people^|Set rs=cn.Execute(q)|%>|||<%rs.close|Set rs= Nothing|"
-                               "cn.Close|set cn=nothing%>");
+        const QString code =
+            X("<% Set cn=Server.CreateObject(^ADODB.Connection^)|cn.Open ^DSN=shop^|"
+              "q=^Select * from people^|Set rs=cn.Execute(q)|%>|||<%rs.close|Set rs= Nothing|"
+              "cn.Close|set cn=nothing%>");
         QCOMPARE(w->txtEdit->Text(), "A" + code + "B");
         QCOMPARE(w->txtEdit->SelStart(), qsizetype(1 + code.size()));
         QCOMPARE(w->txtEdit->ColorAt(1), mdlColor::kScriptColor);
@@ -253,10 +263,12 @@ private slots:
         d.chkNone->SetValue(true);
         d.cmdApply->DoClick();
         // A statement in small letters is a select too: the recordset is closed.
-        QCOMPARE(w->txtEdit->Text(),
-                 X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^PROVIDER=SQLOLEDB;^ & _|"
-                   "^DATA SOURCE=db1;^|MySQL=^select name from t^|Set MyRs=MyConn.Execute(MySQL)|%>|||<%MyRs.close|"
-                   "Set MyRs= Nothing|MyConn.Close|set MyConn=nothing%>"));
+        QCOMPARE(
+            w->txtEdit->Text(),
+            X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^PROVIDER=SQLOLEDB;^ & _|"
+              "^DATA SOURCE=db1;^|MySQL=^select name from t^|Set "
+              "MyRs=MyConn.Execute(MySQL)|%>|||<%MyRs.close|"
+              "Set MyRs= Nothing|MyConn.Close|set MyConn=nothing%>"));
         QVERIFY(gBuiltConnString.isEmpty());
     }
 
@@ -424,8 +436,9 @@ private slots:
         QCOMPARE(gConnPassword, QString("pw"));
         QVERIFY(gSelectedTable.isEmpty());
         const QString text = w->txtEdit->Text();
-        QVERIFY(text.startsWith(X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^PROVIDER="
-                                  "SQLOLEDB;^|MySQL=^Select * from Orders^|")));
+        QVERIFY(
+            text.startsWith(X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^PROVIDER="
+                              "SQLOLEDB;^|MySQL=^Select * from Orders^|")));
         QVERIFY(text.contains("<table border="));
         QVERIFY(!text.contains("DelRespond.asp"));
         QVERIFY(text.endsWith(X(kClose)));

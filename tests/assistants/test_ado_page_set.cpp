@@ -99,8 +99,8 @@ private slots:
         gConnVarName = "MyConn";
         gRsVarName = "MyRs";
         gSqlVarName = "MySQL";
-        for (const QString& name : {"search1.asp", "DelRespond.asp", "Edit1.asp", "Edit2.asp"})
-            QFile::remove(testenv::TempFolder() + "/" + name);
+        for (const char* name : {"search1.asp", "DelRespond.asp", "Edit1.asp", "Edit2.asp"})
+            QFile::remove(testenv::TempFolder() + "/" + QLatin1String(name));
         m_db = testenv::MakeFolder("db") + "/shop.db";
         testenv::MakeSqliteFile(m_db, "CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, city TEXT);"
                                       "INSERT INTO people VALUES (1, 'Ann', 'Oslo');"
@@ -132,14 +132,16 @@ private slots:
             << page(AdoCode::DeletePage(pageSet({"id", "name"}, 1)));
         const QString row = "|\t<tr>|\t\t<td align=^right^>%1</td>|\t\t<td> <input name=^%1^ type=^text^ "
                             "value=^<%=Server.HTMLEncode(MyRs(^%1^) & ^^) %>^></td>|\t</tr>";
-        const QString form = "<FORM ACTION=^Edit2.asp^METHOD=POST>|<table>||||" + row.arg("id") + row.arg("name") +
-                             "|\t<tr>|\t\t<td align=^right^><INPUT NAME=^Submit^ TYPE=Submit Value=^Update^></td>|"
-                             "\t\t<td><INPUT NAME=^Reset^ TYPE=Reset Value=^Reset^></td>|\t</tr>|</table>|</FORM>|"
-                             "<%|MyRs.close|Set MyRs= Nothing|MyConn.Close|set MyConn=nothing|%>";
+        const QString form =
+            "<FORM ACTION=^Edit2.asp^METHOD=POST>|<table>||||" + row.arg("id") + row.arg("name") +
+            "|\t<tr>|\t\t<td align=^right^><INPUT NAME=^Submit^ TYPE=Submit Value=^Update^></td>|"
+            "\t\t<td><INPUT NAME=^Reset^ TYPE=Reset Value=^Reset^></td>|\t</tr>|</table>|</FORM>|"
+            "<%|MyRs.close|Set MyRs= Nothing|MyConn.Close|set MyConn=nothing|%>";
         QTest::newRow("edit form, one key")
             << page(AdoCode::EditPage1(pageSet({"id", "name"})))
             << X(which + open +
-                 "MySQL=^Select * from people Where id=^ & CLng(which)|Set MyRs=MyConn.Execute(MySQL)|%>||" + form);
+                 "MySQL=^Select * from people Where id=^ & CLng(which)|Set MyRs=MyConn.Execute(MySQL)|%>||" +
+                 form);
         QTest::newRow("edit form, several keys")
             << page(AdoCode::EditPage1(pageSet({"id", "name"}, 2)))
             << X(which + open +
@@ -153,16 +155,19 @@ private slots:
                             "MySQL = MySQL & ^[city] = '^& strcity &^'^|";
         QTest::newRow("update page, one key")
             << page(AdoCode::EditPage2(pageSet(), {"id", "name", "city"}))
-            << X(reads.arg("id") + reads.arg("name") + reads.arg("city") + "<% which = strid %>||" + open + set +
-                 "MySQL = MySQL & ^ Where id=^ & CLng(which)|Set MyRs=MyConn.Execute(MySQL)|%>||" + tail);
+            << X(reads.arg("id") + reads.arg("name") + reads.arg("city") + "<% which = strid %>||" + open +
+                 set + "MySQL = MySQL & ^ Where id=^ & CLng(which)|Set MyRs=MyConn.Execute(MySQL)|%>||" +
+                 tail);
         QTest::newRow("update page, key last")
             << page(AdoCode::EditPage2(pageSet({"name", "city", "id"}), {"name", "city", "id"}))
-            << X(reads.arg("name") + reads.arg("city") + reads.arg("id") + "<% which = strid %>||" + open + set +
-                 "MySQL = MySQL & ^ Where id=^ & CLng(which)|Set MyRs=MyConn.Execute(MySQL)|%>||" + tail);
+            << X(reads.arg("name") + reads.arg("city") + reads.arg("id") + "<% which = strid %>||" + open +
+                 set + "MySQL = MySQL & ^ Where id=^ & CLng(which)|Set MyRs=MyConn.Execute(MySQL)|%>||" +
+                 tail);
         QTest::newRow("update page, several keys")
             << page(AdoCode::EditPage2(pageSet({"id", "name", "city"}, 2), {"id", "name", "city"}))
-            << X(reads.arg("id") + reads.arg("name") + reads.arg("city") + "<% which = strid %>||" + open + set +
-                 "MySQL = MySQL & ^ Where id='^ & which & ^'^|Set MyRs=MyConn.Execute(MySQL)|%>||" + tail);
+            << X(reads.arg("id") + reads.arg("name") + reads.arg("city") + "<% which = strid %>||" + open +
+                 set + "MySQL = MySQL & ^ Where id='^ & which & ^'^|Set MyRs=MyConn.Execute(MySQL)|%>||" +
+                 tail);
     }
     void pages() {
         QFETCH(QString, code);
@@ -184,9 +189,19 @@ private slots:
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
 
         // The document: its table and nothing else, its own name, the caret before "</body>".
-        AdoCode::TableChoices c{d.Names(), true, true, true, "id"};
-        const QString block = X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^DSN=shop^|"
-                                "MySQL=^Select * from people^|Set MyRs=MyConn.Execute(MySQL)|%>");
+        AdoCode::TableChoices c{{"MyConn", "MyRs", "MySQL"},
+                                true,
+                                true,
+                                true,
+                                "id",
+                                gTableBorderWidth,
+                                gTableHeaderColorText,
+                                gTableHeaderFontColorText,
+                                gTableCellColorText,
+                                gTableCellFontColorText};
+        const QString block =
+            X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^DSN=shop^|"
+              "MySQL=^Select * from people^|Set MyRs=MyConn.Execute(MySQL)|%>");
         const QString docText = kPage.left(kCaret) + block + AdoCode::Table(c).text + kPage.mid(kCaret);
         QCOMPARE(doc->txtEdit->Text(), docText);
         QCOMPARE(doc->txtEdit->FileName, QString("/srv/site/people.asp"));
@@ -297,8 +312,8 @@ private slots:
     void updateChangesOneRow() {
         testenv::vbs::State s;
         s.request = {{"id", "2"}, {"name", "O'Brien"}, {"city", "Cork"}};
-        const QString sql = testenv::vbs::Run(page(AdoCode::EditPage2(pageSet(), {"id", "name", "city"})),
-                                              "MySQL", s);
+        const QString sql =
+            testenv::vbs::Run(page(AdoCode::EditPage2(pageSet(), {"id", "name", "city"})), "MySQL", s);
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
         QCOMPARE(sql, QString("UPDATE people SET [name] = 'O''Brien', [city] = 'Cork' Where id=2"));
         ado::Connection conn;
@@ -308,7 +323,8 @@ private slots:
         QCOMPARE(affected, 1LL);
         QCOMPARE(testenv::QuerySqlite(m_db, "SELECT name || '/' || city FROM people WHERE id=2"),
                  QString("O'Brien/Cork"));
-        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT name || '/' || city FROM people WHERE id=1"), QString("Ann/Oslo"));
+        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT name || '/' || city FROM people WHERE id=1"),
+                 QString("Ann/Oslo"));
     }
 
     void editSelectRuns() {
@@ -345,7 +361,8 @@ private slots:
     void quotedKeyStaysAValue() {
         testenv::vbs::State s;
         s.request = {{"which", "x' OR 'a'='a"}};
-        const QString sql = testenv::vbs::Run(page(AdoCode::EditPage1(pageSet({"id", "name"}, 2))), "MySQL", s);
+        const QString sql =
+            testenv::vbs::Run(page(AdoCode::EditPage1(pageSet({"id", "name"}, 2))), "MySQL", s);
         QCOMPARE(sql, QString("Select * from people Where id='x'' OR ''a''=''a'"));
         ado::Connection conn;
         conn.Open("DSN=shop");
@@ -355,7 +372,8 @@ private slots:
     void insertWithAnApostrophe() {
         const QString statement =
             frmInsert::Statement("Insert into people (", {"name", "city"}, {"strName", "strCity"});
-        const QString block = AdoCode::ConnectionBlock({"MyConn", "MyRs", "MySQL"}, X("^DSN=shop^"), statement);
+        const QString block =
+            AdoCode::ConnectionBlock({"MyConn", "MyRs", "MySQL"}, X("^DSN=shop^"), statement);
         testenv::vbs::State s;
         s.variables = {{"strname", "O'Hara"}, {"strcity", "St. John's"}};
         const QString sql = testenv::vbs::Run(block, "MySQL", s);
@@ -366,7 +384,8 @@ private slots:
         long long affected = 0;
         conn.Execute(sql, &affected);
         QCOMPARE(affected, 1LL);
-        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT city FROM people WHERE name='O''Hara'"), QString("St. John's"));
+        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT city FROM people WHERE name='O''Hara'"),
+                 QString("St. John's"));
     }
 };
 

@@ -69,12 +69,13 @@ private slots:
     void variableScan_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("one blank after <%") << "<% strName=Request.Form(\"name\") %>" << QStringList{"strName"};
+        QTest::newRow("one blank after <%")
+            << "<% strName=Request.Form(\"name\") %>" << QStringList{"strName"};
         QTest::newRow("no blank after <%") << "<%strName=Request(\"name\")%>" << QStringList{"strName"};
-        QTest::newRow("several blanks and a tab") << "<%  \tx = y =request.querystring(\"a\")%>"
-                                                  << QStringList{"x"};
-        QTest::newRow("line break after <%") << "<%\r\nstrCity=Request.Form(\"city\")\r\n%>"
-                                             << QStringList{"strCity"};
+        QTest::newRow("several blanks and a tab")
+            << "<%  \tx = y =request.querystring(\"a\")%>" << QStringList{"x"};
+        QTest::newRow("line break after <%")
+            << "<%\r\nstrCity=Request.Form(\"city\")\r\n%>" << QStringList{"strCity"};
         QTest::newRow("letter case of Request") << "<% a=REQUEST(\"a\") %>" << QStringList{"a"};
         QTest::newRow("not from Request, then from it")
             << "<% a=5 %><% b=Request(\"b\") %>" << QStringList{"b"};
@@ -100,11 +101,12 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString r = "Replace(%1, \"'\", \"''\")";
         QTest::newRow("two and two") << QStringList{"F1", "F2"} << QStringList{"V1", "V2"}
-                                     << "Insert into T ([F1], [F2]) VALUES ('\" & " + r.arg("V1") + " & \"', \" & \"'\" & " +
-                                            r.arg("V2") + " & \"')";
+                                     << "Insert into T ([F1], [F2]) VALUES ('\" & " + r.arg("V1") +
+                                            " & \"', \" & \"'\" & " + r.arg("V2") + " & \"')";
         QTest::newRow("one and one") << QStringList{"F"} << QStringList{"V"}
                                      << "Insert into T ([F]) VALUES ('\" & " + r.arg("V") + " & \"')";
-        QTest::newRow("no variables") << QStringList{"F"} << QStringList{} << "Insert into T ([F]) VALUES ('\" & ";
+        QTest::newRow("no variables")
+            << QStringList{"F"} << QStringList{} << "Insert into T ([F]) VALUES ('\" & ";
         QTest::newRow("no fields") << QStringList{} << QStringList{"V"}
                                    << "Insert into T () VALUES ('\" & " + r.arg("V") + " & \"')";
         QTest::newRow("an empty typed field") << QStringList{""} << QStringList{"V"}
@@ -118,8 +120,8 @@ private slots:
     }
 
     void variablesOfThePageAtLoad() {
-        frmEdit* w = testenv::OpenEditor("<% strName=Request.Form(\"n\") %>\r\n<% x=1 %>\r\n<% strCity=Request(\"c\") %>",
-                                         3);
+        frmEdit* w = testenv::OpenEditor(
+            "<% strName=Request.Form(\"n\") %>\r\n<% x=1 %>\r\n<% strCity=Request(\"c\") %>", 3);
         frmInsert& b = openBuilder();
         QCOMPARE(items(*b.lstVariables), (QStringList{"strName", "strCity"}));
         QCOMPARE(w->txtEdit->SelStart(), qsizetype(3));
@@ -150,8 +152,8 @@ private slots:
         QVERIFY(b.cmdApply->Enabled() && b.lstFields->Enabled());
         b.cmdApply->DoClick();
         QVERIFY(!frmInsert::HasInstance());
-        QCOMPARE(d.rtbSQL->Text(), frmInsert::Statement("Insert into people (", {"name", "city"},
-                                                        {"strName", "strCity"}));
+        QCOMPARE(d.rtbSQL->Text(),
+                 frmInsert::Statement("Insert into people (", {"name", "city"}, {"strName", "strCity"}));
         QVERIFY(d.chkNone->Value());
         QVERIFY(!d.chkTable->Enabled());
         QVERIFY(!d.chkDelete->Enabled());
