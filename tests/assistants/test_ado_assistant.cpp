@@ -9,11 +9,13 @@
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
+#include "platform/TreeView.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
 #include "support/TestEnv.h"
+#include "toolbox/NodeActions.h"
 #include "writing/mdlColor.h"
 
 #include <QtTest>
@@ -469,9 +471,38 @@ private slots:
 
     void openedFromTheTagTree() {
         testenv::OpenEditor();
-        QVERIFY(frmMain::instance().HasAssistant("frmADOConnect"));
-        frmMain::instance().OpenAssistant("frmADOConnect");
+        vb::TreeView tree;
+        const vb::Node node = tree.Nodes.Add({}, vb::tvwLast, "", "ADO Connection");
+        mdlTree::DoAspNode(node);
         QVERIFY(frmADOConnect::HasInstance() && frmADOConnect::instance().Visible());
+    }
+
+    void builderButtons() {
+        testenv::OpenEditor();
+        QStringList opened;
+        frmMain::instance().AssistantOpeners.insert("frmSQL", [&] { opened << "frmSQL"; });
+        frmMain::instance().AssistantOpeners.insert("frmInsert", [&] { opened << "frmInsert"; });
+        frmADOConnect& d = openAssistant();
+        d.txtPWD->SetText("pw");
+        d.ConnectionProps.strUserIDProp = "sa";
+        gPickedAccessDb = "old.mdb";
+        d.chkTable->SetEnabled(false);
+        d.rtbSQL->SetText("typed");
+        d.CMDsql->DoClick();
+        QCOMPARE(d.rtbSQL->Text(), QString("Select * from "));
+        QCOMPARE(gDatabasePassword, QString("pw"));
+        QVERIFY(d.chkTable->Enabled());
+        QVERIFY(d.ConnectionProps.strUserIDProp.isEmpty());
+        QVERIFY(gPickedAccessDb.isEmpty());
+        QVERIFY(!gSqlDeleteMode);
+        d.cmdDelete->DoClick();
+        QCOMPARE(d.rtbSQL->Text(), QString("Delete * from "));
+        QVERIFY(d.chkNone->Value());
+        QVERIFY(!d.chkDelete->Enabled());
+        QVERIFY(gSqlDeleteMode);
+        d.cmdInsert->DoClick();
+        QCOMPARE(opened, (QStringList{"frmSQL", "frmSQL", "frmInsert"}));
+        frmMain::instance().AssistantOpeners.clear();
     }
 
     void cancelAndEscape() {
