@@ -1,6 +1,6 @@
+#include "shell/WebrixApplication.h"
 #include "shell/mdlMain.h"
 
-#include <QApplication>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    WebrixApplication app(argc, argv);
     return mdlMain::Main(app);
 }

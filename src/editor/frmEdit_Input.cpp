@@ -11,7 +11,6 @@
 
 #include <QMenu>
 
-using vb::vbCrLf;
 using vb::vbTab;
 
 void frmEdit::txtEdit_Change() {
@@ -55,7 +54,7 @@ void frmEdit::txtEdit_KeyDown(int& KeyCode, int Shift) {
     QString block;
     if (Shift & vb::vbShiftMask) {
         gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
-        block = txtEdit->SelText().replace(vbCrLf + vbTab, vbCrLf);
+        block = txtEdit->SelText().replace(txtEdit->LineBreak() + vbTab, txtEdit->LineBreak());
         if (block.startsWith(vbTab)) block.remove(0, 1);
         if (txtEdit->SelLength() == 0) {
             KeyCode = 0; // Shift+Tab with nothing selected changes nothing
@@ -64,7 +63,7 @@ void frmEdit::txtEdit_KeyDown(int& KeyCode, int Shift) {
     } else {
         if (txtEdit->SelLength() == 0) return; // the control types the tab
         gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
-        block = vbTab + txtEdit->SelText().replace(vbCrLf, vbCrLf + vbTab);
+        block = vbTab + txtEdit->SelText().replace(txtEdit->LineBreak(), txtEdit->LineBreak() + vbTab);
     }
     txtEdit->SetSelText(block);
     txtEdit->SetSelStart(gSavedSelStart);
@@ -77,13 +76,17 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
     vb::RichTextBox& txt = *txtEdit;
     if (KeyAscii == vb::vbKeyReturn) {
         KeyAscii = 0;
+        // The new line ends in the page's own line break, so an LF page stays LF.
+        const QString br = txt.LineBreak();
         const qsizetype caret = txt.SelStart();
         qsizetype p = 0;
         if (caret > 1) {
             p = caret - 1; // 1-based: the second character before the caret
             while (p != 0) {
                 QChar c = txt.Text().at(p - 1);
-                if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) break;
+                if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                    c == QLatin1Char('\r'))
+                    break;
                 --p;
             }
             txt.SetFocus();
@@ -93,17 +96,18 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
             txt.SetSelStart(caret - 5);
             txt.SetSelLength(5);
             txt.SetSelText(QStringLiteral("End If"));
-            txt.SetSelText(vbCrLf);
+            txt.SetSelText(br);
         } else {
-            txt.SetSelText(vbCrLf);
+            txt.SetSelText(br);
             const qsizetype now = txt.SelStart();
+            const qsizetype brLen = br.size();
             if (now > 2) {
-                // The line on which Enter was pressed: after the last CR LF ending before the new one.
-                qsizetype cr = vb::InStrRev(txt.Text(), vbCrLf, now - 2);
-                qsizetype lineStart = cr == 0 ? 0 : cr + 1;
+                // The line on which Enter was pressed: after the last line break ending before the new one.
+                qsizetype found = vb::InStrRev(txt.Text(), br, now - brLen);
+                qsizetype lineStart = found == 0 ? 0 : found - 1 + brLen;
                 const QString& text = txt.Text();
                 qsizetype tabs = 0;
-                while (lineStart + tabs < now - 2 && text.at(lineStart + tabs) == QLatin1Char('\t'))
+                while (lineStart + tabs < now - brLen && text.at(lineStart + tabs) == QLatin1Char('\t'))
                     ++tabs;
                 for (qsizetype i = 0; i < tabs; ++i)
                     txt.SetSelText(vbTab);
@@ -114,7 +118,7 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
     if (KeyAscii == vb::vbKeySpace && txt.SelLength() > 0) {
         KeyAscii = 0;
         gSavedSelStart = static_cast<qint32>(txt.SelStart());
-        txt.SetSelText(txt.SelText().replace(vbCrLf + vbTab, vbCrLf));
+        txt.SetSelText(txt.SelText().replace(txt.LineBreak() + vbTab, txt.LineBreak()));
         txt.SetSelStart(gSavedSelStart);
         // The block's first line loses its leading tab; a line without one keeps its first character.
         if (gSavedSelStart < txt.Text().size() && txt.Text().at(gSavedSelStart) == QLatin1Char('\t')) {
@@ -124,7 +128,7 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
         txt.SetFocus();
     } else if (KeyAscii == vb::vbKeyTab && txt.SelLength() > 0) {
         gSavedSelStart = static_cast<qint32>(txt.SelStart());
-        txt.SetSelText(txt.SelText().replace(vbCrLf, vbCrLf + vbTab));
+        txt.SetSelText(txt.SelText().replace(txt.LineBreak(), txt.LineBreak() + vbTab));
         txt.SetSelStart(gSavedSelStart);
         txt.SetFocus();
     }

@@ -155,12 +155,13 @@ void frmEdit::AlphaToNum() {
 
 void frmEdit::Cleanup() {
     QString t = txtEdit->Text();
-    t.replace(QStringLiteral("<UL>"), vbCrLf + QStringLiteral("<ul>") + vbCrLf);
-    t.replace(QStringLiteral("<OL>"), vbCrLf + QStringLiteral("<ol>") + vbCrLf);
-    t.replace(QStringLiteral("</UL>"), vbCrLf + QStringLiteral("</ul>") + vbCrLf);
-    t.replace(QStringLiteral("</OL>"), vbCrLf + QStringLiteral("</ol>") + vbCrLf);
-    t.replace(QStringLiteral("</li><li>"),
-              QStringLiteral("</li>") + vbCrLf + vb::vbTab + QStringLiteral("<li>"));
+    // The line breaks it adds are the page's own, so an LF file stays LF.
+    const QString br = txtEdit->LineBreak();
+    t.replace(QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br);
+    t.replace(QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br);
+    t.replace(QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br);
+    t.replace(QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br);
+    t.replace(QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + vb::vbTab + QStringLiteral("<li>"));
     writeWholeText(*txtEdit, t);
 }
 

@@ -93,6 +93,7 @@ CommandBar::~CommandBar() {
     ToolClick = nullptr;
     BandClose = nullptr;
     BandHide = nullptr;
+    QueryFileDrop = nullptr;
     ChildBandChange = nullptr;
     FileDrop = nullptr;
     WindowListEntries = nullptr;
@@ -361,7 +362,7 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        if (!LocalFiles(e->mimeData()).isEmpty()) {
+        if (!LocalFiles(e->mimeData()).isEmpty() && HostTakesDrop()) {
             e->acceptProposedAction();
             return true;
         }
@@ -370,7 +371,7 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
         const QStringList paths = LocalFiles(e->mimeData());
-        if (paths.isEmpty()) break;
+        if (paths.isEmpty() || !HostTakesDrop()) break;
         e->acceptProposedAction();
         if (FileDrop) FileDrop(paths);
         return true;
@@ -397,7 +398,17 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CommandBar::UserClosed(CommandBarBand& band) {
-    if (BandClose) BandClose(band);
+    if (band.Kind() == BandKind::DockingPane) {
+        if (BandHide) BandHide(band, this);
+    } else if (BandClose) {
+        BandClose(band);
+    }
+}
+
+bool CommandBar::HostTakesDrop() {
+    bool accept = false;
+    if (QueryFileDrop) QueryFileDrop(accept);
+    return accept;
 }
 
 // --- placement ---------------------------------------------------------------------------------------

@@ -225,7 +225,8 @@ public:
     // The width the band has on the screen now; setting it resizes a docked pane at once.
     int Width() const;
     void SetWidth(int twips);
-    // Docking panes float in their own window; a toolbar floats only when the user drags it out.
+    // Docking panes and toolbars float in their own window (a toolbar also when the user drags it out);
+    // a floating band keeps its line and offset for when it docks again.
     bool Floating() const;
     void SetFloating(bool on);
     // When set, the band docks again (at its line and offset) the next time it is shown while floating;
@@ -353,14 +354,18 @@ public:
     // Refills the window lists on toolbars (menus refill themselves when they open).
     void RefreshWindowLists();
 
-    // Events. ToolClick: a click or shortcut of a command tool. BandClose: the user closed a band with its
-    // close box (the band is hidden already). BandHide: kept for hosts that handle it; the control raises
-    // it in no case, since every close box raises BandClose. ChildBandChange: another child band came to
-    // the front of a docking pane. FileDrop: local files dropped on a bar or pane.
+    // Events. ToolClick: a click or shortcut of a command tool. One user action that removes a band from
+    // view raises one of two notifications, the band hidden already: BandHide when the user hides a
+    // docking pane (its close box, docked or floating; the pane stays loaded, detail is this control),
+    // BandClose when the user closes a floating toolbar with its close box. ChildBandChange: another child
+    // band came to the front of a docking pane. QueryFileDrop: local files are dragged over a bar or pane;
+    // the drag is taken only when the handler sets accept to true (it starts false), and FileDrop then
+    // brings the dropped files.
     std::function<void(CommandBarTool& tool)> ToolClick;
     std::function<void(CommandBarBand& band)> BandClose;
     std::function<void(CommandBarBand& band, QObject* detail)> BandHide;
     std::function<void(CommandBarBand& child)> ChildBandChange;
+    std::function<void(bool& accept)> QueryFileDrop;
     std::function<void(const QStringList& paths)> FileDrop;
     // Window lists: the host's document windows, and the activation of one of them.
     std::function<QList<WindowListEntry>()> WindowListEntries;
@@ -384,6 +389,7 @@ private:
     void ActivateWindowEntry(CommandBarTool& list, int index, const QString& caption);
     void AcceptDrops(QWidget* w);
     void UserClosed(CommandBarBand& band);
+    bool HostTakesDrop();
     void SyncPlacementFromWidgets();
     void PlaceToolbars(DockSide side);
     void PlaceDocks(DockSide side);

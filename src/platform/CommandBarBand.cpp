@@ -38,6 +38,23 @@ QWidget* MakeArea(QWidget* parent) {
     return area;
 }
 
+// A toolbar floats as Qt leaves one the user dragged off: a frameless tool window of its own that stays
+// an item of the host's layout, so that the user can drag it back into a row.
+void FloatToolBar(QToolBar* bar) {
+    if (bar->isFloating()) return;
+    const bool shown = !bar->isHidden();
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    emit bar->topLevelChanged(true); // the close box shows first, so that the size leaves room for it
+    bar->resize(bar->sizeHint());    // all of it, however wide
+    if (shown) bar->show();
+}
+
+void DockToolBar(QMainWindow* host, QToolBar* bar, DockSide side) {
+    if (!bar->isFloating()) return;
+    host->addToolBar(ToolBarAreaOf(side), bar);
+    emit bar->topLevelChanged(false);
+}
+
 } // namespace
 
 CommandBarBand::CommandBarBand(CommandBar* control, CommandBarBand* parent, BandKind kind,
@@ -176,7 +193,7 @@ void CommandBarBand::ApplyVisible() {
     switch (m_kind) {
     case BandKind::Toolbar:
         if (m_visible && m_dockWhenShown && ToolBar()->isFloating()) {
-            m_control->Host()->addToolBar(ToolBarAreaOf(m_side), ToolBar());
+            DockToolBar(m_control->Host(), ToolBar(), m_side);
             m_dockWhenShown = false;
         }
         m_widget->setVisible(m_visible);
@@ -248,8 +265,10 @@ void CommandBarBand::SetFloating(bool on) {
     if (auto* dock = DockWidget()) {
         dock->setFloating(on);
     } else if (auto* bar = ToolBar()) {
-        // Qt floats a toolbar only under the user's drag; code can dock it again.
-        if (!on && bar->isFloating()) m_control->Host()->addToolBar(ToolBarAreaOf(m_side), bar);
+        if (on)
+            FloatToolBar(bar);
+        else
+            DockToolBar(m_control->Host(), bar, m_side);
     }
 }
 

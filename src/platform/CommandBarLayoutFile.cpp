@@ -157,7 +157,7 @@ bool CommandBar::LoadLayoutChanges(const QString& path) {
         if (o.contains(QStringLiteral("dockedWidth")))
             b->m_dockedWidth = o.value(QStringLiteral("dockedWidth")).toInt();
         b->m_placedByCode = true;
-        if (b->Kind() == BandKind::DockingPane) {
+        if (b->Kind() == BandKind::DockingPane || b->Kind() == BandKind::Toolbar) {
             const bool floating = o.value(QStringLiteral("floating")).toBool(false);
             b->SetFloating(floating);
             if (floating && o.contains(QStringLiteral("floatRect"))) {

@@ -124,6 +124,8 @@ public:
     // save leaves the old file whole. format 1 (text) is the only one written.
     void SaveFile(const QString& path, int format = 1);
     FileIO::Encoding Encoding() const { return m_encoding; }
+    // The document's own line break ("\r\n", "\n" or "\r"): what pasted text and whole-text passes write.
+    const QString& LineBreak() const { return m_break; }
     void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
 
     // Line of a position (0-based, counting CR LF, CR and LF breaks) and first position of a line (-1 past

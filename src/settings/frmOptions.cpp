@@ -672,7 +672,11 @@ void frmOptions::cmdToolboxApply_Click() {
     const qint32 style = TabStyleOf(cboETools->Text());
     if (style >= 0) gToolboxTabStyle = style;
     save(QStringLiteral("OptionsTabSettings"), QString::number(gToolboxTabStyle));
-    if (hooks.SetToolboxTabStyle) hooks.SetToolboxTabStyle(gToolboxTabStyle);
+    // Each change of the band goes on its own: a band that refuses a style still gets its width and
+    // captions, and the dialog says nothing.
+    step([&] {
+        if (hooks.SetToolboxTabStyle) hooks.SetToolboxTabStyle(gToolboxTabStyle);
+    });
     qint32 width = 2800;
     if (optBoth->Value()) {
         gToolboxChildTabStyle = QStringLiteral("Both");
@@ -680,12 +684,18 @@ void frmOptions::cmdToolboxApply_Click() {
     } else {
         gToolboxChildTabStyle = QStringLiteral("Image");
     }
-    if (hooks.SetToolboxDockedWidth) hooks.SetToolboxDockedWidth(width);
+    step([&] {
+        if (hooks.SetToolboxDockedWidth) hooks.SetToolboxDockedWidth(width);
+    });
     save(QStringLiteral("OptionsChildTabSettings"), gToolboxChildTabStyle);
     save(QStringLiteral("OptionsAutoConnect"), vb::CStr(gAutoConnectDataServer));
-    if (hooks.DoTabs) hooks.DoTabs(gToolboxChildTabStyle);
-    if (gToolboxTabStyle == 3 && hooks.doCaptions) hooks.doCaptions();
-    if (hooks.RefreshToolboxBand) hooks.RefreshToolboxBand();
+    step([&] {
+        if (hooks.DoTabs) hooks.DoTabs(gToolboxChildTabStyle);
+        if (gToolboxTabStyle == 3 && hooks.doCaptions) hooks.doCaptions();
+    });
+    step([&] {
+        if (hooks.RefreshToolboxBand) hooks.RefreshToolboxBand();
+    });
 }
 
 // ---- the hidden font group

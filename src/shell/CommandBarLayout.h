@@ -22,11 +22,13 @@
 //   window lists    cb->WindowListEntries = the MDI children's captions and which one is active;
 //                   cb->WindowListActivate = activate child i; call cb->RefreshWindowLists() when children
 //                   open, close, activate or change caption (the Tasks band; menus refill when opened).
-//   band notes      cb->BandClose = the band-closed handler (a close box was used; the band is hidden);
-//                   cb->BandHide is never raised (every close box raises BandClose); its handler's "Boolean
-//                   placement setting" is band.SetDockWhenShown(true); no Boolean-query notification exists.
+//   band notes      cb->BandClose = the band-closed handler (a floating toolbar's close box was used);
+//                   cb->BandHide = the band-hidden handler (a pane's close box was used); the band is
+//                   hidden already for both; BandHide's "Boolean placement setting" is
+//                   band.SetDockWhenShown(true).
 //                   cb->ChildBandChange = the toolbox tab handler (child.Name() is "cbDirLinks", ...).
-//                   cb->FileDrop = open each dropped path.
+//                   cb->QueryFileDrop = the Boolean query: set it to true so that files dragged over the
+//                   bars are taken; cb->FileDrop = open each dropped path.
 //   state routines  cb->Band("miFile").Tool("miFSave").SetEnabled(on); Checked()/SetChecked(); Visible();
 //                   band.SetVisible(on); band.SetDockLine(band.ToolCount() + 1); band.SetDockingOffset(0);
 //                   cb->RecalcLayout(); a missing name raises error 35601 (let it reach the caller).

@@ -120,7 +120,7 @@ std::vector<BandRow> MenuBands() {
           {"-"},
           {"miStyleSheets", "&StyleSheets", "", "miStyleSheets"},
           {"-"},
-          {"miInsertName", "Insert &Name=\"\""},
+          {"miInsertName", "Insert \"&Name=\""},
           {"-"},
           {"miCodeLibrary", "Code Library", "", "miCodeLibrary"}}},
         {"miLink", "Link", popup, "Insert", {{"miLink", "&Link"}, {"miMailTo", "MailTo"}}},

@@ -230,7 +230,12 @@ void frmMain::buildHiddenMenus() {
     mnuLastPosSeparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuLastPosSeparator"));
     mnuInsertPaste =
         AddMenuItem(mnuInsert, QStringLiteral("mnuInsertPaste"), QStringLiteral("Paste"), [this] {
-            Writing::Editor().SetSelText(vb::Clipboard::GetText());
+            // The control's own paste: the clipboard's text takes the document's line breaks.
+            vb::RichTextBox& txt = Writing::Editor();
+            if (vb::Clipboard::HasText())
+                txt.Paste();
+            else
+                txt.SetSelText(QString());
             SetupCSMenus();
         });
     mnuMyPasteseparator = AddMenuSeparator(mnuInsert, QStringLiteral("mnuMyPasteseparator"));

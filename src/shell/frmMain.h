@@ -449,7 +449,8 @@ public:
     void mnuWindowTileHorizontally();
     void mnuWindowTileVertically();
     void ArrangeIcons();
-    // Applies the toolbox's tab style and caption mode with its docked width (start-up and Preferences).
+    // Start-up: the toolbox's tab style, its captions and its docked width, each passed over on its own
+    // when it fails.
     void ApplyToolboxStyle(int tabStyle, const QString& childTabStyle);
     // The word-wrap caption and status panel as the active window's own state says.
     void ShowWordWrapState(bool wrapOn);

@@ -79,6 +79,8 @@ void frmMain::wireCommandBar() {
         HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("abDDWordPad_ChildBandChange")),
                          [&] { OnChildBandChange(child); });
     };
+    // Files dragged over the bars and panes are welcome: they open on the drop.
+    cb.QueryFileDrop = [](bool& accept) { accept = true; };
     cb.FileDrop = [this](const QStringList& paths) {
         for (const QString& p : paths)
             OpenDroppedFile(p);
@@ -188,16 +190,22 @@ void frmMain::doCaptions() {
 }
 
 void frmMain::ApplyToolboxStyle(int tabStyle, const QString& childTabStyle) {
-    vb::CommandBarBand& box = abDDWordPad->Band(QStringLiteral("barToolBox"));
-    box.SetChildBandStyle(tabStyle);
-    vb::DoEvents();
-    DoTabs(childTabStyle);
-    vb::DoEvents();
-    const bool wide = (childTabStyle == QLatin1String("Both") && tabStyle == 5) || tabStyle == 4;
-    box.SetDockedWidth(wide ? 4300 : 2800);
-    box.SetWidth(box.DockedWidth());
-    abDDWordPad->RecalcLayout();
-    vb::DoEvents();
+    // The tab style, the captions and the docked width each go on their own: a band that refuses a
+    // stored style still gets its captions and its width.
+    skipOnError([&] { abDDWordPad->Band(QStringLiteral("barToolBox")).SetChildBandStyle(tabStyle); });
+    skipOnError([&] {
+        vb::DoEvents();
+        DoTabs(childTabStyle);
+        vb::DoEvents();
+    });
+    skipOnError([&] {
+        vb::CommandBarBand& box = abDDWordPad->Band(QStringLiteral("barToolBox"));
+        const bool wide = (childTabStyle == QLatin1String("Both") && tabStyle == 5) || tabStyle == 4;
+        box.SetDockedWidth(wide ? 4300 : 2800);
+        box.SetWidth(box.DockedWidth());
+        abDDWordPad->RecalcLayout();
+        vb::DoEvents();
+    });
 }
 
 void frmMain::mnuFileMgr() {
@@ -347,21 +355,31 @@ void frmMain::Form_Load() {
         bool& flag;
         ~Done() { flag = false; }
     } done{m_loading};
-    HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("MDIFrmLoad")), [this] {
+    // Up to the layout file, a step that fails is reported and the next one runs.
+    const auto reportOnError = [](const std::function<void()>& step) {
+        HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("MDIFrmLoad")), step);
+    };
+    reportOnError([this] {
         // The hand-off receiver: later copies send their file names from here on.
         m_subClass = std::make_unique<clsSubClass>();
         m_subClass->StartIt();
-        CheckMRUKey();
-        LoadRecentFiles();
-        DockPanes();
+    });
+    reportOnError([this] { CheckMRUKey(); });
+    reportOnError([this] { LoadRecentFiles(); });
+    reportOnError([this] { DockPanes(); });
+    reportOnError([this] {
         const mdlOptions::Placement p = mdlOptions::LoadOptions();
         Move(static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width),
              static_cast<int>(p.height));
+    });
+    reportOnError([this] {
         SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
                        gEditorFontName + QStringLiteral(", ") + QString::number(gEditorFontSize) +
                            QStringLiteral(" Point"));
-        mnuSetVar_Click(); // the Set menu offers the object variable names
-        ShowWordWrapState(gWordWrap);
+    });
+    reportOnError([this] { mnuSetVar_Click(); }); // the Set menu offers the object variable names
+    reportOnError([this] { ShowWordWrapState(gWordWrap); });
+    reportOnError([this] {
         if (gOpenToolboxAtStart) mnuFileMgr();
         vb::DoEvents();
     });
@@ -383,7 +401,7 @@ void frmMain::Form_Load() {
         vb::DoEvents();
         vb::DoEvents();
     });
-    skipOnError([this] { ApplyToolboxStyle(gToolboxTabStyle, gToolboxChildTabStyle); });
+    ApplyToolboxStyle(gToolboxTabStyle, gToolboxChildTabStyle);
     // The request assistant's and the focus dialog's field lists exist from the start, for the field scan.
     skipOnError([] { frmRequest::instance(); });
     skipOnError([] { frmFocus::instance(); });

@@ -26,8 +26,17 @@ void SetBandVisible(const QString& band, int mode) {
     bar().RecalcLayout();
 }
 
+// A command of a menu also stands as toolbar buttons of its name (Save, Cut, Find, Anchor, ...): the
+// buttons follow the menu entry, so that no button offers what its menu entry refuses.
+static void setEnabled(vb::CommandBarTool& tool, bool enabled) {
+    tool.SetEnabled(enabled);
+    if (!tool.Band() || tool.Band()->Kind() != vb::BandKind::Popup || tool.Name().isEmpty()) return;
+    for (vb::CommandBarTool* t : bar().ToolsNamed(tool.Name()))
+        if (t->Band() && t->Band()->Kind() == vb::BandKind::Toolbar) t->SetEnabled(enabled);
+}
+
 void EnableBandTool(const QString& band, const QString& tool, bool enabled) {
-    bar().Band(band).Tool(tool).SetEnabled(enabled);
+    setEnabled(bar().Band(band).Tool(tool), enabled);
 }
 
 void EnableBandTools(const QString& band, bool enabled) {
@@ -35,7 +44,7 @@ void EnableBandTools(const QString& band, bool enabled) {
     for (vb::CommandBarTool* t : bar().Band(band).Tools()) {
         if (t->Name() == QLatin1String("miWebrixToolbox") || t->Name() == QLatin1String("miDataMgr"))
             continue;
-        t->SetEnabled(enabled);
+        setEnabled(*t, enabled);
     }
 }
 

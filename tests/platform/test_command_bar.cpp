@@ -462,32 +462,68 @@ private slots:
         QVERIFY(server->y() > toolbox->y());
     }
 
-    void closeBoxesRaiseBandClose() {
+    void closeBoxesRaiseOneNotificationEach() {
         Bar bar;
         bar.Show();
-        QStringList closed;
+        QStringList closed, hidden;
         bar.cb->BandClose = [&](CommandBarBand& b) {
             closed << b.Name();
             QVERIFY(!b.Visible()); // hidden already when the notification comes
         };
+        bar.cb->BandHide = [&](CommandBarBand& b, QObject* detail) {
+            hidden << b.Name();
+            QVERIFY(!b.Visible());
+            QCOMPARE(detail, static_cast<QObject*>(bar.cb));
+        };
         // Code hiding a band raises nothing.
         bar.cb->Band("barServer").SetVisible(false);
         bar.cb->Band("barServer").SetVisible(true);
-        QVERIFY(closed.isEmpty());
-        // The pane's close box.
+        QVERIFY(closed.isEmpty() && hidden.isEmpty());
+        // The pane's close box hides the pane.
         bar.cb->Band("barServer").DockWidget()->close();
-        QCOMPARE(closed, QStringList{"barServer"});
+        QCOMPARE(hidden, QStringList{"barServer"});
+        QVERIFY(closed.isEmpty());
         QVERIFY(!bar.cb->Band("barServer").Visible());
         QVERIFY(bar.cb->Band("barServer").DockWidget()->isHidden());
-        // A toolbar's close box (shown while it floats).
+        // A toolbar's close box (shown while it floats) closes the toolbar.
         auto* close = bar.cb->Band("barWeb").ToolBar()->findChild<QToolButton*>("closeBox");
         QVERIFY(close);
         QVERIFY(close->isHidden()); // docked: no close box
-        emit bar.cb->Band("barWeb").ToolBar()->topLevelChanged(true);
+        bar.cb->Band("barWeb").SetFloating(true);
+        QVERIFY(bar.cb->Band("barWeb").Floating());
         QTRY_VERIFY(!close->isHidden());
         close->click();
-        QCOMPARE(closed, (QStringList{"barServer", "barWeb"}));
+        QCOMPARE(closed, QStringList{"barWeb"});
+        QCOMPARE(hidden, QStringList{"barServer"});
         QVERIFY(bar.cb->Band("barWeb").ToolBar()->isHidden());
+    }
+
+    void floatingToolbarsKeepTheirPlaceInTheLayoutFile() {
+        const QString file = testenv::MakeFolder("float") + "/UserChanges.chg";
+        QRect where;
+        {
+            Bar bar;
+            bar.Show();
+            CommandBarBand& web = bar.cb->Band("barWeb");
+            web.SetFloating(true);
+            web.ToolBar()->move(bar.host.geometry().right() + 30, bar.host.geometry().top() + 20);
+            where = web.ToolBar()->geometry();
+            bar.cb->SaveLayoutChanges(file);
+        }
+        Bar bar;
+        bar.Show();
+        QVERIFY(!bar.cb->Band("barWeb").Floating());
+        QVERIFY(bar.cb->LoadLayoutChanges(file));
+        CommandBarBand& web = bar.cb->Band("barWeb");
+        QVERIFY(web.Floating());
+        QCOMPARE(web.ToolBar()->geometry(), where);
+        QTRY_VERIFY(!web.ToolBar()->findChild<QToolButton*>("closeBox")->isHidden());
+        QVERIFY(!bar.cb->Band("barStandard").Floating());
+        // Docked again by code, it takes its row and loses the close box.
+        web.SetFloating(false);
+        QVERIFY(!web.Floating());
+        QCOMPARE(bar.host.toolBarArea(web.ToolBar()), Qt::TopToolBarArea);
+        QTRY_VERIFY(web.ToolBar()->findChild<QToolButton*>("closeBox")->isHidden());
     }
 
     void droppedFilesArrive() {
@@ -499,12 +535,24 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file), QUrl("http://example.invalid/x")});
         QToolBar* target = bar.cb->Band("barStandard").ToolBar();
+        // Until the host answers the query with true, dragged files are refused.
+        QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        refused.ignore();
+        QApplication::sendEvent(target, &refused);
+        QVERIFY(!refused.isAccepted());
+        int asked = 0;
+        bar.cb->QueryFileDrop = [&](bool& accept) {
+            QVERIFY(!accept);
+            ++asked;
+            accept = true;
+        };
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         QCOMPARE(dropped, QStringList{file});
+        QCOMPARE(asked, 2); // on entering and on the drop
         // Text alone is not a file.
         QMimeData text;
         text.setText("hello");

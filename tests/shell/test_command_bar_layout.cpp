@@ -235,7 +235,7 @@ private slots:
             {"miView", 7, "miCodeLib", "Webrix Code", "Ctrl+F10", "", "EV", "", ""},
             {"miInsert", 1, "miLink", "Lin&k", "", "miLink", "EV", "Insert Link", "Inserts a Link "},
             {"miInsert", 4, "miDate/Time(ASP)", "&Date/Time (ASP)", "", "", "EV", "", ""},
-            {"miInsert", 18, "miInsertName", "Insert &Name=\"\"", "", "", "EV", "", ""},
+            {"miInsert", 18, "miInsertName", "Insert \"&Name=\"", "", "", "EV", "", ""},
             {"miInsert", 20, "miCodeLibrary", "Code Library", "", "miCodeLibrary", "EV", "", ""},
             {"miLink", 0, "miLink", "&Link", "", "", "EV", "Insert Link", "Inserts a Link "},
             {"miAttributes", 5, "miShowLinksinFrame", "Show &Links in Frame", "", "", "EV", "", ""},
