@@ -7,8 +7,10 @@
 #include "assistants/aspnet/frmSub.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
+#include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmInsert.h"
 #include "assistants/data/frmSyntax.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmAnchor.h"
@@ -53,8 +55,11 @@ namespace Assistants {
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         // ---- data
+        {"frmADOConnect", Instance<frmADOConnect>, Opens::Modeless, Owner::None, kNoApply},
         {"frmBindTo", Instance<frmBindTo>, Opens::Modal},
         {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
+        {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
+         kIgnoresEscape | kApplyStartsDisabled},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},

@@ -27,6 +27,8 @@ QString gDataControlId;
 QString gSelectedTable;
 QString gCurrentRsName;
 QString gDataServerTable;
+QString gDotNetChosen;
+bool gSqlDeleteMode = false;
 
 namespace mdlConnection {
 
@@ -38,11 +40,13 @@ void Reset() {
                           &gDatabasePassword, &gPickedAccessDb,  &gPickedAccessDbFullPath,
                           &gAccessDbPath,     &gDotNetDataStyle, &gDotNetServer,
                           &gDotNetUserId,     &gDotNetPassword,  &gDataControlId,
-                          &gSelectedTable,    &gCurrentRsName,   &gDataServerTable})
+                          &gSelectedTable,    &gCurrentRsName,   &gDataServerTable,
+                          &gDotNetChosen})
         text->clear();
     gConnTrusted = false;
     gDotNetSqlClient = false;
     gDotNetOleDb = false;
+    gSqlDeleteMode = false;
 }
 
 QString ConnectionValue(const QString& value, bool odbc) {

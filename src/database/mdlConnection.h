@@ -56,6 +56,11 @@ extern QString gSelectedTable;
 extern QString gCurrentRsName;
 extern QString gDataServerTable;
 
+// The ADO assistant's "ASP.Net" box: "True" or "False" as it was last ticked.
+extern QString gDotNetChosen;
+// The SELECT builder was opened for a DELETE statement (set once, never cleared while the program runs).
+extern bool gSqlDeleteMode;
+
 namespace mdlConnection {
 
 // Every connection variable back to its value at start (empty texts, False flags).

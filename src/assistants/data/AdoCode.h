@@ -1,0 +1,80 @@
+// The classic-ASP code of the ADO connection assistant, composed in memory from its choices: the
+// connection block, the three outputs (closing code, a select list, an HTML table) and the pages behind
+// the table's Delete and Edit links. Pure functions: the form writes what they return.
+#pragma once
+
+#include "platform/VbColor.h"
+#include "writing/Block.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace AdoCode {
+
+// The variable names of the code being written: connection, recordset, SQL string.
+struct Names {
+    QString conn;
+    QString rs;
+    QString sql;
+};
+
+// One written piece with its colour and whether it is italic (the select list's comments).
+struct Part {
+    QString text;
+    vb::OleColor color = 0;
+    bool italic = false;
+};
+
+// Whether the statement reads as a SELECT: "Select" at its start, letters in any case, after any blanks.
+bool BeginsWithSelect(const QString& statement);
+
+// The statement as the inside of the SQL string literal: its line breaks become " & vbCrLf & "; its own
+// quotes are a builder's code (the INSERT builder joins script variables in) and stay as they are.
+QString SqlLiteral(const QString& statement);
+
+// The five lines that create and open the connection and execute the statement into the recordset,
+// ending with "%>" and no line break.
+QString ConnectionBlock(const Names& n, const QString& openArgument, const QString& statement);
+
+// The "None" output after the block: three line breaks (black), then the closing code (script colour).
+QList<Part> NoneOutput(const Names& n, bool select);
+
+// The "Form-Select List" output after the block.
+QList<Part> SelectListOutput(const Names& n);
+
+// The recordset and connection closed and released (CloseIt), in the script colour.
+QString CloseCode(const Names& n);
+
+// What the HTML table is written with.
+struct TableChoices {
+    Names names;
+    bool select = true; // the statement begins with "Select"
+    bool deleteLinks = false;
+    bool editLinks = false;
+    QString key; // the key field the links name
+    int borderWidth = 1;
+    QString headerBack, headerFont, cellBack, cellFont; // the table colour options as saved
+};
+Writing::Block Table(const TableChoices& c);
+
+// How far back from the table's end the caret goes after the table is written.
+inline constexpr qsizetype kCaretBackAfterTable = 458;
+
+// What the delete and edit pages are made from.
+struct PageSet {
+    Names names;
+    QString open; // what follows ".Open "
+    QString table;
+    QString key;
+    int keyCount = 0;   // entries of the key list: exactly one compares the key as a number
+    QStringList fields; // the table's fields, in order
+};
+// "DelRespond.asp" between its skeleton's "<body>" line and the rest of the skeleton.
+Writing::Block DeletePage(const PageSet& p);
+// "Edit1.asp" likewise: the form of one record, then the closing code.
+Writing::Block EditPage1(const PageSet& p);
+// "Edit2.asp" likewise, for the names posted from "Edit1.asp" (the grabbed form fields).
+Writing::Block EditPage2(const PageSet& p, const QStringList& posted);
+
+} // namespace AdoCode
