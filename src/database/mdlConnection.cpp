@@ -24,6 +24,9 @@ QString gDotNetServer;
 QString gDotNetUserId;
 QString gDotNetPassword;
 QString gDataControlId;
+QString gDotNetChosen;
+bool gGridSorting = false;
+bool gGridSortAndPage = false;
 QString gSelectedTable;
 QString gCurrentRsName;
 QString gDataServerTable;
@@ -38,11 +41,14 @@ void Reset() {
                           &gDatabasePassword, &gPickedAccessDb,  &gPickedAccessDbFullPath,
                           &gAccessDbPath,     &gDotNetDataStyle, &gDotNetServer,
                           &gDotNetUserId,     &gDotNetPassword,  &gDataControlId,
-                          &gSelectedTable,    &gCurrentRsName,   &gDataServerTable})
+                          &gSelectedTable,    &gCurrentRsName,   &gDataServerTable,
+                          &gDotNetChosen})
         text->clear();
     gConnTrusted = false;
     gDotNetSqlClient = false;
     gDotNetOleDb = false;
+    gGridSorting = false;
+    gGridSortAndPage = false;
 }
 
 } // namespace mdlConnection

@@ -49,6 +49,12 @@ extern QString gDotNetServer;
 extern QString gDotNetUserId;
 extern QString gDotNetPassword;
 extern QString gDataControlId;
+// "True" once a data control's data box was clicked.
+extern QString gDotNetChosen;
+// The DataGrid generator's last choices, read by the SELECT builder's ASP.NET data code: sorting, and
+// sorting with paging (the SQL then kept in the page's SqlHolder label).
+extern bool gGridSorting;
+extern bool gGridSortAndPage;
 
 // Handed between the data-server tree and the code writers: the table for the next ADO code, the
 // recordset variable of the ADO code being written, the table chosen for "Insert Form".
