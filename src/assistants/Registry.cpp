@@ -9,6 +9,9 @@
 #include "assistants/aspnet/frmValidator.h"
 #include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmDataGrid.h"
+#include "assistants/data/frmDataList.h"
+#include "assistants/data/frmDropDown.h"
 #include "assistants/data/frmSyntax.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmAnchor.h"
@@ -55,6 +58,9 @@ const std::vector<Entry>& Entries() {
         // ---- data
         {"frmBindTo", Instance<frmBindTo>, Opens::Modal},
         {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
+        {"frmDataGrid", Instance<frmDataGrid>, Opens::Modeless},
+        {"frmDataList", Instance<frmDataList>, Opens::Modeless},
+        {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kReportsWithoutEditor},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},

@@ -48,3 +48,7 @@ void frmMain::doDotNetForm() {
     Write(QStringLiteral("</form>"));
     mdlTree::ResetInsertColor();
 }
+
+void frmMain::ShowSelectListGenerator() {
+    OpenAssistant(QStringLiteral("frmDropDown"));
+}

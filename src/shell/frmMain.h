@@ -242,6 +242,8 @@ public:
     void doASPNetVB();
     void doASPNetCSharp();
     void doDotNetForm();
+    // The select list creator (Select List, DropDownList), shown modal.
+    void ShowSelectListGenerator();
     // ---- head, link, table and frame commands [markup-commands]
     // The hidden Insert menu's Table (with Cell Attributes), Frames, Meta Tags and StyleSheets items and
     // "Name=".

@@ -200,7 +200,11 @@ Result Generate(DataPage::PageEdit& page, const Settings& in) {
     source.id = in.id;
     source.keyField = in.keyField;
     source.keyColumnPos = result.keyColumnPos;
-    if (result.hasEditColumn) DataGridHandlers::WriteEdit(page, source);
+    if (result.hasEditColumn) {
+        DataGridHandlers::WriteEdit(page, source);
+        // The edit writer takes the databases box as the server database for what follows.
+        source.sqlDatabaseName = source.database;
+    }
     if (result.hasDeleteColumn) DataGridHandlers::WriteDelete(page, source);
     const qsizetype at = page.Find(QStringLiteral("'put your databinding Code here"));
     if (at > 0) result.placeholder = at - 1;
