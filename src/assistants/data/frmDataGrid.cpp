@@ -345,7 +345,10 @@ void frmDataGrid::chkData_Click() {
 }
 
 void frmDataGrid::SSTab1_Click(int) {
-    if (SSTab1->Tab() == 5) frmMain::instance().OpenAssistant(QStringLiteral("frmSQL"));
+    // The SELECT builder opens beside the dialog once the program has one.
+    frmMain& main = frmMain::instance();
+    if (SSTab1->Tab() == 5 && main.HasAssistant(QStringLiteral("frmSQL")))
+        main.OpenAssistant(QStringLiteral("frmSQL"));
 }
 
 DataGridMarkup::Settings frmDataGrid::Settings() const {
