@@ -1,5 +1,7 @@
 #include "shell/CommandDispatch.h"
 
+#include "commands/AspNetTools.h"
+
 #include <QHash>
 
 namespace CommandDispatch {
@@ -26,6 +28,8 @@ bool Run(const QString& handlerName, int index) {
 
 const Row* Find(const QString& toolName) {
     for (const Row& row : Table())
+        if (row.tool == toolName) return &row;
+    for (const Row& row : AspNetTools::Rows())
         if (row.tool == toolName) return &row;
     return nullptr;
 }

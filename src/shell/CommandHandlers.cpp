@@ -2,6 +2,8 @@
 // family that is built adds its lines here; the dispatcher itself never changes for it.
 #include "shell/CommandHandlers.h"
 
+#include "commands/AspNetTools.h"
+
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "help/frmTip.h"
@@ -67,6 +69,7 @@ void RegisterCommandHandlers() {
     Register(QStringLiteral("frmFind.doFindNext"), [](int) { frmFind::instance().doFindNext(); });
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
+    Register(QStringLiteral("mdlTree.DoAspNetNode"), [](int tool) { AspNetTools::RunNode(tool); });
     // Insert and Web Page: tables, frames, the page head, names and the fixed background
     const std::pair<const char*, void (frmMain::*)()> markup[] = {
         {"mnuTableTags", &frmMain::Table},

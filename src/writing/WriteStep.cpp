@@ -114,7 +114,8 @@ qsizetype WriteStep::WriteOver(qsizetype pos, qsizetype length, const QString& t
 
 qsizetype WriteStep::WriteSaved() {
     SavedAt(m_txt.SelStart());
-    m_txt.SetSelText(gSavedSelText);
+    // Writing nothing would drop the colour set for what follows (a wrap's black closing tag).
+    if (!gSavedSelText.isEmpty()) m_txt.SetSelText(gSavedSelText);
     return g_savedAt;
 }
 

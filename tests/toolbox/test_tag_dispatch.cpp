@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/TagTreeClicks.h"
 #include "support/TestEnv.h"
 #include "toolbox/TagDispatch.h"
 #include "toolbox/frmTags.h"
@@ -47,25 +48,11 @@ frmTags& pane() {
 }
 
 Node pathTo(const QStringList& path) {
-    vb::TreeView& tree = *pane().TreeTag;
-    Node node;
-    for (int i = 1; i <= tree.Nodes.Count() && node.IsNull(); ++i)
-        if (tree.Nodes.Item(i).Parent().IsNull() && tree.Nodes.Item(i).Text() == path.first())
-            node = tree.Nodes.Item(i);
-    for (qsizetype i = 1; i < path.size() && !node.IsNull(); ++i) {
-        Node child = node.Child();
-        while (!child.IsNull() && child.Text() != path.at(i))
-            child = child.Next();
-        node = child;
-    }
-    return node;
+    return testenv::TagNode(path);
 }
 
 void doubleClick(const QStringList& path) {
-    const Node node = pathTo(path);
-    QVERIFY2(!node.IsNull(), qPrintable(path.join(" > ")));
-    pane().TreeTag->SetSelectedItem(node);
-    pane().TreeTag_DblClick();
+    QVERIFY2(testenv::DoubleClickTag(path), qPrintable(path.join(" > ")));
 }
 
 // The main frame active with the focus on the tree, as when the user double-clicks it.
