@@ -1,7 +1,13 @@
 // The DataGrid generator on pages in memory: the grid tag, its columns, the form wrapper, the sort and
 // page-change procedures and the edit and delete handlers, compared with the exact text they give.
 #include "assistants/data/DataGridMarkup.h"
+#include "platform/AdoConnection.h"
+#include "support/OdbcConfig.h"
+#include "support/SqliteFile.h"
+#include "support/StringExpression.h"
 #include "support/TestEnv.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -26,7 +32,7 @@ QString run(const QString& page, const Settings& settings, Result* result = null
     DataPage::PageEdit edit(text, caret);
     const Result r = Generate(edit, settings);
     if (result) *result = r;
-        qDebug().noquote() << QString(edit.Text()).replace("\r\n", "\\n\n").replace("\t", "\\t");
+    qDebug().noquote() << QString(edit.Text()).replace("\r\n", "\\n\n").replace("\t", "\\t");
     return edit.Text();
 }
 
@@ -54,7 +60,10 @@ DataGridHandlers::Source source(bool sql, bool ole) {
 class TestDataGridMarkup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testenv::Init(); }
+    void initTestCase() {
+        testenv::Init();
+        testenv::odbc::Init();
+    }
     void init() { testenv::ResetCase(); }
 
     void grid_data() {
@@ -373,6 +382,53 @@ private slots:
         DataPage::PageEdit page2(withLoad, 0);
         DataGridHandlers::WriteEdit(page2, source(false, false));
         QVERIFY(!page2.Text().contains(QStringLiteral("databinding")));
+    }
+
+    void updateRunsOnTheDatabase_data() {
+        QTest::addColumn<bool>("sql");
+        QTest::newRow("SqlClient") << true;
+        QTest::newRow("OleDb") << false;
+    }
+    // The UPDATE the edit handler builds, evaluated for a row whose boxes hold apostrophes, runs through
+    // the ODBC driver on a SQLite file and changes that row alone.
+    void updateRunsOnTheDatabase() {
+        QFETCH(bool, sql);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("shop.db"));
+        QString error;
+        testenv::MakeSqliteFile(
+            db,
+            QStringLiteral("CREATE TABLE Items (ItemID INTEGER PRIMARY KEY, Name TEXT, Price TEXT);"
+                           "INSERT INTO Items VALUES (1,'a','1'),(2,'b','2'),(3,'c','3');"),
+            &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        DataGridHandlers::Source in = source(sql, !sql);
+        in.keyColumnPos = 2;
+        in.fields = {QStringLiteral("Name"), QStringLiteral("Price")};
+        const QString block = DataGridHandlers::EditBlock(in, false);
+        const QString start = QStringLiteral("strUpdateStmt =");
+        const qsizetype from = block.indexOf(start) + start.size();
+        const qsizetype to = block.indexOf(QStringLiteral("\r\n\tMyConn = New"));
+        QVERIFY(from > start.size() && to > from);
+        const std::optional<QString> statement =
+            testenv::EvaluateStringExpression(block.mid(from, to - from),
+                                              {{QStringLiteral("txtName.Text"), QStringLiteral("O'Brien's")},
+                                               {QStringLiteral("txtPrice.Text"), QStringLiteral("1'5")},
+                                               {QStringLiteral("e.Item.Cells(1).Text"), QStringLiteral("2")}},
+                                              &error);
+        QVERIFY2(statement, qPrintable(error));
+        vb::ado::Connection connection;
+        connection.Open(QStringLiteral("Driver=SQLite3;Database=") + db);
+        long long affected = 0;
+        connection.Execute(*statement, &affected);
+        connection.Close();
+        QCOMPARE(affected, 1LL);
+        QCOMPARE(testenv::QuerySqlite(
+                     db, QStringLiteral("SELECT Name || '|' || Price FROM Items WHERE ItemID = 2")),
+                 QStringLiteral("O'Brien's|1'5"));
+        QCOMPARE(testenv::QuerySqlite(
+                     db, QStringLiteral("SELECT group_concat(Name) FROM Items WHERE ItemID <> 2")),
+                 QStringLiteral("a,c"));
     }
 
     // Double quotes typed into the panel's boxes stay inside the generated string literals.
