@@ -2,6 +2,7 @@
 // page-change procedures and the edit and delete handlers, compared with the exact text they give.
 #include "assistants/data/DataGridMarkup.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoRecordset.h"
 #include "support/OdbcConfig.h"
 #include "support/SqliteFile.h"
 #include "support/StringExpression.h"
