@@ -60,7 +60,7 @@ const std::vector<Entry>& Entries() {
         {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
         {"frmDataGrid", Instance<frmDataGrid>, Opens::Modeless},
         {"frmDataList", Instance<frmDataList>, Opens::Modeless},
-        {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kReportsWithoutEditor},
+        {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kNoApply},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
