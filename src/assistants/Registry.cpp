@@ -10,6 +10,9 @@
 #include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmDataGrid.h"
+#include "assistants/data/frmDataList.h"
+#include "assistants/data/frmDropDown.h"
 #include "assistants/data/frmInsert.h"
 #include "assistants/data/frmSyntax.h"
 #include "assistants/markup/frmAlignHor.h"
@@ -58,6 +61,9 @@ const std::vector<Entry>& Entries() {
         {"frmADOConnect", Instance<frmADOConnect>, Opens::Modeless, Owner::None, kNoApply},
         {"frmBindTo", Instance<frmBindTo>, Opens::Modal},
         {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
+        {"frmDataGrid", Instance<frmDataGrid>, Opens::Modeless},
+        {"frmDataList", Instance<frmDataList>, Opens::Modeless},
+        {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kNoApply},
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},

@@ -50,3 +50,7 @@ void DotNetCommands::doDotNetForm() {
     Write(QStringLiteral("</form>"));
     mdlTree::ResetInsertColor();
 }
+
+void DotNetCommands::ShowSelectListGenerator() {
+    OpenAssistant(QStringLiteral("frmDropDown"));
+}

@@ -8,6 +8,8 @@ public:
     void doASPNetVB();
     void doASPNetCSharp();
     void doDotNetForm();
+    // The select list creator (Select List, DropDownList).
+    void ShowSelectListGenerator();
 
 protected:
     ~DotNetCommands() = default;

@@ -24,10 +24,12 @@ QString gDotNetServer;
 QString gDotNetUserId;
 QString gDotNetPassword;
 QString gDataControlId;
+QString gDotNetChosen;
+bool gGridSorting = false;
+bool gGridSortAndPage = false;
 QString gSelectedTable;
 QString gCurrentRsName;
 QString gDataServerTable;
-QString gDotNetChosen;
 bool gSqlDeleteMode = false;
 
 namespace mdlConnection {
@@ -47,6 +49,8 @@ void Reset() {
     gDotNetSqlClient = false;
     gDotNetOleDb = false;
     gSqlDeleteMode = false;
+    gGridSorting = false;
+    gGridSortAndPage = false;
 }
 
 QString ConnectionValue(const QString& value, bool odbc) {

@@ -49,6 +49,13 @@ extern QString gDotNetServer;
 extern QString gDotNetUserId;
 extern QString gDotNetPassword;
 extern QString gDataControlId;
+// "True" once a data control's data box was clicked; the ADO assistant's "ASP.Net" box sets it "True" or
+// "False" as it was last ticked.
+extern QString gDotNetChosen;
+// The DataGrid generator's last choices, read by the SELECT builder's ASP.NET data code: sorting, and
+// sorting with paging (the SQL then kept in the page's SqlHolder label).
+extern bool gGridSorting;
+extern bool gGridSortAndPage;
 
 // Handed between the data-server tree and the code writers: the table for the next ADO code, the
 // recordset variable of the ADO code being written, the table chosen for "Insert Form".
@@ -56,8 +63,6 @@ extern QString gSelectedTable;
 extern QString gCurrentRsName;
 extern QString gDataServerTable;
 
-// The ADO assistant's "ASP.Net" box: "True" or "False" as it was last ticked.
-extern QString gDotNetChosen;
 // The SELECT builder was opened for a DELETE statement (set once, never cleared while the program runs).
 extern bool gSqlDeleteMode;
 

@@ -427,7 +427,7 @@ void ComboBox::AddItem(const QString& item, int index) {
 }
 
 void ComboBox::AddItems(const QStringList& items) {
-    if (m_sorted) {
+    if (m_sorted || m_style == 1) {
         for (const QString& item : items)
             AddItem(item);
         return;
@@ -499,12 +499,16 @@ void ListBox::AddItem(const QString& item, int index) {
     }
     if (index < 0 || index > count()) index = count();
     insertItem(index, item);
+    if (m_style == 1) {
+        this->item(index)->setFlags(this->item(index)->flags() | Qt::ItemIsUserCheckable);
+        this->item(index)->setCheckState(Qt::Unchecked);
+    }
     m_newIndex = index;
     --m_silent;
 }
 
 void ListBox::AddItems(const QStringList& items) {
-    if (m_sorted) {
+    if (m_sorted || m_style == 1) {
         for (const QString& item : items)
             AddItem(item);
         return;
@@ -550,13 +554,17 @@ QString ListBox::Text() const {
 
 bool ListBox::Selected(int index) const {
     if (index < 0 || index >= count()) Raise(errInvalidCall);
+    if (m_style == 1) return item(index)->checkState() == Qt::Checked;
     return item(index)->isSelected();
 }
 
 void ListBox::SetSelected(int index, bool on) {
     if (index < 0 || index >= count()) Raise(errInvalidCall);
     ++m_silent;
-    item(index)->setSelected(on);
+    if (m_style == 1)
+        item(index)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    else
+        item(index)->setSelected(on);
     --m_silent;
 }
 

@@ -338,9 +338,13 @@ public:
     int ListIndex() const { return currentRow(); }
     void SetListIndex(int index); // fires Click
     QString Text() const;         // the current item's text
+    // In the check-box style, Selected is an entry's tick (independent of the current entry).
     bool Selected(int index) const;
     void SetSelected(int index, bool on);
     int SelCount() const;
+    // 0 standard, 1 a check box in front of every entry (set before adding entries).
+    int Style() const { return m_style; }
+    void SetStyle(int style) { m_style = style; }
     // 0 none, 1 simple, 2 extended
     void SetMultiSelect(int mode);
     bool Sorted() const { return m_sorted; }
@@ -356,6 +360,7 @@ private:
     bool m_sorted = false;
     int m_silent = 0;
     int m_newIndex = -1;
+    int m_style = 0;
 };
 
 // The item of a list (a list box or a file list) under a point given in twips relative to the list's
@@ -407,6 +412,9 @@ public:
     void SetTabCaption(int index, const QString& c) { setTabText(index, c); }
     bool TabEnabled(int index) const { return isTabEnabled(index); }
     void SetTabEnabled(int index, bool on) { setTabEnabled(index, on); }
+    // A hidden tab keeps its index; hiding the shown tab shows the next visible one.
+    bool TabVisible(int index) const { return isTabVisible(index); }
+    void SetTabVisible(int index, bool on) { setTabVisible(index, on); }
     std::function<void(int PreviousTab)> TabClick;
 
 private:

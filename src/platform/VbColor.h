@@ -20,6 +20,7 @@ inline constexpr OleColor vbWindowBackground = static_cast<OleColor>(0x80000005u
 inline constexpr OleColor vbWindowText = static_cast<OleColor>(0x80000008u);
 inline constexpr OleColor vbMenuBar = static_cast<OleColor>(0x80000004u);
 inline constexpr OleColor vbButtonFace = static_cast<OleColor>(0x8000000Fu);
+inline constexpr OleColor vbGrayText = static_cast<OleColor>(0x80000011u);
 
 inline OleColor RGB(int r, int g, int b) {
     return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);

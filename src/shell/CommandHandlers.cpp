@@ -191,6 +191,7 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuJavaMouseOver_Click", &frmMain::mnuJavaMouseOver_Click},
         {"frmMain.mnuJavaMouseOut_Click", &frmMain::mnuJavaMouseOut_Click},
         {"frmMain.ShowRolloverGenerator", &frmMain::ShowRolloverGenerator},
+        {"frmMain.ShowSelectListGenerator", &frmMain::ShowSelectListGenerator},
         {"frmMain.AddValidation", &frmMain::AddValidation},
     };
     for (const auto& [name, fn] : script)

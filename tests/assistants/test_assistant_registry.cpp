@@ -11,7 +11,8 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
-#include "support/EditorFixture.h"
+#include "database/mdlConnection.h"
+#include "support//EditorFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSet>
@@ -109,7 +110,11 @@ class TestAssistantRegistry : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { testenv::Init(); }
-    void init() { testenv::ResetCase(); }
+    void init() {
+        testenv::ResetCase();
+        // Opening a data-control generator sets the provider flags; each form starts from none.
+        mdlConnection::Reset();
+    }
     void cleanup() {
         for (const Entry& e : Assistants::Entries())
             if (vb::Form* f = FindForm(Assistants::FormName(e))) vb::Unload(f);

@@ -13,7 +13,6 @@ namespace {
 // Handlers the table names that nothing registers yet; their tools do nothing until they are built.
 const QStringList kNotBuiltYet = {
     QStringLiteral("frmMain.ShowSqlBuilder"),
-    QStringLiteral("frmMain.ShowSelectListGenerator"),
 };
 
 // Built handlers that no row names: run by name from the code that calls them.

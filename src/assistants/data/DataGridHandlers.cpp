@@ -1,0 +1,192 @@
+#include "assistants/data/DataGridHandlers.h"
+
+#include "writing/ScriptStrings.h"
+
+namespace DataGridHandlers {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kTab = u'\t';
+const QChar kQ = u'"';
+const QString kScriptOpen = QStringLiteral("<script language=\"VB\" Runat=\"server\">");
+
+// The text of the key cell as generated code gives it to the statement: a text value with its
+// apostrophes doubled under SqlClient, a number under OleDb.
+QString KeyCell(int keyColumnPos) {
+    return QStringLiteral("e.Item.Cells(%1).Text").arg(keyColumnPos - 1);
+}
+
+QString ServerConnection(const QString& server, const QString& user, const QString& password,
+                         const QString& database) {
+    return QStringLiteral("server=") + ScriptStrings::Escape(server) + QStringLiteral(";uid=") +
+           ScriptStrings::Escape(user) + QStringLiteral(";pwd=") + ScriptStrings::Escape(password) +
+           QStringLiteral(";database=") + ScriptStrings::Escape(database);
+}
+
+QString AccessConnection(const QString& path) {
+    return QStringLiteral("\"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\" & server.mappath(\"") +
+           ScriptStrings::Escape(path) + QStringLiteral("\") & \";\"");
+}
+
+// After AutogenerateColumns="False" in the grid tag (20 + 7 characters).
+void CaretAfterAutogenerate(DataPage::PageEdit& page) {
+    const qsizetype at = page.Find(QStringLiteral("AutogenerateColumns="));
+    if (at > 0) page.SetCaret(at - 1 + 27);
+}
+
+} // namespace
+
+void Precedence(bool& sqlClient, bool& oleDb) {
+    if (sqlClient) oleDb = false;
+    if (oleDb) sqlClient = false;
+}
+
+QString EditBlock(const Source& in, bool withPageLoad) {
+    bool sql = in.sqlClient, ole = in.oleDb;
+    Precedence(sql, ole);
+    const QString& id = in.id;
+    const QString& conn = in.connVarName;
+    QString s;
+    s += kCrLf + kScriptOpen + kCrLf;
+    s += QStringLiteral("Sub ") + id +
+         QStringLiteral("_EditCommand(s As Object, e As DataGridCommandEventArgs )") + kCrLf;
+    s += kTab + id + QStringLiteral(".EditItemIndex = e.Item.ItemIndex") + kCrLf;
+    s += kTab + QStringLiteral("BindData") + kCrLf;
+    s += QStringLiteral("End Sub") + kCrLf;
+    s += QStringLiteral("Sub ") + id +
+         QStringLiteral("_Cancel(Source As Object,   E As DataGridCommandEventArgs)") + kCrLf;
+    s += kTab + id + QStringLiteral(".EditItemIndex = -1") + kCrLf;
+    s += kTab + QStringLiteral("BindData()") + kCrLf;
+    s += QStringLiteral("End Sub") + kCrLf;
+    s += kCrLf + QStringLiteral("Sub ") + id +
+         QStringLiteral("_UpdateCommand(s As Object, e As DataGridCommandEventArgs )") + kCrLf;
+    if (sql)
+        s += kTab + QStringLiteral("Dim ") + conn + QStringLiteral(" As SqlConnection") + kCrLf + kTab +
+             QStringLiteral("Dim MyCommand As SqlCommand") + kCrLf;
+    if (ole)
+        s += kTab + QStringLiteral("Dim ") + conn + QStringLiteral(" As OleDbConnection") + kCrLf + kTab +
+             QStringLiteral("Dim MyCommand As OleDbCommand") + kCrLf;
+    if (sql)
+        s += kTab + QStringLiteral("Dim strConn as string = ") + kQ +
+             ServerConnection(in.server, in.user, in.password, in.database) + kQ + kCrLf;
+    if (ole) s += QStringLiteral("Dim strConn as string = ") + AccessConnection(in.database) + kCrLf;
+    const int k = in.keyColumnPos;
+    for (int i = 0; i < in.fields.size(); ++i) {
+        const QString plain = QString(in.fields.at(i)).remove(u' ');
+        s += kTab + QStringLiteral("Dim txt") + plain + QStringLiteral(" As textbox = E.Item.cells(") +
+             QString::number(k + i) + QStringLiteral(").Controls(0)") + kCrLf;
+    }
+    s += kTab + QStringLiteral("Dim strUpdateStmt As String") + kCrLf;
+    s += kTab + QStringLiteral("strUpdateStmt =") + kQ + QStringLiteral(" UPDATE ") + in.table +
+         QStringLiteral(" SET") + kQ + QStringLiteral(" & _");
+    for (int i = 0; i < in.fields.size(); ++i) {
+        const QString& field = in.fields.at(i);
+        const QString plain = QString(field).remove(u' ');
+        const bool last = i == in.fields.size() - 1;
+        // The typed value goes in quotes, so its apostrophes are doubled.
+        s += kCrLf + kTab + kQ + QStringLiteral(" [") + field + QStringLiteral("] = '") + kQ +
+             QStringLiteral(" & Replace(txt") + plain + QStringLiteral(".Text, \"'\", \"''\") ") +
+             QStringLiteral(" & ") + kQ + (last ? QStringLiteral("'") : QStringLiteral("', ")) + kQ +
+             QStringLiteral(" & _");
+    }
+    if (sql)
+        s += kCrLf + kTab + kQ + QStringLiteral(" WHERE ") + in.keyField + QStringLiteral(" = '") + kQ +
+             QStringLiteral(" & Replace(") + KeyCell(k) + QStringLiteral(", \"'\", \"''\") & ") + kQ +
+             QStringLiteral("'") + kQ;
+    if (ole)
+        s += kCrLf + kTab + kQ + QStringLiteral(" WHERE ") + in.keyField + QStringLiteral(" = ") + kQ +
+             QStringLiteral(" & CLng(") + KeyCell(k) + QStringLiteral(")   ");
+    if (sql)
+        s += kCrLf + kTab + conn + QStringLiteral(" = New SqlConnection(strConn)") + kCrLf + kTab +
+             QStringLiteral("MyCommand = New SqlCommand(strUpdateStmt, ") + conn + QStringLiteral(")") +
+             kCrLf;
+    if (ole)
+        s += kCrLf + kTab + conn + QStringLiteral(" = New OleDbConnection(strConn)") + kCrLf + kTab +
+             QStringLiteral("MyCommand = New OleDbCommand(strUpdateStmt, ") + conn + QStringLiteral(")") +
+             kCrLf;
+    s += kTab + conn + QStringLiteral(".Open()") + kCrLf;
+    s += kTab + QStringLiteral("MyCommand.ExecuteNonQuery()") + kCrLf;
+    s += kTab + id + QStringLiteral(".EditItemIndex = -1") + kCrLf;
+    s += kTab + QStringLiteral("BindData") + kCrLf;
+    s += QStringLiteral("End Sub") + kCrLf + kCrLf;
+    if (withPageLoad)
+        s += QStringLiteral("Sub Page_Load(Source as Object, E as EventArgs)") + kCrLf + kTab +
+             QStringLiteral("if not Page.IsPostBack then") + kCrLf + QStringLiteral("\t\tBindData") + kCrLf +
+             kTab + QStringLiteral("end if") + kCrLf + QStringLiteral("End Sub") + kCrLf +
+             QStringLiteral("Sub BindData()") + kCrLf + QStringLiteral("'put your databinding code here") +
+             kCrLf + QStringLiteral("End Sub") + kCrLf;
+    s += QStringLiteral("</script>") + kCrLf;
+    return s;
+}
+
+void WriteEdit(DataPage::PageEdit& page, const Source& source) {
+    const qsizetype head = page.Find(QStringLiteral("</head>"));
+    if (head > 0) page.SetCaret(head - 1);
+    const bool withPageLoad = page.Find(QStringLiteral("Sub Page_Load(")) == 0;
+    page.Write(EditBlock(source, withPageLoad));
+    CaretAfterAutogenerate(page);
+    const QString& id = source.id;
+    page.Write(kCrLf + kTab + QStringLiteral("OnEditcommand=") + kQ + id + QStringLiteral("_EditCommand") +
+               kQ + kCrLf + kTab + QStringLiteral("OnCancelcommand=") + kQ + id + QStringLiteral("_Cancel") +
+               kQ + kCrLf + kTab + QStringLiteral("OnUpdateCommand=") + kQ + id +
+               QStringLiteral("_UpdateCommand") + kQ);
+}
+
+QString DeleteBlock(const Source& in) {
+    bool sql = in.sqlClient, ole = in.oleDb;
+    Precedence(sql, ole);
+    const QString& id = in.id;
+    const QString& conn = in.connVarName;
+    QString s = kCrLf;
+    s += QStringLiteral("Sub ") + id +
+         QStringLiteral("_DeleteCommand(s As Object, e As DataGridCommandEventArgs )") + kCrLf;
+    if (sql) {
+        s += kTab + QStringLiteral("Dim strConn as String = ") + kQ +
+             ServerConnection(in.server, in.user, in.password, in.sqlDatabaseName) + kQ + kCrLf;
+        s += kTab + QStringLiteral("Dim DeleteCmd As String = ") + kQ + QStringLiteral("DELETE from ") +
+             in.table + QStringLiteral(" Where ") + in.keyField + QStringLiteral(" = @Id") + kQ + kCrLf;
+        s += kTab + QStringLiteral("Dim ") + conn + QStringLiteral(" as New SQLConnection(strConn)") + kCrLf;
+        s += kTab + QStringLiteral("Dim Cmd as New SqlCommand(DeleteCmd, ") + conn + QStringLiteral(")") +
+             kCrLf;
+        s += kTab + QStringLiteral("Cmd.Parameters.Add(New SqlParameter(") + kQ + QStringLiteral("@ID") + kQ +
+             QStringLiteral(", ") + id + QStringLiteral(".DataKeys(CInt(e.Item.ItemIndex))))") + kCrLf;
+    } else {
+        s += kTab + QStringLiteral("Dim strConn as String = ") + AccessConnection(in.database) + kCrLf;
+        s += kTab + QStringLiteral("Dim DeleteCmd As String = ") + kQ + QStringLiteral("DELETE * from ") +
+             in.table + QStringLiteral(" Where ") + in.keyField + QStringLiteral(" = @Id") + kQ + kCrLf;
+        s +=
+            kTab + QStringLiteral("Dim ") + conn + QStringLiteral(" as New OleDBConnection(strConn)") + kCrLf;
+        s += kTab + QStringLiteral("Dim Cmd As New OleDbCommand(DeleteCmd, ") + conn + QStringLiteral(")") +
+             kCrLf;
+        s += kTab + QStringLiteral("cmd.Parameters.Add(New OleDbParameter(") + kQ + QStringLiteral("@ID") +
+             kQ + QStringLiteral(", ") + id + QStringLiteral(".DataKeys(CInt(e.Item.ItemIndex))))") + kCrLf;
+    }
+    s += kTab + conn + QStringLiteral(".Open()") + kCrLf;
+    s += kTab + QStringLiteral("Cmd.ExecuteNonQuery()") + kCrLf;
+    s += kTab + QStringLiteral("BindData") + kCrLf;
+    s += QStringLiteral("End Sub") + kCrLf;
+    return s;
+}
+
+void WriteDelete(DataPage::PageEdit& page, const Source& source) {
+    bool opened = false;
+    if (page.Find(QStringLiteral("<script")) == 0) {
+        const qsizetype head = page.Find(QStringLiteral("</head>"));
+        if (head > 0) page.SetCaret(head - 1);
+        page.Write(kCrLf + kScriptOpen + kCrLf);
+        opened = true;
+    }
+    const qsizetype script = page.Find(QStringLiteral("<script"));
+    const qsizetype close = page.Find(QStringLiteral(">"), script, true);
+    if (close > 0) page.SetCaret(close - 1 + 2);
+    QString block = DeleteBlock(source);
+    if (opened) block += QStringLiteral("</script>") + kCrLf;
+    page.Write(block);
+    CaretAfterAutogenerate(page);
+    page.Write(kCrLf + kTab + QStringLiteral("OnDeleteCommand=") + kQ + source.id +
+               QStringLiteral("_DeleteCommand") + kQ + kCrLf + kTab + QStringLiteral("DataKeyField=") + kQ +
+               source.keyField + kQ);
+}
+
+} // namespace DataGridHandlers
