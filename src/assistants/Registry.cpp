@@ -10,6 +10,8 @@
 #include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSyntax.h"
+#include "assistants/forms/frmContents.h"
+#include "assistants/forms/frmForms.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmAnchor.h"
 #include "assistants/markup/frmCellFeatures.h"
@@ -56,6 +58,9 @@ const std::vector<Entry>& Entries() {
         {"frmBindTo", Instance<frmBindTo>, Opens::Modal},
         {"frmDSNLess", Instance<frmDSNLess>, Opens::Modeless},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
+        // ---- forms
+        {"frmContents", Instance<frmContents>, Opens::Modeless},
+        {"frmForms", Instance<frmForms>, Opens::Modeless},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- ASP.NET
