@@ -11,6 +11,8 @@
 #include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSyntax.h"
 #include "assistants/forms/frmContents.h"
+#include "assistants/forms/frmFieldTabs.h"
+#include "assistants/forms/frmFocus.h"
 #include "assistants/forms/frmForms.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmAnchor.h"
@@ -60,6 +62,8 @@ const std::vector<Entry>& Entries() {
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- forms
         {"frmContents", Instance<frmContents>, Opens::Modeless},
+        {"frmFieldTabs", Instance<frmFieldTabs>, Opens::Modeless},
+        {"frmFocus", Instance<frmFocus>, Opens::Modeless, Owner::None, kNoCancel | kApplyStartsDisabled},
         {"frmForms", Instance<frmForms>, Opens::Modeless},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
