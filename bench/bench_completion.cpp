@@ -1,6 +1,7 @@
 // Completion at the end of a 5 MB ASP page: the context of a trigger key and the list it brings up.
 // The key must cost the same on a long page as on a short one. Run by hand:
 //     build/bench/bench_completion            (Google Benchmark when it was found, else a timed loop)
+//     build/bench/bench_completion --row      (one table row: the worst trigger's key, context and list)
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
@@ -13,6 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -80,6 +84,49 @@ std::vector<Case>& cases() {
     return all;
 }
 
+// Each trigger key's whole handling, for the table row.
+std::vector<Case>& keys() {
+    static std::vector<Case> all;
+    return all;
+}
+
+// Median time of a case in microseconds.
+double medianUs(const Case& c) {
+    c.run(); // warm up: compiled patterns and remembered lists
+    std::vector<double> us;
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < 300 || us.size() < 5) {
+        QElapsedTimer t;
+        t.start();
+        c.run();
+        us.push_back(double(t.nsecsElapsed()) / 1000.0);
+    }
+    std::sort(us.begin(), us.end());
+    return us[us.size() / 2];
+}
+
+// The worst trigger key at the end of the page, in the table format of bench_open.
+int printRow() {
+    const Case* worst = nullptr;
+    double worstUs = -1;
+    for (const Case& c : keys()) {
+        const double us = medianUs(c);
+        if (us > worstUs) {
+            worstUs = us;
+            worst = &c;
+        }
+    }
+    if (!worst) return 1;
+    const QString figure = QStringLiteral("completion list after a key at the end");
+    std::printf("| %-12s | %-42s | %12s | %-34s | %7s | %-7s |\n", "ASP 5 MB", qPrintable(figure),
+                qPrintable(QStringLiteral("%1 ms").arg(worstUs / 1000.0, 0, 'f', 3)),
+                qPrintable(QStringLiteral("worst: ") +
+                           QString::fromLatin1(worst->name).section(QLatin1Char(':'), 1).trimmed()),
+                "-", "<= 0.5 ms");
+    return 0;
+}
+
 void setUp() {
     static QTemporaryDir home;
     QDir().mkpath(home.path() + QStringLiteral("/common"));
@@ -123,6 +170,21 @@ void setUp() {
                                if (t.intel->currentContext == 4)
                                    mdlContext::GetPreviousStatement(*text, caret, *t.intel);
                            }});
+        // The whole key as the editor handles it: the context, then the list it brings up. The editor
+        // keeps the places of "script" in its text between keys; the key typed changed the text at the
+        // caret.
+        auto words = std::make_shared<mdlContext::TextPlaces>();
+        keys().push_back({t.name, [text, t, words] {
+                              words->Follow(text->size() - 1);
+                              const mdlContext::UseTextPlaces use(*words, *text);
+                              clsIntellisenseMain& in = *t.intel;
+                              const qint32 caret = qint32(text->size());
+                              in.currentContext = mdlContext::GetContext(*text, caret, caret, t.key, in);
+                              const qint16 pending = in.ChkKeyForContext(t.key);
+                              if (in.currentContext == 4 && pending != 0)
+                                  mdlContext::GetPreviousStatement(*text, caret, in);
+                              if (pending != 0) in.PrepareList(pending, gContextWord);
+                          }});
     }
     cases().push_back({"list: < (all tags)", [] {
                            intel.currentContext = 2;
@@ -153,6 +215,7 @@ void setUp() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     setUp();
+    if (argc == 2 && std::strcmp(argv[1], "--row") == 0) return printRow();
 #ifdef WEBRIX_HAVE_BENCHMARK
     for (const Case& c : cases())
         benchmark::RegisterBenchmark(c.name, [run = c.run](benchmark::State& state) {

@@ -4,22 +4,30 @@
 //     (package libkf5syntaxhighlighting-tools) rendering the same page to HTML;
 //   - peak memory with the page open, minus the empty frame's, against 8 times the page's size;
 //   - a keystroke in the middle of the coloured page;
-//   - open and colour at 1, 5 and 20 MB (the time should grow in step with the size).
+//   - open and colour at 1, 5 and 20 MB (the time should grow in step with the size);
+//   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
+//     against `sed -i` making the same replacement in a copy of the file;
+//   - the empty frame: from the start of the process to a shown window, and its memory then (the
+//     splash's fixed one-second delay before the frame loads is not counted).
 // Each open runs in a fresh process of this program (`--child open FILE`), so that its memory is its own.
 // Run by `make bench` or by hand: build/bench/bench_open [--runs N]
 #include "BenchPage.h"
 #include "editor/frmEdit.h"
+#include "editor/frmFind.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "shell/mdlMain.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocalServer>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,6 +52,18 @@ qint64 statusKb(const char* field) { // a line of /proc/self/status, in kB
         if (line.startsWith(field))
             return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
     return -1;
+}
+
+// This run's folder (program folder, settings, temporary files).
+QString g_runDir;
+
+// The figures are out: the frame is not taken down, only this run's folder and the frame's hand-off
+// socket are removed.
+[[noreturn]] void finish() {
+    std::fflush(stdout);
+    QLocalServer::removeServer(mdlMain::ChannelName());
+    QDir(g_runDir).removeRecursively();
+    std::_Exit(0);
 }
 
 void settle() {
@@ -117,7 +137,46 @@ int childOpen(const QString& file, bool keystrokes) {
         std::printf("keystroke_us %lld\n", static_cast<long long>(us[us.size() / 2]));
     }
     std::fflush(stdout);
-    std::_Exit(0); // the figures are out: no need to take the frame down
+    finish();
+}
+
+// Replace All through the Find & Replace dialog on the coloured page: `--child replace FILE FIND WITH`.
+int childReplace(const QString& file, const QString& find, const QString& with) {
+    frmMain& frame = emptyFrame();
+    gAutoColor = true;
+    frame.OpenTheFile(file, QFileInfo(file).fileName());
+    vb::RichTextBox& txt = *frame.ActiveForm().txtEdit;
+    while (txt.ColoursPending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
+    frmFind& dialog = frmFind::instance();
+    dialog.SSTab1->SetTab(1);
+    dialog.Combo1->SetText(find);
+    dialog.Combo2->SetText(with);
+    vb::Dialogs::ClearAll();
+    QElapsedTimer t;
+    t.start();
+    dialog.cmdReplaceAll_Click();
+    settle();
+    while (txt.ColoursPending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 ms = t.elapsed();
+    const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
+    const qint64 count =
+        boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
+    std::printf("replace_ms %lld\nreplaced %lld\n", static_cast<long long>(ms),
+                static_cast<long long>(count));
+    finish();
+}
+
+// The empty frame as start-up leaves it: `--child startup START_MS`, START_MS the parent's clock (ms
+// since the epoch) when it started this process.
+int childStartup(qint64 startedAtMs) {
+    emptyFrame();
+    const qint64 shownMs = QDateTime::currentMSecsSinceEpoch() - startedAtMs;
+    std::printf("startup_ms %lld\nstartup_kb %lld\n", static_cast<long long>(shownMs),
+                static_cast<long long>(statusKb("VmHWM:")));
+    finish();
 }
 
 // The open's steps one by one, with the time and the memory after each (for finding what stands in the
@@ -157,8 +216,7 @@ int childPhases(const QString& file) {
         frame.resize(1300, 800);
         settle();
     });
-    std::fflush(stdout);
-    std::_Exit(0);
+    finish();
 }
 
 // ---------------------------------------------------------------- the table (the parent process)
@@ -168,13 +226,11 @@ struct Figures {
     qint64 operator[](const char* k) const { return values.value(QLatin1String(k), -1); }
 };
 
-std::optional<Figures> runChild(const QString& self, const QString& file, bool keystrokes) {
+std::optional<Figures> runChildArgs(const QString& self, const QStringList& args) {
     QProcess p;
-    QStringList args{QStringLiteral("--child"),
-                     keystrokes ? QStringLiteral("open+keys") : QStringLiteral("open"), file};
-    p.start(self, args);
+    p.start(self, QStringList{QStringLiteral("--child")} + args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "the open of %s failed: %s\n", qPrintable(file),
+        std::fprintf(stderr, "the run of %s failed: %s\n", qPrintable(args.join(QLatin1Char(' '))),
                      p.readAllStandardError().constData());
         return std::nullopt;
     }
@@ -184,6 +240,10 @@ std::optional<Figures> runChild(const QString& self, const QString& file, bool k
         if (parts.size() == 2) f.values[QString::fromLatin1(parts[0])] = parts[1].toLongLong();
     }
     return f;
+}
+
+std::optional<Figures> runChild(const QString& self, const QString& file, bool keystrokes) {
+    return runChildArgs(self, {keystrokes ? QStringLiteral("open+keys") : QStringLiteral("open"), file});
 }
 
 // Best (lowest) time of several child runs; memory and keystrokes from the runs' medians.
@@ -314,16 +374,78 @@ void scaleRows(const QString& self, const QString& dir, int runs) {
              QStringLiteral("<= 4.4"));
 }
 
+// Replace All of a word with over 10,000 hits on the coloured page, against sed on a copy of the file.
+void replaceRows(const QString& self, const QString& page, const QString& dir, int runs) {
+    const QString find = QStringLiteral("MyRs"), with = QStringLiteral("rsOrders");
+    qint64 ours = -1, replaced = -1;
+    for (int i = 0; i < runs; ++i) {
+        if (const std::optional<Figures> f =
+                runChildArgs(self, {QStringLiteral("replace"), page, find, with})) {
+            ours = ours < 0 ? (*f)["replace_ms"] : std::min(ours, (*f)["replace_ms"]);
+            replaced = (*f)["replaced"];
+        }
+    }
+    qint64 peer = -1;
+    const QString copy = dir + QStringLiteral("/sed-copy.asp");
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(copy);
+        QFile::copy(page, copy);
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("sed"),
+                {QStringLiteral("-i"), QStringLiteral("s/%1/%2/gI").arg(find, with), copy});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) break;
+        const qint64 ms = t.elapsed();
+        peer = peer < 0 ? ms : std::min(peer, ms);
+    }
+    QFile::remove(copy);
+    printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Replace All, %1 hits, colours given").arg(replaced),
+             ms(ours), QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(ours), double(peer)),
+             QStringLiteral("<= 2"));
+}
+
+// The empty frame: from the start of the process to a shown window, and its memory.
+void startupRows(const QString& self, int runs) {
+    std::vector<qint64> times, kbs;
+    for (int i = 0; i < runs; ++i) {
+        const QString started = QString::number(QDateTime::currentMSecsSinceEpoch());
+        if (const std::optional<Figures> f = runChildArgs(self, {QStringLiteral("startup"), started})) {
+            times.push_back((*f)["startup_ms"]);
+            kbs.push_back((*f)["startup_kb"]);
+        }
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    std::sort(kbs.begin(), kbs.end());
+    printRow(QStringLiteral("empty frame"), QStringLiteral("start to a shown window (splash delay off)"),
+             ms(times.front()), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("<= 600 ms"));
+    printRow(QStringLiteral("empty frame"), QStringLiteral("its memory (peak)"),
+             QStringLiteral("%1 MB").arg(double(kbs[kbs.size() / 2]) / 1024, 0, 'f', 1), QStringLiteral("-"),
+             QStringLiteral("-"), QStringLiteral("<= 80 MB"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
+    g_runDir = dir.path();
     prepareEnvironment(dir.path());
     QApplication app(argc, argv);
 
+    // The generated page alone, for profiling a child by hand: `--page FILE`.
+    if (argc == 3 && std::strcmp(argv[1], "--page") == 0) {
+        writeFile(QString::fromLocal8Bit(argv[2]), bench::MakeLargePage(5 * kMB).toUtf8());
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "phases") == 0)
         return childPhases(QString::fromLocal8Bit(argv[3]));
+    if (argc == 6 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "replace") == 0)
+        return childReplace(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                            QString::fromLocal8Bit(argv[5]));
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "startup") == 0)
+        return childStartup(QByteArray(argv[3]).toLongLong());
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
         return childOpen(QString::fromLocal8Bit(argv[3]), std::strcmp(argv[2], "open+keys") == 0);
 
@@ -343,6 +465,7 @@ int main(int argc, char** argv) {
     const QString asp = dir.path() + QStringLiteral("/page.asp");
     writeFile(asp, bench::MakeLargePage(5 * kMB).toUtf8());
     pageRows(self, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), runs, true);
+    replaceRows(self, asp, dir.path(), runs);
 
     if (const std::optional<QByteArray> html = realHtmlPage(5 * kMB)) {
         const QString file = dir.path() + QStringLiteral("/manual.html");
@@ -354,7 +477,6 @@ int main(int argc, char** argv) {
     }
 
     scaleRows(self, dir.path(), runs);
-    // Rows still to come here: the empty frame's start-up and memory, Replace All against sed, and
-    // completion after a key at the end of the page.
+    startupRows(self, runs);
     return 0;
 }

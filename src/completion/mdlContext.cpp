@@ -6,6 +6,7 @@
 #include "settings/Options.h"
 
 #include <QList>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <cstring>
@@ -78,16 +79,6 @@ qsizetype lastPercent(QStringView view, qsizetype end) {
 #endif
 }
 
-// 1-based position of the last opener ("<%", "<%#") in view when no "%>" begins after it, else 0.
-// Looks back only as far as the nearer of the two.
-qint32 lastOpenerAfterCloser(QStringView view, QStringView opener) {
-    for (qsizetype i = lastPercent(view, view.size()); i >= 0; i = lastPercent(view, i)) {
-        if (view.sliced(i).startsWith(u"%>")) return 0;
-        if (i >= 1 && view.sliced(i - 1).startsWith(opener)) return qint32(i);
-    }
-    return 0;
-}
-
 // The occurrences of "script" in any case, from the end of a text backwards (a Horspool search run
 // backwards: script blocks are looked for from the caret to the start of the page).
 class ScriptWordsBackwards {
@@ -122,6 +113,51 @@ private:
     qsizetype m_at;
 };
 
+// The places kept for the text the editor window handed over for the routine running now.
+TextPlaces* g_places = nullptr;
+const QString* g_placesText = nullptr;
+
+TextPlaces* placesOf(const QString& text) {
+    return g_places && g_placesText == &text ? g_places : nullptr;
+}
+
+constexpr qsizetype kScriptWord = 6; // "script"
+
+// Calls fn(at) for each "script" that lies wholly within the first `end` characters of text, from the
+// last back, until fn returns true.
+template <class Fn> void scriptWordsBackwards(const QString& text, qsizetype end, Fn&& fn) {
+    if (TextPlaces* places = placesOf(text)) {
+        const std::vector<qsizetype>& at = places->Words(text, end);
+        for (auto it = std::upper_bound(at.begin(), at.end(), end - kScriptWord); it != at.begin();)
+            if (fn(*--it)) return;
+        return;
+    }
+    ScriptWordsBackwards words(QStringView(text).left(end));
+    for (qsizetype at = words.next(); at >= 0; at = words.next())
+        if (fn(at)) return;
+}
+
+// 1-based position of the last opener ("<%", "<%#") in the first `end` characters of text when no
+// "%>" begins after it, else 0. Looks back only as far as the nearer of the two.
+qint32 lastOpenerAfterCloser(const QString& text, qsizetype end, QStringView opener) {
+    const QStringView view = QStringView(text).left(end);
+    auto isAnswer = [&](qsizetype i, qint32* answer) { // whether the "%" at i decides
+        if (view.sliced(i).startsWith(u"%>")) return *answer = 0, true;
+        if (i >= 1 && view.sliced(i - 1).startsWith(opener)) return *answer = qint32(i), true;
+        return false;
+    };
+    qint32 answer = 0;
+    if (TextPlaces* places = placesOf(text)) {
+        const std::vector<qsizetype>& at = places->Percents(text, end);
+        for (auto it = std::lower_bound(at.begin(), at.end(), end); it != at.begin();)
+            if (isAnswer(*--it, &answer)) return answer;
+        return 0;
+    }
+    for (qsizetype i = lastPercent(view, view.size()); i >= 0; i = lastPercent(view, i))
+        if (isAnswer(i, &answer)) return answer;
+    return 0;
+}
+
 // Where a search for the tag the caret is in starts (see kTagWindowGreaterThans).
 qsizetype tagWindowStart(QStringView pre) {
     const qsizetype floor = std::max<qsizetype>(0, pre.size() - kTagWindowChars);
@@ -141,19 +177,20 @@ bool isTagNameChar(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u':';
 }
 
-// The last script tag before the caret: its 0-based index and length, or -1.
-qsizetype lastScriptTag(QStringView view, qsizetype* length) {
+// The last script tag in the first `end` characters of text: its 0-based index and length, or -1.
+qsizetype lastScriptTag(const QString& text, qsizetype end, qsizetype* length) {
+    const QStringView view = QStringView(text).left(end);
     const vb::RegExp re = scriptRegExp(kScriptTag);
-    ScriptWordsBackwards words(view);
-    for (qsizetype at = words.next(); at >= 0; at = words.next()) {
-        if (at < 1 || view[at - 1] != u'<') continue;
+    qsizetype found = -1;
+    scriptWordsBackwards(text, end, [&](qsizetype at) {
+        if (at < 1 || view[at - 1] != u'<') return false;
         const vb::Match m = re.MatchAt(view, at - 1);
-        if (m.FirstIndex >= 0) {
-            *length = m.Length;
-            return at - 1;
-        }
-    }
-    return -1;
+        if (m.FirstIndex < 0) return false;
+        *length = m.Length;
+        found = at - 1;
+        return true;
+    });
+    return found;
 }
 
 bool isLineBreak(QChar c) {
@@ -182,6 +219,50 @@ bool readAsClause(QStringView view, qsizetype from) {
 }
 
 } // namespace
+
+void TextPlaces::Follow(qsizetype unchangedUpTo) {
+    unchangedUpTo = std::max<qsizetype>(unchangedUpTo, 0);
+    if (unchangedUpTo >= m_scannedTo) return;
+    m_scannedTo = unchangedUpTo;
+    m_words.erase(std::upper_bound(m_words.begin(), m_words.end(), unchangedUpTo - kScriptWord),
+                  m_words.end());
+    m_percents.erase(std::lower_bound(m_percents.begin(), m_percents.end(), unchangedUpTo), m_percents.end());
+}
+
+const std::vector<qsizetype>& TextPlaces::Words(const QString& text, qsizetype end) {
+    scan(text, end);
+    return m_words;
+}
+
+const std::vector<qsizetype>& TextPlaces::Percents(const QString& text, qsizetype end) {
+    scan(text, end);
+    return m_percents;
+}
+
+void TextPlaces::scan(const QString& text, qsizetype end) {
+    end = std::min(end, text.size());
+    if (end <= m_scannedTo) return;
+    const QStringView view = QStringView(text).left(end);
+    // The words that end after the part already searched: from the last five characters of it on.
+    static const QStringMatcher word(u"script", Qt::CaseInsensitive);
+    for (qsizetype at = word.indexIn(view, std::max<qsizetype>(0, m_scannedTo - kScriptWord + 1)); at >= 0;
+         at = word.indexIn(view, at + 1))
+        m_words.push_back(at);
+    for (qsizetype at = view.indexOf(u'%', m_scannedTo); at >= 0; at = view.indexOf(u'%', at + 1))
+        m_percents.push_back(at);
+    m_scannedTo = end;
+}
+
+UseTextPlaces::UseTextPlaces(TextPlaces& places, const QString& text)
+    : m_previousPlaces(g_places), m_previousText(g_placesText) {
+    g_places = &places;
+    g_placesText = &text;
+}
+
+UseTextPlaces::~UseTextPlaces() {
+    g_places = m_previousPlaces;
+    g_placesText = m_previousText;
+}
 
 bool IsInStringOrComment(const QString& text, qint32 start, qint32 end) {
     bool inString = false;
@@ -250,30 +331,32 @@ qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position) {
     const vb::RegExp startTag = scriptRegExp(kScriptTag);
     const vb::RegExp endTag = scriptRegExp(kScriptEnd);
     QList<qsizetype> realEnds;
-    ScriptWordsBackwards words(searched);
-    for (qsizetype at = words.next(); at >= 0; at = words.next()) {
+    qint32 result = 0;
+    scriptWordsBackwards(text, searched.size(), [&](qsizetype at) {
         if (at >= 1 && searched[at - 1] == u'<' && at - 1 < pre.size()) {
             const vb::Match tag = startTag.MatchAt(pre, at - 1);
-            if (tag.FirstIndex < 0) continue;
+            if (tag.FirstIndex < 0) return false;
             const qsizetype after = tag.FirstIndex + tag.Length; // 0-based index just after its ">"
+            result = qint32(after + 1);
             for (qsizetype e : realEnds)
-                if (e >= after) return 0;
-            return qint32(after + 1);
+                if (e >= after) result = 0;
+            return true;
         }
         if (at >= 2 && searched[at - 1] == u'/' && searched[at - 2] == u'<') {
             const qint32 endTagPos = qint32(at - 1); // 1-based position of its "<"
-            if (endTag.MatchAt(QStringView(text).left(end), at - 2).FirstIndex < 0) continue;
+            if (endTag.MatchAt(QStringView(text).left(end), at - 2).FirstIndex < 0) return false;
             const qint32 lineFeed = qint32(QStringView(text).left(endTagPos).lastIndexOf(u'\n') + 1);
             if (!IsInStringOrComment(text, lineFeed, endTagPos)) realEnds << at - 2;
         }
-    }
-    return 0;
+        return false;
+    });
+    return result;
 }
 
 qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
                                 clsIntellisenseMain& intel) {
     const QStringView pre = beforeCaret(text, selStart);
-    qint32 start = lastOpenerAfterCloser(pre, u"<%#");
+    qint32 start = lastOpenerAfterCloser(text, pre.size(), u"<%#");
     if (start == 0) {
         start = CheckInScriptTag(text, selStart, position);
         if (start == 0) return -1;
@@ -316,7 +399,7 @@ bool GetVariableType(const QString& text, qint32 selStart, clsIntellisenseMain& 
     QStringView searched = beforeCaret(text, selStart);
     if (intel.aspDotNetTpsInl_On) {
         qsizetype length = 0;
-        const qsizetype tag = lastScriptTag(searched, &length);
+        const qsizetype tag = lastScriptTag(text, searched.size(), &length);
         if (tag < 0) return false;
         searched = searched.sliced(tag + length);
     }
@@ -387,7 +470,7 @@ qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 
         const qint16 inline_ = CheckDotNetInlineContext(text, selStart, position, key, intel);
         if (inline_ == 1 || inline_ == 6) return inline_;
     }
-    const qint32 scriptStart = lastOpenerAfterCloser(pre, u"<%");
+    const qint32 scriptStart = lastOpenerAfterCloser(text, pre.size(), u"<%");
     if (scriptStart != 0) {
         if (intel.aspDotNet_On) {
             const qint16 directive = CheckDotNetDirectiveContext(text, selStart, scriptStart, position);

@@ -22,14 +22,50 @@
 //
 // Searches are bounded: a tag is looked for among the text after the last 256 ">" characters before
 // the caret (and within the last 1,048,576 characters), a dotted word within the run of word
-// characters that ends at the caret, a server-script block by the nearest "<%" or "%>".
+// characters that ends at the caret, a server-script block by the nearest "<%" or "%>". Script tags
+// and server-script blocks are found through the places of the word "script" and of "%" in the text:
+// the editor window keeps them for its text between keys (TextPlaces), so that a key does not search
+// the page before the caret again.
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class clsIntellisenseMain;
 
 namespace mdlContext {
+
+// The places of the word "script" (any case) and of "%" in one text, found as far as the routines
+// needed and kept while the text before them stays as it was.
+class TextPlaces {
+public:
+    // The text changed from position `unchangedUpTo` on: what was found before it stays.
+    void Follow(qsizetype unchangedUpTo);
+    // The places (0-based, ascending) of every "script" that ends at or before `end` in text, and of
+    // every "%" before `end`; text is the one these places were found in (changed only as Follow was
+    // told). Either list may go on beyond `end`.
+    const std::vector<qsizetype>& Words(const QString& text, qsizetype end);
+    const std::vector<qsizetype>& Percents(const QString& text, qsizetype end);
+
+private:
+    void scan(const QString& text, qsizetype end);
+    std::vector<qsizetype> m_words, m_percents;
+    qsizetype m_scannedTo = 0; // every word that ends and every "%" that lies before this is listed
+};
+
+// While it lives, the routines below find the script tags and server-script blocks of `text` through
+// `places`.
+class UseTextPlaces {
+public:
+    UseTextPlaces(TextPlaces& places, const QString& text);
+    ~UseTextPlaces();
+    UseTextPlaces(const UseTextPlaces&) = delete;
+    UseTextPlaces& operator=(const UseTextPlaces&) = delete;
+
+private:
+    TextPlaces* m_previousPlaces;
+    const QString* m_previousText;
+};
 
 // The context code for a trigger key at caret position `position`. Reads the dispatcher's switches
 // and may set gContextWord, intel.strPrevStatement and the namespace list.

@@ -45,4 +45,18 @@ void Reset() {
     gDotNetOleDb = false;
 }
 
+QString ConnectionValue(const QString& value, bool odbc) {
+    const bool plain = !value.contains(QLatin1Char(';')) && value.trimmed() == value &&
+                       !value.startsWith(QLatin1Char('"')) && !value.startsWith(QLatin1Char('\'')) &&
+                       !value.startsWith(QLatin1Char('{'));
+    if (plain) return value;
+    if (odbc)
+        return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QLatin1String("}}")) +
+               QLatin1Char('}');
+    if (!value.contains(QLatin1Char('"'))) return QLatin1Char('"') + value + QLatin1Char('"');
+    if (!value.contains(QLatin1Char('\''))) return QLatin1Char('\'') + value + QLatin1Char('\'');
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
 } // namespace mdlConnection

@@ -61,4 +61,9 @@ namespace mdlConnection {
 // Every connection variable back to its value at start (empty texts, False flags).
 void Reset();
 
+// A value as it stands after "KEY=" in a connection string: as typed, unless the provider would read
+// it otherwise (a ";" in it, blanks at its ends, a quote or brace first): then enclosed, in braces for
+// an ODBC driver, in quotes for an OLE DB provider.
+QString ConnectionValue(const QString& value, bool odbc);
+
 } // namespace mdlConnection

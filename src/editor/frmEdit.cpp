@@ -4,16 +4,19 @@
 #include "base/HTMLModule.h"
 #include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
+#include "completion/mdlContext.h"
 #include "editor/Extract.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 #include "writing/ActiveEditor.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,12 +61,17 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     txtEdit->KeyUp = [this](int& code, int shift) { txtEdit_KeyUp(code, shift); };
     txtEdit->MouseDown = [this](int b, int s, float x, float y) { txtEdit_MouseDown(b, s, x, y); };
     txtEdit->MouseUp = [this](int b, int s, float x, float y) { txtEdit_MouseUp(b, s, x, y); };
+    // The remote-files pane's boxes follow the document whose source view has or loses the focus.
+    txtEdit->GotFocus = [] { FilePanes::UpdateFileNames(); };
+    txtEdit->LostFocus = [] { FilePanes::UpdateFileNames(); };
 }
 
 frmEdit::~frmEdit() {
     // When the last visible editor window is gone, the editor-dependent commands go off.
     if (frmMain::existing() && !Extract::IsFormVisible(QStringLiteral("frmEdit")))
         vb::CatchToErr([] { mdlEditFunctions::EnableEditorCommands(false); });
+    // The links pane follows the window that is active now, or empties without one.
+    if (frmMain::existing()) FilePanes::SubRefresh();
 }
 
 clsDocument& frmEdit::objDocument() {
@@ -85,7 +93,11 @@ void frmEdit::Form_Load() {
             if (layoutExists) main.LoadLayoutChanges(layoutFile());
             main.RecalcLayout();
             txtEdit->move(0, 0);
-            if (!gEditorFontName.isEmpty()) txtEdit->SetFontName(gEditorFontName);
+            // With no font chosen the page shows in the desktop's fixed-width font; the stored name stays
+            // empty.
+            txtEdit->SetFontName(!gEditorFontName.isEmpty()
+                                     ? gEditorFontName
+                                     : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
             if (gEditorFontSize > 1) txtEdit->SetFontSize(gEditorFontSize);
             main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
                                 !gEditorFontName.isEmpty() && gEditorFontSize > 1

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+namespace mdlContext {
+class TextPlaces;
+}
+
 class clsIntellisenseMain;
 
 // The de-duplicated completion list the choice list shows (pairs of a kind marker and a name).
@@ -153,6 +157,10 @@ private:
     clsIntellisenseMain& dispatcher(); // error 91 without one
     std::unique_ptr<clsIntellisenseMain> m_intel;
     QString m_intelKind;
+    // The places of "script" and "%" in the text, kept between keys (the context routines read them).
+    std::unique_ptr<mdlContext::TextPlaces> m_textPlaces;
+    quint64 m_textPlacesRevision = 0;
+    mdlContext::TextPlaces& textPlaces(); // brought in step with the text
     bool m_endingList = false;
 
     std::unique_ptr<clsDocument> m_document;

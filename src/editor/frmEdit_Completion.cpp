@@ -464,7 +464,15 @@ void frmEdit::lstChoice_LostFocus() {
 
 // ---- caret context over the source view
 
+mdlContext::TextPlaces& frmEdit::textPlaces() {
+    if (!m_textPlaces) m_textPlaces = std::make_unique<mdlContext::TextPlaces>();
+    m_textPlaces->Follow(txtEdit->ChangedFrom(m_textPlacesRevision));
+    m_textPlacesRevision = txtEdit->Revision();
+    return *m_textPlaces;
+}
+
 qint16 frmEdit::GetContext(qint32 position, qint16 key) {
+    const mdlContext::UseTextPlaces places(textPlaces(), txtEdit->Text());
     return mdlContext::GetContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), position, key,
                                   dispatcher());
 }
@@ -474,10 +482,12 @@ void frmEdit::GetPreviousStatement() {
 }
 
 qint32 frmEdit::CheckInScriptTag(qint32 position) {
+    const mdlContext::UseTextPlaces places(textPlaces(), txtEdit->Text());
     return mdlContext::CheckInScriptTag(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), position);
 }
 
 qint16 frmEdit::CheckDotNetInlineContext(qint32 position, qint16 key) {
+    const mdlContext::UseTextPlaces places(textPlaces(), txtEdit->Text());
     return mdlContext::CheckDotNetInlineContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()),
                                                 position, key, dispatcher());
 }

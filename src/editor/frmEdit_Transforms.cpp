@@ -2,6 +2,7 @@
 // Latin-1 letter conversions and Go To line. Every transform computes its result in memory and writes it
 // to the control once, so a large page is rewritten once, not once per pass.
 #include "base/Globals.h"
+#include "base/ReplacePasses.h"
 #include "editor/frmEdit.h"
 #include "editor/frmGoTo.h"
 #include "platform/Desktop.h"
@@ -154,15 +155,19 @@ void frmEdit::AlphaToNum() {
 }
 
 void frmEdit::Cleanup() {
-    QString t = txtEdit->Text();
-    // The line breaks it adds are the page's own, so an LF file stays LF.
+    // Run before every whole-document colouring: a page without these tags is only read, once, and one
+    // with them is written once. The line breaks it adds are the page's own, so an LF file stays LF.
     const QString br = txtEdit->LineBreak();
-    t.replace(QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br);
-    t.replace(QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br);
-    t.replace(QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br);
-    t.replace(QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br);
-    t.replace(QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + vb::vbTab + QStringLiteral("<li>"));
-    writeWholeText(*txtEdit, t);
+    const std::optional<QString> t = ReplacePasses::Apply(
+        txtEdit->Text(),
+        {
+            {QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br},
+            {QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br},
+            {QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br},
+            {QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br},
+            {QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + vb::vbTab + QStringLiteral("<li>")},
+        });
+    if (t) writeWholeText(*txtEdit, *t);
 }
 
 void frmEdit::ConvertList() {

@@ -10,6 +10,9 @@
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
+#include <QStringMatcher>
+#include <vector>
+
 bool gFindStarted = false;
 
 namespace {
@@ -21,21 +24,13 @@ void caretToTop() {
     if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->SetSelStart(0);
 }
 
-// text with every occurrence of find (ignoring case, each after the end of the one before) replaced.
-QString replaceIgnoringCase(const QString& text, const QString& find, const QString& with, qsizetype& count) {
-    QString out;
-    count = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype hit = text.indexOf(find, from, Qt::CaseInsensitive);
-        if (hit < 0) break;
-        out += QStringView(text).mid(from, hit - from);
-        out += with;
-        ++count;
-        from = hit + find.size();
-    }
-    out += QStringView(text).mid(from);
-    return out;
+// Every occurrence of find in text, ignoring case, each after the end of the one before.
+std::vector<vb::RichTextBox::Stretch> hitsIgnoringCase(const QString& text, const QString& find) {
+    std::vector<vb::RichTextBox::Stretch> hits;
+    const QStringMatcher matcher(find, Qt::CaseInsensitive);
+    for (qsizetype at = matcher.indexIn(text, 0); at >= 0; at = matcher.indexIn(text, at + find.size()))
+        hits.push_back({at, find.size()});
+    return hits;
 }
 
 } // namespace
@@ -182,14 +177,15 @@ void frmFind::cmdReplaceAll_Click() {
         vb::RichTextBox::FreezeScope freeze(txt);
         gSearchText = Combo1->Text();
         m_replaceWith = Combo2->Text();
-        qsizetype count = 0;
-        const QString replaced = replaceIgnoringCase(txt.Text(), gSearchText, m_replaceWith, count);
+        // One pass finds the hits; the text is written once, the view changing only where they are.
+        const std::vector<vb::RichTextBox::Stretch> hits = hitsIgnoringCase(txt.Text(), gSearchText);
+        const qsizetype count = qsizetype(hits.size());
         if (count == 0) {
             txt.SetSelStart(0);
             vb::MsgBox(QStringLiteral("Webrix has completed its search. No items were found."),
                        vb::vbInformation, QStringLiteral("Webrix"));
         } else {
-            txt.SetText(replaced);
+            txt.SetTextReplacing(hits, m_replaceWith);
             frmMain::instance().RecolorDocument();
             vb::MsgBox(QString::number(count) + QStringLiteral(" replacements were made."), vb::vbInformation,
                        QStringLiteral("Editor"));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,39 @@ static void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// Where the shipped data can be read: the build folder's copy, the installed copy beside the executable's
+// prefix, and the prefix the program was built for.
+static QStringList shippedFolders(const QString& exeDir) {
+    QStringList out;
+    QStringList candidates;
+    if (!exeDir.isEmpty())
+        candidates << exeDir + QStringLiteral("/share/webrix") << exeDir + QStringLiteral("/../share/webrix");
+    candidates << QStringLiteral(WEBRIX_DATA_DIR);
+    for (const QString& c : candidates) {
+        const QString clean = QDir::cleanPath(c);
+        if (QFileInfo(clean + QStringLiteral("/common")).isDir() && !out.contains(clean)) out << clean;
+    }
+    return out;
+}
+
+// Files that earlier runs wrote beside the executable, when that folder was the program folder.
+static const char* const kUserFiles[] = {"UserChanges.chg", "Procedures.mdb", "Webrix_Y0077.tt02.aop",
+                                         "Webrix_Y0077.tt.aop", "zuv.ini"};
+
+static void carryOverOnce(const QString& exeDir, const QString& folder) {
+    const QString marker = folder + QStringLiteral("/.carried-over");
+    if (exeDir.isEmpty() || QFileInfo::exists(marker)) return;
+    if (QDir::cleanPath(exeDir) != QDir::cleanPath(folder)) {
+        for (const char* name : kUserFiles) {
+            const QString from = exeDir + QLatin1Char('/') + QLatin1String(name);
+            const QString to = folder + QLatin1Char('/') + QLatin1String(name);
+            if (QFileInfo(from).isFile() && !QFileInfo::exists(to)) QFile::copy(from, to);
+        }
+    }
+    QFile m(marker);
+    if (m.open(QIODevice::WriteOnly)) m.close();
+}
+
 QString AppObject::Path() const {
     if (!m_path.isEmpty()) return m_path;
     QString home = qEnvironmentVariable("WEBRIX_HOME");
@@ -39,23 +73,18 @@ QString AppObject::Path() const {
         m_path = QDir::cleanPath(QDir(home).absolutePath());
         return m_path;
     }
-    QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/common")).isDir()) {
-        m_path = QDir::cleanPath(exeDir);
-        return m_path;
-    }
+    // The program writes into its folder, so it is always the user's own; the executable's folder and the
+    // shipped data are only read.
+    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty()) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    QString folder = QDir::cleanPath(dataHome + QStringLiteral("/webrix"));
-    if (!QFileInfo(folder + QStringLiteral("/common")).isDir()) {
-        QString installed = QStringLiteral(WEBRIX_DATA_DIR);
-        if (!exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/webrix/common")).isDir())
-            installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/webrix"));
-        if (QFileInfo(installed).isDir())
-            copyTree(installed, folder);
-        else
-            QDir().mkpath(folder);
-    }
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString folder = QDir::cleanPath(dataHome + QStringLiteral("/webrix"));
+    QDir().mkpath(folder);
+    // Seeded on first start and topped up later with shipped files it lacks; the user's files stay.
+    for (const QString& shipped : shippedFolders(exeDir))
+        copyTree(shipped, folder);
+    carryOverOnce(exeDir, folder);
     m_path = folder;
     return m_path;
 }
@@ -89,26 +118,86 @@ static bool ownPrivateFolder(const QString& path) {
     return true;
 }
 
+// The fallback folders made under unique names: remembered, so that later calls and the exit find them.
+static QString& madeTempFolder() {
+    static QString path;
+    return path;
+}
+static QString& madeRuntimeFolder() {
+    static QString path;
+    return path;
+}
+
+static QString makeUniqueFolder(const QString& base, const QString& prefix) {
+    QByteArray templ = QFile::encodeName(base + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    if (char* made = mkdtemp(templ.data())) return QFile::decodeName(made);
+    return QString();
+}
+
 QString ProductTempFolder() {
     QString base = TempFolder();
     QString path = base + QStringLiteral("/WebrixTmp");
     if (ownPrivateFolder(path)) return path;
     path = base + QStringLiteral("/WebrixTmp-") + QString::number(getuid());
     if (ownPrivateFolder(path)) return path;
-    QByteArray templ = QFile::encodeName(base + QStringLiteral("/WebrixTmp-XXXXXX"));
-    if (char* made = mkdtemp(templ.data())) return QFile::decodeName(made);
-    return base;
+    QString& made = madeTempFolder();
+    if (!made.isEmpty() && made.startsWith(base + QLatin1Char('/')) && ownPrivateFolder(made)) return made;
+    made = makeUniqueFolder(base, QStringLiteral("WebrixTmp"));
+    return made.isEmpty() ? base : made;
 }
 
 void RemoveProductTempFolder() {
     QString base = TempFolder();
-    for (const QString& name :
-         {QStringLiteral("/WebrixTmp"), QStringLiteral("/WebrixTmp-") + QString::number(getuid())}) {
-        QString path = base + name;
+    QStringList paths = {base + QStringLiteral("/WebrixTmp"),
+                         base + QStringLiteral("/WebrixTmp-") + QString::number(getuid())};
+    if (!madeTempFolder().isEmpty()) paths << madeTempFolder();
+    for (const QString& path : paths) {
         QFileInfo fi(path);
         if (fi.isSymLink() || !fi.isDir() || fi.ownerId() != getuid()) continue;
         QDir(path).removeRecursively();
     }
+    madeTempFolder().clear();
+}
+
+// A folder only this user can enter: a real folder (no symlink), owned by the user, no access for others.
+static bool privateToUser(const QString& path) {
+    struct stat st;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// Creates path with mode 0700 when missing; true when it is then private to the user. A folder that was
+// open to others is not trusted (they may have left a lock or a channel of their own in it).
+static bool strictPrivateFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return privateToUser(path);
+}
+
+QString RuntimeFolder() {
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(xdg) && privateToUser(xdg)) {
+        const QString path = QDir::cleanPath(xdg) + QStringLiteral("/webrix");
+        if (strictPrivateFolder(path)) return path;
+    }
+    const QString base = TempFolder();
+    const QString path = base + QStringLiteral("/webrix-") + QString::number(getuid());
+    if (strictPrivateFolder(path)) return path;
+    // The usual name is held by someone else: a folder of a unique name, which no other copy finds.
+    QString& made = madeRuntimeFolder();
+    if (made.isEmpty() || !made.startsWith(base + QLatin1Char('/')) || !privateToUser(made))
+        made = makeUniqueFolder(base, QStringLiteral("webrix-") + QString::number(getuid()));
+    return made;
+}
+
+void ReleaseRuntimeFolder() {
+    // Only an empty folder goes: another copy's lock or channel keeps it.
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QStringList paths = {TempFolder() + QStringLiteral("/webrix-") + QString::number(getuid())};
+    if (QDir::isAbsolutePath(xdg)) paths << QDir::cleanPath(xdg) + QStringLiteral("/webrix");
+    if (!madeRuntimeFolder().isEmpty()) paths << madeRuntimeFolder();
+    for (const QString& path : paths)
+        if (privateToUser(path)) ::rmdir(QFile::encodeName(path).constData());
+    madeRuntimeFolder().clear();
 }
 
 } // namespace vb

@@ -11,8 +11,10 @@ struct AppObject {
     int Major = WEBRIX_VERSION_MAJOR;
     int Minor = WEBRIX_VERSION_MINOR;
     int Revision = WEBRIX_VERSION_REVISION;
-    // The program folder, without a trailing "/": $WEBRIX_HOME when set; else the executable's folder
-    // when it holds common/; else the per-user data folder, seeded from the installed data on first use.
+    // The program folder, without a trailing "/", always the user's own: $WEBRIX_HOME when set; else
+    // $XDG_DATA_HOME/webrix (~/.local/share/webrix), seeded from the shipped data (the build's share/webrix,
+    // or the installed one) and topped up with shipped files it lacks at later starts. The user's files
+    // that earlier runs left beside the executable are carried over once.
     QString Path() const;
     // Forgets the resolved folder (tests change $WEBRIX_HOME between cases).
     void ResetPath();
@@ -29,7 +31,15 @@ QString TempFolder();
 // The product's own folder inside TempFolder(), "WebrixTmp", created for this user alone (mode 0700);
 // a name held by a symlink, a file or another user's folder is never used. Created on demand.
 QString ProductTempFolder();
-// Deletes the product's temporary folder with its files (and nothing outside it).
+// Deletes the product's temporary folder with its files (and nothing outside it), the fallback one too.
 void RemoveProductTempFolder();
+
+// The user's private folder for the instance lock and the hand-off channel: $XDG_RUNTIME_DIR/webrix when
+// $XDG_RUNTIME_DIR is the user's own and closed to others; else TempFolder()/webrix-<uid>, created with
+// mode 0700 and used only when it is a real folder of this user's; when that name is held by another user
+// or a symlink, a folder of a unique name (so that no one else can block or overhear the hand-off).
+QString RuntimeFolder();
+// Removes the runtime folder when nothing is left in it (run at exit).
+void ReleaseRuntimeFolder();
 
 } // namespace vb

@@ -162,8 +162,16 @@ bool CommandBar::LoadLayoutChanges(const QString& path) {
             b->SetFloating(floating);
             if (floating && o.contains(QStringLiteral("floatRect"))) {
                 const QJsonArray r = o.value(QStringLiteral("floatRect")).toArray();
-                b->Widget()->setGeometry(TwipsToPixels(r[0].toInt()), TwipsToPixels(r[1].toInt()),
-                                         TwipsToPixels(r[2].toInt()), TwipsToPixels(r[3].toInt()));
+                // A stored place far outside any desktop (or no size) is passed over: the band floats
+                // where it is.
+                constexpr double kLimit = 1.0e7;
+                const auto inRange = [&](int i, double low) {
+                    const double v = r[i].toDouble();
+                    return v >= low && v <= kLimit;
+                };
+                if (inRange(0, -kLimit) && inRange(1, -kLimit) && inRange(2, 1) && inRange(3, 1))
+                    b->Widget()->setGeometry(TwipsToPixels(r[0].toInt()), TwipsToPixels(r[1].toInt()),
+                                             TwipsToPixels(r[2].toInt()), TwipsToPixels(r[3].toInt()));
             }
         }
         if (o.contains(QStringLiteral("visible"))) b->SetVisible(o.value(QStringLiteral("visible")).toBool());

@@ -585,6 +585,13 @@ void ListBox::SetTopIndex(int index) {
     if (index >= 0 && index < count()) scrollToItem(item(index), QAbstractItemView::PositionAtTop);
 }
 
+int ItemFromPoint(const QListWidget& list, float X, float Y) {
+    const QPoint at(qRound(X / TwipsPerPixel), qRound(Y / TwipsPerPixel));
+    if (!list.viewport()->rect().contains(at)) return -1;
+    QListWidgetItem* hit = list.itemAt(at);
+    return hit ? list.row(hit) : -1;
+}
+
 // ---- Timer
 
 Timer::Timer(QObject* parent) : QTimer(parent) {

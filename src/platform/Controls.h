@@ -358,6 +358,10 @@ private:
     int m_newIndex = -1;
 };
 
+// The item of a list (a list box or a file list) under a point given in twips relative to the list's
+// client area; -1 when the point is over no item. The list does not scroll.
+int ItemFromPoint(const QListWidget& list, float X, float Y);
+
 class Timer : public QTimer {
 public:
     explicit Timer(QObject* parent = nullptr);

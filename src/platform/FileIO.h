@@ -10,15 +10,33 @@ namespace vb::FileIO {
 // Error 53 (file not found) or 75 (access error), the description naming the path and the reason.
 QByteArray ReadAll(const QString& path);
 // Error 75 (or 76 for a missing folder) naming the path and the reason; the old file stays whole.
+// What the old file had is kept: its mode, owner and group (else the file is written in place, which keeps
+// them; a file of another user's that cannot be written says so), its hard links (a file with several
+// names is written in place after the new text was copied in full to a temporary file), and a symlink
+// stays a link to the file written. A file size limit fails the write (EFBIG) instead of ending the
+// program.
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false);
 // A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
 // renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
 // WriteAtomic's; the file is readable by the user alone.
 void WriteScratch(const QString& path, const QByteArray& bytes);
 
+// Deletes one file: error 53 when it is not there, 75 when it cannot be removed (the description naming
+// the path and the reason). A folder is not a file.
+void Remove(const QString& path);
+
 // Test seam: every write to a file inside folder fails as a denied write would ("" clears it).
 void SetFailWritesUnder(const QString& folder);
 bool WriteFailsFor(const QString& path);
+
+// What a file looked like on disk (its identity, size and modification time), to tell whether another
+// program wrote or replaced it since. A stamp of a missing file is empty.
+struct DiskStamp {
+    bool exists = false;
+    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0;
+    bool operator==(const DiskStamp&) const = default;
+};
+DiskStamp StampOf(const QString& path);
 
 enum class Encoding { Utf8, Utf8Bom, Windows1252 };
 

@@ -192,11 +192,14 @@ void Form::Move(int left, int top, int w, int h) {
     if (w >= 0) SetWidth(w);
     if (h >= 0) SetHeight(h);
 }
+// The inner size is the central widget's: the client, or what a frame put in its place.
 int Form::ScaleWidth() const {
-    return PixelsToTwips(m_client->width());
+    const QWidget* inner = centralWidget();
+    return PixelsToTwips(inner ? inner->width() : width());
 }
 int Form::ScaleHeight() const {
-    return PixelsToTwips(m_client->height());
+    const QWidget* inner = centralWidget();
+    return PixelsToTwips(inner ? inner->height() : height());
 }
 
 int Form::WindowState() const {

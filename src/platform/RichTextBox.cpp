@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -130,6 +131,7 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setFocusProxy(m_view);
+    fitTabWidth();
     QObject::connect(m_doc, &QTextDocument::contentsChange, m_view,
                      [this](int pos, int removed, int added) { onContentsChange(pos, removed, added); });
     QObject::connect(m_view, &QPlainTextEdit::cursorPositionChanged, m_view, [this] { onViewSelection(); });
@@ -441,6 +443,17 @@ void RichTextBox::SetFontName(const QString& name) {
     f.setFamily(name);
     m_view->setFont(f);
     m_doc->setDefaultFont(f);
+    fitTabWidth();
+}
+
+qreal RichTextBox::TabWidth() const {
+    return m_view->tabStopDistance();
+}
+
+void RichTextBox::fitTabWidth() {
+    // A tab is as wide as a fixed number of the font's characters, whatever the font and its size.
+    m_view->setTabStopDistance(kTabCharacters *
+                               QFontMetricsF(m_view->font()).horizontalAdvance(QLatin1Char(' ')));
 }
 
 double RichTextBox::FontSize() const {
@@ -453,6 +466,7 @@ void RichTextBox::SetFontSize(double points) {
     f.setPointSizeF(points);
     m_view->setFont(f);
     m_doc->setDefaultFont(f);
+    fitTabWidth();
 }
 
 OleColor RichTextBox::ColorAt(qsizetype pos) const {
@@ -660,6 +674,7 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
     }
 
     m_text.replace(a, b - a, inserted);
+    textChanged(a);
     updatePairs(a, b - a, inserted.size());
     m_runs.Splice(a, b - a, formats);
 
@@ -692,13 +707,9 @@ void RichTextBox::SetText(const QString& text) {
     m_indexTimer->stop();
     ++m_syncing;
     m_text = text;
+    textChanged(0);
     rebuildPairs();
-    if (!m_pairs.empty() || (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
-        m_break = QStringLiteral("\r\n");
-    else if (text.contains(QLatin1Char('\n')))
-        m_break = QStringLiteral("\n");
-    else
-        m_break = QStringLiteral("\r");
+    takeBreakStyle();
     m_runs.Reset(text.size());
     const QTextCharFormat plain = plainFormat();
     {
@@ -719,15 +730,103 @@ void RichTextBox::SetText(const QString& text) {
         c.insertText(text, plain); // CR LF, CR and LF each end a block, as the model counts lines
         c.endEditBlock();
     }
+    setTextDone();
+}
+
+void RichTextBox::takeBreakStyle() {
+    // A new text's line breaks give the style of those written later (CR LF when it has none).
+    if (!m_pairs.empty() || (!m_text.contains(QLatin1Char('\n')) && !m_text.contains(QLatin1Char('\r'))))
+        m_break = QStringLiteral("\r\n");
+    else if (m_text.contains(QLatin1Char('\n')))
+        m_break = QStringLiteral("\n");
+    else
+        m_break = QStringLiteral("\r");
+}
+
+void RichTextBox::setTextDone() {
+    // What every assignment of the whole text ends with (the caller raised m_syncing).
     ++m_stamp;
     setViewSelection(0, 0);
-    m_view->setCurrentCharFormat(plain);
+    m_view->setCurrentCharFormat(plainFormat());
     --m_syncing;
     m_undo.clear();
     m_redo.clear();
     resetPending();
     if (Change) Change();
     emitSelChangeIfMoved(true);
+}
+
+void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
+    const qsizetype n = m_text.size();
+    qsizetype removed = 0, prevEnd = 0, groupStart = 0;
+    bool viewByEdits = !with.contains(QLatin1Char('\r')) && !with.contains(QLatin1Char('\n'));
+    for (const Stretch& s : stretches) {
+        if (s.start < prevEnd || s.length < 0 || s.start + s.length > n)
+            Raise(errInvalidCall, QStringLiteral("stretches overlap"));
+        if (s.start > prevEnd || &s == &stretches.front()) groupStart = s.start; // stretches that touch
+        prevEnd = s.start + s.length;
+        removed += s.length;
+        // Line breaks replaced, a CR LF pair parted or a lone CR and LF brought together change the
+        // lines: the view then takes the whole new text.
+        for (qsizetype i = s.start; i < prevEnd && viewByEdits; ++i)
+            viewByEdits = !isBreakChar(m_text[i]);
+        const bool crBefore = groupStart > 0 && m_text[groupStart - 1] == QLatin1Char('\r');
+        const bool lfAfter = prevEnd < n && m_text[prevEnd] == QLatin1Char('\n');
+        if (crBefore && lfAfter && (with.isEmpty() || s.length == 0)) viewByEdits = false;
+    }
+    QString text;
+    text.reserve(n - removed + qsizetype(stretches.size()) * with.size());
+    qsizetype from = 0;
+    for (const Stretch& s : stretches) {
+        text += QStringView(m_text).sliced(from, s.start - from);
+        text += with;
+        from = s.start + s.length;
+    }
+    text += QStringView(m_text).sliced(from);
+    // An edit of the view costs about what loading a line does: with more stretches than lines, the
+    // view takes the whole new text.
+    if (!viewByEdits || stretches.empty() || qsizetype(stretches.size()) > m_doc->blockCount())
+        return SetText(text);
+
+    m_resync.reset();
+    m_formattedCopy.reset();
+    m_indexTimer->stop();
+    ++m_syncing;
+    // The view's positions of the stretches, from the old text's line breaks; edited from the last one
+    // back, so that each position still holds when its turn comes.
+    {
+        QTextCursor c(m_doc);
+        c.beginEditBlock();
+        const QTextCharFormat plain = plainFormat();
+        for (auto it = stretches.rbegin(); it != stretches.rend(); ++it) {
+            const qsizetype v = toViewRaw(it->start);
+            c.setPosition(static_cast<int>(v));
+            c.setPosition(static_cast<int>(v + it->length), QTextCursor::KeepAnchor);
+            c.insertText(with, plain);
+        }
+        c.endEditBlock();
+    }
+    m_text = std::move(text);
+    textChanged(stretches.front().start);
+    rebuildPairs();
+    takeBreakStyle();
+    m_runs.Reset(m_text.size());
+    setTextDone();
+}
+
+void RichTextBox::textChanged(qsizetype from) {
+    constexpr size_t kRemembered = 256;
+    if (m_changes.size() == kRemembered) m_changes.erase(m_changes.begin());
+    m_changes.emplace_back(++m_revision, from);
+}
+
+qsizetype RichTextBox::ChangedFrom(quint64 revision) const {
+    if (revision >= m_revision) return m_text.size();
+    if (m_changes.empty() || m_changes.front().first > revision + 1) return 0; // older than remembered
+    qsizetype from = m_text.size();
+    for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->first > revision; ++it)
+        from = std::min(from, it->second);
+    return from;
 }
 
 qsizetype RichTextBox::SelStart() const {
@@ -784,6 +883,7 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     qsizetype add = rem + after - before;
     if (rem < 0 || add < 0) { // cannot happen; keep the model whole rather than guess
         m_text = fromViewText(m_doc->toRawText());
+        textChanged(0);
         rebuildPairs();
         m_runs.Reset(m_text.size());
         ++m_stamp;
@@ -826,6 +926,7 @@ void RichTextBox::onContentsChange(int pos, int removed, int added) {
     const bool crBefore = a > 0 && m_text[a - 1] == QLatin1Char('\r');
     const bool lfAfter = b < m_text.size() && m_text[b] == QLatin1Char('\n');
     m_text.replace(a, b - a, inserted);
+    textChanged(a);
     updatePairs(a, b - a, inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
     resetPending();
@@ -954,11 +1055,21 @@ void RichTextBox::LoadFile(const QString& path) {
     SetText(decoded.text);
     m_encoding = decoded.encoding;
     FileName = path;
+    m_diskPath = path;
+    m_diskStamp = FileIO::StampOf(path);
 }
 
 void RichTextBox::SaveFile(const QString& path, int format) {
     Q_UNUSED(format)
     FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding));
+    m_diskPath = path;
+    m_diskStamp = FileIO::StampOf(path);
+}
+
+bool RichTextBox::ChangedOnDisk(const QString& path) const {
+    if (path.isEmpty() || path != m_diskPath) return false;
+    const FileIO::DiskStamp now = FileIO::StampOf(path);
+    return now.exists && !(now == m_diskStamp);
 }
 
 qsizetype RichTextBox::GetLineFromChar(qsizetype pos) const {

@@ -40,6 +40,19 @@ public:
     const QString& Text() const { return m_text; }
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
+    // SetText of the text with each stretch (start, length: ascending, not overlapping, within the text)
+    // replaced by `with`: the same result, caret, events and emptied history, but the view changes only
+    // where the text does, so a page with thousands of hits is not loaded into the view again.
+    struct Stretch {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    void SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with);
+    // Every change of the text counts: Revision() grows with each. ChangedFrom(r) is the first position
+    // that a change since revision r touched (the text before it is as it was then): Text().size() when
+    // nothing changed, 0 when r is too old to tell. Lets a reader keep what it learnt of the text.
+    quint64 Revision() const { return m_revision; }
+    qsizetype ChangedFrom(quint64 revision) const;
     qsizetype SelStart() const;
     // Error 380 below 0; beyond the end clamps to the end. Collapses the selection.
     void SetSelStart(qsizetype pos);
@@ -124,6 +137,12 @@ public:
     // save leaves the old file whole. format 1 (text) is the only one written.
     void SaveFile(const QString& path, int format = 1);
     FileIO::Encoding Encoding() const { return m_encoding; }
+    // True when the file at path exists and is not as this box last loaded or saved it (another program
+    // wrote, replaced or touched it since). A path this box never loaded or saved counts as unchanged.
+    bool ChangedOnDisk(const QString& path) const;
+    // A tab in the view is this many characters of the box's font wide.
+    static constexpr int kTabCharacters = 4;
+    qreal TabWidth() const;
     // The document's own line break ("\r\n", "\n" or "\r"): what pasted text and whole-text passes write.
     const QString& LineBreak() const { return m_break; }
     void SetEncoding(FileIO::Encoding e) { m_encoding = e; }
@@ -182,6 +201,7 @@ protected:
 
 private:
     friend class RichTextView;
+    void fitTabWidth();
     // A character format of the model: the table of them grows as formats are used and never shrinks,
     // so that a key stays valid in the undo history.
     struct CharFmt {
@@ -220,6 +240,9 @@ private:
     void applyFormat(const FmtChange& change);
     void resetPending();
 
+    void setTextDone();
+    void takeBreakStyle();
+    void textChanged(qsizetype from);
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void rebuildPairs();
@@ -243,6 +266,8 @@ private:
     void repaintView();
 
     QString m_text;
+    quint64 m_revision = 0;
+    std::vector<std::pair<quint64, qsizetype>> m_changes; // (revision, first position) of the last changes
     std::vector<qsizetype> m_pairs; // model positions of the CR of each CR LF pair, ascending
     QString m_break = QStringLiteral("\r\n");
     FormatRuns m_runs;
@@ -264,6 +289,8 @@ private:
     std::optional<Resync> m_resync;
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
+    QString m_diskPath; // the file last loaded or saved, and how it stood on disk then
+    FileIO::DiskStamp m_diskStamp;
     std::vector<UndoEntry> m_undo, m_redo;
     qsizetype m_lastSelStart = -1, m_lastSelLength = -1;
 };

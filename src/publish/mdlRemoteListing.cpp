@@ -11,7 +11,9 @@ namespace {
 
 void addFolder(vb::TreeView& tree, const vb::Node& parent, const QString& name) {
     vb::Node folder = tree.Nodes.Add(parent, vb::tvwChild, QString(), name, 1);
-    folder.SetTag(parent.Tag().toString() + QLatin1Char('/') + name);
+    // A folder under the root "/" is "/name", never "//name".
+    const QString base = parent.Tag().toString();
+    folder.SetTag(base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name);
 }
 
 } // namespace

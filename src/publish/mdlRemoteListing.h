@@ -32,7 +32,8 @@ std::optional<ListingEntry> EntryOfLine(const QString& line);
 
 // Every line of the control's last listing: a folder becomes the last child of parent in tree (text
 // the name, picture 1, no key, tag the parent's tag, "/" and the name), a file an item of files
-// (text the name). Lines naming nothing are passed over.
+// (text the name). Lines naming nothing are passed over. A parent tag ending in "/" (the root) is
+// not doubled: a folder under "/" is tagged "/name".
 void LoadTheList2(const vb::FtpXCtl& ftp, vb::TreeView& tree, const vb::Node& parent, vb::ListView& files);
 
 // The same from the control's listing records, one kind at a time: kind "d" loads the records whose

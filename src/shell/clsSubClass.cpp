@@ -3,6 +3,7 @@
 #include "shell/mdlMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -15,17 +16,31 @@ clsSubClass::clsSubClass() {
 }
 
 clsSubClass::~clsSubClass() {
+    // The senders' sockets belong to the server and go with it, while this object is still whole.
     if (m_server) m_server->close();
+    m_server.reset();
 }
 
 bool clsSubClass::StartIt() {
-    const QString name = mdlMain::ChannelName();
+    const QString path = mdlMain::ChannelPath();
+    if (!path.startsWith(QLatin1Char('/'))) return false; // no private folder to listen in
+    // A channel that still answers belongs to a running receiver and stays (listening would put a new one
+    // in its place); only one left behind by a copy that ended without closing it is replaced.
+    if (QFileInfo::exists(path)) {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            return false;
+        }
+        if (!mdlMain::ChannelIsOurs(path)) return false;
+        QLocalServer::removeServer(path);
+    }
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // A channel left behind by a copy that ended without closing it.
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name)) return false;
+    if (!m_server->listen(path)) {
+        m_server.reset();
+        return false;
     }
     QObject::connect(m_server.get(), &QLocalServer::newConnection, this, [this] { onNewConnection(); });
     return true;
@@ -37,8 +52,26 @@ bool clsSubClass::Listening() const {
 
 void clsSubClass::onNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        // Beyond a few at a time a sender is turned away at once, so idle connections can never use up
+        // what the receiver has.
+        if (m_open >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
         QPointer<QLocalSocket> guard(socket);
+        QObject::connect(socket, &QObject::destroyed, this, [this] { --m_open; });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A sender that has not sent its request within a few seconds is dropped.
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        QObject::connect(idle, &QTimer::timeout, socket, [guard] {
+            if (!guard) return;
+            guard->abort();
+            guard->deleteLater();
+        });
+        idle->start(kIdleMs);
         QObject::connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
             if (!guard) return;
             QByteArray data = guard->property("buffer").toByteArray() + guard->readAll();
@@ -58,6 +91,7 @@ void clsSubClass::onNewConnection() {
             }
             if (static_cast<quint32>(data.size() - 4) < length) return;
             m_pending.append(data.mid(4, static_cast<qsizetype>(length)));
+            guard->setProperty("buffer", QByteArray());
             guard->write("\x01", 1); // the sender waits for this before it activates the frame
             guard->flush();
             // Opening a file lets events run; the socket may be gone by then, so this handler ends first.

@@ -1,6 +1,8 @@
 // The running frame's receiver of open requests from later copies: a local channel named after the window
-// tag and the user, with user-only access. Requests that arrive while a modal dialog is up wait until it
-// has closed, so that an assistant never writes into a document opened behind it.
+// tag and the user, in the user's private runtime folder, with user-only access. It serves a few senders at
+// a time, drops one that sends nothing for a few seconds, and never removes a channel that still answers.
+// Requests that arrive while a modal dialog is up wait until it has closed, so that an assistant never writes
+// into a document opened behind it.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +25,10 @@ public:
 
     // Payloads beyond this size are ignored.
     static constexpr qsizetype kMaxPayload = 64 * 1024;
+    // Senders served at once, and how long one may stay without completing its request.
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kIdleMs = 3000;
+    int OpenConnections() const { return m_open; }
 
 private:
     void onNewConnection();
@@ -30,4 +36,5 @@ private:
     std::unique_ptr<QLocalServer> m_server;
     QList<QByteArray> m_pending;
     QTimer* m_retry = nullptr;
+    int m_open = 0;
 };

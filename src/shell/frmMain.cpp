@@ -84,6 +84,10 @@ void frmMain::ShowEditorWindow(frmEdit* window) {
         sub->deleteLater();
         abDDWordPad->RefreshWindowLists();
     });
+    // The menu keys belong to the command bars: the child window's own Close key (Ctrl+W) would make
+    // File > Close's key ambiguous, so that neither ran.
+    for (QAction* a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>())
+        a->setShortcuts({});
     if (!isVisible()) show();
     sub->showMaximized();
     window->show();

@@ -3,9 +3,11 @@
 #include "base/HTMLModule.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -16,6 +18,18 @@ namespace {
 void unloadFindDialog() {
     if (Extract::IsFormVisible(QStringLiteral("frmfind")))
         vb::Unload(vb::FindForm(QStringLiteral("frmFind")));
+}
+
+// Another program wrote the file since this window loaded or saved it: the user decides before it is
+// overwritten.
+bool OverwriteChangedFile(frmEdit& doc) {
+    const QString path = doc.txtEdit->FileName;
+    if (!doc.txtEdit->ChangedOnDisk(path)) return true;
+    return vb::MsgBox(
+               QStringLiteral("The file ") + path +
+                   QStringLiteral(" was changed on disk by another program since it was opened or last "
+                                  "saved.\r\n\r\nOverwrite it with this document?"),
+               vb::vbOKCancel | vb::vbExclamation) == vb::vbOK;
 }
 
 } // namespace
@@ -33,6 +47,7 @@ bool frmMain::Save() {
             gCurrentFile = gFilePath;
             doc.objDocument().Changed = false;
         } else {
+            if (!OverwriteChangedFile(doc)) return;
             doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
             doc.objDocument().DocName = Extract::FileNameFromPath(doc.txtEdit->FileName);
             gCurrentFile = doc.txtEdit->FileName;
@@ -43,6 +58,7 @@ bool frmMain::Save() {
         mdlEditFunctions::EnableSave(false);
         written = true;
     });
+    FilePanes::UpdateFileNames();
     return written;
 }
 
@@ -83,6 +99,7 @@ void frmMain::SaveAs() {
         else
             HTMLModule::ReportError(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("SaveAs")));
     }
+    FilePanes::UpdateFileNames();
 }
 
 void frmMain::GetDir() {
@@ -240,6 +257,8 @@ void frmMain::OpenTheFile(const QString& path, const QString& title) {
         }
         vb::DoEvents();
     });
+    FilePanes::SubRefresh();
+    FilePanes::UpdateFileNames();
 }
 
 void frmMain::OpenRecentFile(int entry) {
@@ -288,6 +307,8 @@ void frmMain::OpenFile(const QString& name) {
             Cancel = true;
         vb::Err().Clear();
     }
+    FilePanes::SubRefresh();
+    FilePanes::UpdateFileNames();
 }
 
 void frmMain::OutsideLoad(const QString& strFileToLoad) {

@@ -5,6 +5,7 @@
 #include "publish/frmFTP.h"
 #include "search/Form1.h"
 #include "search/frmGlobal.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/MainFrameHooks.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -38,6 +39,8 @@ void frmMain::SetFrameHooks() {
         box.SetWidth(box.DockedWidth());
         frmMain::instance().abDDWordPad->RecalcLayout();
     };
+    h.LocalFilesSetDrive = [] { FilePanes::SetDrive(); };
+    h.LocalFilesSetPattern = [](const QString& pattern) { FilePanes::SetPattern(pattern); };
     h.ShowUserDefinedTags = [] { frmMain::instance().OpenAssistant(QStringLiteral("frmUDC")); };
     h.DoTabs = [](const QString& style) { frmMain::instance().DoTabs(style); };
     h.doCaptions = [] { frmMain::instance().doCaptions(); };
@@ -79,5 +82,6 @@ void frmMain::SetFrameHooks() {
         main.SetBandVisibleFlag(QStringLiteral("barToolBox"), true);
         main.SetBandVisibleFlag(QStringLiteral("barServer"), true);
         main.RecalcLayout();
+        FilePanes::ListLinks();
     };
 }

@@ -14,8 +14,11 @@
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
 #include "settings/cRegistry.h"
+#include "shell/CommandLineFile.h"
+#include "shell/FilePaneCalls.h"
 #include "shell/PaneTable.h"
 #include "shell/RecentFilesKey.h"
+#include "shell/WindowPlacement.h"
 #include "shell/cMRUFileList.h"
 #include "shell/clsSubClass.h"
 #include "shell/frmMain.h"
@@ -95,6 +98,7 @@ void frmMain::wireCommandBar() {
     cb.WindowListActivate = [this](int index) {
         const QList<frmEdit*> windows = EditorWindows();
         if (index >= 0 && index < windows.size()) ActivateEditorWindow(windows[index]);
+        FilePanes::SubRefresh();
     };
     // The empty background of the frame moves the window, as its title bar would.
     m_mdi->viewport()->installEventFilter(this);
@@ -229,7 +233,12 @@ void frmMain::ToggleCodeLibraryPane() {
 }
 
 void frmMain::OnChildBandChange(vb::CommandBarBand& child) {
-    if (child.Name() == QLatin1String("cbLocalFiles")) gLocalFilesPending = false;
+    if (child.Name() == QLatin1String("cbDirLinks")) FilePanes::SubRefresh();
+    if (child.Name() == QLatin1String("cbLocalFiles")) {
+        // Only the first showing after start points the pane at the working folder again.
+        if (gLocalFilesPending) FilePanes::SetDrive();
+        gLocalFilesPending = false;
+    }
 }
 
 // ---------------------------------------------------------------- recent files
@@ -368,9 +377,12 @@ void frmMain::Form_Load() {
     reportOnError([this] { LoadRecentFiles(); });
     reportOnError([this] { DockPanes(); });
     reportOnError([this] {
+        const bool placed =
+            !vb::GetSetting(mdlOptions::AppName(), mdlOptions::kSection, QStringLiteral("MainWidth"))
+                 .isEmpty();
         const mdlOptions::Placement p = mdlOptions::LoadOptions();
-        Move(static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width),
-             static_cast<int>(p.height));
+        WindowPlacement::PlaceFrame(*this,
+                                    WindowPlacement::StartFrame(placed, p.left, p.top, p.width, p.height));
     });
     reportOnError([this] {
         SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
@@ -390,11 +402,8 @@ void frmMain::Form_Load() {
     skipOnError([this] {
         const QString name = QString(mdlMain::gCommandLine).remove(QLatin1Char('"'));
         if (name.isEmpty()) return;
-        // The name is taken literally; one found only in the program folder opens by that full path.
-        if (QFileInfo(name).isFile())
-            OpenTheFile(name, mdlUtil::LongFileName(name));
-        else if (QFileInfo(mdlUtil::AppFolder() + name).isFile())
-            OpenTheFile(mdlUtil::AppFolder() + name, mdlUtil::LongFileName(mdlUtil::AppFolder() + name));
+        // The whole text is one name; one found only in the program folder opens by that full path.
+        CommandLineFile::Open(name);
     });
     skipOnError([this] {
         SetupCSMenus();
@@ -408,6 +417,7 @@ void frmMain::Form_Load() {
     skipOnError([this] {
         gFieldTabIndexMode = false;
         gLocalFilesPending = true;
+        FilePanes::SetDrive();
         vb::DoEvents();
     });
     skipOnError(
@@ -472,4 +482,5 @@ void frmMain::Form_Unload(int& Cancel) {
         vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainWidth"), QString::number(Width()));
         vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainHeight"), QString::number(Height()));
     });
+    mdlMain::FrameEnded();
 }

@@ -6,9 +6,14 @@
 #include "shell/mdlMain.h"
 
 #include <QApplication>
+#include <QExposeEvent>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -43,13 +48,19 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     resize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2895));
     Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), 60, 135, 5655, 1035);
     Image1->setPixmap(banner(Image1->width(), Image1->height()));
-    Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 360, 1620, 5200, 300);
+    // The slogan spans the splash and is centred; a desktop font wider than the designed one gets a smaller
+    // size, so the slogan always fits its label.
+    Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 60, 1620, 5655, 300);
     Label3->SetCaption(QStringLiteral("\"The Best ASP Text Editor in the Galaxy\""));
     Label3->SetFontSize(12);
     Label3->SetFontBold(true);
     Label3->SetFontItalic(true);
+    Label3->SetAlignment(2);
+    while (Label3->FontSize() > 6 &&
+           QFontMetrics(Label3->font()).horizontalAdvance(Label3->Caption()) > Label3->width())
+        Label3->SetFontSize(Label3->FontSize() - 0.5);
     Label2 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label2"), 1470, 1860, 3000, 360);
-    Label2->SetCaption(QStringLiteral("For Win32 Systems"));
+    Label2->SetCaption(QStringLiteral("For Linux Systems"));
     Label2->SetFontSize(13.5);
     Label2->SetFontBold(true);
     Label2->SetFontItalic(true);
@@ -91,12 +102,29 @@ void frmSplash::Timer1_Timer() {
         frmMain& main = frmMain::instance();
         main.Show();
         vb::Unload(this);
+        DrawWhenShown(main);
     });
 }
 
 void frmSplash::ShowMainAndClose() {
     frmMain::instance().Show();
     vb::Unload(this);
+    DrawWhenShown(frmMain::instance());
+}
+
+void frmSplash::DrawWhenShown(QWidget& frame) {
+    // The frame shows while its start-up still runs (a file named on the command line opens in it), and
+    // the screen's first request to draw it can arrive while its drawing is frozen; without a window
+    // manager nothing asks again until the user clicks, and the splash's picture stays. The frame is drawn
+    // as that request would have it, once its start-up is over.
+    QPointer<QWidget> target(&frame);
+    QTimer::singleShot(0, &frame, [target] {
+        if (!target || !target->isVisible()) return;
+        QWindow* window = target->windowHandle();
+        if (!window) return;
+        QExposeEvent expose(QRegion(QRect(QPoint(0, 0), window->size())));
+        QCoreApplication::sendEvent(window, &expose);
+    });
 }
 
 void frmSplash::CloseSplash() {

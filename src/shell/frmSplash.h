@@ -19,4 +19,6 @@ public:
     void CloseSplash();
     // " Version 1.0", with ".revision" when the revision is not 0.
     static QString VersionText();
+    // Draws the main frame once its start-up is over, as the screen's request to draw it would.
+    static void DrawWhenShown(QWidget& frame);
 };

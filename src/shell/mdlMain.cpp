@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
+#include "shell/CommandLineFile.h"
+#include "shell/clsSubClass.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -13,13 +15,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -41,9 +46,42 @@ QString ChannelName() {
     return kWindowTag + QLatin1Char('-') + QString::number(getuid()) + QLatin1Char('-') + hash;
 }
 
+QString ChannelPath() {
+    const QString folder = vb::RuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + ChannelName();
+}
+
+bool ChannelIsOurs(const QString& path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return S_ISSOCK(st.st_mode) && st.st_uid == getuid();
+}
+
+int RemoveStaleChannels(const QString& folder) {
+    // Earlier versions kept their channels in the shared temporary folder and could leave them behind.
+    int removed = 0;
+    const QString prefix = kWindowTag + QLatin1Char('-') + QString::number(getuid()) + QLatin1Char('-');
+    const QStringList names = QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::Files);
+    for (const QString& name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (name.endsWith(QLatin1String(".lock"))) continue;
+        if (!ChannelIsOurs(path)) continue;
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            continue; // a copy still answers on it
+        }
+        if (QFile::remove(path)) ++removed;
+    }
+    return removed;
+}
+
 bool PrevInstance() {
     if (lock() && lock()->isLocked()) return false;
-    const QString file = QDir::tempPath() + QLatin1Char('/') + ChannelName() + QStringLiteral(".lock");
+    const QString folder = vb::RuntimeFolder();
+    if (folder.isEmpty()) return false; // no private folder: this copy runs on its own
+    const QString file = folder + QLatin1Char('/') + ChannelName() + QStringLiteral(".lock");
     auto l = std::make_unique<QLockFile>(file);
     l->setStaleLockTime(0); // a lock of a copy that died is taken over
     if (!l->tryLock(0)) return true;
@@ -77,14 +115,21 @@ void ReportOpenProblem() {
 
 bool HandOffToRunningInstance(const QString& commandLine) {
     QLocalSocket socket;
-    socket.connectToServer(ChannelName());
-    if (!socket.waitForConnected(3000)) {
+    const QString channel = ChannelPath();
+    // File names go only to a channel of this user's.
+    if (ChannelIsOurs(channel)) socket.connectToServer(channel);
+    if (socket.state() == QLocalSocket::UnconnectedState || !socket.waitForConnected(3000)) {
         gOpenProblemText = QStringLiteral("FindWindow Failed");
         gReceivedFileName.clear();
         ReportOpenProblem();
         return false;
     }
-    const QByteArray payload = EncodeRequest(commandLine);
+    // The running copy has a working folder of its own: a name relative to this copy's goes as a full path.
+    const QString name = QString(commandLine).remove(QLatin1Char('"'));
+    const QFileInfo relative(name);
+    const QByteArray payload = EncodeRequest(!name.isEmpty() && relative.isRelative() && relative.exists()
+                                                 ? relative.absoluteFilePath()
+                                                 : commandLine);
     QByteArray frame(4, '\0');
     const quint32 n = static_cast<quint32>(payload.size());
     for (int i = 0; i < 4; ++i)
@@ -98,32 +143,25 @@ bool HandOffToRunningInstance(const QString& commandLine) {
 }
 
 void ReceiveOpenRequest(const QByteArray& payload) {
-    HTMLModule::Trap(
-        HTMLModule::Caller(QStringLiteral("mdlMain"), QStringLiteral("ReceiveOpenRequest")), [&] {
-            gReceivedFileName =
-                QString(reinterpret_cast<const QChar*>(payload.constData()), payload.size() / 2);
-            if (vb::Trim(gReceivedFileName).isEmpty()) {
-                gOpenProblemText = QStringLiteral("Filename is empty");
-                ReportOpenProblem();
-                return;
-            }
-            gReceivedFileName.remove(QLatin1Char('"'));
-            frmMain& main = frmMain::instance();
-            if (!gReceivedFileName.isEmpty()) {
-                // The name is taken literally; one that exists only in the program folder opens by that full
-                // path.
-                QFileInfo direct(gReceivedFileName);
-                QFileInfo inProgram(mdlUtil::AppFolder() + gReceivedFileName);
-                if (direct.isFile())
-                    main.OpenTheFile(gReceivedFileName, mdlUtil::LongFileName(gReceivedFileName));
-                else if (inProgram.isFile())
-                    main.OpenTheFile(inProgram.filePath(), mdlUtil::LongFileName(inProgram.filePath()));
-            }
-            // The frame comes to the front whatever was asked of it.
-            if (main.isMinimized()) main.showNormal();
-            main.raise();
-            main.activateWindow();
-        });
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("mdlMain"), QStringLiteral("ReceiveOpenRequest")),
+                     [&] {
+                         gReceivedFileName =
+                             QString(reinterpret_cast<const QChar*>(payload.constData()), payload.size() / 2);
+                         if (vb::Trim(gReceivedFileName).isEmpty()) {
+                             gOpenProblemText = QStringLiteral("Filename is empty");
+                             ReportOpenProblem();
+                             return;
+                         }
+                         gReceivedFileName.remove(QLatin1Char('"'));
+                         frmMain& main = frmMain::instance();
+                         // The whole text is one name; one that exists only in the program folder opens by
+                         // that full path; a wrong one is named in a plain message.
+                         if (!gReceivedFileName.isEmpty()) CommandLineFile::Open(gReceivedFileName);
+                         // The frame comes to the front whatever was asked of it.
+                         if (main.isMinimized()) main.showNormal();
+                         main.raise();
+                         main.activateWindow();
+                     });
 }
 
 // A request to end (SIGTERM, SIGINT: a session ending, a terminal's Ctrl+C) runs the normal shutdown.
@@ -165,10 +203,42 @@ static void watchEndSignals() {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+// True while Main's message loop runs (never in tests, which drive the frame themselves).
+static bool g_running = false;
+
+void FrameEnded() {
+    // The frame's Unload ends the program at once: forms still loaded end with it.
+    if (g_running) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// The desktop session ending asks first, as closing the frame does; a kept document cancels the logout.
+static void watchSessionEnd(QApplication& app) {
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
+        frmMain* main = frmMain::existing();
+        if (!main || !main->IsLoaded()) return;
+        if (manager.allowsInteraction()) {
+            const bool ended = vb::Unload(main);
+            manager.release();
+            if (!ended) manager.cancel();
+        } else {
+            vb::Unload(main);
+        }
+    });
+#else
+    Q_UNUSED(app)
+#endif
 }
 
 int Main(QApplication& app) {
     app.setApplicationName(vb::App().Title);
+    app.setDesktopFileName(QStringLiteral("webrix"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/shell/webrix.svg")));
+    // A file size limit makes a write fail with a message instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QString commandLine = CommandLine(app.arguments());
     gCommandLine = commandLine;
     if (PrevInstance()) {
@@ -177,9 +247,20 @@ int Main(QApplication& app) {
         return 0;
     }
     watchEndSignals();
+    watchSessionEnd(app);
+    RemoveStaleChannels(QDir::tempPath());
+    // Hidden forms (the field-list dialogs, the panes) must not keep the program alive: it ends when the
+    // frame unloads, by whatever way of quitting.
+    app.setQuitOnLastWindowClosed(false);
     frmSplash::instance().Show();
+    g_running = true;
     int rc = app.exec();
+    g_running = false;
+    // Whatever a quit left loaded goes now: the hand-off channel, then the lock and the private folders.
+    if (frmMain* main = frmMain::existing()) main->m_subClass.reset();
     ReleaseInstanceLock();
+    vb::RemoveProductTempFolder();
+    vb::ReleaseRuntimeFolder();
     return rc;
 }
 

@@ -24,6 +24,12 @@ inline const QString kWindowTag = QStringLiteral("WebrixWINDOWTAG") + QStringLit
 // The channel's name: the tag, the user and the settings store in use (so tests with their own store, and
 // other users, never meet).
 QString ChannelName();
+// The channel's full path, in the user's private runtime folder (vb::RuntimeFolder), beside the lock.
+QString ChannelPath();
+// True when path is a channel (a local socket) that belongs to this user.
+bool ChannelIsOurs(const QString& path);
+// Removes this user's channels in folder that no copy answers on any more; returns how many went.
+int RemoveStaleChannels(const QString& folder);
 
 // The previous-instance test: true when another copy holds the instance lock. The first call takes the lock
 // for this process when it is free.
@@ -42,6 +48,9 @@ bool HandOffToRunningInstance(const QString& commandLine);
 
 // The bytes that travel: the text as UTF-16LE code units, without a terminator.
 QByteArray EncodeRequest(const QString& text);
+
+// The frame has unloaded: the program ends (when Main's message loop runs).
+void FrameEnded();
 
 // The open-problem message box.
 void ReportOpenProblem();

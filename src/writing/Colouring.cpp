@@ -5,6 +5,7 @@
 #include "writing/mdlColor.h"
 
 #include <limits>
+#include <vector>
 
 namespace Colouring {
 
@@ -67,10 +68,46 @@ std::vector<ColorRun> overlay(const std::vector<ColorRun>& under, const std::vec
 
 } // namespace
 
+namespace {
+
+// The character that tells the prefixes apart: the one after "<", or after "</".
+char16_t keyChar(QStringView span, qsizetype at) {
+    return at < span.size() ? span[at].unicode() : 0;
+}
+qsizetype keyIndex(QStringView span) {
+    return span.size() > 1 && span[1] == u'/' ? 2 : 1;
+}
+
+// The table's prefixes sorted by their key character (upper-case ASCII), each list in table order: a span
+// need only try the prefixes of its own key character. A span whose key character is not ASCII (it may
+// upper-case onto an ASCII letter) tries the whole table.
+struct PrefixIndex {
+    struct Prefix {
+        const char* text;
+        int entry;
+    };
+    std::vector<Prefix> byKey[128];
+    std::vector<Prefix> all;
+    PrefixIndex() {
+        for (const PrefixRow& row : kPrefixRows)
+            for (const char* prefix : row.prefixes) {
+                all.push_back({prefix, row.entry});
+                const QLatin1StringView p(prefix);
+                const char16_t key = keyChar(QString(p), keyIndex(QString(p)));
+                byKey[key & 0x7F].push_back({prefix, row.entry});
+            }
+    }
+};
+
+} // namespace
+
 std::optional<int> TagEntry(QStringView span) {
-    for (const PrefixRow& row : kPrefixRows)
-        for (const char* prefix : row.prefixes)
-            if (TagSpans::StartsWithUpper(span, prefix)) return row.entry;
+    static const PrefixIndex index;
+    char16_t key = keyChar(span, keyIndex(span));
+    if (key >= 'a' && key <= 'z') key -= 32;
+    const std::vector<PrefixIndex::Prefix>& tried = key < 128 ? index.byKey[key] : index.all;
+    for (const PrefixIndex::Prefix& p : tried)
+        if (TagSpans::StartsWithUpper(span, p.text)) return p.entry;
     return std::nullopt;
 }
 

@@ -108,15 +108,16 @@ private slots:
         const QString jet =
             "'PROVIDER=Microsoft.Jet.OLEDB.4.0;'|'DATA SOURCE=' & server.mappath('data/shop.mdb')";
         const QString ole = "'PROVIDER=SQLOLEDB;'|'DATA SOURCE=db1; DATABASE=shop;'";
+        // After the Access file's path a ";" comes before the credentials.
         QTest::newRow("ODBC Access, password") << true << "Access"
                                                << "4.0"
                                                << "ann"
-                                               << "pw1" << false << access + "|'UID=ann;PWD=pw1;'"
+                                               << "pw1" << false << access + " & ';'|'UID=ann;PWD=pw1;'"
                                                << "odbc";
         QTest::newRow("ODBC Access, no password") << true << "Access"
                                                   << "4.0"
                                                   << "ann"
-                                                  << "" << false << access + "|'UID=ann;'"
+                                                  << "" << false << access + " & ';'|'UID=ann;'"
                                                   << "odbc";
         QTest::newRow("ODBC Access, no login") << true << "Access"
                                                << "4.0"
@@ -137,11 +138,12 @@ private slots:
                                                   << ""
                                                   << "" << true << odbcServer + "|'Trusted_Connection=yes;'"
                                                   << "sql";
-        QTest::newRow("OLE DB Access, password") << false << "Access"
-                                                 << "4.0"
-                                                 << "ann"
-                                                 << "pw1" << false << jet + "|'USER ID=ann;PASSWORD=pw1;'"
-                                                 << "ole";
+        QTest::newRow("OLE DB Access, password")
+            << false << "Access"
+            << "4.0"
+            << "ann"
+            << "pw1" << false << jet + " & ';'|'USER ID=ann;PASSWORD=pw1;'"
+            << "ole";
         QTest::newRow("OLE DB Access 3.51, no login")
             << false << "Access"
             << "3.51"
@@ -211,6 +213,18 @@ private slots:
             << "o\"k"
             << "p\"w" << false
             << "'SERVER=my''srv;DATABASE=s''hop;'~'UID=o''k;~PWD=p''w;'~|'UID=o''k;PWD=p''w;'";
+        // A ";" would end the value early: such a value is enclosed as each provider reads it.
+        QTest::newRow("a ; in a value, OLE DB")
+            << false << false << "db1"
+            << "a;b"
+            << "p;w}" << false
+            << "db1; DATABASE=s''hop;'~'USER ID=''a;b'';~PASSWORD=''p;w}'';'~|'USER "
+               "ID=''a;b'';PASSWORD=''p;w}'';'";
+        QTest::newRow("a ; in a value, ODBC")
+            << true << false << "db1"
+            << "a;b"
+            << "p;w}" << false
+            << "'SERVER=db1;DATABASE=s''hop;'~'UID={a;b};~PWD={p;w}}};'~|'UID={a;b};PWD={p;w}}};'";
         QTest::newRow("trusted login handed over by the data-server tree")
             << false << false << "db1"
             << "Trusted"

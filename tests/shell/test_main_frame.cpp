@@ -59,10 +59,12 @@ private slots:
 
     void firstStartWithAnEmptyStore() {
         frmMain& f = restartFrame();
-        QVERIFY(qAbs(f.Left() - 1000) <= 15); // twips in whole pixels
-        QVERIFY(qAbs(f.Top() - 1000) <= 15);
-        QVERIFY(qAbs(f.Width() - 6500) <= 15);
-        QVERIFY(qAbs(f.Height() - 6500) <= 15);
+        // Three quarters of the (800 x 600 pixel) screen, centred: a window to work in, not a small square
+        // (its bars may ask for more height than that small screen has).
+        QVERIFY(qAbs(f.Left() - 1500) <= 15); // twips in whole pixels
+        QVERIFY(qAbs(f.Width() - 9000) <= 15);
+        QVERIFY(f.Height() >= 6750 - 15);
+        QVERIFY(f.Top() >= 0);
         CommandBarBand& box = f.abDDWordPad->Band("barToolBox");
         QVERIFY(box.Visible()); // switched once from the layout's hidden state
         QCOMPARE(box.ChildBandStyle(), 7);
@@ -261,7 +263,8 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("problem");
         QTest::newRow("quoted path with blanks") << "\"%1\"" << true << "";
-        QTest::newRow("missing file") << "%1.gone" << false << "";
+        QTest::newRow("missing file")
+            << "%1.gone" << false << "The file %1.gone cannot be opened: it does not exist.";
         QTest::newRow("empty") << "" << false << "Filename is empty";
         QTest::newRow("blanks only") << "   " << false << "Filename is empty";
         QTest::newRow("only quotes") << "\"\"" << false << "";
@@ -279,7 +282,9 @@ private slots:
         if (opens) QCOMPARE(mainFrame().ActiveForm().txtEdit->Text(), QString("<p>handed</p>"));
         auto boxes = Dialogs::MessageBoxes();
         QCOMPARE(boxes.size(), problem.isEmpty() ? 0 : 1);
-        if (!problem.isEmpty())
+        if (problem.startsWith("The file "))
+            QCOMPARE(boxes[0].prompt, problem.arg(file)); // a wrong name is named with its reason
+        else if (!problem.isEmpty())
             QCOMPARE(boxes[0].prompt,
                      "There was a problem opening your File \r\nPlease use the Open option in Webrix \r\n" +
                          problem + "\r\n" + text);
@@ -295,7 +300,7 @@ private slots:
         mainFrame();
         for (const QByteArray& payload : {QByteArray("abc"), QByteArray(200 * 1024, 'a')}) {
             QLocalSocket socket;
-            socket.connectToServer(mdlMain::ChannelName());
+            socket.connectToServer(mdlMain::ChannelPath());
             QVERIFY(socket.waitForConnected(2000));
             QByteArray frame(4, '\0');
             const quint32 n = payload.size();
@@ -364,7 +369,7 @@ private slots:
         // The frame is up once its hand-off channel answers (after the one-second splash).
         const QByteArray keep = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-        const QString channel = mdlMain::ChannelName();
+        const QString channel = mdlMain::ChannelPath();
         qputenv("XDG_CONFIG_HOME", keep);
         QVERIFY(QTest::qWaitFor(
             [&] {

@@ -44,6 +44,9 @@ bool FtpServer::Start() {
         args << QStringLiteral("--lose-upload-after") << QString::number(m_options.loseUploadAfter);
     if (m_options.throttle > 0) args << QStringLiteral("--throttle") << QString::number(m_options.throttle);
     if (m_options.tls) args << QStringLiteral("--tls") << CAFile();
+    if (!m_options.commandLog.isEmpty()) args << QStringLiteral("--command-log") << m_options.commandLog;
+    for (const QString& line : m_options.extraLines)
+        args << QStringLiteral("--extra-line") << line;
     // The system's interpreter: another python3 first on PATH may lack Debian's modules. The
     // server's complaints go to the test's own error output.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

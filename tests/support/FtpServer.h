@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -18,6 +19,8 @@ struct ServerOptions {
     qint64 loseUploadAfter = 0; // > 0: keep only this many bytes of an upload, yet report it complete
     qint64 throttle = 0;        // > 0: bytes a second on data connections
     bool tls = false;           // explicit FTPS with a self-signed certificate (see CAFile)
+    QString commandLog{};       // non-empty: every command received is appended to this file
+    QStringList extraLines{};   // lines added to every folder listing (crafted entries)
 };
 
 class FtpServer {

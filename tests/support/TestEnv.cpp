@@ -6,6 +6,7 @@
 #include "platform/FileIO.h"
 #include "platform/Form.h"
 #include "platform/Registry.h"
+#include "shell/mdlMain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,10 +14,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace testenv {
 
 static QTemporaryDir* g_root = nullptr;
+// The main frame's hand-off channel, a socket in the system's temporary folder: the frame of a test
+// program is never unloaded, so its socket is removed when the program ends.
+static QByteArray* g_channel = nullptr;
 
 static void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -40,18 +45,27 @@ void Init() {
         std::atexit([] {
             delete g_root;
             g_root = nullptr;
+            if (g_channel) ::unlink(g_channel->constData());
         });
     }
     const QString root = g_root->path();
     QDir().mkpath(root + QStringLiteral("/config"));
     QDir().mkpath(root + QStringLiteral("/data"));
     QDir().mkpath(root + QStringLiteral("/temp"));
+    // The instance lock and the hand-off channel live in the run's own private runtime folder.
+    QDir().mkpath(root + QStringLiteral("/runtime"));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     copyTree(QStringLiteral(WEBRIX_SOURCE_DATA_DIR), root + QStringLiteral("/program"));
     qputenv("WEBRIX_HOME", QFile::encodeName(root + QStringLiteral("/program")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("TEMP", QFile::encodeName(root + QStringLiteral("/temp")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     vb::App().ResetPath();
+    if (!g_channel)
+        g_channel =
+            new QByteArray(QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + mdlMain::ChannelName()));
     vb::Dialogs::SetScripted(true);
     vb::Desktop::SetRecording(true);
     ResetCase();

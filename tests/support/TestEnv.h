@@ -6,8 +6,9 @@
 
 namespace testenv {
 
-// Call from initTestCase: sets $WEBRIX_HOME, $XDG_CONFIG_HOME, $XDG_DATA_HOME and $TEMP to folders of
-// this run, copies the program's data into the program folder and scripts the dialogs.
+// Call from initTestCase: sets $WEBRIX_HOME, $XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_RUNTIME_DIR and $TEMP
+// to folders of this run (so no lock, channel or temporary folder lands in the shared temp folder), copies
+// the program's data into the program folder and scripts the dialogs.
 void Init();
 // Call from init/cleanup between cases: empties the settings store and the dialog log and queues.
 void ResetCase();

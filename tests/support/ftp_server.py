@@ -16,6 +16,9 @@ Options:
   --lose-upload-after N        keep only the first N bytes of an upload, yet report it complete
   --throttle BYTES             at most BYTES a second on data connections (plain FTP only)
   --auth-delay SECONDS         delay before answering a wrong password (default 0.05)
+  --command-log FILE           append every command the server receives to FILE, one a line
+                               (the password left out)
+  --extra-line LINE            add LINE to every folder listing (repeatable): a crafted entry
   --tls CERTFILE               explicit FTPS (AUTH TLS required on control and data); a self-signed
                                certificate for 127.0.0.1 is made at CERTFILE (its key at
                                CERTFILE.key) unless it exists: clients trust CERTFILE as their CA;
@@ -53,6 +56,8 @@ def parse_args():
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--auth-delay", type=float, default=0.05)
     p.add_argument("--tls", metavar="CERTFILE")
+    p.add_argument("--command-log", metavar="FILE")
+    p.add_argument("--extra-line", action="append", default=[])
     return p.parse_args()
 
 
@@ -188,6 +193,21 @@ def main():
         Handler.use_sendfile = False
     if args.dos_listing:
         Handler.abstracted_fs = DosListingFS
+    if args.extra_line:
+        class ExtraLinesFS(Handler.abstracted_fs):
+            def format_list(self, basedir, listing, ignore_err=True):
+                yield from super().format_list(basedir, listing, ignore_err)
+                for line in args.extra_line:
+                    yield (line + "\r\n").encode("utf8")
+
+        Handler.abstracted_fs = ExtraLinesFS
+    if args.command_log:
+        def pre_process_command(self, line, cmd, arg, _base=Handler.pre_process_command):
+            with open(args.command_log, "a", encoding="utf8") as log:
+                log.write((cmd if cmd == "PASS" else line) + "\n")
+            return _base(self, line, cmd, arg)
+
+        Handler.pre_process_command = pre_process_command
     refused = "502 Command not allowed by this server."
     if args.mode in ("pasv", "active"):
         Handler.ftp_EPSV = refuse(refused)

@@ -25,6 +25,11 @@ QString caller(const char* proc) {
     return HTMLModule::Caller(kForm, QLatin1String(proc));
 }
 
+// A value typed into a box, as it stands in the connection string inside the VBScript literal.
+QString literalValue(const QString& value, bool odbc) {
+    return ScriptStrings::Escape(mdlConnection::ConnectionValue(value, odbc));
+}
+
 // The password the data-server tree hands over for a trusted login.
 bool trustedMarker(const QString& passwordPiece) {
     return passwordPiece == QLatin1String("Connection") ||
@@ -87,8 +92,8 @@ frmDSNLess::frmDSNLess() : vb::Form(kForm) {
 QString frmDSNLess::ServerPiece(const Choices& c) {
     if (c.aspNet) return c.server;
     if (c.server.isEmpty()) return QString();
-    const QString server = ScriptStrings::Escape(c.server);
-    const QString database = ScriptStrings::Escape(c.database);
+    const QString server = literalValue(c.server, c.odbc);
+    const QString database = literalValue(c.database, c.odbc);
     if (c.odbc)
         return c.sqlServer ? kQuote + QStringLiteral("SERVER=") + server + QStringLiteral(";DATABASE=") +
                                  database + QStringLiteral(";") + kQuote
@@ -103,13 +108,13 @@ QString frmDSNLess::UserPiece(const Choices& c) {
     if (c.aspNet || c.user.isEmpty()) return c.user;
     // The quote opened here is closed by the password piece or the credentials tail.
     return kQuote + (c.odbc ? QStringLiteral("UID=") : QStringLiteral("USER ID=")) +
-           ScriptStrings::Escape(c.user) + QStringLiteral(";");
+           literalValue(c.user, c.odbc) + QStringLiteral(";");
 }
 
 QString frmDSNLess::PasswordPiece(const Choices& c) {
     if (c.aspNet || c.password.isEmpty()) return c.password;
     return (c.odbc ? QStringLiteral("PWD=") : QStringLiteral("PASSWORD=")) +
-           ScriptStrings::Escape(c.password) + QStringLiteral(";") + kQuote;
+           literalValue(c.password, c.odbc) + QStringLiteral(";") + kQuote;
 }
 
 QString frmDSNLess::CredentialsTail(const QString& userPiece, const QString& passwordPiece) {
@@ -121,8 +126,11 @@ QString frmDSNLess::CredentialsTail(const QString& userPiece, const QString& pas
 }
 
 QString frmDSNLess::ConnectionString(const Choices& c, const QString& serverPiece, const QString& tail) {
-    const QString mapped = QStringLiteral(" & server.mappath(") + kQuote + ScriptStrings::Escape(c.database) +
-                           kQuote + QStringLiteral(")");
+    // The file's path ends with no ";" of its own: the credentials that follow it need one.
+    const QString mapped =
+        QStringLiteral(" & server.mappath(") + kQuote + ScriptStrings::Escape(c.database) + kQuote +
+        QStringLiteral(")") +
+        (tail.isEmpty() ? QString() : QStringLiteral(" & ") + kQuote + QStringLiteral(";") + kQuote);
     if (c.odbc && !c.sqlServer)
         return kQuote + QStringLiteral("PROVIDER=MSDASQL;") + kQuote + kContinue + kQuote +
                QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)}; ") + kQuote + kContinue + kQuote +

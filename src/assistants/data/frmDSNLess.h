@@ -56,7 +56,8 @@ public:
         bool aspNet = false;  // ASP.NET data mode (gDotNetSqlClient or gDotNetOleDb)
     };
     // The server, user and password pieces (gConnServerPart, gConnUserId, gConnPassword): with their
-    // keywords and quotes, values doubled where they stand between quotes; plain values in ASP.NET mode.
+    // keywords and quotes, a value the provider would misread (a ";" in it) enclosed, its quotes doubled
+    // inside the script's literal; plain values in ASP.NET mode.
     static QString ServerPiece(const Choices& c);
     static QString UserPiece(const Choices& c);
     static QString PasswordPiece(const Choices& c);

@@ -1,0 +1,46 @@
+#include "shell/CommandLineFile.h"
+
+#include "base/mdlUtil.h"
+#include "platform/Dialogs.h"
+#include "shell/frmMain.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace CommandLineFile {
+
+namespace {
+constexpr qint64 kFirstBlock = 4096;
+}
+
+QString Resolve(const QString& name) {
+    const QFileInfo direct(name);
+    if (direct.exists()) return direct.absoluteFilePath();
+    const QFileInfo inProgram(mdlUtil::AppFolder() + name);
+    if (!QFileInfo(name).isAbsolute() && inProgram.exists()) return inProgram.absoluteFilePath();
+    return direct.absoluteFilePath();
+}
+
+QString Problem(const QString& path) {
+    const QString opening = QStringLiteral("The file ") + path + QStringLiteral(" cannot be opened: ");
+    const QFileInfo fi(path);
+    if (!fi.exists()) return opening + QStringLiteral("it does not exist.");
+    if (fi.isDir()) return opening + QStringLiteral("it is a folder.");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return opening + QStringLiteral("it cannot be read (") + f.errorString() + QStringLiteral(").");
+    if (f.read(kFirstBlock).contains('\0')) return opening + QStringLiteral("it is not a text file.");
+    return QString();
+}
+
+void Open(const QString& name) {
+    const QString path = Resolve(name);
+    const QString problem = Problem(path);
+    if (!problem.isEmpty()) {
+        vb::MsgBox(problem, vb::vbOKOnly | vb::vbExclamation);
+        return;
+    }
+    frmMain::instance().OpenTheFile(path, mdlUtil::LongFileName(path));
+}
+
+} // namespace CommandLineFile

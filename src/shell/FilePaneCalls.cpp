@@ -1,0 +1,30 @@
+#include "shell/FilePaneCalls.h"
+
+#include "shell/frmMain.h"
+#include "toolbox/frmDirLinks.h"
+#include "toolbox/frmLocalFiles.h"
+#include "toolbox/frmRemoteFiles.h"
+
+namespace FilePanes {
+
+void SetDrive() {
+    if (frmLocalFiles* pane = frmLocalFiles::existing()) pane->SetDrive();
+}
+
+void SetPattern(const QString& pattern) {
+    if (frmLocalFiles* pane = frmLocalFiles::existing()) pane->SetPattern(pattern);
+}
+
+void SubRefresh() {
+    if (frmDirLinks* pane = frmDirLinks::existing()) pane->SubRefresh();
+}
+
+void UpdateFileNames() {
+    if (frmRemoteFiles* pane = frmRemoteFiles::existing()) pane->UpdateFileNames();
+}
+
+void ListLinks() {
+    if (frmDirLinks* pane = frmDirLinks::existing()) frmMain::instance().ListLinks(*pane->List1);
+}
+
+} // namespace FilePanes

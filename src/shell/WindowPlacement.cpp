@@ -1,0 +1,125 @@
+#include "shell/WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace WindowPlacement {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Far beyond any desktop, and well inside what a pixel position can hold.
+constexpr double kMaxTwips = 1.0e7;
+// How much of a frame must show on a screen for the user to reach it (its title bar).
+constexpr int kReachable = 48;
+
+bool usable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxTwips;
+}
+
+int toPixels(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+QMargins frameMargins(const QWidget& w) {
+    const QRect f = w.frameGeometry();
+    const QRect g = w.geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+void applyFrame(QWidget& w, const QRect& frame) {
+    const QMargins m = frameMargins(w);
+    w.resize(std::max(1, frame.width() - m.left() - m.right()),
+             std::max(1, frame.height() - m.top() - m.bottom()));
+    w.move(frame.topLeft()); // a window's position is its frame's
+}
+
+// Waits, after the window shows, until the window manager has framed it, then sizes the frame once more.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget& w, const QRect& frame) : QObject(&w), m_window(&w), m_frame(frame) {
+        w.installEventFilter(this);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+        if (w.isVisible()) m_timer.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_window && e->type() == QEvent::Show && !m_timer.isActive()) m_timer.start();
+        return false;
+    }
+
+private:
+    void check() {
+        if (!m_window) return;
+        const QMargins m = frameMargins(*m_window);
+        if (!m.isNull()) applyFrame(*m_window, m_frame);
+        // Framed, or no window manager frames it within two seconds: the placement stands as it is.
+        if (!m.isNull() || ++m_ticks >= 40) {
+            m_timer.stop();
+            deleteLater();
+        }
+    }
+    QPointer<QWidget> m_window;
+    QRect m_frame;
+    QTimer m_timer;
+    int m_ticks = 0;
+};
+
+} // namespace
+
+QRect FromTwips(double left, double top, double width, double height) {
+    if (!usable(left) || !usable(top) || !usable(width) || !usable(height)) return {};
+    if (width <= 0 || height <= 0) return {};
+    const QRect r(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    return r.width() > 0 && r.height() > 0 ? r : QRect();
+}
+
+QRect FirstStart(const QRect& available) {
+    const QSize size(available.width() * 3 / 4, available.height() * 3 / 4);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(available.center());
+    return r;
+}
+
+QRect OnScreen(const QRect& frame, const QList<QRect>& screens, const QRect& primary) {
+    for (const QRect& s : screens) {
+        const QRect seen = s.intersected(frame);
+        // The top edge (the title bar) must be on that screen, with enough of it to grab.
+        if (seen.width() >= std::min(kReachable, frame.width()) && frame.top() >= s.top() &&
+            frame.top() < s.bottom() - kReachable / 2)
+            return frame;
+    }
+    QRect r = frame;
+    r.setWidth(std::min(r.width(), primary.width()));
+    r.setHeight(std::min(r.height(), primary.height()));
+    r.moveLeft(std::clamp(r.left(), primary.left(), primary.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), primary.top(), primary.bottom() - r.height() + 1));
+    return r;
+}
+
+QRect StartFrame(bool stored, double left, double top, double width, double height) {
+    QList<QRect> screens;
+    for (QScreen* s : QGuiApplication::screens())
+        screens << s->availableGeometry();
+    QScreen* primaryScreen = QGuiApplication::primaryScreen();
+    const QRect primary = primaryScreen ? primaryScreen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect wanted = stored ? FromTwips(left, top, width, height) : QRect();
+    if (wanted.isEmpty()) return FirstStart(primary);
+    return OnScreen(wanted, screens, primary);
+}
+
+void PlaceFrame(QWidget& window, const QRect& frame) {
+    applyFrame(window, frame);
+    if (!window.testAttribute(Qt::WA_WState_Visible) || frameMargins(window).isNull())
+        new FrameWatch(window, frame);
+}
+
+} // namespace WindowPlacement

@@ -1,0 +1,159 @@
+// Remote open and save: a listed file fetched into the temporary folder and opened in a new editor
+// window that remembers its remote path and site; the active document (or the Local box's file) sent
+// back under the Remote box's name; the two boxes following the active document.
+#include "base/Globals.h"
+#include "base/HTMLModule.h"
+#include "editor/Extract.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/FileIO.h"
+#include "platform/FtpXCtl.h"
+#include "platform/VbError.h"
+#include "platform/VbStrings.h"
+#include "settings/Options.h"
+#include "shell/frmMain.h"
+#include "shell/mdlEditFunctions.h"
+#include "toolbox/FilePaneEditor.h"
+#include "toolbox/RemoteNames.h"
+#include "toolbox/frmRemoteFiles.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kRefusedType = QStringLiteral("Sorry - Webrix can not load this FileType");
+const QString kNoLocal2 = QStringLiteral("Please enter a local path and  file name.");
+const QString kNoLocal1 = QStringLiteral("Please enter a local path and file name.");
+const QString kNoRemote = QStringLiteral("Please enter a remote path and file name\r\nor choose a directory "
+                                         "and file name from the controls below.");
+
+void warn(const QString& text) {
+    vb::MsgBox(text, vb::vbOKOnly | vb::vbExclamation, QString());
+}
+
+bool ask(const QString& text) {
+    return vb::MsgBox(text, vb::vbYesNo | vb::vbQuestion, QString()) == vb::vbYes;
+}
+
+// A failed start: a beep, and the status shows the error.
+void failed(vb::TextBox& status) {
+    QApplication::beep();
+    status.SetText(QString::number(vb::Err().Number) + QStringLiteral(" - ") + vb::Err().Description);
+    vb::Err().Clear();
+}
+
+} // namespace
+
+void frmRemoteFiles::refuse(const QString& name) {
+    vb::MsgBox(QStringLiteral("Sorry - Webrix can not use the listed name \"") + name +
+                   QStringLiteral("\": it is not the name of a file in the listed folder."),
+               vb::vbOKOnly, QString());
+}
+
+void frmRemoteFiles::GetTheFile() {
+    const vb::ListItem item = lstData->SelectedItem();
+    if (item.IsNull()) return;
+    const QString name = item.Text();
+    if (RemoteNames::IsRefusedType(name)) {
+        vb::MsgBox(kRefusedType, vb::vbOKOnly, QString());
+        return;
+    }
+    // The name comes from the server: only a plain name in the listed folder is fetched, and its copy
+    // lies inside the temporary folder.
+    const QString target = RemoteNames::LocalCopyPath(vb::Trim(name));
+    if (target.isEmpty()) {
+        refuse(name);
+        return;
+    }
+    if (!vb::CatchToErr([&] {
+            FtP1->SourceFile = vb::Trim(RemoteNames::Join(m_listedFolder, name));
+            FtP1->TargetFile = target;
+            m_downloadName = name;
+            FtP1->GetFile();
+        }))
+        failed(*txtStatus);
+}
+
+void frmRemoteFiles::lstData_DblClick() {
+    GetTheFile();
+}
+
+void frmRemoteFiles::lstData_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 13) GetTheFile();
+}
+
+void frmRemoteFiles::LoadRemote() {
+    const QString path = FtP1->TargetFile;
+    // A file holding a NUL byte is no text file: it opens no window, so it is never sent back as text.
+    bool binary = false;
+    if (!vb::CatchToErr([&] { binary = vb::FileIO::ReadAll(path).contains('\0'); })) vb::Err().Clear();
+    if (binary) {
+        vb::MsgBox(kRefusedType, vb::vbOKOnly, QString());
+        return;
+    }
+    HTMLModule::Trap(QStringLiteral("frmRemoteFilesLoadRemote"), [&] {
+        HTMLModule::OpenNewEditorWindow();
+        frmMain& main = frmMain::instance();
+        frmEdit& w = main.ActiveForm();
+        w.txtEdit->LoadFile(path);
+        w.SetCaption(m_downloadName);
+        if (gAutoColor) main.RecolorDocument();
+        w.objDocument().RemoteFileName = FtP1->SourceFile;
+        w.objDocument().RemoteSiteKey = mSiteKey;
+        main.GetDir();
+        FilePaneEditor::ApplyEditorFont(*w.txtEdit);
+        w.objDocument().Changed = false;
+        mdlEditFunctions::EnableSave(false);
+        main.RecalcLayout();
+        UpdateFileNames();
+    });
+}
+
+void frmRemoteFiles::RemoteSave() {
+    frmMain& main = frmMain::instance();
+    frmEdit* w = main.ActiveFormOrNull();
+    if (vb::Trim(txtLocal->Text()).isEmpty()) {
+        if (!w) return warn(kNoLocal2);
+        if (vb::Trim(w->txtEdit->FileName).isEmpty()) return warn(kNoLocal1);
+        if (!ask(QStringLiteral("Would you like to use the active document as your local file name?")))
+            return warn(kNoLocal2);
+        txtLocal->SetText(vb::Trim(w->txtEdit->FileName));
+    }
+    const bool remoteWasEmpty = vb::Trim(txtRemote->Text()).isEmpty();
+    if (remoteWasEmpty) {
+        if (!w) return warn(kNoRemote);
+        if (vb::Trim(w->objDocument().RemoteFileName).isEmpty()) return warn(kNoRemote);
+        if (!ask(QStringLiteral(
+                "The active document was brought over from a FTP site.\r\nWould you like to use "
+                "this as your remote file name?")))
+            return warn(kNoRemote);
+        txtRemote->SetText(vb::Trim(w->objDocument().RemoteFileName));
+    }
+    if (!vb::CatchToErr([&] {
+            frmEdit& doc = main.ActiveForm();
+            // A remote document always goes back to the path it came from.
+            const QString remote = vb::Trim(doc.objDocument().RemoteFileName);
+            if (!remoteWasEmpty && !remote.isEmpty()) txtRemote->SetText(remote);
+            if (txtLocal->Text() == doc.txtEdit->FileName) doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
+            FtP1->TargetFile = vb::Trim(txtRemote->Text());
+            FtP1->SourceFile = vb::Trim(txtLocal->Text());
+            FtP1->PutFile();
+        }))
+        failed(*txtStatus);
+}
+
+void frmRemoteFiles::UpdateFileNames() {
+    frmEdit* w = frmMain::instance().ActiveFormOrNull();
+    if (!w) return;
+    const QString file = vb::Trim(w->txtEdit->FileName);
+    if (!file.isEmpty()) {
+        txtLocal->SetText(file);
+        txtLocal->SetToolTipText(txtLocal->Text());
+        txtRemote->SetText(Extract::FileNameFromPath(txtLocal->Text()));
+    }
+    const QString remote = vb::Trim(w->objDocument().RemoteFileName);
+    if (!remote.isEmpty()) {
+        txtRemote->SetText(remote);
+        txtLocal->SetToolTipText(txtLocal->Text());
+    }
+}

@@ -1,0 +1,48 @@
+// Replacement passes over a text: each pass over what the one before wrote, exact case, not
+// overlapping; a text without any pattern comes back as nothing to write.
+#include "base/ReplacePasses.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+using Passes = std::vector<ReplacePasses::Pass>;
+Q_DECLARE_METATYPE(Passes)
+
+class TestReplacePasses : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() { testenv::ResetCase(); }
+
+    void passesRunInTurn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Passes>("passes");
+        QTest::addColumn<QString>("result"); // "-": nothing to write
+        const Passes lists = {
+            {"<UL>", "\r\n<ul>\r\n"}, {"</UL>", "\r\n</ul>\r\n"}, {"</li><li>", "</li>\r\n<li>"}};
+        QTest::newRow("no pattern") << "<ul><li>a</li>\r\n<li>b</li></ul>" << lists << "-";
+        QTest::newRow("empty text") << "" << lists << "-";
+        QTest::newRow("each pattern") << "<UL><li>a</li><li>b</li></UL>" << lists
+                                      << "\r\n<ul>\r\n<li>a</li>\r\n<li>b</li>\r\n</ul>\r\n";
+        QTest::newRow("case counts") << "<Ul></li><LI>" << lists << "-";
+        QTest::newRow("later pass reads an earlier one's result")
+            << "ab" << Passes{{"a", "xc"}, {"cb", "d"}} << "xd";
+        QTest::newRow("a pass does not read its own result") << "aa" << Passes{{"a", "aa"}} << "aaaa";
+        QTest::newRow("patterns with different first characters")
+            << "1-2+3" << Passes{{"+", "plus"}, {"-", "minus"}} << "1minus2plus3";
+        QTest::newRow("pattern at the very end") << "abc" << Passes{{"bc", "!"}} << "a!";
+        QTest::newRow("pattern cut by the end") << "ab" << Passes{{"bc", "!"}} << "-";
+    }
+    void passesRunInTurn() {
+        QFETCH(QString, text);
+        QFETCH(Passes, passes);
+        QFETCH(QString, result);
+        const std::optional<QString> out = ReplacePasses::Apply(text, passes);
+        QCOMPARE(out.has_value(), result != "-");
+        if (out) QCOMPARE(*out, result);
+        QCOMPARE(ReplacePasses::AnyOccurs(text, passes), result != "-");
+    }
+};
+
+QTEST_MAIN(TestReplacePasses)
+#include "test_replace_passes.moc"

@@ -1,0 +1,207 @@
+// The frame's placement rules, the file named on the command line, a save over a file another program
+// changed, and the per-user program folder.
+#include "editor/frmEdit.h"
+#include "platform/App.h"
+#include "platform/CommandBar.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/RichTextBox.h"
+#include "settings/Options.h"
+#include "shell/CommandLineFile.h"
+#include "shell/WindowPlacement.h"
+#include "shell/frmMain.h"
+#include "shell/mdlMain.h"
+#include "support/EditorFixture.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QtTest>
+
+#include <limits>
+
+using namespace vb;
+
+class TestDesktopFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() { testenv::ResetCase(); }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    void storedNumbersAreRangeChecked_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QRect>("pixels");
+        QTest::newRow("usual") << 1500.0 << 9000.0 << QRect(100, 80, 600, 400);
+        QTest::newRow("huge") << 1.0e30 << 9000.0 << QRect();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 9000.0 << QRect();
+        QTest::newRow("no width") << 1500.0 << 0.0 << QRect();
+        QTest::newRow("negative width") << 1500.0 << -6000.0 << QRect();
+    }
+    void storedNumbersAreRangeChecked() {
+        QFETCH(double, left);
+        QFETCH(double, width);
+        QFETCH(QRect, pixels);
+        QCOMPARE(WindowPlacement::FromTwips(left, 1200, width, 6000), pixels);
+    }
+
+    void aPlaceOffEveryScreenComesBack_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("placed");
+        const QRect left(0, 0, 1280, 1024);
+        QTest::newRow("on the left screen") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+        QTest::newRow("on the right screen") << QRect(1400, 50, 800, 600) << QRect(1400, 50, 800, 600);
+        QTest::newRow("far right") << QRect(9000, 100, 800, 600) << QRect(480, 100, 800, 600);
+        QTest::newRow("above the top") << QRect(100, -900, 800, 600) << QRect(100, 0, 800, 600);
+        QTest::newRow("title bar below the bottom")
+            << QRect(100, 1010, 800, 600) << QRect(100, 424, 800, 600);
+        QTest::newRow("larger than the screen") << QRect(-5000, -5000, 4000, 3000) << QRect(0, 0, 1280, 1024);
+    }
+    void aPlaceOffEveryScreenComesBack() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, placed);
+        const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+        QCOMPARE(WindowPlacement::OnScreen(frame, screens, screens[0]), placed);
+    }
+
+    void theFirstStartTakesThreeQuartersOfTheScreen() {
+        QCOMPARE(WindowPlacement::FirstStart(QRect(0, 0, 1280, 1024)), QRect(160, 128, 960, 768));
+        QCOMPARE(WindowPlacement::FirstStart(QRect(0, 30, 1920, 1050)), QRect(240, 161, 1440, 787));
+    }
+
+    void theFrameIsPlacedAsStored() {
+        // The frame itself (not its client area) has the stored place and size.
+        QWidget w;
+        WindowPlacement::PlaceFrame(w, QRect(120, 90, 640, 480));
+        w.show();
+        // Once the window is framed (here by the platform's own border), its size is corrected.
+        QTRY_COMPARE(w.frameGeometry(), QRect(120, 90, 640, 480));
+        QVERIFY(w.geometry().width() < 640);
+    }
+
+    void aFloatingBandsStoredRectangleIsRangeChecked() {
+        frmMain& f = frmMain::instance();
+        const QString file = testenv::WriteFile(
+            testenv::MakeFolder("layout") + "/UserChanges.chg",
+            "{\"webrixCommandBarLayout\": 1, \"bands\": [{\"name\": \"barHTML\", \"floating\": true, "
+            "\"floatRect\": [2147483647, -2147483648, 2147483647, 2147483647]}]}");
+        f.abDDWordPad->LoadLayoutChanges(file);
+        const QRect r = f.abDDWordPad->Band("barHTML").Widget()->geometry();
+        QVERIFY2(r.width() > 0 && r.width() < 100000 && qAbs(r.x()) < 100000,
+                 qPrintable(QString::number(r.x())));
+    }
+
+    void withNoStoredFontTheEditorShowsTheFixedWidthFont() {
+        mdlOptions::ResetOptions();
+        frmMain::instance();
+        frmEdit* w = testenv::OpenEditor("<p>\tindented</p>");
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(w->txtEdit->FontName(), fixed.family());
+        QCOMPARE(GetSetting("Webrix", "Settings", "OptionsFont"), QString()); // the stored name stays empty
+        QFont shown = fixed;
+        shown.setPointSizeF(w->txtEdit->FontSize());
+        QCOMPARE(w->txtEdit->TabWidth(),
+                 RichTextBox::kTabCharacters * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
+    }
+
+    void theCommandLineFileProblems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "gone.asp" << QByteArray() << "it does not exist.";
+        QTest::newRow("folder") << "a folder" << QByteArray() << "it is a folder.";
+        QTest::newRow("binary") << "picture.gif" << QByteArray("GIF89a\0\0\1", 9) << "it is not a text file.";
+        QTest::newRow("text") << "page.asp" << QByteArray("<% x %>") << "";
+    }
+    void theCommandLineFileProblems() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString folder = testenv::MakeFolder("command line");
+        if (name == "a folder")
+            QDir().mkpath(folder + "/" + name);
+        else if (!bytes.isEmpty())
+            testenv::WriteFile(folder + "/" + name, bytes);
+        // A name relative to the working folder opens by its full path.
+        const QString keep = QDir::currentPath();
+        QDir::setCurrent(folder);
+        frmMain& f = frmMain::instance();
+        CommandLineFile::Open(name);
+        QDir::setCurrent(keep);
+        const QString full = folder + "/" + name;
+        if (reason.isEmpty()) {
+            QCOMPARE(f.EditorWindows().size(), 1);
+            QCOMPARE(f.ActiveForm().txtEdit->FileName, full);
+            QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        } else {
+            QCOMPARE(f.EditorWindows().size(), 0);
+            QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+            QCOMPARE(Dialogs::MessageBoxes()[0].prompt, "The file " + full + " cannot be opened: " + reason);
+        }
+    }
+
+    void aFileChangedOnDiskIsNotOverwrittenSilently_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("overwrite") << int(vbOK);
+        QTest::newRow("cancel") << int(vbCancel);
+    }
+    void aFileChangedOnDiskIsNotOverwrittenSilently() {
+        QFETCH(int, answer);
+        const QString file = testenv::WriteFile(testenv::MakeFolder("outside") + "/page.htm", "first");
+        frmMain& f = frmMain::instance();
+        f.OpenTheFile(file, "page.htm");
+        f.ActiveForm().txtEdit->SetText("mine");
+        // Another program writes the file meanwhile (a new size, so the change shows whatever the clock).
+        testenv::WriteFile(file, "theirs, longer");
+        Dialogs::QueueMsgBoxAnswer(answer);
+        const bool saved = f.Save();
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QVERIFY(Dialogs::MessageBoxes()[0].prompt.startsWith("The file " + file + " was changed on disk"));
+        QCOMPARE(saved, answer == vbOK);
+        QCOMPARE(testenv::ReadFile(file), answer == vbOK ? QByteArray("mine") : QByteArray("theirs, longer"));
+        // Once saved, a later save asks nothing.
+        Dialogs::ClearAll();
+        if (saved) {
+            QVERIFY(f.Save());
+            QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        }
+        f.ActiveForm().objDocument().Changed = false;
+    }
+
+    void theProgramFolderIsTheUsersOwn() {
+        // Without $WEBRIX_HOME: the per-user data folder, seeded from the build's shipped copy.
+        const QByteArray keepHome = qgetenv("WEBRIX_HOME"), keepData = qgetenv("XDG_DATA_HOME");
+        const QString data = testenv::MakeFolder("xdg data");
+        qunsetenv("WEBRIX_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        // An earlier run left the bars' layout beside the executable: it is carried over, once.
+        const QString left = QCoreApplication::applicationDirPath() + "/UserChanges.chg";
+        testenv::WriteFile(left, "earlier layout");
+        App().ResetPath();
+        QCOMPARE(App().Path(), data + "/webrix");
+        QVERIFY(QFileInfo(data + "/webrix/common").isDir());
+        QVERIFY(QFileInfo(data + "/webrix/TIPOFDAY.TXT").isFile());
+        QCOMPARE(testenv::ReadFile(data + "/webrix/UserChanges.chg"), QByteArray("earlier layout"));
+        QFile::remove(data + "/webrix/UserChanges.chg");
+        App().ResetPath();
+        App().Path();
+        QVERIFY(!QFileInfo::exists(data + "/webrix/UserChanges.chg"));
+        QFile::remove(left);
+        // The user's changes stay; a shipped file the user lacks comes back at the next start.
+        testenv::WriteFile(data + "/webrix/TIPOFDAY.TXT", "my own tips");
+        QFile::remove(data + "/webrix/Webrixdocs.htm");
+        App().ResetPath();
+        QCOMPARE(App().Path(), data + "/webrix");
+        QCOMPARE(testenv::ReadFile(data + "/webrix/TIPOFDAY.TXT"), QByteArray("my own tips"));
+        QVERIFY(QFileInfo(data + "/webrix/Webrixdocs.htm").isFile());
+        qputenv("WEBRIX_HOME", keepHome);
+        qputenv("XDG_DATA_HOME", keepData);
+        App().ResetPath();
+    }
+};
+
+QTEST_MAIN(TestDesktopFiles)
+#include "test_desktop_files.moc"

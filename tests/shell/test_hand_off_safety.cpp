@@ -1,0 +1,203 @@
+// The hand-off between copies is the user's alone: the lock and the channel live in the user's private
+// runtime folder, a folder or channel of another user's is never used, the receiver survives a thousand
+// idle connections, and channels that earlier versions left in the shared temporary folder are cleaned.
+#include "editor/frmEdit.h"
+#include "platform/App.h"
+#include "platform/Dialogs.h"
+#include "shell/clsSubClass.h"
+#include "shell/frmMain.h"
+#include "shell/mdlMain.h"
+#include "support/EditorFixture.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace vb;
+
+namespace {
+
+// A channel file that nobody listens on, as a copy that died leaves it.
+void makeDeadChannel(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, p.constData(), std::min<size_t>(p.size(), sizeof addr.sun_path - 1));
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::close(fd);
+}
+
+// A raw connection that sends nothing; -1 when none could be made now.
+int idleConnection(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, p.constData(), std::min<size_t>(p.size(), sizeof addr.sun_path - 1));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+class TestHandOffSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() { testenv::ResetCase(); }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    void theChannelIsInTheUsersRuntimeFolder() {
+        frmMain::instance();
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/webrix";
+        QCOMPARE(RuntimeFolder(), runtime);
+        QCOMPARE(mdlMain::ChannelPath(), runtime + "/" + mdlMain::ChannelName());
+        QVERIFY(mdlMain::ChannelIsOurs(mdlMain::ChannelPath()));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(runtime).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
+
+    void aFolderOfAnotherUserIsNeverUsed_data() {
+        QTest::addColumn<bool>("runtimeSet");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("fallback folder of another user") << false << 4321 << 0700;
+        QTest::newRow("fallback folder open to all") << false << -1 << 0777;
+        QTest::newRow("runtime folder of another user") << true << 4321 << 0700;
+    }
+    void aFolderOfAnotherUserIsNeverUsed() {
+        QFETCH(bool, runtimeSet);
+        QFETCH(int, owner);
+        QFETCH(int, mode);
+        if (owner >= 0 && geteuid() != 0) QSKIP("giving a folder to another owner needs root");
+        const QString temp = testenv::MakeFolder("shared temp");
+        const QByteArray keepTemp = qgetenv("TEMP"), keepRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TEMP", QFile::encodeName(temp));
+        // Someone else made the folder under the name this user's copies would use.
+        const QString planted =
+            runtimeSet ? temp + "/their-runtime" : temp + "/webrix-" + QString::number(getuid());
+        QDir().mkpath(planted);
+        ::chmod(QFile::encodeName(planted).constData(), mode);
+        if (owner >= 0) QVERIFY(::chown(QFile::encodeName(planted).constData(), owner, owner) == 0);
+        if (runtimeSet)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(planted));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        const QString folder = RuntimeFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(!folder.startsWith(planted + "/") && folder != planted);
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &st) == 0);
+        QCOMPARE(st.st_uid, getuid());
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        ReleaseRuntimeFolder();
+        qputenv("TEMP", keepTemp);
+        qputenv("XDG_RUNTIME_DIR", keepRuntime);
+    }
+
+    void noFileNameGoesToAChannelOfAnotherUser() {
+        if (geteuid() != 0) QSKIP("giving a channel to another owner needs root");
+        // A channel of the right name that another user made: this copy does not send to it.
+        const QByteArray keep = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(testenv::MakeFolder("their store")));
+        QLocalServer theirs;
+        QVERIFY(theirs.listen(mdlMain::ChannelPath()));
+        QVERIFY(::chown(QFile::encodeName(mdlMain::ChannelPath()).constData(), 4321, 4321) == 0);
+        QVERIFY(!mdlMain::HandOffToRunningInstance("/home/me/secret.asp"));
+        QTest::qWait(100);
+        QVERIFY(!theirs.hasPendingConnections());
+        theirs.close();
+        qputenv("XDG_CONFIG_HOME", keep);
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1); // "FindWindow Failed", as with no running copy
+        QVERIFY(Dialogs::MessageBoxes()[0].prompt.contains("FindWindow Failed"));
+    }
+
+    void aThousandIdleConnectionsDoNotStopTheReceiver() {
+        frmMain& f = frmMain::instance();
+        QVERIFY(f.m_subClass && f.m_subClass->Listening());
+        struct rlimit lim;
+        ::getrlimit(RLIMIT_NOFILE, &lim);
+        if (lim.rlim_cur < 1400 && lim.rlim_max >= 1400) {
+            lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, 4096);
+            ::setrlimit(RLIMIT_NOFILE, &lim);
+        }
+        const int wanted = lim.rlim_cur >= 1400 ? 1000 : int(lim.rlim_cur) - 300;
+        QList<int> fds;
+        while (fds.size() < wanted) {
+            const int fd = idleConnection(mdlMain::ChannelPath());
+            if (fd < 0) {
+                QTest::qWait(5); // the receiver takes the queued ones meanwhile
+                continue;
+            }
+            fds << fd;
+            if (fds.size() % 50 == 0) QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(f.m_subClass->OpenConnections() <= clsSubClass::kMaxConnections);
+        // Idle senders are dropped within a few seconds; the channel stays and a real request gets through.
+        QVERIFY(QTest::qWaitFor([&] { return f.m_subClass->OpenConnections() == 0; }, 10000));
+        for (int fd : fds)
+            ::close(fd);
+        QVERIFY(QFileInfo::exists(mdlMain::ChannelPath()));
+        QVERIFY(f.m_subClass->Listening());
+        const QString file =
+            testenv::WriteFile(testenv::MakeFolder("after flood") + "/page.htm", "<p>still here</p>");
+        // Sent as a second copy sends it (that copy waits in its own process; here the event loop runs).
+        QLocalSocket sender;
+        sender.connectToServer(mdlMain::ChannelPath());
+        QVERIFY(sender.waitForConnected(2000));
+        const QByteArray payload = mdlMain::EncodeRequest(file);
+        QByteArray frame(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            frame[i] = char((quint32(payload.size()) >> (8 * i)) & 0xFF);
+        sender.write(frame + payload);
+        sender.flush();
+        QVERIFY(QTest::qWaitFor([&] { return f.EditorWindows().size() == 1; }, 5000));
+        QCOMPARE(f.ActiveForm().txtEdit->Text(), QString("<p>still here</p>"));
+    }
+
+    void aChannelThatStillAnswersIsNeverRemoved() {
+        frmMain& f = frmMain::instance();
+        QVERIFY(f.m_subClass->Listening());
+        // A second receiver for the same channel gives way and leaves the running one's channel in place.
+        clsSubClass other;
+        QVERIFY(!other.StartIt());
+        QVERIFY(QFileInfo::exists(mdlMain::ChannelPath()));
+        QLocalSocket probe;
+        probe.connectToServer(mdlMain::ChannelPath());
+        QVERIFY(probe.waitForConnected(2000));
+    }
+
+    void channelsLeftInTheSharedFolderAreCleaned() {
+        const QString shared = testenv::MakeFolder("old temp");
+        const QString prefix = shared + "/" + mdlMain::kWindowTag + "-" + QString::number(getuid()) + "-";
+        makeDeadChannel(prefix + "dead1");
+        makeDeadChannel(prefix + "dead2");
+        QLocalServer live;
+        QVERIFY(live.listen(prefix + "alive"));
+        testenv::WriteFile(shared + "/unrelated.txt", "x");
+        QCOMPARE(mdlMain::RemoveStaleChannels(shared), 2);
+        QVERIFY(!QFileInfo::exists(prefix + "dead1"));
+        QVERIFY(!QFileInfo::exists(prefix + "dead2"));
+        QVERIFY(QFileInfo::exists(prefix + "alive"));
+        QVERIFY(QFileInfo::exists(shared + "/unrelated.txt"));
+        live.close();
+    }
+};
+
+QTEST_MAIN(TestHandOffSafety)
+#include "test_hand_off_safety.moc"

@@ -1,0 +1,579 @@
+// The Remote tab against a real FTP server on loopback holding a small site (a page, an image, a
+// subfolder): the site nodes, connecting with and without a default folder, the second connect's
+// message, a wrong password, folder walks, delete, the site menu (add, edit, delete, its enabled items),
+// reset, the toolbar's notices and resize; files fetched and opened, edited and sent back; the refused
+// types and the server's crafted names never fetched; the save's warnings; the boxes following the focus.
+#include "base/Globals.h"
+#include "editor/frmEdit.h"
+#include "platform/App.h"
+#include "platform/CommandBar.h"
+#include "platform/Dialogs.h"
+#include "platform/FtpXCtl.h"
+#include "platform/Screen.h"
+#include "publish/clsFTP.h"
+#include "publish/frmFTPProfile.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/FtpServer.h"
+#include "support/FtpSites.h"
+#include "support/TestEnv.h"
+#include "toolbox/frmRemoteFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+using testftp::AddSite;
+using testftp::FtpServer;
+using vb::FtpXCtl;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+frmRemoteFiles& pane() {
+    frmMain::instance();
+    return frmRemoteFiles::instance();
+}
+
+QStringList prompts() {
+    QStringList list;
+    for (const vb::Dialogs::Shown& s : vb::Dialogs::MessageBoxes())
+        list << s.prompt;
+    return list;
+}
+
+QStringList fileNames(const frmRemoteFiles& p) {
+    QStringList names;
+    for (int i = 1; i <= p.lstData->Count(); ++i)
+        names << p.lstData->Item(i).Text();
+    names.sort();
+    return names;
+}
+
+// "text|key" of each root node, in the order shown.
+QStringList roots(const frmRemoteFiles& p) {
+    QStringList list;
+    if (p.treeFTP->Nodes.Count() == 0) return list;
+    vb::Node n = p.treeFTP->Nodes.Item(1);
+    while (!n.Parent().IsNull())
+        n = n.Parent();
+    while (!n.Previous().IsNull())
+        n = n.Previous();
+    for (; !n.IsNull(); n = n.Next())
+        list << n.Text() + "|" + n.Key();
+    return list;
+}
+
+vb::Node nodeNamed(const frmRemoteFiles& p, const QString& text) {
+    for (int i = 1; i <= p.treeFTP->Nodes.Count(); ++i)
+        if (p.treeFTP->Nodes.Item(i).Text() == text) return p.treeFTP->Nodes.Item(i);
+    return vb::Node();
+}
+
+void selectFile(frmRemoteFiles& p, const QString& name) {
+    for (int i = 1; i <= p.lstData->Count(); ++i)
+        if (p.lstData->Item(i).Text() == name) {
+            p.lstData->SetSelectedItem(i);
+            return;
+        }
+    QFAIL(qPrintable("not listed: " + name));
+}
+
+bool idle(const frmRemoteFiles& p) {
+    return p.FtP1->State() == FtpXCtl::stIdle;
+}
+
+// The listing of folder has been loaded and the control is idle again.
+bool listed(const frmRemoteFiles& p, const QString& folder) {
+    return QTest::qWaitFor([&] { return idle(p) && p.ListedFolder() == folder && !p.Hourglass(); }, kWait);
+}
+
+} // namespace
+
+class TestRemoteFilesPane : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FtpServer> m_server;
+    QString m_log;
+
+    quint16 port() const { return m_server->Port(); }
+    QStringList commands() const {
+        return QString::fromUtf8(testenv::ReadFile(m_log)).split('\n', Qt::SkipEmptyParts);
+    }
+    bool sent(const QString& verb) const {
+        for (const QString& c : commands())
+            if (c.startsWith(verb + " ")) return true;
+        return false;
+    }
+
+    // The pane connected to the site named desc and showing its first listing.
+    frmRemoteFiles& connected(const QString& desc, const QString& folder) {
+        frmRemoteFiles& p = pane();
+        p.RefreshSites();
+        p.treeFTP->SetSelectedItem(nodeNamed(p, desc));
+        p.cmdConnect();
+        [&] { QVERIFY(listed(p, folder)); }();
+        return p;
+    }
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        m_log = testenv::Root() + "/commands.log";
+        testftp::ServerOptions options;
+        options.commandLog = m_log;
+        m_server = std::make_unique<FtpServer>(options, testenv::MakeFolder("ftp"));
+        QVERIFY2(m_server->Start(), qPrintable(m_server->Error()));
+    }
+    void cleanupTestCase() {
+        if (frmRemoteFiles* p = frmRemoteFiles::existing()) p->FtP1->Disconnect();
+        m_server.reset();
+    }
+    void init() {
+        testenv::ResetCase();
+        gFtpDefaultDir.clear();
+        QFile::remove(clsFTP::ProfileFilePath());
+        QDir root(m_server->Root());
+        root.removeRecursively();
+        QDir().mkpath(m_server->Root());
+        testenv::WriteFile(m_server->Path("index.htm"), "<html>index</html>");
+        testenv::WriteFile(m_server->Path("logo.gif"), "GIF89a");
+        testenv::WriteFile(m_server->Path("sub/inner.htm"), "<p>inner</p>");
+        QFile::remove(m_log);
+        frmRemoteFiles& p = pane();
+        if (p.FtP1->State() != FtpXCtl::stUnconnected) {
+            p.cmdDisConnect();
+            QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
+        }
+        p.txtLocal->SetText(QString());
+        p.txtRemote->SetText(QString());
+        p.RefreshSites();
+    }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    // ---- sites
+
+    void siteNodesAreSortedAndKeyed() {
+        AddSite("Beta", port());
+        AddSite("alpha", port());
+        AddSite("  ", port());
+        frmRemoteFiles& p = pane();
+        p.RefreshSites();
+        QCOMPARE(roots(p), (QStringList{"alpha|2A", "Beta|1A"}));
+        QCOMPARE(nodeNamed(p, "alpha").Image(), QStringLiteral("FTPSITE"));
+    }
+
+    void connectListsTheStartFolder_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("remoteBox");
+        QTest::newRow("login folder") << "" << false << "/" << QStringList{"index.htm", "logo.gif"} << "/";
+        QTest::newRow("login folder, an editor open")
+            << "" << true << "/" << QStringList{"index.htm", "logo.gif"} << "/Untitled";
+        QTest::newRow("default folder") << "/sub" << false << "/sub" << QStringList{"inner.htm"} << "/sub/";
+    }
+    void connectListsTheStartFolder() {
+        QFETCH(QString, dir);
+        QFETCH(bool, editor);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, files);
+        QFETCH(QString, remoteBox);
+        AddSite("Site", port(), 0, QString::fromLatin1(FtpServer::kPassword), dir);
+        if (editor) testenv::OpenEditor("<p>x</p>");
+        frmRemoteFiles& p = connected("Site", folder);
+        const vb::Node site = nodeNamed(p, "Site");
+        QCOMPARE(site.Image(), QStringLiteral("FTPSITECONNECTED"));
+        QCOMPARE(site.Tag().toString(), folder);
+        QCOMPARE(gFtpDefaultDir, dir);
+        QCOMPARE(fileNames(p), files);
+        QCOMPARE(p.txtRemote->Text(), remoteBox);
+        if (dir.isEmpty()) {
+            QCOMPARE(site.Children(), 1);
+            QCOMPARE(site.Child().Text(), QStringLiteral("sub"));
+            QCOMPARE(site.Child().Tag().toString(), QStringLiteral("/sub")); // never "//sub"
+        } else {
+            QVERIFY(sent("CWD"));
+        }
+        QVERIFY(p.FTPButtons[0]->isEnabled());
+        QCOMPARE(vb::ActiveHourglassCount(), 0);
+        QCOMPARE(p.txtStatus->Text(), QStringLiteral("Connected to 127.0.0.1"));
+    }
+
+    void aSecondConnectIsRefused() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        p.cmdConnect();
+        QCOMPARE(prompts(),
+                 QStringList{"You are already connected to:\r\n\r\n127.0.0.1\r\n\r\nPlease disconnect from "
+                             "[127.0.0.1] before connecting to another site."});
+        QVERIFY(idle(p));
+        QVERIFY(!p.Hourglass());
+        QCOMPARE(vb::ActiveHourglassCount(), 0);
+    }
+
+    void aWrongPasswordIsShownAndThePointerReturns() {
+        AddSite("Wrong", port(), 0, "not-the-password");
+        frmRemoteFiles& p = pane();
+        p.RefreshSites();
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Wrong"));
+        p.cmdConnect();
+        QVERIFY(p.Hourglass());
+        QVERIFY(QTest::qWaitFor([&] { return p.txtStatus->Text().startsWith("Async Error ("); }, kWait));
+        QCOMPARE(p.FtP1->State(), int(FtpXCtl::stUnconnected));
+        QVERIFY(!p.Hourglass());
+        QCOMPARE(vb::ActiveHourglassCount(), 0);
+        QCOMPARE(nodeNamed(p, "Wrong").Image(), QStringLiteral("FTPSITE"));
+    }
+
+    void connectingWithoutASelectionIsReported() {
+        frmRemoteFiles& p = pane();
+        p.treeFTP->SetSelectedItem(vb::Node());
+        p.cmdConnect();
+        QCOMPARE(vb::Dialogs::MessageBoxes().size(), 1);
+        QVERIFY(vb::Dialogs::MessageBoxes()[0].prompt.contains("frmRemoteFilescmdConnect"));
+        QVERIFY(!p.Hourglass());
+    }
+
+    void foldersOpenOnlyWhileIdle() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        vb::Node sub = nodeNamed(p, "sub");
+        p.treeFTP->SetSelectedItem(sub);
+        p.FtP1->ListFolder(); // a listing under way: the double-click does nothing
+        QVERIFY(!idle(p));
+        p.treeFTP_DblClick();
+        QCOMPARE(sub.Image(), QStringLiteral("1")); // "Folder", the image list's first picture
+        QVERIFY(listed(p, "/"));
+        p.treeFTP->SetSelectedItem(sub);
+        p.treeFTP_DblClick();
+        QVERIFY(listed(p, "/sub"));
+        QCOMPARE(fileNames(p), QStringList{"inner.htm"});
+        QCOMPARE(sub.Image(), QStringLiteral("OPENFOLDER"));
+        QCOMPARE(sub.Tag().toString(), QStringLiteral("/sub"));
+        // Enter on the site node lists its folder again; the folder node keeps its place.
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Site"));
+        int enter = 13;
+        p.treeFTP_KeyPress(enter);
+        QVERIFY(listed(p, "/"));
+        QCOMPARE(fileNames(p), (QStringList{"index.htm", "logo.gif"}));
+    }
+
+    void deleteAsksAndListsAgain() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        selectFile(p, "index.htm");
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        p.FTPToolbar_ButtonClick(2);
+        QCOMPARE(prompts(), QStringList{"Are you sure you want to delete index.htm?"});
+        QVERIFY(QFileInfo::exists(m_server->Path("index.htm")));
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+        p.FTPToolbar_ButtonClick(2);
+        QVERIFY(QTest::qWaitFor([&] { return idle(p) && fileNames(p) == QStringList{"logo.gif"}; }, kWait));
+        QVERIFY(!QFileInfo::exists(m_server->Path("index.htm")));
+        QCOMPARE(nodeNamed(p, "Site").Children(), 1);
+    }
+
+    void theSiteMenuAddsEditsAndDeletes() {
+        frmRemoteFiles& p = pane();
+        p.RefreshSites();
+        p.PrepareSiteMenu();
+        auto enabled = [&] {
+            QString s;
+            for (int i : {0, 1, 2, 4})
+                s += p.mnuUnderFTPSite[i]->isEnabled() ? "1" : "0";
+            return s;
+        };
+        QCOMPARE(enabled(), QStringLiteral("1000"));
+        vb::QueueModalScript("frmFTPProfile", [this](vb::Form& f) {
+            auto& d = static_cast<frmFTPProfile&>(f);
+            d.txtDesc->SetText("Added");
+            d.txtURL->SetText("127.0.0.1");
+            d.txtName->SetText(FtpServer::kUser);
+            d.txtPass->SetText(FtpServer::kPassword);
+            d.txtPort->SetText(QString::number(port()));
+            d.cmdOK_Click();
+        });
+        p.mnuUnderFTPSite_Click(0);
+        QCOMPARE(roots(p), QStringList{"Added|1A"});
+        p.treeFTP->SetSelectedItem(vb::Node());
+        p.PrepareSiteMenu();
+        QCOMPARE(enabled(), QStringLiteral("1000"));
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Added"));
+        p.PrepareSiteMenu();
+        QCOMPARE(enabled(), QStringLiteral("1111"));
+        QCOMPARE(p.mnuUnderFTPSite[4]->text(), QStringLiteral("&Connect"));
+        vb::QueueModalScript("frmFTPProfile", [](vb::Form& f) {
+            auto& d = static_cast<frmFTPProfile&>(f);
+            QCOMPARE(d.txtDesc->Text(), QStringLiteral("Added"));
+            d.txtDesc->SetText("Edited");
+            d.cmdOK_Click();
+        });
+        p.mnuUnderFTPSite_Click(1);
+        QCOMPARE(roots(p), QStringList{"Edited|1A"});
+
+        // Connected: Edit and Delete go off, item 4 disconnects; a folder node offers neither.
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Edited"));
+        p.cmdConnect();
+        QVERIFY(listed(p, "/"));
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Edited"));
+        p.PrepareSiteMenu();
+        QCOMPARE(enabled(), QStringLiteral("1001"));
+        QCOMPARE(p.mnuUnderFTPSite[4]->text(), QStringLiteral("Dis&Connect"));
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "sub"));
+        p.PrepareSiteMenu();
+        QCOMPARE(enabled(), QStringLiteral("1001"));
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Edited"));
+        p.PrepareSiteMenu();
+        p.mnuUnderFTPSite_Click(4);
+        QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
+        QVERIFY(QTest::qWaitFor([&] { return nodeNamed(p, "Edited").Image() == "FTPSITE"; }, kWait));
+        QVERIFY(!p.FTPButtons[0]->isEnabled());
+
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Edited"));
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        p.mnuUnderFTPSite_Click(2);
+        QCOMPARE(roots(p), QStringList{"Edited|1A"});
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+        p.mnuUnderFTPSite_Click(2);
+        QCOMPARE(prompts().last(),
+                 QStringLiteral("Are you sure you would like to delete FTP Site [Edited] ?"));
+        QCOMPARE(roots(p), QStringList{});
+    }
+
+    void resetDisconnectsAndStartsOver() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        p.txtLocal->SetText("x");
+        p.FTPToolbar_ButtonClick(8);
+        QCOMPARE(p.txtLocal->Text(), QString());
+        QCOMPARE(p.txtRemote->Text(), QString());
+        QCOMPARE(p.lstData->Count(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
+        QVERIFY(QTest::qWaitFor([&] { return nodeNamed(p, "Site").Image() == "FTPSITE"; }, kWait));
+        QCOMPARE(nodeNamed(p, "Site").Children(), 0);
+    }
+
+    void theUnfinishedButtonsGiveTheNotice() {
+        frmRemoteFiles& p = pane();
+        p.FTPToolbar_ButtonClick(3);
+        p.FTPToolbar_ButtonClick(4);
+        const QString notice =
+            "This feature is not included in the Beta release.\r\nPlease send your comments if "
+            "you would like to see this feature in the final release. ";
+        QCOMPARE(prompts(), (QStringList{notice, notice}));
+    }
+
+    void resizeTwiceReturnsTheToolbox() {
+        frmRemoteFiles& p = pane();
+        frmMain& main = frmMain::instance();
+        main.show();
+        main.resize(1000, 700);
+        main.SetBandVisibleFlag("barToolBox", true);
+        main.RecalcLayout();
+        vb::CommandBarBand& box = main.abDDWordPad->Band("barToolBox");
+        box.SetDockedWidth(2800);
+        const int inner = main.ScaleWidth();
+        p.FTPToolbar_ButtonClick(10);
+        QCOMPARE(box.DockedWidth(), inner);
+        p.FTPToolbar_ButtonClick(10);
+        QCOMPARE(box.DockedWidth(), 2800);
+        QVERIFY(qAbs(box.Width() - 2800) < vb::TwipsPerPixel);
+    }
+
+    // ---- remote files
+
+    void refusedTypesAreNeverFetched_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an image") << "logo.gif";
+        QTest::newRow("upper case") << "LOGO.GIF";
+        QTest::newRow("inside the text") << "page.pge";
+        QTest::newRow("two characters") << "ip";
+    }
+    void refusedTypesAreNeverFetched() {
+        QFETCH(QString, name);
+        testenv::WriteFile(m_server->Path(name), "x");
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        selectFile(p, name);
+        p.lstData_DblClick();
+        QCOMPARE(prompts(), QStringList{"Sorry - Webrix can not load this FileType"});
+        QTest::qWait(200);
+        QVERIFY(!sent("RETR"));
+        QVERIFY(!frmMain::instance().ActiveFormOrNull());
+    }
+
+    void craftedNamesAreNeverFetched_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("up a folder") << "-rw-r--r--   1 web  users  5 Jan 14 10:22 ../x.htm"
+                                     << "../x.htm";
+        QTest::newRow("a backslash") << "-rw-r--r--   1 web  users  5 Jan 14 10:22 ..\\x.htm"
+                                     << "..\\x.htm";
+        QTest::newRow("dot dot") << "-rw-r--r--   1 web  users  5 Jan 14 10:22 .."
+                                 << "..";
+    }
+    void craftedNamesAreNeverFetched() {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        testftp::ServerOptions options;
+        options.commandLog = m_log;
+        options.extraLines = {line};
+        FtpServer crafted(options, testenv::MakeFolder("crafted"));
+        QVERIFY2(crafted.Start(), qPrintable(crafted.Error()));
+        testenv::WriteFile(crafted.Path("index.htm"), "i");
+        AddSite("Crafted", crafted.Port());
+        frmRemoteFiles& p = connected("Crafted", "/");
+        selectFile(p, name);
+        p.lstData_DblClick();
+        QCOMPARE(prompts().size(), 1);
+        QVERIFY2(prompts()[0].contains("\"" + name + "\""), qPrintable(prompts()[0]));
+        QTest::qWait(200);
+        QVERIFY(!sent("RETR"));
+        QVERIFY(!QFileInfo::exists(vb::TempFolder() + "/x.htm"));
+        QVERIFY(!frmMain::instance().ActiveFormOrNull());
+        p.cmdDisConnect();
+        QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
+    }
+
+    void aListedFileOpensInAnEditorWindow() {
+        AddSite("Other", port());
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        // The tree's selection moves after the listing: the file still comes from the listed folder.
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "sub"));
+        selectFile(p, "index.htm");
+        int enter = 13;
+        p.lstData_KeyPress(enter);
+        frmMain& main = frmMain::instance();
+        QVERIFY(QTest::qWaitFor([&] { return main.ActiveFormOrNull() != nullptr; }, kWait));
+        frmEdit* w = main.ActiveFormOrNull();
+        QCOMPARE(w->Caption(), QStringLiteral("index.htm"));
+        QCOMPARE(w->txtEdit->Text(), QStringLiteral("<html>index</html>"));
+        QCOMPARE(w->objDocument().RemoteFileName, QStringLiteral("/index.htm"));
+        QCOMPARE(w->objDocument().RemoteSiteKey, 2);
+        QVERIFY(!w->objDocument().Changed);
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(0));
+        QVERIFY(!main.ToolEnabled("miFile", "miFSave"));
+        const QString copy = vb::ProductTempFolder() + "/index.htm";
+        QCOMPARE(w->txtEdit->FileName, copy);
+        QCOMPARE(p.txtLocal->Text(), copy);
+        QCOMPARE(p.txtRemote->Text(), QStringLiteral("/index.htm"));
+        QCOMPARE(vb::ActiveUpdateLockCount(), 0);
+
+        // Edited and saved back: the server gets the new bytes, under the path it came from.
+        w->txtEdit->SetText("<html>changed</html>");
+        p.txtRemote->SetText("elsewhere.htm");
+        p.FTPToolbar_ButtonClick(1);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return testenv::ReadFile(m_server->Path("index.htm")) == "<html>changed</html>"; }, kWait));
+        QCOMPARE(p.txtRemote->Text(), QStringLiteral("/index.htm"));
+        QVERIFY(!QFileInfo::exists(m_server->Path("elsewhere.htm")));
+        QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 2; }, kWait));
+    }
+
+    void aFileHoldingANulByteOpensNoWindow() {
+        testenv::WriteFile(m_server->Path("data.htm"), QByteArray("<p>\0</p>", 8));
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        selectFile(p, "data.htm");
+        p.lstData_DblClick();
+        QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
+        QCOMPARE(prompts(), QStringList{"Sorry - Webrix can not load this FileType"});
+        QVERIFY(!frmMain::instance().ActiveFormOrNull());
+    }
+
+    void theSaveWarnsAndStops_data() {
+        QTest::addColumn<int>("document"); // 0 none, 1 untitled, 2 saved local file
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("expected");
+        const QString remoteWarning = "Please enter a remote path and file name\r\nor choose a directory and "
+                                      "file name from the controls below.";
+        const QString useActive = "Would you like to use the active document as your local file name?";
+        QTest::newRow("no editor, no local")
+            << 0 << ""
+            << "" << QList<int>{} << QStringList{"Please enter a local path and  file name."};
+        QTest::newRow("untitled, no local")
+            << 1 << ""
+            << "" << QList<int>{} << QStringList{"Please enter a local path and file name."};
+        QTest::newRow("local declined")
+            << 2 << ""
+            << "" << QList<int>{vb::vbNo}
+            << QStringList{useActive, "Please enter a local path and  file name."};
+        QTest::newRow("no remote, local document")
+            << 2 << ""
+            << "" << QList<int>{vb::vbYes} << QStringList{useActive, remoteWarning};
+        QTest::newRow("no editor, no remote") << 0 << "/tmp/x.htm"
+                                              << "" << QList<int>{} << QStringList{remoteWarning};
+    }
+    void theSaveWarnsAndStops() {
+        QFETCH(int, document);
+        QFETCH(QString, local);
+        QFETCH(QString, remote);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, expected);
+        frmRemoteFiles& p = pane();
+        if (document > 0) {
+            frmEdit* w = testenv::OpenEditor("<p>x</p>");
+            if (document == 2) w->txtEdit->FileName = testenv::MakeFolder("local") + "/page.htm";
+        }
+        p.txtLocal->SetText(local);
+        p.txtRemote->SetText(remote);
+        for (int a : answers)
+            vb::Dialogs::QueueMsgBoxAnswer(a);
+        p.RemoteSave();
+        QCOMPARE(prompts(), expected);
+        QTest::qWait(100);
+        QVERIFY(!sent("STOR"));
+    }
+
+    // A local document sent under the Remote box's name, written to its file first.
+    void aLocalDocumentIsSentUnderTheRemoteName() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        frmEdit* w = testenv::OpenEditor("<p>local</p>");
+        const QString path = testenv::MakeFolder("local") + "/page.htm";
+        w->txtEdit->FileName = path;
+        p.UpdateFileNames();
+        QCOMPARE(p.txtLocal->Text(), path);
+        QCOMPARE(p.txtRemote->Text(), QStringLiteral("page.htm"));
+        p.FTPToolbar_ButtonClick(1);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return testenv::ReadFile(m_server->Path("page.htm")) == "<p>local</p>"; }, kWait));
+        QCOMPARE(testenv::ReadFile(path), QByteArray("<p>local</p>"));
+    }
+
+    void theBoxesFollowTheFocus() {
+        frmRemoteFiles& p = pane();
+        frmEdit* remote = testenv::OpenEditor("<p>r</p>");
+        remote->txtEdit->FileName = vb::ProductTempFolder() + "/r.htm";
+        remote->objDocument().RemoteFileName = "/www/r.htm";
+        frmEdit* local = testenv::OpenEditor("<p>l</p>");
+        local->txtEdit->FileName = "/srv/site/l.htm";
+        frmEdit* untitled = testenv::OpenEditor("<p>u</p>");
+        frmMain& main = frmMain::instance();
+        main.ActivateEditorWindow(remote);
+        remote->txtEdit->GotFocus();
+        QCOMPARE(p.txtLocal->Text(), vb::ProductTempFolder() + "/r.htm");
+        QCOMPARE(p.txtRemote->Text(), QStringLiteral("/www/r.htm"));
+        main.ActivateEditorWindow(local);
+        local->txtEdit->LostFocus();
+        QCOMPARE(p.txtLocal->Text(), QStringLiteral("/srv/site/l.htm"));
+        QCOMPARE(p.txtRemote->Text(), QStringLiteral("l.htm"));
+        QCOMPARE(p.txtLocal->ToolTipText(), QStringLiteral("/srv/site/l.htm"));
+        // A document never saved and not remote leaves both boxes alone.
+        main.ActivateEditorWindow(untitled);
+        p.FTPToolbar_ButtonClick(6);
+        QCOMPARE(p.txtLocal->Text(), QStringLiteral("/srv/site/l.htm"));
+        QCOMPARE(p.txtRemote->Text(), QStringLiteral("l.htm"));
+    }
+};
+
+QTEST_MAIN(TestRemoteFilesPane)
+#include "test_remote_files_pane.moc"
