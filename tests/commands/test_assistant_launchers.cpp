@@ -51,6 +51,12 @@ QStringList loadedForms() {
     return names;
 }
 
+// The Insert menu or one of its submenus by name (the panes carry menus of the same names).
+QMenu* insertMenu(const char* name) {
+    if (mainFrame().mnuInsert->objectName() == QLatin1String(name)) return mainFrame().mnuInsert;
+    return mainFrame().mnuInsert->findChild<QMenu*>(QLatin1String(name));
+}
+
 // "tool:NAME" clicks a command-bar tool, anything else chooses the hidden menu item of that name.
 void run(const QString& command) {
     if (command.startsWith("tool:"))
@@ -154,12 +160,10 @@ private slots:
             auto* action = mainFrame().findChild<QAction*>(item.name);
             QVERIFY2(action, item.name);
             QCOMPARE(action->text(), QString(item.caption));
-            auto* menu = mainFrame().findChild<QMenu*>(item.menu);
-            QVERIFY2(menu && menu->actions().contains(action), item.name);
+            QVERIFY2(insertMenu(item.menu)->actions().contains(action), item.name);
         }
-        QCOMPARE(mainFrame().findChild<QMenu*>("mnuLink")->title(), QString("Lin&k"));
-        QVERIFY(mainFrame().mnuInsert->actions().contains(
-            mainFrame().findChild<QMenu*>("mnuLink")->menuAction()));
+        QCOMPARE(insertMenu("mnuLink")->title(), QString("Lin&k"));
+        QVERIFY(mainFrame().mnuInsert->actions().contains(insertMenu("mnuLink")->menuAction()));
     }
 
     // MailTo keeps the caret where the mail dialog's Cancel puts it back.
