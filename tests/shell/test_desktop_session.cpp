@@ -80,7 +80,8 @@ class TestDesktopSession : public QObject {
     // is the product's name, with a document's after it).
     QString frameWindow() {
         QString id;
-        QTest::qWaitFor(
+        // What the waits found is checked by the caller (an empty id).
+        (void)QTest::qWaitFor(
             [&] {
                 const QStringList names =
                     QDir(m_root + "/runtime/webrix").entryList(QDir::System | QDir::Files);
@@ -88,7 +89,7 @@ class TestDesktopSession : public QObject {
                                    [](const QString& n) { return !n.endsWith(".lock"); });
             },
             30000);
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 const QStringList ids = xdotool({"search", "--onlyvisible", "--name", "^Webrix"}).split('\n');
                 id = ids.isEmpty() ? QString() : ids.last();
