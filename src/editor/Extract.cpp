@@ -23,7 +23,6 @@ QString FileNameFromPath(const QString& path) {
 } // namespace Extract
 
 #include "editor/frmEdit.h"
-#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 
 #include <QDir>

@@ -5,13 +5,12 @@
 #include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
-#include "editor/Extract.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
 #include "shell/FilePaneCalls.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "shell/mdlEditFunctions.h"
 #include "writing/ActiveEditor.h"
 
@@ -26,7 +25,17 @@ constexpr int kNoWrapMargin = 10000000;
 QString layoutFile() {
     return mdlUtil::AppFolder() + QStringLiteral("UserChanges.chg");
 }
+
+void setToolCaption(const QString& band, const QString& tool, const QString& caption) {
+    if (FrameHooks().SetToolCaption) FrameHooks().SetToolCaption(band, tool, caption);
+}
 } // namespace
+
+frmEdit& frmEdit::Of(vb::RichTextBox& box) {
+    for (QWidget* w = &box; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<frmEdit*>(w)) return *f;
+    vb::Raise(vb::errObjectNotSet);
+}
 
 frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     SetCaption(QStringLiteral("Untitled"));
@@ -67,11 +76,8 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
 }
 
 frmEdit::~frmEdit() {
-    // When the last visible editor window is gone, the editor-dependent commands go off.
-    if (frmMain::existing() && !Extract::IsFormVisible(QStringLiteral("frmEdit")))
-        vb::CatchToErr([] { mdlEditFunctions::EnableEditorCommands(false); });
-    // The links pane follows the window that is active now, or empties without one.
-    if (frmMain::existing()) FilePanes::SubRefresh();
+    // The frame turns the editor-dependent commands off when the last visible editor window is gone.
+    emit Closed(this);
 }
 
 clsDocument& frmEdit::objDocument() {
@@ -81,7 +87,7 @@ clsDocument& frmEdit::objDocument() {
 
 void frmEdit::Form_Load() {
     bool completed = HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("frmEdit_Load")), [this] {
-        frmMain& main = frmMain::instance();
+        MainFrameHooks& main = FrameHooks();
         SetCaption(QStringLiteral("Untitled"));
         objDocument().DocumentForm = this;
         objDocument().DocName = Caption();
@@ -90,8 +96,8 @@ void frmEdit::Form_Load() {
         vb::DoEvents();
         const bool layoutExists = QFileInfo::exists(layoutFile());
         auto layoutSteps = [&] {
-            if (layoutExists) main.LoadLayoutChanges(layoutFile());
-            main.RecalcLayout();
+            if (layoutExists && main.LoadLayoutChanges) main.LoadLayoutChanges(layoutFile());
+            if (main.RecalcLayout) main.RecalcLayout();
             txtEdit->move(0, 0);
             // With no font chosen the page shows in the desktop's fixed-width font; the stored name stays
             // empty.
@@ -99,13 +105,14 @@ void frmEdit::Form_Load() {
                                      ? gEditorFontName
                                      : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
             if (gEditorFontSize > 1) txtEdit->SetFontSize(gEditorFontSize);
-            main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
-                                !gEditorFontName.isEmpty() && gEditorFontSize > 1
-                                    ? gEditorFontName + QStringLiteral(", ") +
-                                          QString::number(gEditorFontSize) + QStringLiteral(" Point")
-                                    : QStringLiteral("Choose Font/Size"));
+            setToolCaption(QStringLiteral("sb"), QStringLiteral("tFont"),
+                           !gEditorFontName.isEmpty() && gEditorFontSize > 1
+                               ? gEditorFontName + QStringLiteral(", ") + QString::number(gEditorFontSize) +
+                                     QStringLiteral(" Point")
+                               : QStringLiteral("Choose Font/Size"));
             txtEdit->SetRightMargin(gWordWrap ? 0 : kNoWrapMargin);
-            main.SetToolChecked(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"), true);
+            if (main.SetToolChecked)
+                main.SetToolChecked(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"), true);
         };
         // With a layout file, errors of these steps are passed over; without one they end the load.
         if (layoutExists) {
@@ -130,10 +137,9 @@ void frmEdit::Form_Load() {
 
 void frmEdit::Form_Activate() {
     HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("Form_Activate")), [this] {
-        frmMain& main = frmMain::instance();
-        main.SetupCSMenus();
+        emit Activated(this);
         GetCharPos(*txtEdit, *lblPos);
-        main.DisplayLineNumber();
+        emit CaretLineChanged(this);
         sstabEdit->move(0, 0);
         doResize();
         GetCharPos(*txtEdit, *lblPos);
@@ -152,11 +158,13 @@ void frmEdit::doResize() {
 void frmEdit::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Q_UNUSED(Cancel)
     Q_UNUSED(UnloadMode)
-    if (!vb::CatchToErr([] { frmMain::instance().SaveLayoutChanges(layoutFile()); })) vb::Err().Clear();
+    if (!vb::CatchToErr([] {
+            if (FrameHooks().SaveLayoutChanges) FrameHooks().SaveLayoutChanges(layoutFile());
+        }))
+        vb::Err().Clear();
 }
 
 void frmEdit::Form_Unload(int& Cancel) {
-    frmMain& main = frmMain::instance();
     bool goAhead = true;
     if (objDocument().Changed) {
         int answer = vb::MsgBox(QStringLiteral("Do you want to save the current document?"),
@@ -166,18 +174,17 @@ void frmEdit::Form_Unload(int& Cancel) {
             goAhead = false;
         } else if (answer == vb::vbYes) {
             // Saving works on the active window: this one is made active first.
-            main.ActivateEditorWindow(this);
-            goAhead = main.Save();
+            goAhead = FrameHooks().SaveWindow && FrameHooks().SaveWindow(this);
         }
     }
     if (goAhead) objDocument().Closing = true;
-    main.SetupCSMenus();
+    emit CommandStatesChanged(this);
     if (!goAhead) {
         Cancel = 1;
         return;
     }
     m_document.reset();
-    main.SetToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), QString());
+    setToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), QString());
     m_intel.reset();
 }
 
@@ -190,29 +197,19 @@ void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {
 }
 
 void frmEdit::InsertVis() {
-    frmMain& m = frmMain::instance();
-    m.mnuInsertPaste->setVisible(true);
-    m.mnuMyPasteseparator->setVisible(true);
+    emit MenuItemsShown(this, EditorMenuItems::Paste, true);
 }
 
 void frmEdit::InsertInvis() {
-    frmMain& m = frmMain::instance();
-    m.mnuInsertPaste->setVisible(false);
-    m.mnuMyPasteseparator->setVisible(false);
+    emit MenuItemsShown(this, EditorMenuItems::Paste, false);
 }
 
 void frmEdit::FormatVis() {
-    frmMain& m = frmMain::instance();
-    for (QAction* a : {m.mnuFormatDefinition, m.mnuDefinitionSeparator, m.mnuFormatCut, m.mnuFormatCopy,
-                       m.mnuMyCopySeparator, m.mnuWhollll, m.mnuFormatInsert})
-        a->setVisible(true);
+    emit MenuItemsShown(this, EditorMenuItems::Selection, true);
 }
 
 void frmEdit::FormatInvis() {
-    frmMain& m = frmMain::instance();
-    for (QAction* a : {m.mnuFormatDefinition, m.mnuDefinitionSeparator, m.mnuFormatCut, m.mnuFormatCopy,
-                       m.mnuMyCopySeparator, m.mnuWhollll, m.mnuFormatInsert})
-        a->setVisible(false);
+    emit MenuItemsShown(this, EditorMenuItems::Selection, false);
 }
 
 void frmEdit::FinishInsert() {
@@ -220,20 +217,5 @@ void frmEdit::FinishInsert() {
     m_changedUnderInsert = false;
     if (!m_document) return;
     objDocument().Changed = true;
-    if (frmMain::instance().ActiveFormOrNull() == this) mdlEditFunctions::EnableSave(true);
+    if (Writing::EditorOrNull() == txtEdit) mdlEditFunctions::EnableSave(true);
 }
-
-namespace HTMLModule {
-
-void OpenNewEditorWindow() {
-    auto* window = new frmEdit();
-    frmMain& main = frmMain::instance();
-    main.SetupCSMenus();
-    main.ShowEditorWindow(window);
-    if (gAutoColor) main.RecolorDocument();
-    vb::RichTextBox& txt = Writing::Editor();
-    if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
-    if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
-}
-
-} // namespace HTMLModule

@@ -2,6 +2,7 @@
 // Every assistant, menu command and pane writes into the active window's txtEdit.
 #pragma once
 
+#include "editor/EditorMenus.h"
 #include "editor/clsDocument.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -25,6 +26,9 @@ class frmEdit : public vb::Form {
 public:
     frmEdit();
     ~frmEdit() override;
+
+    // The editor window a text box belongs to; error 91 when it belongs to none.
+    static frmEdit& Of(vb::RichTextBox& box);
 
     // ---- controls
     vb::TabControl* sstabEdit;
@@ -146,6 +150,20 @@ public:
     qsizetype CaretLine() const { return m_caretLine; }
     qsizetype CaretLineStart() const { return m_caretLineStart; }
 
+signals:
+    // What the frame shows of this window, told as it changes; the frame connects when it shows the
+    // window. The caret's line and column (lblPos) changed.
+    void CaretLineChanged(frmEdit* sender);
+    // What the commands can act on may have changed (a selection made, a window closing).
+    void CommandStatesChanged(frmEdit* sender);
+    // One of the frame's menus pops up at a global position; returns when it closes.
+    void MenuRequested(frmEdit* sender, EditorMenu menu, QPoint at);
+    void MenuItemsShown(frmEdit* sender, EditorMenuItems items, bool on);
+    // The window became the active one.
+    void Activated(frmEdit* sender);
+    // The window is being destroyed (sent from its destructor: the pointer names it, nothing more).
+    void Closed(frmEdit* sender);
+
 private:
     void ShellOpen(const QString& target);
     void ShowPreview();
@@ -169,9 +187,3 @@ private:
     bool m_previewBusy = false;
     bool m_changedUnderInsert = false;
 };
-
-namespace HTMLModule {
-// A new editor window for the file panes: created, shown as the active child, coloured when automatic
-// colouring is on, with the editor font as the typing font.
-void OpenNewEditorWindow();
-} // namespace HTMLModule

@@ -16,7 +16,7 @@
 #include "platform/RegExp.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 
 #include <QFileInfo>
 
@@ -150,7 +150,7 @@ bool frmEdit::ProcessTxtEditKey(int keyAscii) {
                         pending = 0;
                         txt.SetFocus();
                     }
-                    if (gRecolorAfterCompletion) frmMain::instance().RecolorDocument();
+                    if (gRecolorAfterCompletion) RecolorActiveDocument();
                 }
             } else if (listStep && intel.PrepareList(pending, gContextWord)) {
                 ShowChoiceMenu();

@@ -4,12 +4,8 @@
 
 #include "base/Globals.h"
 #include "platform/Clipboard.h"
-#include "platform/Menus.h"
 #include "platform/VbStrings.h"
-#include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
-
-#include <QMenu>
 
 using vb::vbTab;
 
@@ -26,7 +22,7 @@ void frmEdit::txtEdit_Change() {
 void frmEdit::txtEdit_SelChange() {
     if (gRecoloring || gInsertInProgress) return;
     GetCharPos(*txtEdit, *lblPos);
-    frmMain::instance().DisplayLineNumber();
+    emit CaretLineChanged(this);
 }
 
 void frmEdit::txtEdit_Click() {
@@ -37,7 +33,7 @@ void frmEdit::txtEdit_KeyUp(int& KeyCode, int Shift) {
     Q_UNUSED(KeyCode)
     Q_UNUSED(Shift)
     GetCharPos(*txtEdit, *lblPos);
-    frmMain::instance().SetupCSMenus();
+    emit CommandStatesChanged(this);
 }
 
 void frmEdit::txtEdit_MouseUp(int Button, int Shift, float X, float Y) {
@@ -45,7 +41,7 @@ void frmEdit::txtEdit_MouseUp(int Button, int Shift, float X, float Y) {
     Q_UNUSED(Shift)
     Q_UNUSED(X)
     Q_UNUSED(Y)
-    frmMain::instance().SetupCSMenus();
+    emit CommandStatesChanged(this);
 }
 
 void frmEdit::txtEdit_KeyDown(int& KeyCode, int Shift) {
@@ -136,34 +132,30 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
 
 void frmEdit::txtEdit_MouseDown(int Button, int Shift, float X, float Y) {
     Q_UNUSED(Shift)
-    frmMain& main = frmMain::instance();
     vb::RichTextBox& txt = *txtEdit;
     if (gDefinitionPos != txt.SelStart()) {
-        main.mnuLastPos->setVisible(false);
-        main.mnuLastPosSeparator->setVisible(false);
+        emit MenuItemsShown(this, EditorMenuItems::LastPosition, false);
         gDefinitionPos = 0;
     }
     const QPoint at = txt.mapToGlobal(QPoint(vb::TwipsToPixels(X), vb::TwipsToPixels(Y)));
     if (txt.SelLength() == 0) {
         if (Button == vb::vbRightButton) {
-            QMenu* menu = main.mnuInsert;
+            EditorMenu menu = EditorMenu::Insert;
             const qsizetype caret = txt.SelStart();
             if (caret < 4) {
                 InsertVis();
             } else if (txt.Text().mid(caret - 3, 3).toUpper() == QLatin1String("<TD")) {
-                main.mnuTablePad->setEnabled(false);
-                main.mnuTableSpace->setEnabled(false);
-                menu = main.mnuTableAttributes;
+                emit MenuItemsShown(this, EditorMenuItems::CellSpacing, false);
+                menu = EditorMenu::TableAttributes;
             } else if (vb::Clipboard::HasText()) {
                 InsertVis();
             }
-            vb::PopupMenu(*menu, at);
+            emit MenuRequested(this, menu, at);
         }
-        main.mnuTablePad->setEnabled(true);
-        main.mnuTableSpace->setEnabled(true);
+        emit MenuItemsShown(this, EditorMenuItems::CellSpacing, true);
     } else if (Button == vb::vbRightButton) {
         FormatVis();
-        vb::PopupMenu(*main.mnuFont, at);
+        emit MenuRequested(this, EditorMenu::Font, at);
     }
     FormatInvis();
     InsertInvis();

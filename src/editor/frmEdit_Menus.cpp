@@ -2,23 +2,15 @@
 // the command goes on.
 #include "base/Globals.h"
 #include "editor/frmEdit.h"
-#include "platform/Menus.h"
 #include "platform/Screen.h"
-#include "shell/frmMain.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
-
-#include <QMenu>
 
 namespace {
 
 // Offsets of the menu from the top left corner of the caret's character, in twips.
 constexpr int kMenuOffsetX = 125;
 constexpr int kMenuOffsetY = 200;
-
-void popupAtCaret(const frmEdit& window, QMenu* menu) {
-    vb::PopupMenu(*menu, window.CaretMenuPosition());
-}
 
 } // namespace
 
@@ -30,27 +22,26 @@ QPoint frmEdit::CaretMenuPosition() const {
 }
 
 void frmEdit::DoSVPopup() {
-    popupAtCaret(*this, frmMain::instance().mnuVar);
+    emit MenuRequested(this, EditorMenu::Variables, CaretMenuPosition());
 }
 
 void frmEdit::DoCursors() {
-    popupAtCaret(*this, frmMain::instance().mnuCursors);
+    emit MenuRequested(this, EditorMenu::Cursors, CaretMenuPosition());
 }
 
 void frmEdit::DoFormatDateTime() {
-    frmMain& main = frmMain::instance();
     Writing::WriteStep step;
     if (step.Box().SelLength() == 0) {
         // The chosen format follows in the same colour, and so does what is typed next.
         step.Write(Writing::Piece(QStringLiteral("FormatDateTime(date,"), mdlColor::kScriptColor));
-        popupAtCaret(*this, main.mnuVBDateTime);
+        emit MenuRequested(this, EditorMenu::DateTime, CaretMenuPosition());
         return;
     }
     step.SaveSelection();
     const QString open = QStringLiteral("FormatDateTime(");
     step.SavedAt(step.Box().SelStart() + open.size());
     step.Write(open + gSavedSelText + QStringLiteral(","));
-    popupAtCaret(*this, main.mnuVBDateTime);
+    emit MenuRequested(this, EditorMenu::DateTime, CaretMenuPosition());
     step.Black();
     step.Reselect();
     step.Focus();

@@ -10,7 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 
 #include <QLayout>
 
@@ -20,6 +20,20 @@ namespace {
 bool isAspPage(const QString& name) {
     const QString ext = mdlUtil::FileExtension(name);
     return ext.toLower() == QLatin1String(".asp") || ext == QLatin1String(".aspx");
+}
+
+// The frame's Refresh panel, Save As and its Cancel flag (a window without a frame saves nothing).
+void setRefreshEnabled(bool on) {
+    if (FrameHooks().SetToolEnabled)
+        FrameHooks().SetToolEnabled(QStringLiteral("sb"), QStringLiteral("tlRefresh"), on);
+}
+
+void saveAs() {
+    if (FrameHooks().SaveAs) FrameHooks().SaveAs();
+}
+
+bool cancelled() {
+    return !FrameHooks().Cancelled || FrameHooks().Cancelled();
 }
 
 } // namespace
@@ -45,7 +59,6 @@ void frmEdit::DoRefresh() {
 void frmEdit::sstabEdit_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab)
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("Main"), QStringLiteral("sstabEdit_Click")), [this] {
-        frmMain& main = frmMain::instance();
         if (sstabEdit->Tab() == 1) {
             gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
             if (!m_previewBusy) {
@@ -54,11 +67,11 @@ void frmEdit::sstabEdit_Click(int PreviousTab) {
             }
             // A preview that ended early is back on the Source tab, with the text usable.
             if (sstabEdit->Tab() != 1) return;
-            main.SetToolEnabled(QStringLiteral("sb"), QStringLiteral("tlRefresh"), true);
+            setRefreshEnabled(true);
             webPreview()->setFocus();
             txtEdit->SetLocked(true);
         } else {
-            main.SetToolEnabled(QStringLiteral("sb"), QStringLiteral("tlRefresh"), false);
+            setRefreshEnabled(false);
             txtEdit->SetSelStart(std::min<qsizetype>(gSavedSelStart, txtEdit->Text().size()));
             txtEdit->SetLocked(false);
         }
@@ -66,7 +79,6 @@ void frmEdit::sstabEdit_Click(int PreviousTab) {
 }
 
 void frmEdit::ShowPreview() {
-    frmMain& main = frmMain::instance();
     vb::ScopedUpdateLock freeze(this);
     bool ended = false;
     const bool completed = vb::CatchToErr([&] {
@@ -78,8 +90,8 @@ void frmEdit::ShowPreview() {
         QString name = txtEdit->FileName;
         gDocumentCaption = Caption();
         if (name.isEmpty() || name == QLatin1String("Untitled")) {
-            main.SaveAs();
-            if (!main.Cancel) name = txtEdit->FileName;
+            saveAs();
+            if (!cancelled()) name = txtEdit->FileName;
         }
         m_previewBusy = true;
         sstabEdit->SetTab(0);
@@ -91,10 +103,10 @@ void frmEdit::ShowPreview() {
         };
         if (objDocument().Changed) {
             const QString before = name;
-            main.SaveAs();
-            if (main.Cancel) return endEarly(true);
+            saveAs();
+            if (cancelled()) return endEarly(true);
             if (!before.contains(QLatin1Char('.'))) return endEarly(false);
-            name = main.cdlEdit.FileName;
+            name = FrameHooks().SaveDialogFileName ? FrameHooks().SaveDialogFileName() : QString();
             if (!isAspPage(name)) {
                 address = txtEdit->FileName;
             } else {
@@ -127,7 +139,7 @@ void frmEdit::ShowPreview() {
     vb::Err().Clear();
     m_previewBusy = false;
     sstabEdit->SetTab(0);
-    if (!main.Cancel) {
+    if (!cancelled()) {
         vb::MsgBox(QStringLiteral("Your Default browser will be used to view your file"), vb::vbOKOnly);
         vb::Desktop::Open(txtEdit->FileName);
     }

@@ -10,7 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 
 #include <QDate>
 #include <QLocale>
@@ -118,7 +118,7 @@ void frmEdit::ConvertText() {
         QStringLiteral("</HEAD>") + vbCrLf + QStringLiteral("<BODY>") + vbCrLf + vbCrLf);
     txt.SetSelStart(txt.Text().size());
     txt.SetSelText(vbCrLf + vbCrLf + QStringLiteral("</BODY>") + vbCrLf + QStringLiteral("</HTML>"));
-    frmMain::instance().RecolorDocument();
+    RecolorActiveDocument();
     txt.SetSelStart(0);
 }
 
@@ -213,7 +213,7 @@ void convertLetters(frmEdit& w, QString (*convert)(const QString&)) {
     } else {
         if (!writeWholeText(txt, convert(txt.Text()))) txt.SetSelStart(0);
     }
-    frmMain::instance().RecolorDocument();
+    RecolorActiveDocument();
     txt.SetFocus();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
@@ -186,7 +186,7 @@ void frmFind::cmdReplaceAll_Click() {
                        vb::vbInformation, QStringLiteral("Webrix"));
         } else {
             txt.SetTextReplacing(hits, m_replaceWith);
-            frmMain::instance().RecolorDocument();
+            RecolorActiveDocument();
             vb::MsgBox(QString::number(count) + QStringLiteral(" replacements were made."), vb::vbInformation,
                        QStringLiteral("Editor"));
             SetFocus();

@@ -3,7 +3,7 @@
 #include "base/HTMLModule.h"
 #include "editor/frmEdit.h"
 #include "platform/Keys.h"
-#include "shell/frmMain.h"
+#include "writing/ActiveEditor.h"
 
 frmGoTo::frmGoTo() : vb::Form(QStringLiteral("frmGoTo")) {
     SetCaption(QStringLiteral("Go To"));
@@ -46,5 +46,5 @@ void frmGoTo::cmdGo_Click() {
     }
     // The move has no error handling of its own; an error (no editor window) must not end the program.
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmGoTo"), QStringLiteral("cmdGo_Click")),
-                     [] { frmMain::instance().ActiveForm().GoToLineNumber(); });
+                     [] { frmEdit::Of(Writing::Editor()).GoToLineNumber(); });
 }

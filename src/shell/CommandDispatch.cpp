@@ -19,6 +19,12 @@ bool IsRegistered(const QString& handlerName) {
     return handlers().contains(handlerName);
 }
 
+QStringList RegisteredNames() {
+    QStringList names = handlers().keys();
+    names.sort();
+    return names;
+}
+
 bool Run(const QString& handlerName, int index) {
     auto it = handlers().find(handlerName);
     if (it == handlers().end() || !*it) return false;

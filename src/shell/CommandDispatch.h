@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -23,6 +24,8 @@ const QList<Row>& Table();
 // Registers (or replaces) the handler of a name.
 void Register(const QString& handlerName, Handler handler);
 bool IsRegistered(const QString& handlerName);
+// Every registered handler's name, sorted.
+QStringList RegisteredNames();
 // Runs a registered handler by name (nothing when it is not built); true when it ran.
 bool Run(const QString& handlerName, int index = -1);
 // The row a tool name selects, or null.

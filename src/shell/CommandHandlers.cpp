@@ -129,7 +129,7 @@ void RegisterCommandHandlers() {
     mainIndexed(QStringLiteral("frmMain.mnuHeaderUnder"), &frmMain::mnuHeaderUnder_Click);
     mainIndexed(QStringLiteral("frmMain.mnuFontSizeUnder"), &frmMain::mnuFontSizeUnder_Click);
     mainIndexed(QStringLiteral("frmMain.mnuCodeBank"), &frmMain::mnuCodeBank);
-    // Format wraps, special characters, section tags, lists and the ASP.NET page commands
+    // Format wraps, special characters, section tags and lists
     const std::pair<const char*, void (frmMain::*)()> plain[] = {
         {"frmMain.mnuFontBold", &frmMain::mnuFontBold_Click},
         {"frmMain.mnuFontItalics", &frmMain::mnuFontItalics_Click},
@@ -141,7 +141,6 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuTextLine", &frmMain::mnuTextLine_Click},
         {"frmMain.mnuTextFull", &frmMain::mnuTextFull_Click},
         {"frmMain.mnuTextPre", &frmMain::mnuTextPre_Click},
-        {"frmMain.mnuTextBlock", &frmMain::mnuTextBlock_Click},
         {"frmMain.mnuDIRBreak", &frmMain::mnuDIRBreak_Click},
         {"frmMain.mnuFPChange", &frmMain::mnuFPChange_Click},
         {"frmMain.mnuTextSup", &frmMain::mnuTextSup_Click},
@@ -167,9 +166,6 @@ void RegisterCommandHandlers() {
         {"frmMain.mnuDIR", &frmMain::mnuDIR_Click},
         {"frmMain.mnuListAssistant", &frmMain::mnuListAssistant_Click},
         {"frmMain.mnuTextFontColor", &frmMain::mnuTextFontColor_Click},
-        {"frmMain.doASPNetVB", &frmMain::doASPNetVB},
-        {"frmMain.doASPNetCSharp", &frmMain::doASPNetCSharp},
-        {"frmMain.doDotNetForm", &frmMain::doDotNetForm},
     };
     for (const auto& [name, fn] : plain)
         main0(QLatin1String(name), fn);

@@ -4,3 +4,7 @@ MainFrameHooks& FrameHooks() {
     static MainFrameHooks hooks;
     return hooks;
 }
+
+void RecolorActiveDocument() {
+    if (FrameHooks().RecolorDocument) FrameHooks().RecolorDocument();
+}

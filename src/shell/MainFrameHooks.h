@@ -1,12 +1,14 @@
-// What the preferences, help, About, tip and shortcut windows ask of the main frame. The main frame
-// sets these hooks when it loads; a hook left empty does nothing (and the editor hooks answer "no
-// editor window"), so each of those windows also works on its own.
+// What the preferences, help, About, tip and shortcut windows and the editor windows ask of the main
+// frame. The main frame sets these hooks when it loads; a hook left empty does nothing (and the editor
+// hooks answer "no editor window"), so each of those windows also works on its own. What an editor
+// window only tells the frame (its caret line, command states, menus, activation) goes by its signals.
 #pragma once
 
 #include <QString>
 #include <functional>
 
 class QWidget;
+class frmEdit;
 
 struct MainFrameHooks {
     // The main window: owner of modal boxes (About) and of links opened through the shell.
@@ -48,7 +50,30 @@ struct MainFrameHooks {
     // frmMain.ListLinks).
     std::function<void()> ShowSqlSyntax;
     std::function<void()> ListExternalLinks;
+
+    // ---- the editor windows
+    // The command-bar layout changes kept in a file: loaded when a window opens, saved when one closes;
+    // and the layout recalculated.
+    std::function<void(const QString& file)> LoadLayoutChanges;
+    std::function<void(const QString& file)> SaveLayoutChanges;
+    std::function<void()> RecalcLayout;
+    // A tool of the command bars by band and name (the status-bar panels are tools of band "sb").
+    std::function<void(const QString& band, const QString& tool, const QString& caption)> SetToolCaption;
+    std::function<void(const QString& band, const QString& tool, bool on)> SetToolEnabled;
+    std::function<void(const QString& band, const QString& tool, bool on)> SetToolChecked;
+    // frmMain.RecolorDocument: the active document coloured again.
+    std::function<void()> RecolorDocument;
+    // The window made the active one, then frmMain.Save on it: true when saved.
+    std::function<bool(frmEdit* window)> SaveWindow;
+    // frmMain.SaveAs on the active window; then frmMain.Cancel (true when the user cancelled) and the
+    // file name the save dialog holds.
+    std::function<void()> SaveAs;
+    std::function<bool()> Cancelled;
+    std::function<QString()> SaveDialogFileName;
 };
 
 // The one set of hooks.
 MainFrameHooks& FrameHooks();
+
+// frmMain.RecolorDocument through its hook (nothing without a frame).
+void RecolorActiveDocument();

@@ -69,6 +69,7 @@ frmEdit& frmMain::ActiveForm() {
 }
 
 void frmMain::ShowEditorWindow(frmEdit* window) {
+    connectEditor(window);
     window->LoadForm();
     if (!window->IsLoaded()) return;
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
@@ -83,6 +84,7 @@ void frmMain::ShowEditorWindow(frmEdit* window) {
         m_mdi->removeSubWindow(sub);
         sub->deleteLater();
         abDDWordPad->RefreshWindowLists();
+        noteActiveEditor();
     });
     // The menu keys belong to the command bars: the child window's own Close key (Ctrl+W) would make
     // File > Close's key ambiguous, so that neither ran.
@@ -105,12 +107,14 @@ void frmMain::ActivateEditorWindow(frmEdit* window) {
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* sub) {
     abDDWordPad->RefreshWindowLists();
-    if (!sub) return;
-    if (auto* w = qobject_cast<frmEdit*>(sub->widget()); w && w->IsLoaded()) {
-        // Each window keeps its own word wrap: the caption and the panel follow the active one.
-        ShowWordWrapState(w->txtEdit->RightMargin() == 0);
-        w->Form_Activate();
+    if (sub) {
+        if (auto* w = qobject_cast<frmEdit*>(sub->widget()); w && w->IsLoaded()) {
+            // Each window keeps its own word wrap: the caption and the panel follow the active one.
+            ShowWordWrapState(w->txtEdit->RightMargin() == 0);
+            w->Form_Activate();
+        }
     }
+    noteActiveEditor();
 }
 
 // ---------------------------------------------------------------- command states
@@ -271,4 +275,5 @@ void frmMain::buildHiddenMenus() {
         a->setVisible(false);
 
     buildScriptMenus();
+    buildJavaScriptMenu();
 }

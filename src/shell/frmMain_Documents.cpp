@@ -11,6 +11,7 @@
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
+#include "writing/ActiveEditor.h"
 
 namespace {
 
@@ -322,3 +323,18 @@ void frmMain::OutsideLoad(const QString& strFileToLoad) {
 void frmMain::NotYetAvailable() {
     vb::MsgBox(QStringLiteral("This menu option is currently being developed"), vb::vbOKOnly);
 }
+
+namespace HTMLModule {
+
+void OpenNewEditorWindow() {
+    auto* window = new frmEdit();
+    frmMain& main = frmMain::instance();
+    main.SetupCSMenus();
+    main.ShowEditorWindow(window);
+    if (gAutoColor) main.RecolorDocument();
+    vb::RichTextBox& txt = Writing::Editor();
+    if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
+    if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
+}
+
+} // namespace HTMLModule

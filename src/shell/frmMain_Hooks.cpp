@@ -1,4 +1,5 @@
-// What the preferences, help, About, tip and shortcut windows ask of the main frame.
+// What the preferences, help, About, tip and shortcut windows and the editor windows ask of the main
+// frame.
 #include "assistants/forms/frmFocus.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
@@ -84,4 +85,26 @@ void frmMain::SetFrameHooks() {
         main.RecalcLayout();
         FilePanes::ListLinks();
     };
+
+    h.LoadLayoutChanges = [](const QString& file) { frmMain::instance().LoadLayoutChanges(file); };
+    h.SaveLayoutChanges = [](const QString& file) { frmMain::instance().SaveLayoutChanges(file); };
+    h.RecalcLayout = [] { frmMain::instance().RecalcLayout(); };
+    h.SetToolCaption = [](const QString& band, const QString& tool, const QString& caption) {
+        frmMain::instance().SetToolCaption(band, tool, caption);
+    };
+    h.SetToolEnabled = [](const QString& band, const QString& tool, bool on) {
+        frmMain::instance().SetToolEnabled(band, tool, on);
+    };
+    h.SetToolChecked = [](const QString& band, const QString& tool, bool on) {
+        frmMain::instance().SetToolChecked(band, tool, on);
+    };
+    h.RecolorDocument = [] { frmMain::instance().RecolorDocument(); };
+    h.SaveWindow = [](frmEdit* window) {
+        frmMain& main = frmMain::instance();
+        main.ActivateEditorWindow(window);
+        return main.Save();
+    };
+    h.SaveAs = [] { frmMain::instance().SaveAs(); };
+    h.Cancelled = [] { return frmMain::instance().Cancel; };
+    h.SaveDialogFileName = [] { return frmMain::instance().cdlEdit.FileName; };
 }

@@ -4,10 +4,10 @@
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
 #include "toolbox/TagDispatch.h"
 #include "toolbox/TagTreeNodes.h"
 #include "toolbox/TreeImages.h"
+#include "writing/ActiveEditor.h"
 #include "writing/mdlTree.h"
 
 #include <algorithm>
@@ -93,8 +93,8 @@ void frmTags::TreeTag_DblClick() {
 }
 
 void frmTags::FocusEditor() {
-    frmEdit* window = frmMain::instance().ActiveFormOrNull();
-    if (!window) return;
-    window->lstChoice->setVisible(false);
-    window->txtEdit->SetFocus();
+    vb::RichTextBox* txt = Writing::EditorOrNull();
+    if (!txt) return;
+    frmEdit::Of(*txt).lstChoice->setVisible(false);
+    txt->SetFocus();
 }

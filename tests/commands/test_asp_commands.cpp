@@ -10,6 +10,7 @@
 #include "shell/CommandDispatch.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -19,10 +20,6 @@ using namespace vb;
 namespace {
 
 constexpr OleColor kScript = 0xFF3838;
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // Opens text with a selection, clicks a tool and checks the text and the selection it leaves.
 void runTool(const QString& tool, const QString& text, int selStart, int selLength, const QString& after,

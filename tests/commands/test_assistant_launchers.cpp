@@ -11,6 +11,7 @@
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/MainMenus.h"
 #include "support/TestEnv.h"
 
@@ -21,10 +22,6 @@
 using namespace vb;
 
 namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // Every launcher: its tool and the form it opens.
 const QList<std::pair<const char*, const char*>> kLaunchers = {

@@ -8,20 +8,13 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/MarkedText.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
 
 using namespace vb;
-
-namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
-
-} // namespace
 
 class TestFontColor : public QObject {
     Q_OBJECT

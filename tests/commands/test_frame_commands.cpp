@@ -7,6 +7,7 @@
 #include "shell/frmMain.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/MainMenus.h"
 #include "support/TestEnv.h"
 
@@ -16,10 +17,6 @@
 using namespace vb;
 
 namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 const QString kFrameMessage = "Insert Cursor Just to the Right of the 'FRAME' in a FRAME Tag";
 const QString kNameMessage = "Insert Cursor Just to the Right of 'Frame' in a Frame Tag";

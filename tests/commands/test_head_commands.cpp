@@ -8,6 +8,7 @@
 #include "shell/frmMain.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/MainMenus.h"
 #include "support/TestEnv.h"
 
@@ -17,10 +18,6 @@
 using namespace vb;
 
 namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 const QString kPage = "<html>\r\n<head>\r\n<title>Home</title>\r\n</head>\r\n<body>x</body>\r\n</html>";
 

@@ -6,6 +6,7 @@
 #include "shell/CommandDispatch.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -15,10 +16,6 @@ using namespace vb;
 namespace {
 
 constexpr OleColor kScriptTag = 0x293778;
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 const QString kPage = QStringLiteral("<html>\r\n"
                                      "<head>\r\n"

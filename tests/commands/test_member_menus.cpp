@@ -9,6 +9,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -20,10 +21,6 @@ using namespace vb;
 namespace {
 
 constexpr OleColor kScript = 0xFF3838;
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // The menu arrays by name, as the tables below name them.
 QList<QAction*> menuArray(const QString& name) {

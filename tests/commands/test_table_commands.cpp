@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/MainMenus.h"
 #include "support/TestEnv.h"
 
@@ -18,10 +19,6 @@
 using namespace vb;
 
 namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 const QString kTableMessage = "Insert Cursor Just to the Right of the 'TABLE' in the Table Tag";
 const QString kCellMessage = "Insert Cursor Just to the Right of the 'TD' in a Table Tag";

@@ -6,6 +6,7 @@
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 #include "writing/InsertMoves.h"
 #include "writing/mdlColor.h"
@@ -15,10 +16,6 @@
 
 using namespace vb;
 using Run = RichTextBox::FormatRun;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 class TestWritingMoves : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 #include "writing/mdlColor.h"
 
@@ -16,9 +17,6 @@
 
 using namespace vb;
 
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 static bool saveEnabled() {
     return mainFrame().ToolEnabled("miFile", "miFSave");
 }

@@ -8,15 +8,12 @@
 #include "platform/Screen.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 static frmFind& findDialog(const QString& what, const QString& with = QString()) {
     frmFind& f = frmFind::instance();

@@ -9,15 +9,12 @@
 #include "publish/clsFTP.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // An editor window holding a file of the program's test folder, unchanged.
 static frmEdit* openFile(const QString& name, const QByteArray& text) {

@@ -8,6 +8,7 @@
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -15,10 +16,6 @@
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // The text between the page head and foot that ConvertText writes.
 static QString convertedBody(const QString& text) {

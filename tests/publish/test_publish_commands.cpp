@@ -8,6 +8,7 @@
 #include "publish/frmFTP.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/FtpServer.h"
 #include "support/FtpSites.h"
 #include "support/TestEnv.h"
@@ -23,10 +24,6 @@ using testftp::ServerOptions;
 using vb::Dialogs::MessageBoxes;
 
 namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 int publishDialogs() {
     int n = 0;

@@ -8,16 +8,13 @@
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
 
 using namespace vb;
 using Run = RichTextBox::FormatRun;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // Every character of the first occurrence of needle (at or after from) has colour and boldness.
 static bool spanIs(RichTextBox& txt, const QString& needle, OleColor color, bool bold, qsizetype from = 0) {

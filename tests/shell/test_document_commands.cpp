@@ -9,6 +9,7 @@
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QRegularExpression>
@@ -16,10 +17,6 @@
 
 using namespace vb;
 using Answer = Dialogs::Answer;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 class TestDocumentCommands : public QObject {
     Q_OBJECT

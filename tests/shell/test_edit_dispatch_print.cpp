@@ -7,16 +7,13 @@
 #include "shell/CommandDispatch.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 static int pdfPages(const QByteArray& pdf) {
     static const QRegularExpression page("/Type\\s*/Page[^s]");
@@ -36,71 +33,12 @@ private slots:
     }
     void cleanup() { testenv::CloseAllEditors(); }
 
-    void dispatchTable_data() {
-        QTest::addColumn<QString>("tool");
-        QTest::addColumn<QString>("handler");
-        QTest::addColumn<int>("index");
-        // A sample from every family of the table, as the menus name them.
-        const struct {
-            const char* tool;
-            const char* handler;
-            int index;
-        } rows[] = {
-            {"tFont", "frmMain.ChangeEditorFont", -1},
-            {"tlRefresh", "frmEdit.DoRefresh", -1},
-            {"miFNew", "frmMain.mnuUnderNew", 0},
-            {"miCodePage", "frmMain.mnuUnderNew", 2},
-            {"miJoin/OpenWebrixToolbox", "frmMain.mnuUnderFile", 4},
-            {"miFExit", "frmMain.mnuUnderFile", 13},
-            {"miFMRU3", "frmMain.OpenRecentFile", -1},
-            {"miEClear", "frmMain.mnuEditUnder", 5},
-            {"miESelectAll", "frmMain.mnuEditUnder", 10},
-            {"miFindNext", "frmFind.doFindNext", -1},
-            {"miDataMgr", "frmMain.ToggleDataServerPane", -1},
-            {"mi<", "frmMain.mnuSpecialLeft", -1},
-            {"cbDocTools<BR>", "frmMain.mnuTagLine", -1},
-            {"miBackgroundColor", "frmMain.mnuTableBackground", -1},
-            {"miCellAlignment(Vertical)", "frmMain.mnuTableVert", -1},
-            {"miCodeLibrarian", "frmMain.mnuCodeBank", 0},
-            {"miH4", "frmMain.mnuHeaderUnder", 3},
-            {"miFontSize6", "frmMain.mnuFontSizeUnder", 5},
-            {"miBlockQuote", "mdlTree.WrapBlockquote", -1},
-            {"mionMouseOut", "frmMain.mnuJavaMouseOut_Click", -1},
-            {"miCDOAssistant", "frmMain.mnuUnderConnection", 1},
-            {"miURLEncode", "frmMain.mnuUnderASP", 15},
-            {"miCreateASPHitCounter", "frmMain.mnuUnderASP", 19},
-            {"miResponseWrite-ReplaceDoubleQuotes", "frmMain.mnuUnderASPConvert", 1},
-            {"cbDocToolsPublish", "frmMain.mnuUnderWebPage", 17},
-            {"miTurnWordWrapOff", "frmMain.DoWordWrap", -1},
-            {"miWArrangeIcons", "frmMain.ArrangeIcons", -1},
-            {"miListExternalLinks", "frmMain.mnuUnderHelp", 13},
-            {"cbDocToolsView", "frmMain.View", -1},
-            {"cbASPClear)", "mdlEditFunctions.DeleteAroundSelection", -1},
-        };
-        for (const auto& r : rows)
-            QTest::newRow(r.tool) << QString(r.tool) << QString(r.handler) << r.index;
-    }
-    void dispatchTable() {
-        QFETCH(QString, tool);
-        QFETCH(QString, handler);
-        QFETCH(int, index);
-        const CommandDispatch::Row* row = CommandDispatch::Find(tool);
-        QVERIFY(row);
-        QCOMPARE(row->handler, handler);
-        QCOMPARE(row->index, index);
-    }
-
     void tableShape() {
         const auto& table = CommandDispatch::Table();
         QCOMPARE(table.size(), 226);
         QCOMPARE(table.first().tool, QString("tFont"));
         QCOMPARE(table.last().tool, QString("cbASPClear)"));
-        // A name stands in one row only: the first row wins, so a second would never run.
-        QSet<QString> names;
-        for (const auto& r : table) {
-            QVERIFY2(!names.contains(r.tool), qPrintable(r.tool));
-            names.insert(r.tool);
-        }
+        // What every row must satisfy is walked in test_dispatcher_walk.
     }
 
     void namesAreComparedExactly() {

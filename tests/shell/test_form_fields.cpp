@@ -9,13 +9,10 @@
 #include "platform/Screen.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 template <class List> static QStringList entries(List& list) {
     QStringList out;

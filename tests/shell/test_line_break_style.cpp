@@ -9,6 +9,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QPlainTextEdit>
@@ -17,10 +18,6 @@
 using namespace vb;
 
 namespace {
-
-frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // The page's text with its line breaks spelled out, so that a failure shows which break crept in.
 QString spelled(QString text) {

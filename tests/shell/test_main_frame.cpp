@@ -16,6 +16,7 @@
 #include "shell/mdlEditFunctions.h"
 #include "shell/mdlMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -25,10 +26,6 @@
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 // A fresh main frame, loaded as at start-up.
 static frmMain& restartFrame() {
@@ -298,7 +295,13 @@ private slots:
 
     void oddOrOversizedRequestsAreIgnored() {
         mainFrame();
-        for (const QByteArray& payload : {QByteArray("abc"), QByteArray(200 * 1024, 'a')}) {
+        const QString file =
+            testenv::WriteFile(testenv::MakeFolder("after odd ones") + "/valid.asp", "valid");
+        // The odd requests first, each dropped by the frame; then a valid one, which the frame takes in
+        // turn: once it is open, the odd ones have had their chance to open something.
+        const QByteArray odd = QByteArray("abc");
+        const QByteArray oversized = QByteArray(200 * 1024, 'a');
+        for (const QByteArray& payload : {odd, oversized, mdlMain::EncodeRequest(file)}) {
             QLocalSocket socket;
             socket.connectToServer(mdlMain::ChannelPath());
             QVERIFY(socket.waitForConnected(2000));
@@ -308,9 +311,14 @@ private slots:
                 frame[i] = char((n >> (8 * i)) & 0xFF);
             socket.write(frame + payload);
             socket.flush();
-            QTest::qWait(200);
+            if (payload == odd || payload == oversized)
+                QVERIFY(
+                    QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000));
+            else
+                QVERIFY(QTest::qWaitFor([&] { return !mainFrame().EditorWindows().isEmpty(); }, 5000));
         }
-        QCOMPARE(mainFrame().EditorWindows().size(), 0);
+        QCOMPARE(mainFrame().EditorWindows().size(), 1);
+        QCOMPARE(mainFrame().ActiveForm().txtEdit->Text(), QString("valid"));
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -16,10 +17,6 @@
 #include <QtTest>
 
 using namespace vb;
-
-static frmMain& mainFrame() {
-    return frmMain::instance();
-}
 
 class TestWebPageCommands : public QObject {
     Q_OBJECT

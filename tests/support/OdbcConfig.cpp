@@ -7,13 +7,14 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace testenv::odbc {
 
 namespace {
 
 QString g_folder;
-QTemporaryDir* g_ownFolder = nullptr;
+std::unique_ptr<QTemporaryDir> g_ownFolder;              // removed when the program ends
 QMap<QString, QList<QPair<QString, QString>>> g_sources; // name -> attributes, Driver first
 QStringList g_order;
 
@@ -94,7 +95,7 @@ void Init() {
         if (!testenv::Root().isEmpty()) {
             g_folder = testenv::Root() + QStringLiteral("/odbc");
         } else {
-            g_ownFolder = new QTemporaryDir();
+            g_ownFolder = std::make_unique<QTemporaryDir>();
             g_folder = g_ownFolder->path();
         }
         QDir().mkpath(g_folder);

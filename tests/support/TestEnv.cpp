@@ -62,6 +62,8 @@ void Init() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("TEMP", QFile::encodeName(root + QStringLiteral("/temp")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
+    // Qt's own temporary files and the single-instance channel's socket and lock go there too.
+    qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/temp")));
     vb::App().ResetPath();
     if (!g_channel)
         g_channel =

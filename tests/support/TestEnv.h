@@ -6,16 +6,17 @@
 
 namespace testenv {
 
-// Call from initTestCase: sets $WEBRIX_HOME, $XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_RUNTIME_DIR and $TEMP
-// to folders of this run (so no lock, channel or temporary folder lands in the shared temp folder), copies
-// the program's data into the program folder and scripts the dialogs.
+// Call from initTestCase: sets $WEBRIX_HOME, $XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_RUNTIME_DIR, $TEMP and
+// $TMPDIR to folders of this run (so no lock, channel or temporary folder lands in the shared temp folder),
+// copies the program's data into the program folder and scripts the dialogs. The run's folder is removed
+// when the program ends.
 void Init();
 // Call from init/cleanup between cases: empties the settings store and the dialog log and queues.
 void ResetCase();
 
 QString Root();          // this run's folder
 QString ProgramFolder(); // $WEBRIX_HOME
-QString TempFolder();    // $TEMP
+QString TempFolder();    // $TEMP and $TMPDIR
 // A fresh empty folder under Root() for a case's own files.
 QString MakeFolder(const QString& name);
 // Writes bytes to path (creating folders) and returns path.

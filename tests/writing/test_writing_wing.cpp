@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 #include "writing/Colouring.h"
 #include "writing/WriteStep.h"
@@ -153,9 +154,6 @@ private slots:
         }
         QCOMPARE(number, 91);
     }
-
-private:
-    static frmMain& mainFrame() { return frmMain::instance(); }
 };
 
 QTEST_MAIN(TestWritingWing)

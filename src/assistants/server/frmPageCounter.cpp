@@ -7,25 +7,13 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
+#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The editor window a text box belongs to.
-frmEdit* windowOf(QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (auto* f = qobject_cast<frmEdit*>(w)) return f;
-    return nullptr;
-}
-
-frmEdit& activeWindow() {
-    frmEdit* w = windowOf(&Writing::Editor());
-    if (!w) vb::Raise(vb::errObjectNotSet);
-    return *w;
-}
 
 QString visiblePiece(bool visible) {
     if (visible) return QStringLiteral("Response.Write ct") + kCrLf + QStringLiteral(" %>");
@@ -173,7 +161,7 @@ void frmPageCounter::NoSession() {
 void frmPageCounter::Form_Load() {
     // The page and the position the code is for.
     if (vb::RichTextBox* txt = Writing::EditorOrNull()) {
-        m_target = windowOf(txt);
+        m_target = &frmEdit::Of(*txt);
         m_insertAt = txt->SelStart();
     }
     txtCreate->SetText(ProposedName(m_target ? m_target->Caption() : gDocumentCaption));
@@ -203,7 +191,7 @@ void frmPageCounter::focusTarget() {
 void frmPageCounter::cmdCreate_Click() {
     HTMLModule::Trap(QStringLiteral("frmPageCounter - cmdCreate_Click"), [this] {
         HTMLModule::OpenNewEditorWindow();
-        frmEdit& counter = activeWindow();
+        frmEdit& counter = frmEdit::Of(Writing::Editor());
         m_counterWindow = &counter;
         {
             Writing::WriteStep step;

@@ -1,0 +1,83 @@
+// What the editor windows tell the frame: the caret line for the status bar, the command states, the
+// frame's menus they pop up, their activation and their closing; and the active editor the panes follow.
+#include "editor/Extract.h"
+#include "editor/frmEdit.h"
+#include "platform/Menus.h"
+#include "platform/VbError.h"
+#include "shell/FilePaneCalls.h"
+#include "shell/frmMain.h"
+#include "shell/mdlEditFunctions.h"
+
+#include <QAction>
+#include <QMenu>
+
+void frmMain::connectEditor(frmEdit* window) {
+    connect(window, &frmEdit::CaretLineChanged, this, [this] { DisplayLineNumber(); });
+    connect(window, &frmEdit::CommandStatesChanged, this, [this] { SetupCSMenus(); });
+    connect(window, &frmEdit::Activated, this, [this] { SetupCSMenus(); });
+    connect(window, &frmEdit::MenuRequested, this,
+            [this](frmEdit*, EditorMenu menu, QPoint at) { popupEditorMenu(menu, at); });
+    connect(window, &frmEdit::MenuItemsShown, this,
+            [this](frmEdit*, EditorMenuItems items, bool on) { showEditorMenuItems(items, on); });
+    connect(window, &frmEdit::Closed, this, [] {
+        // When the last visible editor window is gone, the editor-dependent commands go off.
+        if (!Extract::IsFormVisible(QStringLiteral("frmEdit")))
+            vb::CatchToErr([] { mdlEditFunctions::EnableEditorCommands(false); });
+        // The links pane follows the window that is active now, or empties without one.
+        FilePanes::SubRefresh();
+    });
+}
+
+void frmMain::popupEditorMenu(EditorMenu menu, QPoint at) {
+    QMenu* shown = nullptr;
+    switch (menu) {
+    case EditorMenu::Insert:
+        shown = mnuInsert;
+        break;
+    case EditorMenu::TableAttributes:
+        shown = mnuTableAttributes;
+        break;
+    case EditorMenu::Font:
+        shown = mnuFont;
+        break;
+    case EditorMenu::Variables:
+        shown = mnuVar;
+        break;
+    case EditorMenu::Cursors:
+        shown = mnuCursors;
+        break;
+    case EditorMenu::DateTime:
+        shown = mnuVBDateTime;
+        break;
+    }
+    if (shown) vb::PopupMenu(*shown, at);
+}
+
+void frmMain::showEditorMenuItems(EditorMenuItems items, bool on) {
+    switch (items) {
+    case EditorMenuItems::Paste:
+        mnuInsertPaste->setVisible(on);
+        mnuMyPasteseparator->setVisible(on);
+        break;
+    case EditorMenuItems::Selection:
+        for (QAction* a : {mnuFormatDefinition, mnuDefinitionSeparator, mnuFormatCut, mnuFormatCopy,
+                           mnuMyCopySeparator, mnuWhollll, mnuFormatInsert})
+            a->setVisible(on);
+        break;
+    case EditorMenuItems::CellSpacing:
+        mnuTablePad->setEnabled(on);
+        mnuTableSpace->setEnabled(on);
+        break;
+    case EditorMenuItems::LastPosition:
+        mnuLastPos->setVisible(on);
+        mnuLastPosSeparator->setVisible(on);
+        break;
+    }
+}
+
+void frmMain::noteActiveEditor() {
+    frmEdit* now = ActiveFormOrNull();
+    if (now == m_activeEditor) return;
+    m_activeEditor = now;
+    emit ActiveEditorChanged(now);
+}

@@ -1,0 +1,7 @@
+#include "support/MainFrame.h"
+
+#include "shell/frmMain.h"
+
+frmMain& mainFrame() {
+    return frmMain::instance();
+}
