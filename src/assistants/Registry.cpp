@@ -15,6 +15,10 @@
 #include "assistants/data/frmDropDown.h"
 #include "assistants/data/frmInsert.h"
 #include "assistants/data/frmSyntax.h"
+#include "assistants/forms/frmContents.h"
+#include "assistants/forms/frmFieldTabs.h"
+#include "assistants/forms/frmFocus.h"
+#include "assistants/forms/frmForms.h"
 #include "assistants/markup/frmAlignHor.h"
 #include "assistants/markup/frmAnchor.h"
 #include "assistants/markup/frmCellFeatures.h"
@@ -67,6 +71,11 @@ const std::vector<Entry>& Entries() {
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
+        // ---- forms
+        {"frmContents", Instance<frmContents>, Opens::Modeless},
+        {"frmFieldTabs", Instance<frmFieldTabs>, Opens::Modeless},
+        {"frmFocus", Instance<frmFocus>, Opens::Modeless, Owner::None, kNoCancel | kApplyStartsDisabled},
+        {"frmForms", Instance<frmForms>, Opens::Modeless},
         // ---- editor
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- ASP.NET

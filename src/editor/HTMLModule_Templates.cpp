@@ -73,21 +73,36 @@ static void tablePiece(const QString& text) {
     WriteStep().Write(Piece(text, mdlColor::kTableColor));
 }
 
+QString TableStartText() {
+    return QStringLiteral("<table>") + vbCrLf;
+}
+QString TableEndText() {
+    return vbCrLf + QStringLiteral("</table>");
+}
+QString RowStartText() {
+    return vbTab + QStringLiteral("<tr>") + vbCrLf + vbTab + vbTab + QStringLiteral("<td align=\"right\">");
+}
+QString CellText() {
+    return QStringLiteral("</td>") + vbCrLf + vbTab + vbTab + QStringLiteral("<td>");
+}
+QString RowEndText() {
+    return QStringLiteral("</td>") + vbCrLf + vbTab + QStringLiteral("</tr>");
+}
+
 void InsertTableStart() {
-    tablePiece(QStringLiteral("<table>") + vbCrLf);
+    tablePiece(TableStartText());
 }
 void InsertTableEnd() {
-    tablePiece(vbCrLf + QStringLiteral("</table>"));
+    tablePiece(TableEndText());
 }
 void InsertRowStart() {
-    tablePiece(vbTab + QStringLiteral("<tr>") + vbCrLf + vbTab + vbTab +
-               QStringLiteral("<td align=\"right\">"));
+    tablePiece(RowStartText());
 }
 void InsertCell() {
-    tablePiece(QStringLiteral("</td>") + vbCrLf + vbTab + vbTab + QStringLiteral("<td>"));
+    tablePiece(CellText());
 }
 void InsertRowEnd() {
-    tablePiece(QStringLiteral("</td>") + vbCrLf + vbTab + QStringLiteral("</tr>"));
+    tablePiece(RowEndText());
 }
 
 void SelectPageTitle() {
