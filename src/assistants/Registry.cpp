@@ -1,10 +1,13 @@
 #include "assistants/Registry.h"
 
 #include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmListBox.h"
 #include "assistants/aspnet/frmNamespace.h"
 #include "assistants/aspnet/frmPage.h"
 #include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmRepeater.h"
 #include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmTextBox.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
 #include "assistants/data/frmADOConnect.h"
@@ -80,10 +83,13 @@ const std::vector<Entry>& Entries() {
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- ASP.NET
         {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmListBox", Instance<frmListBox>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
         {"frmPage", Instance<frmPage>, Opens::Modal},
         {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmRepeater", Instance<frmRepeater>, Opens::Modal},
         {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmTextBox", Instance<frmTextBox>, Opens::Modal},
         {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
         {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup
