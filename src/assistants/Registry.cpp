@@ -75,6 +75,7 @@ const std::vector<Entry>& Entries() {
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
         {"frmSQL", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply},
+        {"frmSQL.Connector", Instance<frmSQL>, Opens::Modal, Owner::None, kNoApply, frmSQL::Connector},
         {"frmSQL.Delete", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply, frmSQL::DeleteStatement},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- forms
