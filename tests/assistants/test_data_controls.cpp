@@ -37,6 +37,13 @@ RichTextBox& editorText(frmEdit* edit) {
     return *edit->txtEdit;
 }
 
+// The data-source panel of the dialog named form, loaded.
+DataSourcePanel& panelOf(const QString& form) {
+    if (form == QLatin1String("frmDataGrid")) return *frmDataGrid::instance().panel;
+    if (form == QLatin1String("frmDropDown")) return *frmDropDown::instance().panel;
+    return *frmDataList::instance().panel;
+}
+
 } // namespace
 
 class TestDataControls : public QObject {
@@ -260,6 +267,66 @@ private slots:
         QCOMPARE(g.Label25->Caption(), QString());
     }
 
+    // Each edit of the DataGrid's table box adds its text to the DataMember list: every key typed, not
+    // a pick from the list.
+    void dataGridTableEditsFillDataMember() {
+        frmDataGrid& g = frmDataGrid::instance();
+        g.panel->cboDatabases->SetText(m_db);
+        g.panel->cmdChooseTable->DoClick();
+        g.cboDataMember->Clear();
+        g.panel->cboTables->SetListIndex(1);
+        QCOMPARE(g.cboDataMember->ListCount(), 0);
+        g.panel->cboTables->lineEdit()->clear();
+        QTest::keyClicks(g.panel->cboTables->lineEdit(), QStringLiteral("It"));
+        QCOMPARE(testenv::Entries(*g.cboDataMember),
+                 (QStringList{QStringLiteral("I"), QStringLiteral("It")}));
+    }
+
+    // DB Name: the picked file's path relative to the document's folder (the full path with no editor
+    // window, and with the message for a document never saved); the DataGrid and the select list then
+    // list its tables and choose the first, the DataList does not.
+    void dbNamePicksAFile_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("DataGrid, saved document") << "frmDataGrid"
+                                                  << "saved" << true << true;
+        QTest::newRow("select list, no editor") << "frmDropDown"
+                                                << "none" << false << true;
+        QTest::newRow("DataList, saved document") << "frmDataList"
+                                                  << "saved" << true << false;
+        QTest::newRow("DataGrid, never saved") << "frmDataGrid"
+                                               << "unsaved" << false << true;
+    }
+    void dbNamePicksAFile() {
+        QFETCH(QString, form);
+        QFETCH(QString, document);
+        QFETCH(bool, relative);
+        QFETCH(bool, listed);
+        if (document != QLatin1String("none")) {
+            frmEdit* edit = testenv::OpenEditor(QStringLiteral("x"));
+            if (document == QLatin1String("saved"))
+                editorText(edit).FileName = m_dir.filePath(QStringLiteral("page.aspx"));
+        }
+        DataSourcePanel& p = panelOf(form);
+        Dialogs::QueueAnswer(Dialogs::Answer::Files({m_db}));
+        p.cmdBrowse->DoClick();
+        const QString path = relative ? QStringLiteral("./shop.db") : m_db;
+        QCOMPARE(gPickedAccessDb, path);
+        QCOMPARE(p.cboDatabases->Text(), path);
+        if (document == QLatin1String("unsaved"))
+            QVERIFY(testenv::ShowedOneMessageBox(
+                QStringLiteral("File must be saved to correctly evaluate the relative path"), App().Title,
+                vbOKOnly));
+        else
+            QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(testenv::Entries(*p.cboTables),
+                 listed ? (QStringList{QStringLiteral("Items"), QStringLiteral("Orders")}) : QStringList{});
+        QCOMPARE(p.cboTables->ListIndex(), listed ? 0 : -1);
+        QCOMPARE(ActiveHourglassCount(), 0);
+    }
+
     // Get Tables on a file picked with DB Name that is no database: the rights message in each dialog
     // (DB Name itself stays silent), the tables box as it was.
     void rightsMessage_data() {
@@ -275,9 +342,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a database at all");
         f.close();
-        DataSourcePanel& p = form == QLatin1String("frmDataGrid")   ? *frmDataGrid::instance().panel
-                             : form == QLatin1String("frmDropDown") ? *frmDropDown::instance().panel
-                                                                    : *frmDataList::instance().panel;
+        DataSourcePanel& p = panelOf(form);
         p.cboTables->AddItem(QStringLiteral("Earlier"));
         Dialogs::QueueAnswer(Dialogs::Answer::Files({notDb}));
         p.cmdBrowse->DoClick();
