@@ -100,6 +100,9 @@ private slots:
         frmSQL& b = testenv::OpenSqlBuilder();
         testenv::ChooseDatabaseFile(b, m_shop);
         QCOMPARE(gConnKind, "ole");
+        QCOMPARE(Dialogs::Log().first().kind, "Open");
+        QCOMPARE(Dialogs::Log().first().prompt,
+                 "Database Files(*.mdb;*.db;*.sqlite;*.sqlite3)|*.mdb;*.db;*.sqlite;*.sqlite3");
         QCOMPARE(testenv::Entries(*b.cboTables), (QStringList{"Customers", "msysNotes", "Order Details"}));
         QCOMPARE(b.cboTables->Text(), "Customers");
         QCOMPARE(b.cboField->Text(), "ID");
