@@ -19,6 +19,7 @@
 #include "support/MarkedText.h"
 #include "support/OdbcConfig.h"
 #include "support/PgServer.h"
+#include "support/SelectBuilder.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
 
@@ -33,12 +34,6 @@ QStringList items(const ComboBox& c) {
     for (int i = 0; i < c.ListCount(); ++i)
         out << c.List(i);
     return out;
-}
-
-void pickTable(frmSQL& f, const QString& table) {
-    const int index = int(items(*f.cboTables).indexOf(table));
-    QVERIFY2(index >= 0, qPrintable(items(*f.cboTables).join(',')));
-    f.cboTables->SetListIndex(index);
 }
 
 } // namespace
@@ -57,7 +52,7 @@ class TestSqlFinalize : public QObject {
         frmSQL& f = frmSQL::instance();
         f.txtDatabase->SetText("shop.db");
         f.OutsideLoad();
-        pickTable(f, table);
+        testenv::Pick(*f.cboTables, table);
         return f;
     }
 
@@ -155,7 +150,7 @@ private slots:
         gConnPassword = testenv::pg::Password();
         frmSQL& f = frmSQL::instance();
         QVERIFY(f.mbSqlServer);
-        pickTable(f, table);
+        testenv::Pick(*f.cboTables, table);
         f.cmdExit->DoClick();
         QVERIFY2(Dialogs::Log().isEmpty(),
                  Dialogs::Log().isEmpty() ? "" : qPrintable(Dialogs::Log().first().prompt));
@@ -249,7 +244,7 @@ private slots:
             QVERIFY(gPickedAccessDb.isEmpty());
             f.txtDatabase->SetText("shop.db");
             f.OutsideLoad();
-            pickTable(f, "Orders");
+            testenv::Pick(*f.cboTables, "Orders");
             f.DoTableSpaces();
             f.txtSQL->SetText("Select * from Orders");
             QueueModalScript("frmBindTo", [](Form& b) {
@@ -275,6 +270,60 @@ private slots:
                                "Orders\"\r\nDim objConn as New OleDBConnection(strConn)\r\n"),
                  qPrintable(text));
         QVERIFY(text.endsWith("End While\r\n\r\nobjConn.Close()\r\n"));
+    }
+
+    // The ASP.NET tools open their dialog modal over the page, the data tools the builder in their
+    // data mode (the server box ticked for SqlClient, cleared and locked for OleDb).
+    void launchers_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("mode"); // the builder's: provider, style and server box
+        QTest::newRow("SqlClient DataSet") << "miSQL"
+                                           << "frmSQL"
+                                           << "sql dataset ticked";
+        QTest::newRow("OleDb DataSet") << "miOleDb"
+                                       << "frmSQL"
+                                       << "ole dataset locked";
+        QTest::newRow("SqlClient DataReader") << "miSQLReader"
+                                              << "frmSQL"
+                                              << "sql dataReader ticked";
+        QTest::newRow("OleDb DataReader") << "miOleDbReader"
+                                          << "frmSQL"
+                                          << "ole dataReader locked";
+        QTest::newRow("text control") << "miTextControl"
+                                      << "frmTextBox"
+                                      << "";
+        QTest::newRow("repeater") << "miRepeater"
+                                  << "frmRepeater"
+                                  << "";
+    }
+    void launchers() {
+        QFETCH(QString, tool);
+        QFETCH(QString, form);
+        QFETCH(QString, mode);
+        frmEdit* w = pageWith("x|");
+        QString seen;
+        QueueModalScript(form, [&](Form& shown) {
+            if (auto* f = qobject_cast<frmSQL*>(&shown)) {
+                seen = QString("%1 %2 %3")
+                           .arg(gDotNetOleDb       ? "ole"
+                                : gDotNetSqlClient ? "sql"
+                                                   : "none",
+                                gDotNetDataStyle,
+                                f->chkSQL->Value() == vbChecked ? "ticked"
+                                : f->chkSQL->Enabled()          ? "clear"
+                                                                : "locked");
+                f->cmdCancel->DoClick();
+                return;
+            }
+            seen = "";
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        frmMain::instance().DispatchCommandTool(tool);
+        QVERIFY2(ModalShowsWithoutScript().isEmpty(), qPrintable(ModalShowsWithoutScript().join(',')));
+        QCOMPARE(seen, mode);
+        QVERIFY(!FindForm(form));
+        QCOMPARE(w->txtEdit->Text(), QString("x"));
     }
 
     // Test swaps the tree for the results and runs the statement; Test Again runs it anew in place;
