@@ -91,7 +91,8 @@ void Write(const Input& in) {
     if (!head.isEmpty()) step.Write(head);
     if (in.sqlClient) WriteProvider(step, in, Provider::SqlClient);
     if (in.oleDb) WriteProvider(step, in, Provider::OleDb);
-    if (in.sorting) WriteSortDeclaration(step, in);
+    // The declaration is the SQL string of a provider's code: without a provider there is none to place.
+    if (in.sorting && (in.sqlClient || in.oleDb)) WriteSortDeclaration(step, in);
 }
 
 } // namespace DotNetDataWriter

@@ -248,11 +248,20 @@ private slots:
         QVERIFY(state.error.isEmpty());
     }
 
-    // No provider and no sorting: nothing is written and no dialog shows.
-    void noModeWritesNothing() {
-        frmEdit* w = testenv::OpenEditor("x");
-        runWriter(Case{"", "dataset"}, QString());
-        QCOMPARE(w->txtEdit->Text(), QString("x"));
+    // No provider: nothing is written and no dialog shows, with the DataGrid's sorting on or off.
+    void noProviderWritesNothing_data() {
+        QTest::addColumn<int>("sorting");
+        QTest::newRow("no sorting") << 0;
+        QTest::newRow("sorting") << 1;
+    }
+    void noProviderWritesNothing() {
+        QFETCH(int, sorting);
+        Case c{"", "dataset"};
+        c.sorting = sorting;
+        frmEdit* w = testenv::OpenEditor("<script runat=\"server\">\r\nx");
+        runWriter(c, QString());
+        QCOMPARE(w->txtEdit->Text(), QString("<script runat=\"server\">\r\nx"));
+        QVERIFY(Dialogs::Log().isEmpty());
     }
 };
 
