@@ -434,6 +434,11 @@ private slots:
         QTest::newRow("both imports there: none added")
             << kSystemData + kSqlImport + "<SCRIPT runat=\"server\">\r\n</SCRIPT>\r\n" + form
             << kSystemData + kSqlImport + "<SCRIPT runat=\"server\">\r\n%P\r\n</SCRIPT>\r\n" + tied << true;
+        QTest::newRow("a button tag on several lines keeps its line break")
+            << "<form Runat=\"server\">\r\nrows|\r\n<asp:button id=\"button1\"\r\n\tText=\"Submit\" />"
+            << kSystemData + kSqlImport + "<form Runat=\"server\">\r\nrows" + newBlock +
+                   "\r\n<asp:button id=\"button1\" onclick=\"doInsert\" \r\n\tText=\"Submit\" />"
+            << true;
         QTest::newRow("no ASP.NET button: no onclick")
             << "<form action=\"g\" method=\"get\">\r\nrows|<input name=\"submit\" type=submit "
                "Value=\"Submit\">"
@@ -596,6 +601,9 @@ private slots:
         QCOMPARE(testenv::Entries(*d.cboFieldNames), (QStringList{"name", "city", "notes"}));
         d.cmdApply->DoClick();
         QVERIFY(!frmForms::HasInstance());
+        // The connection dialog's pieces are plain values now.
+        QCOMPARE(gConnServerPart, QString("Shop"));
+        QCOMPARE(gConnUserId, trusted ? QString("Trusted") : testenv::pg::PasswordUser());
         const QString text = w->txtEdit->Text();
         const QString connection =
             trusted ? "Dim strConn as String = \"server=Shop;Trusted_Connection=yes;database=shop;\""

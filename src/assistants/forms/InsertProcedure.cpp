@@ -101,8 +101,12 @@ Plan Place(const QString& page, qsizetype caret, const Source& s) {
     QList<Edit> edits{script};
     // The button calls it; without the ASP.NET button there is nothing to tie it to.
     const qsizetype button = page.indexOf(kButton, 0, Qt::CaseInsensitive);
-    if (button >= 0 && button + kButton.size() < page.size())
-        edits.append({button + kButton.size() + 1, QStringLiteral(" onclick=\"doInsert\" ")});
+    if (button >= 0) {
+        // Behind the blank after the id; a tag that goes on on the next line gets it before its line break.
+        qsizetype at = button + kButton.size();
+        if (at < page.size() && page.at(at) == u' ') ++at;
+        edits.append({at, QStringLiteral(" onclick=\"doInsert\" ")});
+    }
     // The imports the page lacks, at its start: System.Data first, then the provider's.
     const QString data = QStringLiteral("<%@ Import Namespace=\"System.Data\" %>");
     const QString provider = s.sqlServer ? QStringLiteral("<%@ Import Namespace=\"System.Data.SQLClient\" %>")

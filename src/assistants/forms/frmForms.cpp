@@ -18,6 +18,8 @@
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
+#include <algorithm>
+
 bool gAspNetForm = false;
 bool gFormDatabaseMode = false;
 
@@ -27,6 +29,20 @@ const QString kForm = QStringLiteral("frmforms");
 
 QString caller(const char* proc) {
     return HTMLModule::Caller(kForm, QString::fromLatin1(proc));
+}
+
+QString dropRight(const QString& text, qsizetype n) {
+    return text.left(std::max<qsizetype>(0, text.size() - n));
+}
+
+// The pieces the connection dialog left (server, user and password with their keywords and quotes)
+// reduced to plain values, as the server's form is about to be written.
+void reduceConnectionPieces() {
+    const qsizetype semicolon = gConnServerPart.indexOf(u';');
+    gConnServerPart = semicolon < 0 ? QString() : gConnServerPart.left(semicolon);
+    if (gConnUserId == QLatin1String("Trusted") || !gConnUserId.contains(u'=')) return;
+    gConnUserId = dropRight(gConnUserId.mid(gConnUserId.indexOf(u'=') + 1), 1);
+    gConnPassword = dropRight(gConnPassword.mid(gConnPassword.indexOf(u'=') + 1), 2);
 }
 
 QStringList entries(const vb::ComboBox& combo) {
@@ -228,6 +244,7 @@ void frmForms::DoApply() {
         } aspNetFlag;
         Writing::WriteStep step(Writing::WriteStep::kInsertion);
         vb::RichTextBox& txt = step.Box();
+        if (bSQLServerMode) reduceConnectionPieces();
         gAspNetForm = chkRunat->Value() == vb::vbChecked;
         bValidate = chkValidate->Value() == vb::vbChecked;
         GetTarget();
