@@ -623,6 +623,30 @@ private slots:
         expectSelectedPlaceholder(*w);
     }
 
+    void refusedLoginThroughTheConnectionDialog() {
+        REQUIRE_PG();
+        testenv::OpenEditor("", 0);
+        frmForms& d = openAssistant();
+        d.chkAuto->SetValue(vbChecked);
+        QueueModalScript("frmDSNLess", [](Form& f) {
+            auto& dialog = static_cast<frmDSNLess&>(f);
+            dialog.txtUID->SetText(testenv::pg::PasswordUser());
+            dialog.txtPWD->SetText("wrong");
+            dialog.cboServers->SetText("Shop");
+            dialog.cboDatabases->SetText("shop");
+            dialog.cmdApply->DoClick();
+        });
+        d.cmdSQLServer->DoClick();
+        // The login fails quietly; the table listing that follows reports why there are no tables.
+        QCOMPARE(testenv::ErrorReports().size(), qsizetype(1));
+        QVERIFY2(
+            testenv::ErrorReports().at(0).startsWith("Form Name: frmforms\r\nProc Name: GetSqlServerTables"),
+            qPrintable(testenv::ErrorReports().at(0)));
+        QCOMPARE(d.cboTables->ListCount(), 0);
+        QCOMPARE(d.cboFieldNames->ListCount(), 0);
+        QVERIFY(frmForms::HasInstance());
+    }
+
     void connectionDialogCancelledChangesNothing() {
         testenv::OpenEditor("", 0);
         frmForms& d = openAssistant();
