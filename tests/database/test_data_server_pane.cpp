@@ -171,6 +171,17 @@ private slots:
         QCOMPARE(DataServerKeys::Of(table.Parent()).path, second);
     }
 
+    void aFileWithOnlyInternalTablesHasNoChildren() {
+        frmDataServer& p = freshPane();
+        const QString path = testenv::MakeSqliteFile(testenv::MakeFolder("internal") + "/sys.db",
+                                                     "CREATE TABLE MSysObjects (id INTEGER);");
+        addFile(p, path);
+        const QString key = "Ole." + path + ".sys.db";
+        QCOMPARE(p.tvwTest->Nodes.Item(key).Children(), 0);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(rightClick(p, key).enabledItems, (QStringList{"mnuConnect", "mnuRemove"}));
+    }
+
     void cancellingTheFileDialogChangesNothing() {
         frmDataServer& p = freshPane();
         gConnServer = "kept";

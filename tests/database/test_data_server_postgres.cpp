@@ -8,10 +8,13 @@
 #include "database/frmDataServer.h"
 #include "database/frmViewer.h"
 #include "database/mdlConnection.h"
+#include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
+#include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
+#include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
 #include "support/PgServer.h"
 #include "support/SqliteFile.h"
@@ -222,6 +225,23 @@ private slots:
         QVERIFY(trustedWhileShown);
         QVERIFY(!gConnTrusted);
         QCOMPARE(gSelectedTable, "add_one");
+    }
+
+    void sqlSelectOnAServerTableWritesAtTheCaret() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
+        frmEdit* w = testenv::OpenEditor("<body>\r\n\r\n</body>", 8);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        PopupScript::Queue("mnuASPSelect");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.startsWith("<body>\r\n") && text.endsWith("\r\n</body>"), qPrintable(text));
+        QVERIFY2(text.contains("Select * from orders"), qPrintable(text));
+        QVERIFY2(text.contains("Shop") && text.contains(testenv::pg::PasswordUser()), qPrintable(text));
+        QCOMPARE(gConnKind, "sql");
+        QCOMPARE((QStringList{gConnServer, gConnDatabase}), (QStringList{"Shop", "shop"}));
+        testenv::CloseAllEditors();
     }
 
     void viewDataOnAServerTableRightAfterAddingAFile() {
