@@ -1,10 +1,13 @@
 #include "assistants/Registry.h"
 
 #include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmListBox.h"
 #include "assistants/aspnet/frmNamespace.h"
 #include "assistants/aspnet/frmPage.h"
 #include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmRepeater.h"
 #include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmTextBox.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
 #include "assistants/data/frmADOConnect.h"
@@ -14,6 +17,7 @@
 #include "assistants/data/frmDataList.h"
 #include "assistants/data/frmDropDown.h"
 #include "assistants/data/frmInsert.h"
+#include "assistants/data/frmSQL.h"
 #include "assistants/data/frmSyntax.h"
 #include "assistants/forms/frmContents.h"
 #include "assistants/forms/frmFieldTabs.h"
@@ -70,6 +74,8 @@ const std::vector<Entry>& Entries() {
         {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kNoApply},
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
+        {"frmSQL", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply},
+        {"frmSQL.Delete", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply, frmSQL::DeleteStatement},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- forms
         {"frmContents", Instance<frmContents>, Opens::Modeless},
@@ -80,10 +86,13 @@ const std::vector<Entry>& Entries() {
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- ASP.NET
         {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmListBox", Instance<frmListBox>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
         {"frmPage", Instance<frmPage>, Opens::Modal},
         {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmRepeater", Instance<frmRepeater>, Opens::Modal},
         {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmTextBox", Instance<frmTextBox>, Opens::Modal},
         {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
         {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup

@@ -41,8 +41,7 @@ bool refusedStatement(const QList<DriverMessage>& messages) {
 
 bool lostConnection(const QList<DriverMessage>& messages) {
     return anyState(messages, [](const DriverMessage& m) {
-        return m.state == QLatin1String("08S01") || m.state == QLatin1String("08003") ||
-               m.state == QLatin1String("08007");
+        return m.state.startsWith(QLatin1String("08")); // the connection exception class
     });
 }
 
