@@ -2,16 +2,21 @@
 // code of a table through the ADO connection assistant, the page script, and the viewer's three modes.
 #include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmSQL.h"
+#include "assistants/forms/frmForms.h"
 #include "base/HTMLModule.h"
+#include "database/CatalogueWork.h"
 #include "database/DataServerSnippets.h"
 #include "database/frmDataServer.h"
 #include "database/frmViewer.h"
 #include "database/mdlConnection.h"
 #include "editor/Extract.h"
+#include "editor/HTMLModule_Templates.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
+#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
@@ -136,11 +141,86 @@ void frmDataServer::ViewData() {
 }
 
 void frmDataServer::mnuInsert_Click() {
-    // The form assistant's outside entries are not there yet: nothing is written.
+    HTMLModule::Trap(caller("mnuInsert_Click"), [this] {
+        const vb::Node table = selectedOrRaise();
+        const DataServerKeys::Connection c = parentConnection(table);
+        frmForms& f = frmForms::instance();
+        f.txtFormName->SetText(QStringLiteral("form1"));
+        f.chkAuto->SetValue(vb::vbChecked);
+        f.chkTable->SetValue(vb::vbChecked);
+        gFormTableLayout = true;
+        QCoreApplication::processEvents();
+        f.chkRunat->SetValue(vb::vbChecked);
+        if (!c.access) {
+            gConnDatabase = c.database;
+            f.ExtSQLConnect(c.server, c.database, table.Text(), c.user, c.password);
+            return;
+        }
+        gDataServerTable = table.Text();
+        f.txtDatabase->SetText(c.path);
+        if (!f.doExtOleDbTables()) return;
+        f.cboTables->SetText(table.Text());
+        f.DoFields();
+        f.DoApply();
+    });
 }
 
-void frmDataServer::mnuUnderSelect_Click(int) {
-    // The SELECT builder's outside entry is not there yet: nothing is written.
+void frmDataServer::mnuUnderSelect_Click(int Index) {
+    vb::ScopedHourglass hourglass;
+    HTMLModule::Trap(caller("mnuUnderSelect_Click"), [this, Index] {
+        if (!editorVisible()) return;
+        QCoreApplication::processEvents();
+        const vb::Node table = selectedOrRaise();
+        const DataServerKeys::Connection c = parentConnection(table);
+        QString relative;
+        if (c.access) {
+            gConnServer = withoutExtension(c.path);
+            gConnDatabase = c.title;
+            if (Index == 1) DoScript();
+            gDotNetOleDb = true;
+            gDotNetSqlClient = false;
+            gDotNetDataStyle = QStringLiteral("dataset");
+            relative = mdlCatalogue::RelativeToDocument(c.path).value_or(c.path);
+        } else {
+            gConnServer = c.server;
+            gConnDatabase = c.database;
+            gConnUserId = c.user;
+            gConnPassword = c.password;
+            // The generated code connects to the table's own server with the table's login.
+            gDotNetServer = c.server;
+            gDotNetUserId = c.Trusted() ? DataServerKeys::kTrustedUser : c.user;
+            gDotNetPassword = c.Trusted() ? QString() : c.password;
+            if (c.user == DataServerKeys::kTrustedUser) {
+                gConnTrusted = true;
+                vb::dmo::SQLServer server = m_server.server;
+                const QString name = c.server;
+                CatalogueWork::Run(
+                    QStringLiteral("Connecting to the server \"%1\"...").arg(name),
+                    [server, name]() mutable {
+                        server.DisConnect();
+                        server.SetLoginSecure(true);
+                        server.Connect(name);
+                    },
+                    this);
+            }
+            if (Index == 1) DoScript();
+            gDotNetOleDb = false;
+            gDotNetSqlClient = true;
+            gDotNetDataStyle = QStringLiteral("dataset");
+        }
+        frmSQL& builder = frmSQL::instance();
+        if (c.access) {
+            builder.chkSQL->SetValue(vb::vbUnchecked);
+            builder.txtDatabase->SetText(relative);
+            builder.OutsideLoad();
+        } else {
+            builder.chkSQL->SetValue(vb::vbChecked);
+        }
+        builder.cboTables->SetText(table.Text());
+        builder.Show(vb::vbModal);
+        if (frmSQL::HasInstance()) vb::Unload(&frmSQL::instance());
+        if (Writing::EditorOrNull()) frmMain::instance().RecolorDocument();
+    });
 }
 
 void frmDataServer::DoScript() {

@@ -250,16 +250,18 @@ void frmViewer::TestSQL() {
 }
 
 void frmViewer::FetchRows(int count) {
-    vb::ScopedUpdateLock lock(ListView1);
+    QList<QStringList> rows;
     for (int n = 0; n < count && m_more; ++n) {
         if (m_rows.Eof()) {
             m_more = false;
             break;
         }
-        vb::ListItem item = ListView1->AddItem(cellText(m_rows.Fields(0)));
-        for (int i = 1; i < m_fieldCount; ++i)
-            item.SetSubItem(i, cellText(m_rows.Fields(i)));
+        QStringList row;
+        for (int i = 0; i < m_fieldCount; ++i)
+            row.append(cellText(m_rows.Fields(i)));
+        rows.append(row);
         m_rows.MoveNext();
     }
     if (m_more && m_rows.Eof()) m_more = false;
+    ListView1->AddRows(rows);
 }

@@ -6,14 +6,6 @@
 
 namespace vb {
 
-QString ListItem::SubItem(int index) const {
-    return m_item ? m_item->text(index) : QString();
-}
-
-void ListItem::SetSubItem(int index, const QString& text) {
-    if (m_item) m_item->setText(index, text);
-}
-
 namespace {
 constexpr int kIconRole = Qt::UserRole + 1;
 constexpr int kKeyRole = Qt::UserRole + 2;

@@ -34,9 +34,6 @@ public:
     void SetSelected(bool on);
     // 1-based position in the list.
     int Index() const;
-    // The text of a sub-item (ListSubItems): 1 is the second column.
-    QString SubItem(int index) const;
-    void SetSubItem(int index, const QString& text);
     bool IsNull() const { return m_item == nullptr; }
 
 private:

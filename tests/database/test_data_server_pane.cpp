@@ -4,8 +4,11 @@
 // actions without a selected node or on a key too short to read, double-clicks on the empty roots,
 // Remove, the login prompt, the field writers with their colours, the page script, SQL - Select on a
 // file table, and the viewer's rows.
+#include "assistants/data/frmSQL.h"
+#include "assistants/forms/frmForms.h"
 #include "base/Globals.h"
 #include "database/DataServerKeys.h"
+#include "database/DataServerSnippets.h"
 #include "database/frmDataServer.h"
 #include "database/frmServerConnect.h"
 #include "database/frmViewer.h"
@@ -23,6 +26,7 @@
 #include "support/OdbcConfig.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
+#include "writing/Colouring.h"
 
 #include <QAction>
 #include <QMenu>
@@ -455,11 +459,18 @@ private slots:
         p.tvwTest_DblClick();
         select(p, "tbl.Customers");
         p.mnuASPSelect_Click();
+        bool builderShown = false;
+        QueueModalScript("frmSQL", [&](Form& f) {
+            builderShown = true;
+            Unload(&f);
+        });
         p.mnuUnderSelect_Click(0);
         p.mnuUnderSelect_Click(1);
-        p.mnuInsert_Click();
         QCOMPARE(testenv::ErrorReports(), QStringList());
         QCOMPARE(gSelectedTable, QString());
+        QVERIFY(!builderShown);
+        QVERIFY(!frmSQL::HasInstance());
+        ClearModalScripts();
     }
 
     void pageScriptGoesOnTop() {
@@ -494,6 +505,69 @@ private slots:
         QCOMPARE(gConnServer, path.left(path.size() - 3));
         QCOMPARE(gConnDatabase, "shop.db");
         QCOMPARE(gConnOpenString, gBuiltConnString);
+    }
+
+    void insertFormOnAFileTableWritesTheForm() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("insert");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor("<html>\r\n<body>\r\n\r\n</body>\r\n</html>", 16);
+        p.optDotNet->SetValue(true);
+        select(p, "tbl.Customers");
+        PopupScript::Queue("mnuInsert");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(Dialogs::MessageBoxes().size(), 0);
+        QVERIFY(!frmForms::HasInstance());
+        QVERIFY(gDataServerTable.isEmpty());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.contains("Data Source=" + path + ";"), qPrintable(text));
+        QVERIFY2(text.contains("<form Name=\"form1\" Runat=\"server\">\r\n<table>"), qPrintable(text));
+        QVERIFY2(text.contains("<asp:textbox id=\"frmname\"") && text.contains("<asp:textbox id=\"frmcity\""),
+                 qPrintable(text));
+    }
+
+    void bindingOnAFileTable_data() {
+        QTest::addColumn<int>("item");
+        QTest::newRow("Binding Code Only") << 0;
+        QTest::newRow("Binding W/Script/Sub") << 1;
+    }
+    void bindingOnAFileTable() {
+        QFETCH(int, item);
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("binding");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
+        p.optDotNet->SetValue(true);
+        select(p, "tbl.Customers");
+        QStringList seen;
+        qsizetype caret = -1;
+        QueueModalScript("frmSQL", [&](Form& f) {
+            auto& b = static_cast<frmSQL&>(f);
+            seen << QString::number(b.chkSQL->Value()) << b.txtDatabase->Text() << b.cboTables->Text()
+                 << (gDotNetOleDb ? "OleDb" : "") << (gDotNetSqlClient ? "SqlClient" : "")
+                 << gDotNetDataStyle;
+            caret = w->txtEdit->SelStart();
+            Unload(&f);
+        });
+        PopupScript::Queue(QStringLiteral("mnuUnderSelect(%1)").arg(item));
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        // The document was never saved: the full path, after the message.
+        QCOMPARE(seen, (QStringList{"0", path, "Customers", "OleDb", "", "dataset"}));
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes().first().prompt,
+                 "File must be saved to correctly evaluate the relative path");
+        QCOMPARE(gConnServer, path.left(path.size() - 3));
+        QCOMPARE(gConnDatabase, QString()); // the builder's unload clears it
+        QVERIFY(!frmSQL::HasInstance());
+        const QString text = w->txtEdit->Text();
+        const QString script = item == 1 ? DataServerSnippets::PageScript() + "\r\n" : QString();
+        QCOMPARE(text, script + "<p>old</p>");
+        if (item == 1) QCOMPARE(caret, script.indexOf("Sub BindData()\r\n") + 16);
+        // The whole document recoloured.
+        for (const RichTextBox::ColorRun& run : Colouring::ColourRuns(text).runs)
+            QCOMPARE(w->txtEdit->ColorAt(run.start), run.color);
     }
 
     void viewerShowsTheRowsAsTheListNeedsThem() {

@@ -4,6 +4,7 @@
 // name, the viewer's column grid and procedure text, View Data on a server table right after a file
 // was added. Skipped, saying why, only where PostgreSQL is not installed.
 #include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmSQL.h"
 #include "database/DataServerKeys.h"
 #include "database/frmDataServer.h"
 #include "database/frmViewer.h"
@@ -241,6 +242,49 @@ private slots:
         QVERIFY2(text.contains("Shop") && text.contains(testenv::pg::PasswordUser()), qPrintable(text));
         QCOMPARE(gConnKind, "sql");
         QCOMPARE((QStringList{gConnServer, gConnDatabase}), (QStringList{"Shop", "shop"}));
+        testenv::CloseAllEditors();
+    }
+
+    void insertFormOnAServerTableLogsInWithTheNodesLogin_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("user login") << false;
+        QTest::newRow("trusted login") << true;
+    }
+    void insertFormOnAServerTableLogsInWithTheNodesLogin() {
+        QFETCH(bool, trusted);
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
+        frmEdit* w = testenv::OpenEditor("<body>\r\n\r\n</body>", 8);
+        p.optDotNet->SetValue(true);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        PopupScript::Queue("mnuInsert");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.contains("Insert into orders (customer_id, total, placed)"), qPrintable(text));
+        QVERIFY2(text.contains(trusted ? "server=Shop;" : "server=Shop;uid=webuser;"), qPrintable(text));
+        testenv::CloseAllEditors();
+    }
+
+    void bindingOnAServerTable() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", QString(), QString(), true);
+        frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
+        p.optDotNet->SetValue(true);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        QStringList seen;
+        QueueModalScript("frmSQL", [&](Form& f) {
+            auto& b = static_cast<frmSQL&>(f);
+            seen << QString::number(b.chkSQL->Value()) << b.cboTables->Text()
+                 << (gDotNetSqlClient ? "SqlClient" : "") << (gConnTrusted ? "trusted" : "") << gDotNetServer;
+            Unload(&f);
+        });
+        PopupScript::Queue("mnuUnderSelect(1)");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(seen, (QStringList{"1", "orders", "SqlClient", "trusted", "Shop"}));
+        QVERIFY(w->txtEdit->Text().startsWith("<script language=\"VB\" Runat=\"server\">\r\n"));
+        QVERIFY(w->txtEdit->Text().endsWith("</script>\r\n<p>old</p>"));
         testenv::CloseAllEditors();
     }
 
