@@ -136,11 +136,11 @@ frmSQL::frmSQL() : vb::Form(QStringLiteral("frmSQL")) {
     cmdApply = Captioned<vb::CommandButton>(SSFrame1, "cmdApply", "&Apply", 4800, 280, 855, 315);
 
     // ---- beyond the right edge
-    Frame3 = Captioned<vb::Frame>(c, "Frame3", "Table and Fields", 6120, 60, 2895, 5535);
+    Frame3 = Captioned<vb::Frame>(c, "Frame3", "Table and Fields", 6240, 60, 2895, 5535);
     tvwTest = Placed<vb::TreeView>(Frame3, "tvwTest", 120, 300, 2655, 5115);
     mdlCatalogue::FillImageList(ImageList1);
     tvwTest->SetImageList(&ImageList1);
-    Frame4 = Captioned<vb::Frame>(c, "Frame4", "Results of SQL Statement", 6120, 60, 3975, 5535);
+    Frame4 = Captioned<vb::Frame>(c, "Frame4", "Results of SQL Statement", 6240, 60, 3975, 5535);
     ListView1 = Placed<vb::ListView>(Frame4, "ListView1", 120, 300, 3735, 5115);
     Frame4->SetVisible(false);
 
