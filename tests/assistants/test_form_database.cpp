@@ -662,7 +662,13 @@ private slots:
 
     // ---- The data-server tree's entries
 
+    void hiddenServerPathWritesACompleteInsertForm_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("SQL login") << false;
+        QTest::newRow("trusted login") << true;
+    }
     void hiddenServerPathWritesACompleteInsertForm() {
+        QFETCH(bool, trusted);
         REQUIRE_PG();
         frmEdit* w = testenv::OpenEditor(kPage, kBodyCaret);
         frmForms& d = frmForms::instance();
@@ -672,15 +678,18 @@ private slots:
         gFormTableLayout = true;
         d.chkRunat->SetValue(vbChecked);
         gConnDatabase = "shop";
-        QVERIFY(
-            d.ExtSQLConnect("Shop", "shop", "orders", testenv::pg::PasswordUser(), testenv::pg::Password()));
+        // The data server marks a trusted login by the user "Trusted" and the password "Connection".
+        QVERIFY(trusted ? d.ExtSQLConnect("Shop", "shop", "orders", "Trusted", "Connection")
+                        : d.ExtSQLConnect("Shop", "shop", "orders", testenv::pg::PasswordUser(),
+                                          testenv::pg::Password()));
         QVERIFY(!frmForms::HasInstance());
         const QString row =
             "\r\n\t<tr>\r\n\t\t<td align=\"right\">%1</td>\r\n\t\t<td> <asp:textbox id=\"frm%1\" "
             "Runat=\"server\" /></td>\r\n\t</tr>";
         QString proc = procedure(
-            "Dim strConn as String = \"server=Shop;uid=webuser;pwd=\"\"" + testenv::pg::Password() +
-                "\"\";database=shop;\"",
+            trusted ? QString("Dim strConn as String = \"server=Shop;Trusted_Connection=yes;database=shop;\"")
+                    : "Dim strConn as String = \"server=Shop;uid=webuser;pwd=\"\"" + testenv::pg::Password() +
+                          "\"\";database=shop;\"",
             "Dim MySQL as string = \"Insert into orders (customer_id, total, placed) Values (@customer_id, "
             "@total, @placed)\"",
             "SQL", {"customer_id", "total", "placed"});

@@ -74,14 +74,14 @@ frmForms::frmForms() : vb::Form(QStringLiteral("frmForms")) {
     optPost->SetCaption(QStringLiteral("Post"));
     optGet = vb::MakeControl<vb::OptionButton>(fraXfer, QStringLiteral("optGet"), 1200, 360, 975, 255);
     optGet->SetCaption(QStringLiteral("Get"));
-    chkAuto = vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkAuto"), 120, 1560, 2175, 255);
+    chkAuto = vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkAuto"), 120, 1560, 2760, 255);
     chkAuto->SetCaption(QStringLiteral("Auto Create Input Form"));
-    chkTable = vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkTable"), 2400, 1560, 1695, 255);
+    chkTable = vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkTable"), 2940, 1560, 2595, 255);
     chkTable->SetCaption(QStringLiteral("Output in Table?"));
-    chkRunat = vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkRunat"), 4200, 1560, 1335, 255);
+    chkRunat = vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkRunat"), 120, 1890, 1200, 255);
     chkRunat->SetCaption(QStringLiteral("ASP.Net"));
     chkValidate =
-        vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkValidate"), 120, 1890, 1695, 255);
+        vb::MakeControl<vb::CheckBox>(Client(), QStringLiteral("chkValidate"), 1380, 1890, 1800, 255);
     chkValidate->SetCaption(QStringLiteral("Validate Req'd?"));
     cmdCancel =
         vb::MakeControl<vb::CommandButton>(Client(), QStringLiteral("cmdCancel"), 3240, 1860, 1095, 345);
@@ -93,31 +93,31 @@ frmForms::frmForms() : vb::Form(QStringLiteral("frmForms")) {
 
     Frame1 = vb::MakeControl<vb::Frame>(Client(), QStringLiteral("Frame1"), 120, 2280, 5415, 1575);
     Frame1->SetCaption(QStringLiteral("Database Information"));
-    lblDatabase = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblDatabase"), 120, 330, 1335, 255);
+    lblDatabase = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblDatabase"), 120, 330, 1680, 255);
     lblDatabase->SetCaption(QStringLiteral("Database Name:"));
-    txtDatabase = vb::MakeControl<vb::TextBox>(Frame1, QStringLiteral("txtDatabase"), 1500, 285, 1815, 315);
+    txtDatabase = vb::MakeControl<vb::TextBox>(Frame1, QStringLiteral("txtDatabase"), 1800, 285, 1500, 315);
     cmdDBBrowse =
         vb::MakeControl<vb::CommandButton>(Frame1, QStringLiteral("cmdDBBrowse"), 3360, 270, 855, 345);
     cmdDBBrowse->SetCaption(QStringLiteral("Browse"));
     cmdSQLServer =
         vb::MakeControl<vb::CommandButton>(Frame1, QStringLiteral("cmdSQLServer"), 4260, 270, 1035, 345);
     cmdSQLServer->SetCaption(QStringLiteral("SQL Server"));
-    lblTables = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblTables"), 120, 750, 1335, 255);
+    lblTables = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblTables"), 120, 750, 1680, 255);
     lblTables->SetCaption(QStringLiteral("Choose Table:"));
     cboTables = new vb::ComboBox(Frame1, vb::vbComboDropdown);
     cboTables->setObjectName(QStringLiteral("cboTables"));
-    cboTables->Move(1500, 705, 1815, 315);
+    cboTables->Move(1800, 705, 1500, 315);
     cmdClear = vb::MakeControl<vb::CommandButton>(Frame1, QStringLiteral("cmdClear"), 3360, 690, 855, 345);
     cmdClear->SetCaption(QStringLiteral("&Clear"));
-    lblFormItems = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblFormItems"), 120, 1170, 1335, 255);
+    lblFormItems = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblFormItems"), 120, 1170, 1740, 255);
     lblFormItems->SetCaption(QStringLiteral("Default Form Item"));
     cboFormItems = new vb::ComboBox(Frame1, vb::vbComboDropdownList);
     cboFormItems->setObjectName(QStringLiteral("cboFormItems"));
-    cboFormItems->Move(1500, 1125, 1215, 315);
-    lblWidth = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblWidth"), 2820, 1170, 1215, 255);
+    cboFormItems->Move(1860, 1125, 1095, 315);
+    lblWidth = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblWidth"), 3000, 1170, 1440, 255);
     lblWidth->SetCaption(QStringLiteral("Default Width:"));
-    txtWidth = vb::MakeControl<vb::TextBox>(Frame1, QStringLiteral("txtWidth"), 4080, 1125, 615, 315);
-    lblFieldNames = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblFieldNames"), 4740, 1170, 555, 255);
+    txtWidth = vb::MakeControl<vb::TextBox>(Frame1, QStringLiteral("txtWidth"), 4470, 1125, 600, 315);
+    lblFieldNames = vb::MakeControl<vb::Label>(Frame1, QStringLiteral("lblFieldNames"), 5100, 1170, 255, 255);
     lblFieldNames->SetCaption(QStringLiteral("Fields:"));
     lblFieldNames->SetVisible(false);
     cboFieldNames = new vb::ComboBox(Frame1, vb::vbComboDropdownList);
