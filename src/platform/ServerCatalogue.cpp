@@ -71,7 +71,55 @@ struct TableImpl {
     QString name;
     QString owner;
     bool loaded = false;
+    bool columnsRead = false;
     QList<Column> columns;
+
+    void readColumns() {
+        if (!link || !link->Connected())
+            Raise(data::dmoErrNotConnected,
+                  QStringLiteral("The database \"%1\" is not connected.").arg(database));
+        QHash<QString, QList<Column>> found;
+        ReadColumns(link, owner.isEmpty() ? QString() : link->ExactPattern(owner), link->ExactPattern(name),
+                    QStringLiteral("Cannot read the columns of \"%1\" in \"%2\"").arg(name, database), found);
+        columns = found.value(owner + QLatin1Char('\n') + name);
+        if (owner.isEmpty()) {
+            for (auto it = found.cbegin(); it != found.cend(); ++it)
+                if (it.key().section(QLatin1Char('\n'), 1) == name) columns = it.value();
+        }
+        std::stable_sort(columns.begin(), columns.end(),
+                         [](const Column& a, const Column& b) { return a.m_ordinal < b.m_ordinal; });
+        columnsRead = true;
+    }
+
+    // The columns the catalogue lists for the patterns, by schema + "\n" + table.
+    static void ReadColumns(const std::shared_ptr<odbc::Link>& link, const QString& schemaPattern,
+                            const QString& tablePattern, const QString& what,
+                            QHash<QString, QList<Column>>& found) {
+        odbc::Statement s(link);
+        if (!s.Columns(schemaPattern, tablePattern)) raiseCall(s.LastError(), what);
+        while (s.Fetch()) {
+            // by position, left to right
+            QString schema = s.Text(2);
+            QString table = s.Text(3);
+            Column c;
+            c.m_name = s.Text(4);
+            int sqlType = int(s.Integer(5));
+            c.m_datatype = s.Text(6).trimmed();
+            qint64 size = s.Integer(7);
+            bool noDigits = true;
+            int digits = int(s.Integer(9, &noDigits));
+            c.m_allowNulls = s.Integer(11) != SQL_NO_NULLS;
+            c.m_default = s.Text(13);
+            c.m_ordinal = int(s.Integer(17));
+            c.m_length = size;
+            if (isNumericType(sqlType)) {
+                c.m_precision = int(size);
+                c.m_scale = noDigits ? 0 : digits;
+            }
+            found[schema + QLatin1Char('\n') + table].append(c);
+        }
+        if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+    }
 
     QString quotedName() const {
         return owner.isEmpty()
@@ -86,35 +134,7 @@ struct TableImpl {
                   QStringLiteral("The database \"%1\" is not connected.").arg(database));
         const QString what =
             QStringLiteral("Cannot read the columns of \"%1\" in \"%2\"").arg(name, database);
-        columns.clear();
-        {
-            odbc::Statement s(link);
-            if (!s.Columns(owner.isEmpty() ? QString() : link->ExactPattern(owner), link->ExactPattern(name)))
-                raiseCall(s.LastError(), what);
-            while (s.Fetch()) {
-                // by position, left to right
-                QString schema = s.Text(2);
-                QString table = s.Text(3);
-                Column c;
-                c.m_name = s.Text(4);
-                int sqlType = int(s.Integer(5));
-                c.m_datatype = s.Text(6).trimmed();
-                qint64 size = s.Integer(7);
-                bool noDigits = true;
-                int digits = int(s.Integer(9, &noDigits));
-                c.m_allowNulls = s.Integer(11) != SQL_NO_NULLS;
-                c.m_default = s.Text(13);
-                c.m_ordinal = int(s.Integer(17));
-                if (table != name || (!owner.isEmpty() && schema != owner)) continue;
-                c.m_length = size;
-                if (isNumericType(sqlType)) {
-                    c.m_precision = int(size);
-                    c.m_scale = noDigits ? 0 : digits;
-                }
-                columns.append(c);
-            }
-            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
-        }
+        if (!columnsRead) readColumns();
         std::stable_sort(columns.begin(), columns.end(),
                          [](const Column& a, const Column& b) { return a.m_ordinal < b.m_ordinal; });
         if (link->Supports(SQL_API_SQLPRIMARYKEYS)) {
@@ -190,6 +210,20 @@ struct DatabaseImpl {
         tablesLoaded = true;
     }
 
+    void loadAllColumns() {
+        loadTables();
+        QHash<QString, QList<Column>> found;
+        TableImpl::ReadColumns(link, QStringLiteral("%"), QStringLiteral("%"),
+                               QStringLiteral("Cannot read the columns of \"%1\"").arg(name), found);
+        for (const Table& t : tables) {
+            QList<Column> columns = found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
+            std::stable_sort(columns.begin(), columns.end(),
+                             [](const Column& a, const Column& b) { return a.Ordinal() < b.Ordinal(); });
+            t.d->columns = columns;
+            t.d->columnsRead = true;
+        }
+    }
+
     bool knowsProcedures() {
         return link && link->Connected() && link->Supports(SQL_API_SQLPROCEDURES) &&
                link->InfoText(SQL_PROCEDURES) == QLatin1String("Y");
@@ -211,15 +245,17 @@ struct DatabaseImpl {
     QList<StoredProcedure> procedures(const QString& schema) {
         QList<StoredProcedure> list;
         odbc::Statement s(link);
-        if (!s.Procedures(link->ExactPattern(schema), QStringLiteral("%")))
+        if (!s.Procedures(schema.isNull() ? QStringLiteral("%") : link->ExactPattern(schema),
+                          QStringLiteral("%")))
             raiseCall(s.LastError(),
                       QStringLiteral("Cannot list the procedures of \"%1\" in \"%2\"").arg(schema, name));
         while (s.Fetch()) {
             StoredProcedure p;
             p.m_owner = s.Text(2);
             p.m_name = s.Text(3);
-            if (p.m_owner != schema) continue;
-            p.m_system = isSystemSchema(schema);
+            if (!schema.isNull() && p.m_owner != schema) continue;
+            p.m_system = isSystemSchema(p.m_owner);
+            p.m_link = link;
             list.append(p);
         }
         return list;
@@ -239,6 +275,12 @@ QList<Column> Table::Columns() const {
     d->load();
     return d->columns;
 }
+QList<Column> Table::CatalogueColumns() const {
+    if (!d) return {};
+    if (!d->columnsRead) d->readColumns();
+    return d->columns;
+}
+
 Column Table::Columns(const QString& name) const {
     for (const Column& c : Columns())
         if (c.Name() == name) return c;
@@ -281,6 +323,46 @@ QList<StoredProcedure> Database::StoredProcedures() const {
 QList<StoredProcedure> Database::StoredProceduresIn(const QString& schema) const {
     if (!d || !d->knowsProcedures()) return {};
     return d->procedures(schema);
+}
+
+QList<StoredProcedure> Database::AllStoredProcedures() const {
+    if (!d || !d->knowsProcedures()) return {};
+    return d->procedures(QString());
+}
+
+StoredProcedure Database::StoredProcedures(const QString& name) const {
+    if (d)
+        for (const StoredProcedure& p : AllStoredProcedures())
+            if (p.Name() == name) return p;
+    Raise(data::dmoErrNotFound,
+          QStringLiteral("The database \"%1\" has no stored procedure \"%2\".").arg(Name(), name));
+}
+
+void Database::LoadAllColumns() const {
+    if (d) d->loadAllColumns();
+}
+
+// ---- StoredProcedure ----
+
+QString StoredProcedure::Script() const {
+    if (!m_link || !m_link->Connected())
+        Raise(data::dmoErrNotConnected,
+              QStringLiteral("The database of the stored procedure \"%1\" is not connected.").arg(m_name));
+    if (!m_link->IsPostgres()) return QString();
+    odbc::Statement s(m_link);
+    const QString what = QStringLiteral("Cannot read the text of the stored procedure \"%1\"").arg(m_name);
+    // The definition of every overload, one after the other.
+    if (!s.ExecuteWith(QStringLiteral("SELECT pg_catalog.pg_get_functiondef(p.oid) FROM pg_catalog.pg_proc p "
+                                      "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                                      "WHERE n.nspname = ? AND p.proname = ? AND p.prokind IN ('f', 'p') "
+                                      "ORDER BY p.oid"),
+                       {{m_owner}, {m_name}}))
+        raiseCall(s.LastError(), what);
+    QStringList texts;
+    while (s.Fetch())
+        texts.append(s.Text(1));
+    if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+    return texts.join(QStringLiteral("\r\n"));
 }
 
 // ---- SQLServer ----

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+namespace vb::odbc {
+class Link;
+}
+
 namespace vb::dmo {
 
 struct ServerImpl;
@@ -58,6 +62,9 @@ public:
     QString Owner() const;
     QList<Column> Columns() const; // in column order, read once
     Column Columns(const QString& name) const;
+    // The columns as the catalogue lists them (name, type, length, precision, default, nullability),
+    // without asking for the key and identity flags: for listings of every table at once.
+    QList<Column> CatalogueColumns() const;
 
 private:
     friend struct DatabaseImpl;
@@ -80,12 +87,16 @@ public:
     QString Name() const { return m_name; }
     QString Owner() const { return m_owner; }
     bool SystemObject() const { return m_system; }
+    // The server's own definition of the procedure (its whole CREATE text); empty when the server
+    // keeps none. dmoErrNotConnected when its database was closed.
+    QString Script() const;
 
 private:
     friend struct DatabaseImpl;
     QString m_name;
     QString m_owner;
     bool m_system = false;
+    std::shared_ptr<odbc::Link> m_link;
 };
 
 class Database {
@@ -99,6 +110,12 @@ public:
     QList<StoredProcedure> StoredProcedures() const;
     // Those of one schema, system ones flagged.
     QList<StoredProcedure> StoredProceduresIn(const QString& schema) const;
+    // Every procedure of every schema in one catalogue call, system ones flagged.
+    QList<StoredProcedure> AllStoredProcedures() const;
+    // One by name (the first the server lists); dmoErrNotFound when missing.
+    StoredProcedure StoredProcedures(const QString& name) const;
+    // Reads the columns of every table in one catalogue call, so that CatalogueColumns asks nothing more.
+    void LoadAllColumns() const;
 
 private:
     friend class SQLServer;

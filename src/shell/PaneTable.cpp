@@ -1,5 +1,6 @@
 #include "shell/PaneTable.h"
 
+#include "database/frmDataServer.h"
 #include "platform/CommandBar.h"
 #include "toolbox/frmCode.h"
 #include "toolbox/frmDirLinks.h"
@@ -9,8 +10,7 @@
 
 namespace Panes {
 
-// One row per pane: band, tool, form. The rows to come, as the layout holds their hosts:
-//   {"barServer", "frmDataServer", Pane<frmDataServer>}.
+// One row per pane: band, tool, form.
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {"cbTags", "frmTags", Pane<frmTags>},
@@ -18,6 +18,7 @@ const std::vector<Row>& Rows() {
         {"cbDirLinks", "frmDirLinks", Pane<frmDirLinks>},
         {"cbRemoteFiles", "frmRemoteFiles", Pane<frmRemoteFiles>},
         {"barCode", "frmCode", Pane<frmCode>},
+        {"barServer", "frmDataServer", Pane<frmDataServer>},
     };
     return rows;
 }

@@ -1,0 +1,194 @@
+// The Data Server loaders: a server database with its tables, columns and stored procedures, an
+// Access-role file with its tables and fields. The catalogue is read off the user-interface thread,
+// one catalogue query for each kind of object; the tree is then filled under its update lock and laid
+// out once.
+#include "base/HTMLModule.h"
+#include "database/CatalogueWork.h"
+#include "database/frmDataServer.h"
+#include "database/mdlConnection.h"
+#include "platform/Screen.h"
+
+#include <QSet>
+
+using DataServerKeys::Connection;
+using DataServerKeys::Join;
+
+namespace {
+
+// The keys of one fill: a documented key that the tree or this fill already holds gets a suffix.
+class KeyMaker {
+public:
+    explicit KeyMaker(const vb::TreeView& tree) : m_tree(tree) {}
+    QString operator()(const QStringList& parts) {
+        const QString key = Join(parts);
+        QString unique = key;
+        for (int n = 2; m_taken.contains(unique) || m_tree.Nodes.Exists(unique); ++n)
+            unique = key + QStringLiteral("~%1").arg(n);
+        m_taken.insert(unique);
+        return unique;
+    }
+
+private:
+    const vb::TreeView& m_tree;
+    QSet<QString> m_taken;
+};
+
+// Adds each table under parent with its fields, in two bulk steps a level.
+void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
+               const std::function<QStringList(const mdlCatalogue::TableInfo&)>& tableKey,
+               const std::function<QStringList(const mdlCatalogue::TableInfo&, const QString&)>& fieldKey) {
+    KeyMaker key(tree);
+    QList<vb::NewNode> tableNodes;
+    tableNodes.reserve(tables.size());
+    for (const mdlCatalogue::TableInfo& t : tables)
+        tableNodes.append({key(tableKey(t)), t.name, "table"});
+    QList<vb::Node> added = tree.Nodes.AddChildren(parent, tableNodes);
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        const mdlCatalogue::TableInfo& t = tables[i];
+        added[i].SetTag(t.owner);
+        QList<vb::NewNode> fields;
+        fields.reserve(t.fields.size());
+        for (const mdlCatalogue::FieldInfo& f : t.fields)
+            fields.append({key(fieldKey(t, f.name)), f.name, "page"});
+        tree.Nodes.AddChildren(added[i], fields);
+    }
+}
+
+} // namespace
+
+void frmDataServer::SQLServerTreeDb() {
+    vb::ScopedHourglass hourglass(this);
+    HTMLModule::Trap(caller("SQLServerTreeDb"), [this] {
+        const QString database = m_databaseName;
+        Connection c;
+        c.server = gConnServer;
+        c.database = database;
+        c.user = gConnTrusted ? DataServerKeys::kTrustedUser : gConnUserId;
+        c.password = gConnTrusted ? DataServerKeys::kTrustedPassword : gConnPassword;
+        const QStringList login = {c.server, c.database, c.user, c.password};
+        vb::Node connection = tvwTest->Nodes.Add(QStringLiteral("SQLServer"), vb::tvwChild,
+                                                 Join(QStringList{QStringLiteral("svr")} + login),
+                                                 c.server + QLatin1Char('.') + database, "dbcylinder");
+        connection.SetTag(QVariant::fromValue(c));
+
+        vb::dmo::SQLServer server = m_server.server;
+        const auto tables = CatalogueWork::Fetch<QList<mdlCatalogue::TableInfo>>(
+            QStringLiteral("Reading the tables of \"%1\"...").arg(database),
+            [server, database] {
+                const vb::dmo::Database db = server.Databases(database);
+                db.LoadAllColumns();
+                QList<mdlCatalogue::TableInfo> list;
+                for (const vb::dmo::Table& t : db.Tables()) {
+                    if (mdlCatalogue::LeftOutOfServer(t.Name())) continue;
+                    mdlCatalogue::TableInfo info;
+                    info.name = t.Name();
+                    info.owner = t.Owner();
+                    for (const vb::dmo::Column& col : t.CatalogueColumns())
+                        info.fields.append({col.Name()});
+                    list.append(info);
+                }
+                return list;
+            },
+            this);
+        if (!tables) return;
+        {
+            vb::ScopedUpdateLock lock(tvwTest);
+            addTables(
+                *tvwTest, connection, *tables,
+                [&](const mdlCatalogue::TableInfo& t) {
+                    return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
+                },
+                [&](const mdlCatalogue::TableInfo& t, const QString& field) {
+                    return QStringList{QStringLiteral("fld"), database, t.owner, t.name, field};
+                });
+            vb::Node list = tvwTest->Nodes.Add(connection, vb::tvwChild,
+                                               Join(QStringList{QStringLiteral("spList")} + login),
+                                               QStringLiteral("Stored Procedures"), "closed", "open");
+            list.SetTag(QVariant::fromValue(c));
+            connection.EnsureVisible();
+            if (!tables->isEmpty()) connection.SetExpanded(true);
+        }
+        if (c.Trusted()) m_server.server.DisConnect();
+
+        // The stored procedures through the second management connection.
+        vb::dmo::SQLServer second = ProcedureServer();
+        const bool trusted = gConnTrusted;
+        const QString user = gConnUserId;
+        const QString password = gConnPassword;
+        std::optional<QList<vb::dmo::StoredProcedure>> procedures;
+        HTMLModule::Trap(caller("prsLoadSP"), [&] {
+            procedures = CatalogueWork::Fetch<QList<vb::dmo::StoredProcedure>>(
+                QStringLiteral("Reading the stored procedures of \"%1\"...").arg(database),
+                [=]() mutable {
+                    second.DisConnect();
+                    second.SetLoginSecure(trusted);
+                    if (trusted)
+                        second.Connect(c.server);
+                    else
+                        second.Connect(c.server, user, password);
+                    QList<vb::dmo::StoredProcedure> list;
+                    for (const vb::dmo::StoredProcedure& p : second.Databases(database).AllStoredProcedures())
+                        if (!p.SystemObject()) list.append(p);
+                    return list;
+                },
+                this);
+        });
+        if (procedures) prsLoadSP(*procedures);
+        CatalogueWork::Run(
+            QStringLiteral("Closing the connection..."), [second]() mutable { second.DisConnect(); }, this);
+        gConnTrusted = false;
+    });
+}
+
+void frmDataServer::prsLoadSP(const QList<vb::dmo::StoredProcedure>& procedures) {
+    vb::ScopedHourglass hourglass(this);
+    HTMLModule::Trap(caller("prsLoadSP"), [&] {
+        QStringList listParts = {QStringLiteral("spList"), gConnServer, m_databaseName};
+        listParts += gConnTrusted
+                         ? QStringList{DataServerKeys::kTrustedUser, DataServerKeys::kTrustedPassword}
+                         : QStringList{gConnUserId, gConnPassword};
+        const vb::Node list = tvwTest->Nodes.Item(Join(listParts));
+        KeyMaker key(*tvwTest);
+        QList<vb::NewNode> nodes;
+        nodes.reserve(procedures.size());
+        for (const vb::dmo::StoredProcedure& p : procedures)
+            nodes.append({key({QStringLiteral("sp"), p.Name()}), p.Name(), "item", "item"});
+        vb::ScopedUpdateLock lock(tvwTest);
+        QList<vb::Node> added = tvwTest->Nodes.AddChildren(list, nodes);
+        for (qsizetype i = 0; i < added.size(); ++i)
+            added[i].SetTag(procedures[i].Owner());
+    });
+}
+
+void frmDataServer::TreeDb() {
+    HTMLModule::Trap(caller("TreeDB"), [this] {
+        const QString path = txtDatabase->Text();
+        const QString title = txtDBTitle->Text();
+        gAccessDbPath = path;
+        gPickedAccessDb = title;
+        Connection c;
+        c.access = true;
+        c.path = path;
+        c.title = title;
+        vb::Node file = tvwTest->Nodes.Add(
+            QStringLiteral("OleDb"), vb::tvwChild, Join({QStringLiteral("Ole"), path, title}),
+            QLatin1Char('(') + path + QStringLiteral(").") + title, "dbcylinder");
+        file.SetTag(QVariant::fromValue(c));
+        const vb::dao::Database database = m_accessDb;
+        const auto tables = CatalogueWork::Fetch<QList<mdlCatalogue::TableInfo>>(
+            QStringLiteral("Reading the tables of \"%1\"...").arg(title),
+            [database] { return mdlCatalogue::ReadAccessTables(database, true); }, this);
+        if (!tables) return;
+        vb::ScopedUpdateLock lock(tvwTest);
+        addTables(
+            *tvwTest, file, *tables,
+            [](const mdlCatalogue::TableInfo& t) {
+                return QStringList{QStringLiteral("tbl"), t.name};
+            },
+            [](const mdlCatalogue::TableInfo& t, const QString& field) {
+                return QStringList{QStringLiteral("fld"), t.name, field};
+            });
+        file.EnsureVisible();
+        if (!tables->isEmpty()) file.SetExpanded(true);
+    });
+}

@@ -1,0 +1,661 @@
+// The Data Server pane on Access-role files (SQLite files made here, through the real ODBC driver):
+// the fresh tree, a file's nodes with their keys, texts and pictures, the same file twice, two files
+// with a same-named table, the pop-up of each kind of node in both modes, reading connection keys,
+// actions without a selected node or on a key too short to read, double-clicks on the empty roots,
+// Remove, the login prompt, the field writers with their colours, the page script, SQL - Select on a
+// file table, and the viewer's rows.
+#include "assistants/data/frmSQL.h"
+#include "assistants/forms/frmForms.h"
+#include "base/Globals.h"
+#include "database/DataServerKeys.h"
+#include "database/DataServerSnippets.h"
+#include "database/frmDataServer.h"
+#include "database/frmServerConnect.h"
+#include "database/frmViewer.h"
+#include "database/mdlConnection.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/Menus.h"
+#include "platform/RichTextBox.h"
+#include "platform/VbError.h"
+#include "settings/Options.h"
+#include "shell/frmMain.h"
+#include "support/CatalogueChecks.h"
+#include "support/EditorFixture.h"
+#include "support/MarkedText.h"
+#include "support/OdbcConfig.h"
+#include "support/SqliteFile.h"
+#include "support/TestEnv.h"
+#include "writing/Colouring.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+const QStringList kRoots = {"Data | Data | servergroup | ", "Data > SQLServer | SQL Server | sql | ",
+                            "Data > OleDb | OleDb | access | "};
+
+// The pane as the frame docked it, its connections removed and nothing selected.
+frmDataServer& freshPane() {
+    frmMain::instance();
+    frmDataServer& p = frmDataServer::instance();
+    for (const char* root : {"SQLServer", "OleDb"}) {
+        Node r = p.tvwTest->Nodes.Item(root);
+        while (r.Children() > 0)
+            p.tvwTest->Nodes.Remove(r.Child());
+    }
+    p.tvwTest->SetSelectedItem(Node());
+    p.optASP->SetValue(true);
+    return p;
+}
+
+QString shopFile(const QString& name, const QString& extra = QString()) {
+    return testenv::MakeSqliteFile(testenv::MakeFolder(name) + "/shop.db",
+                                   "CREATE TABLE Customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT);"
+                                   "CREATE TABLE MSysAccessStorage (x INTEGER);"
+                                   "INSERT INTO Customers VALUES (1, 'Ann', NULL), (2, 'Bob', 'Lyon');" +
+                                       extra);
+}
+
+// Adds the file through "Add New Connection" > "MS Access".
+void addFile(frmDataServer& p, const QString& path) {
+    Dialogs::QueueAnswer(Dialogs::Answer::Files({path}));
+    p.mnuDB_Click(1);
+}
+
+// A server connection made by hand (no server needed for what the pane shows of it).
+Node addServerNode(frmDataServer& p, const QString& key, bool withTable) {
+    Node c = p.tvwTest->Nodes.Add("SQLServer", tvwChild, key, "srv.db", "dbcylinder");
+    if (withTable) {
+        Node t = p.tvwTest->Nodes.Add(c, tvwChild, key + ".t", "orders", "table");
+        t.SetKey("tbl.db.public.orders" + QString::number(p.tvwTest->Nodes.Count()));
+        p.tvwTest->Nodes.Add(
+            t, tvwChild, "fld.db.public.orders.id" + QString::number(p.tvwTest->Nodes.Count()), "id", "page");
+    }
+    return c;
+}
+
+// Right-clicks the node with that key; the menu shown (empty when none), its visible and enabled items.
+PopupScript::Shown rightClick(frmDataServer& p, const QString& key) {
+    p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item(key));
+    PopupScript::Clear();
+    PopupScript::Queue(QString());
+    p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+    return PopupScript::Log().isEmpty() ? PopupScript::Shown() : PopupScript::Log().first();
+}
+
+void select(frmDataServer& p, const QString& key) {
+    p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item(key));
+}
+
+} // namespace
+
+class TestDataServerPane : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        testenv::odbc::Init();
+    }
+    void init() {
+        testenv::ResetCase();
+        testenv::CloseAllEditors();
+        PopupScript::Clear();
+        mdlConnection::Reset();
+        gViewerMode.clear();
+    }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    void freshPaneShowsTheRootsWithAspSelected() {
+        frmMain::instance();
+        frmDataServer& p = frmDataServer::instance();
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots);
+        QVERIFY(p.optASP->Value());
+        QVERIFY(!p.optDotNet->Value());
+        QCOMPARE(p.Caption(), "Data Server");
+    }
+
+    void aFileAddsItsTablesAndFields() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("one", "CREATE TABLE \"Order Lines\" (qty INTEGER, note TEXT);");
+        addFile(p, path);
+        const QString key = "Ole." + path + ".shop.db";
+        const QStringList expected =
+            kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
+                                 key + " > tbl.Customers | Customers | table | ",
+                                 key + " > tbl.Order Lines | Order Lines | table | ",
+                                 "tbl.Customers > fld.Customers.id | id | page | ",
+                                 "tbl.Customers > fld.Customers.name | name | page | ",
+                                 "tbl.Customers > fld.Customers.city | city | page | ",
+                                 "tbl.Order Lines > fld.Order Lines.qty | qty | page | ",
+                                 "tbl.Order Lines > fld.Order Lines.note | note | page | "};
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), expected);
+        QVERIFY(p.tvwTest->Nodes.Item(key).Expanded());
+        QCOMPARE(gAccessDbPath, path);
+        QCOMPARE(gPickedAccessDb, "shop.db");
+        QCOMPARE(gConnKind, "ole");
+        QCOMPARE(p.txtDatabase->Text(), path);
+        QCOMPARE(p.txtDBTitle->Text(), "shop.db");
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        // The node keeps its connection, so a folder with a dot in its name still reads whole.
+        const DataServerKeys::Connection c = DataServerKeys::Of(p.tvwTest->Nodes.Item(key));
+        QVERIFY(c.access);
+        QCOMPARE(c.path, path);
+        QCOMPARE(c.title, "shop.db");
+    }
+
+    void theSameFileTwiceIsRefused() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("twice");
+        addFile(p, path);
+        const QStringList before = testenv::NodeRows(*p.tvwTest);
+        addFile(p, path);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), before);
+        QCOMPARE(testenv::ErrorReports(),
+                 QStringList{"Form Name: frmDataServer\r\nProc Name: TreeDB #35602"});
+    }
+
+    void twoFilesWithASameNamedTableBothList() {
+        frmDataServer& p = freshPane();
+        const QString first = shopFile("first");
+        const QString second = shopFile("second.folder");
+        addFile(p, first);
+        addFile(p, second);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const Node table = p.tvwTest->Nodes.Item("tbl.Customers~2");
+        QCOMPARE(table.Text(), "Customers");
+        QCOMPARE(table.Parent().Key(), "Ole." + second + ".shop.db");
+        QCOMPARE(p.tvwTest->Nodes.Item("fld.Customers.city~2").Parent(), table);
+        QCOMPARE(DataServerKeys::Of(table.Parent()).path, second);
+    }
+
+    void aFileWithOnlyInternalTablesHasNoChildren() {
+        frmDataServer& p = freshPane();
+        const QString path = testenv::MakeSqliteFile(testenv::MakeFolder("internal") + "/sys.db",
+                                                     "CREATE TABLE MSysObjects (id INTEGER);");
+        addFile(p, path);
+        const QString key = "Ole." + path + ".sys.db";
+        QCOMPARE(p.tvwTest->Nodes.Item(key).Children(), 0);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(rightClick(p, key).enabledItems, (QStringList{"mnuConnect", "mnuRemove"}));
+    }
+
+    void cancellingTheFileDialogChangesNothing() {
+        frmDataServer& p = freshPane();
+        gConnServer = "kept";
+        Dialogs::QueueAnswer(Dialogs::Answer::Cancel());
+        p.mnuDB_Click(1);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(gConnKind, "ole");
+        QCOMPARE(gConnServer, "kept");
+    }
+
+    void popups_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("aspNet");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QStringList>("enabled");
+        const QStringList asp = {"mnuASPSelect", "mnuASPTable"};
+        const QStringList functions = {"mnuCreate", "mnuTable"};
+        const QStringList fields = {"mnuUnderFields(0)", "mnuUnderFields(1)", "mnuUnderFields(2)",
+                                    "mnuUnderFields(3)", "mnuUnderFields(4)"};
+        const QStringList fix = {"mnuConnect", "mnuRemove"};
+        QTest::newRow("root") << "OleDb" << false << false << "mnuDatabase" << QStringList{"mnuConn"}
+                              << QStringList{"mnuConn"};
+        QTest::newRow("file with tables")
+            << "FILE" << false << false << "mnuFix" << fix << QStringList{"mnuRemove"};
+        QTest::newRow("server with tables")
+            << "svr.srv.db.u.p" << false << false << "mnuFix" << fix << QStringList{"mnuRemove"};
+        QTest::newRow("server without children")
+            << "svr.bare.db.u.p" << false << false << "mnuFix" << fix << fix;
+        QTest::newRow("file table, ASP") << "tbl.Customers" << false << false << "mnuASP"
+                                         << QStringList{"mnuASPSelect"} << QStringList{"mnuASPSelect"};
+        QTest::newRow("file table, ASP.Net") << "tbl.Customers" << true << false << "mnuFunctions"
+                                             << QStringList{"mnuCreate"} << QStringList{"mnuCreate"};
+        QTest::newRow("server table, ASP") << "SERVERTABLE" << false << false << "mnuASP" << asp << asp;
+        QTest::newRow("server table, ASP.Net")
+            << "SERVERTABLE" << true << false << "mnuFunctions" << functions << functions;
+        QTest::newRow("field, ASP.Net with an editor")
+            << "fld.Customers.name" << true << true << "mnuFieldsOuput" << fields << fields;
+        QTest::newRow("field, ASP") << "fld.Customers.name" << false << true << "" << QStringList()
+                                    << QStringList();
+        QTest::newRow("field, ASP.Net, no editor")
+            << "fld.Customers.name" << true << false << "" << QStringList() << QStringList();
+    }
+    void popups() {
+        QFETCH(QString, key);
+        QFETCH(bool, aspNet);
+        QFETCH(bool, editor);
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("popups");
+        addFile(p, path);
+        addServerNode(p, "svr.srv.db.u.p", true);
+        addServerNode(p, "svr.bare.db.u.p", false);
+        if (key == "FILE") key = "Ole." + path + ".shop.db";
+        if (key == "SERVERTABLE") key = p.tvwTest->Nodes.Item("svr.srv.db.u.p").Child().Key();
+        if (editor) testenv::OpenEditor();
+        (aspNet ? p.optDotNet : p.optASP)->SetValue(true);
+        QFETCH(QString, menu);
+        QFETCH(QStringList, visible);
+        QFETCH(QStringList, enabled);
+        const PopupScript::Shown shown = rightClick(p, key);
+        QCOMPARE(shown.menu, menu);
+        QCOMPARE(shown.visibleItems, visible);
+        QCOMPARE(shown.enabledItems, enabled);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        if (key.startsWith("tbl.")) QCOMPARE(gSelectedTable, p.tvwTest->Nodes.Item(key).Text());
+    }
+
+    void listNodeAndProceduresBehave() {
+        frmDataServer& p = freshPane();
+        Node c = addServerNode(p, "svr.srv.db.u.p", false);
+        p.tvwTest->Nodes.Add(c, tvwChild, "spList.srv.db.u.p", "Stored Procedures", "closed", "open");
+        p.tvwTest->Nodes.Add("spList.srv.db.u.p", tvwChild, "sp.add_one", "add_one", "item", "item");
+        QCOMPARE(rightClick(p, "spList.srv.db.u.p").menu, QString());
+        const PopupScript::Shown shown = rightClick(p, "sp.add_one");
+        QCOMPARE(shown.menu, "mnuView");
+        QCOMPARE(shown.visibleItems, (QStringList{"mnuViewSP", "mnuSProcFunction"}));
+        QCOMPARE(gSelectedTable, "add_one");
+        // A double-click on the list node does nothing.
+        select(p, "spList.srv.db.u.p");
+        p.tvwTest_DblClick();
+        QCOMPARE(Dialogs::Log().size(), 0);
+        QVERIFY(!frmViewer::HasInstance());
+    }
+
+    void keyReading_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected"); // server, database, user, password; or path, title
+        QTest::newRow("server name") << "svr.web1.shop.ann.pw" << QStringList{"web1", "shop", "ann", "pw"};
+        QTest::newRow("empty password") << "svr.web1.shop.ann." << QStringList{"web1", "shop", "ann", ""};
+        QTest::newRow("dotted address, trusted") << "svr.10.0.0.7.shop.Trusted.Connection"
+                                                 << QStringList{"10.0.0.7", "shop", "Trusted", "Connection"};
+        QTest::newRow("procedure list")
+            << "spList.web1.shop.Trusted.Connection" << QStringList{"web1", "shop", "Trusted", "Connection"};
+        QTest::newRow("file") << "Ole./data/shop.mdb.shop.mdb" << QStringList{"/data/shop.mdb", "shop.mdb"};
+        QTest::newRow("too short") << "svr.web1.shop" << QStringList();
+        QTest::newRow("dotted address too short") << "svr.10.0.0.7.shop.ann" << QStringList();
+        QTest::newRow("file too short") << "Ole./data/shop" << QStringList();
+    }
+    void keyReading() {
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        DataServerKeys::Connection c;
+        const bool read = CatchToErr([&] { c = DataServerKeys::Read(key); });
+        if (expected.isEmpty()) {
+            QVERIFY(!read);
+            QCOMPARE(Err().Number, 9);
+            QVERIFY(Err().Description.contains(key));
+            Err().Clear();
+            return;
+        }
+        QVERIFY(read);
+        if (c.access) {
+            QCOMPARE((QStringList{c.path, c.title}), expected);
+        } else {
+            QCOMPARE((QStringList{c.server, c.database, c.user, c.password}), expected);
+            QCOMPARE(c.Trusted(), expected[2] == "Trusted");
+        }
+    }
+
+    void actionsWithoutASelectionOrOnAShortKeyReport() {
+        frmDataServer& p = freshPane();
+        const QStringList before = testenv::NodeRows(*p.tvwTest);
+        PopupScript::Queue(QString());
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        p.tvwTest_DblClick();
+        p.mnuConnect_Click();
+        p.mnuRemove_Click();
+        QCOMPARE(testenv::ErrorReports(),
+                 (QStringList{"Form Name: frmDataServer\r\nProc Name: tvwTest_MouseDown #91",
+                              "Form Name: frmDataServer\r\nProc Name: tvwTest_DblClick #91",
+                              "Form Name: frmDataServer\r\nProc Name: mnuConnect_Click #91",
+                              "Form Name: frmDataServer\r\nProc Name: mnuRemove_Click #91"}));
+        QCOMPARE(PopupScript::Log().size(), 0);
+        // A connection key too short to read: its table offers no menu, Connect shows no prompt.
+        Node c = p.tvwTest->Nodes.Add("SQLServer", tvwChild, "svr.web1", "web1", "dbcylinder");
+        p.tvwTest->Nodes.Add(c, tvwChild, "tbl.x", "x", "table");
+        Dialogs::ClearAll();
+        QCOMPARE(rightClick(p, "tbl.x").menu, QString());
+        p.tvwTest->Nodes.Remove("tbl.x");
+        select(p, "svr.web1");
+        p.mnuConnect_Click();
+        QCOMPARE(testenv::ErrorReports(),
+                 (QStringList{"Form Name: frmDataServer\r\nProc Name: tvwTest_MouseDown #9",
+                              "Form Name: frmDataServer\r\nProc Name: mnuConnect_Click #9"}));
+        QVERIFY(!frmServerConnect::HasInstance());
+        QCOMPARE(p.tvwTest->Nodes.Count(), before.size() + 1);
+    }
+
+    void doubleClickOnEmptyRootsAdds() {
+        frmDataServer& p = freshPane();
+        bool dialogShown = false;
+        QueueModalScript("frmDSNLess", [&](Form& f) {
+            dialogShown = true;
+            Unload(&f);
+        });
+        select(p, "SQLServer");
+        p.tvwTest_DblClick();
+        QVERIFY(dialogShown);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots);
+        // "OleDb" opens the file dialog; once it holds a file, a double-click opens nothing.
+        const QString path = shopFile("dbl");
+        Dialogs::QueueAnswer(Dialogs::Answer::Files({path}));
+        select(p, "OleDb");
+        p.tvwTest_DblClick();
+        QCOMPARE(p.tvwTest->Nodes.Item("OleDb").Children(), 1);
+        Dialogs::ClearAll();
+        select(p, "OleDb");
+        p.tvwTest_DblClick();
+        QCOMPARE(Dialogs::Log().size(), 0);
+        QCOMPARE(p.tvwTest->Nodes.Item("OleDb").Children(), 1);
+    }
+
+    void removeTakesTheConnectionWithItsNodes() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("remove");
+        addFile(p, path);
+        gConnServer = "kept";
+        select(p, "Ole." + path + ".shop.db");
+        PopupScript::Queue("mnuRemove");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots);
+        QCOMPARE(gConnServer, "kept");
+    }
+
+    void connectShowsTheLoginPrompt() {
+        frmDataServer& p = freshPane();
+        Node c = addServerNode(p, "svr.srv.db.ann.pw", false);
+        c.SetTag(QVariant::fromValue(
+            DataServerKeys::Connection{false, "db.example.org", "shop", "ann", "p.w", {}, {}}));
+        select(p, "svr.srv.db.ann.pw");
+        PopupScript::Queue("mnuConnect");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QVERIFY(frmServerConnect::HasInstance());
+        frmServerConnect& prompt = frmServerConnect::instance();
+        QVERIFY(prompt.Visible());
+        QCOMPARE(prompt.Caption(), "Server Connect");
+        QCOMPARE(prompt.lblServer->Caption(), "Server: db.example.org");
+        QCOMPARE(prompt.lblDatabase->Caption(), "DataBase: shop");
+        QCOMPARE(prompt.txtUID->Text(), "ann");
+        QCOMPARE(prompt.cmdConnect->Caption(), "&Connect");
+        QCOMPARE((QStringList{gConnServer, gConnDatabase, gConnUserId, gConnPassword}),
+                 (QStringList{"db.example.org", "shop", "ann", "p.w"}));
+        QVERIFY(prompt.lblServer->FontBold());
+        QTest::keyClick(prompt.txtUID, Qt::Key_Escape);
+        QVERIFY(!frmServerConnect::HasInstance());
+    }
+
+    void fieldWriters_data() {
+        testenv::AddMarkedColumns();
+        testenv::MarkedRow("reference, ASP", "«0»ab|", "asp", "«0»ab«FF3838»<%=MyRs(\"name\") %>«0»|");
+        testenv::MarkedRow("reference, ASP.Net", "«0»ab|", "net",
+                           "«0»ab«FF3838»<%# Container.DataItem(\"name\") %>«0»|");
+        testenv::MarkedRow(
+            "Bound Column", "«0»|", "snippet0",
+            "«F400FF»<asp:BoundColumn DataField=\"name\" HeaderText=\"name\"></asp:BoundColumn>«0»|");
+        testenv::MarkedRow("Container", "«0»|", "snippet1",
+                           "«FF3838»<%# Container.DataItem(\"name\") %>«0»|");
+        testenv::MarkedRow("DataBinder", "«0»|", "snippet2",
+                           "«FF3838»<%# DataBinder.Eval(Container.DataItem, \"name\") %>«0»|");
+        testenv::MarkedRow("DataTextField in the colour at the caret", "«B20000»x|", "snippet3",
+                           "«B20000»xDataTextField=\"name\"|");
+        testenv::MarkedRow("DataValueField in the colour at the caret", "«B20000»x|", "snippet4",
+                           "«B20000»xDataValueField=\"name\"|");
+    }
+    void fieldWriters() {
+        frmDataServer& p = freshPane();
+        addFile(p, shopFile("writers"));
+        auto field = [&p] { select(p, "fld.Customers.name"); };
+        testenv::Commands commands = {
+            {"asp",
+             [&] {
+                 field();
+                 p.optASP->SetValue(true);
+                 p.tvwTest_DblClick();
+             }},
+            {"net",
+             [&] {
+                 field();
+                 p.optDotNet->SetValue(true);
+                 p.tvwTest_DblClick();
+             }},
+        };
+        for (int i = 0; i < 5; ++i)
+            commands.insert(QStringLiteral("snippet%1").arg(i), [&, i] {
+                field();
+                p.optDotNet->SetValue(true);
+                PopupScript::Queue(QStringLiteral("mnuUnderFields(%1)").arg(i));
+                p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+            });
+        testenv::RunMarkedRow(commands);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+    }
+
+    void recordsetOptionNamesTheReference() {
+        frmDataServer& p = freshPane();
+        addFile(p, shopFile("rsname"));
+        gRsVarName = "rsShop";
+        frmEdit* w = testenv::OpenEditor();
+        select(p, "fld.Customers.city");
+        p.tvwTest_DblClick();
+        QCOMPARE(w->txtEdit->Text(), "<%=rsShop(\"city\") %>");
+        gRsVarName = "MyRs";
+    }
+
+    void withoutAnEditorNothingIsWritten() {
+        frmDataServer& p = freshPane();
+        addFile(p, shopFile("noeditor"));
+        select(p, "fld.Customers.name");
+        p.tvwTest_DblClick();
+        select(p, "tbl.Customers");
+        p.mnuASPSelect_Click();
+        bool builderShown = false;
+        QueueModalScript("frmSQL", [&](Form& f) {
+            builderShown = true;
+            Unload(&f);
+        });
+        p.mnuUnderSelect_Click(0);
+        p.mnuUnderSelect_Click(1);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(gSelectedTable, QString());
+        QVERIFY(!builderShown);
+        QVERIFY(!frmSQL::HasInstance());
+        ClearModalScripts();
+    }
+
+    void pageScriptGoesOnTop() {
+        frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
+        frmDataServer::instance().DoScript();
+        const QString script = "<script language=\"VB\" Runat=\"server\">\r\n"
+                               "Sub Page_Load(Source as Object, E as EventArgs)\r\n"
+                               "\tBindData\r\n"
+                               "End Sub\r\n"
+                               "Sub BindData()\r\n"
+                               "\r\n"
+                               "End Sub\r\n"
+                               "</script>\r\n";
+        QCOMPARE(w->txtEdit->Text(), script + "<p>old</p>");
+        QCOMPARE(w->txtEdit->SelStart(), script.indexOf("Sub BindData()\r\n") + 16);
+        QCOMPARE(gInsertInProgress, false);
+    }
+
+    void sqlSelectOnAFileTableWritesTheAssistantsOutput() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("select");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor();
+        select(p, "tbl.Customers");
+        PopupScript::Queue("mnuASPSelect");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.contains("Select * from Customers"), qPrintable(text));
+        QVERIFY2(text.contains("shop.db"), qPrintable(text));
+        QCOMPARE(gConnKind, "ole");
+        QCOMPARE(gConnServer, path.left(path.size() - 3));
+        QCOMPARE(gConnDatabase, "shop.db");
+        QCOMPARE(gConnOpenString, gBuiltConnString);
+    }
+
+    void insertFormOnAFileTableWritesTheForm() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("insert");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor("<html>\r\n<body>\r\n\r\n</body>\r\n</html>", 16);
+        p.optDotNet->SetValue(true);
+        select(p, "tbl.Customers");
+        PopupScript::Queue("mnuInsert");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(Dialogs::MessageBoxes().size(), 0);
+        QVERIFY(!frmForms::HasInstance());
+        QVERIFY(gDataServerTable.isEmpty());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.contains("Data Source=" + path + ";"), qPrintable(text));
+        QVERIFY2(text.contains("<form Name=\"form1\" Runat=\"server\">\r\n<table>"), qPrintable(text));
+        QVERIFY2(text.contains("<asp:textbox id=\"frmname\"") && text.contains("<asp:textbox id=\"frmcity\""),
+                 qPrintable(text));
+    }
+
+    void bindingOnAFileTable_data() {
+        QTest::addColumn<int>("item");
+        QTest::newRow("Binding Code Only") << 0;
+        QTest::newRow("Binding W/Script/Sub") << 1;
+    }
+    void bindingOnAFileTable() {
+        QFETCH(int, item);
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("binding");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
+        p.optDotNet->SetValue(true);
+        select(p, "tbl.Customers");
+        QStringList seen;
+        qsizetype caret = -1;
+        QueueModalScript("frmSQL", [&](Form& f) {
+            auto& b = static_cast<frmSQL&>(f);
+            seen << QString::number(b.chkSQL->Value()) << b.txtDatabase->Text() << b.cboTables->Text()
+                 << (gDotNetOleDb ? "OleDb" : "") << (gDotNetSqlClient ? "SqlClient" : "")
+                 << gDotNetDataStyle;
+            caret = w->txtEdit->SelStart();
+            Unload(&f);
+        });
+        PopupScript::Queue(QStringLiteral("mnuUnderSelect(%1)").arg(item));
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        // The document was never saved: the full path, after the message.
+        QCOMPARE(seen, (QStringList{"0", path, "Customers", "OleDb", "", "dataset"}));
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes().first().prompt,
+                 "File must be saved to correctly evaluate the relative path");
+        QCOMPARE(gConnServer, path.left(path.size() - 3));
+        QCOMPARE(gConnDatabase, QString()); // the builder's unload clears it
+        QVERIFY(!frmSQL::HasInstance());
+        const QString text = w->txtEdit->Text();
+        const QString script = item == 1 ? DataServerSnippets::PageScript() + "\r\n" : QString();
+        QCOMPARE(text, script + "<p>old</p>");
+        if (item == 1) QCOMPARE(caret, script.indexOf("Sub BindData()\r\n") + 16);
+        // The whole document recoloured.
+        for (const RichTextBox::ColorRun& run : Colouring::ColourRuns(text).runs)
+            QCOMPARE(w->txtEdit->ColorAt(run.start), run.color);
+    }
+
+    void viewerShowsTheRowsAsTheListNeedsThem() {
+        frmDataServer& p = freshPane();
+        QString rows;
+        for (int i = 1; i <= 450; ++i)
+            rows += QStringLiteral("INSERT INTO Big VALUES (%1, 'n%1');").arg(i);
+        addFile(p, shopFile("viewer", "CREATE TABLE Big (id INTEGER, name TEXT);" + rows +
+                                          "CREATE TABLE Empty (id INTEGER);"));
+        gConnTrusted = true;
+        select(p, "tbl.Customers");
+        gSelectedTable = "Customers";
+        int headerWidths[3] = {};
+        QueueModalScript("frmViewer", [&](Form& f) {
+            auto& v = static_cast<frmViewer&>(f);
+            QCOMPARE(v.Caption(), "Data Viewer - (Customers)");
+            QVERIFY(v.ListView1->Visible());
+            QCOMPARE(v.ListView1->Count(), 2);
+            QCOMPARE(v.ListView1->headerItem()->text(0), "id");
+            QCOMPARE(v.ListView1->headerItem()->text(2), "city");
+            for (int i = 0; i < 3; ++i)
+                headerWidths[i] = v.ListView1->ColumnWidth(i);
+            QCOMPARE(v.ListView1->Item(1).Text(), "1");
+            QCOMPARE(v.ListView1->Item(1).SubItem(1), "Ann");
+            QCOMPARE(v.ListView1->Item(1).SubItem(2), " ");
+            QCOMPARE(v.ListView1->Item(2).SubItem(2), "Lyon");
+            QTest::keyClick(&v, Qt::Key_Escape);
+        });
+        p.ViewData();
+        QVERIFY(!frmViewer::HasInstance());
+        QVERIFY(!gConnTrusted);
+        QVERIFY(!gViewerNoRecords);
+        QCOMPARE(gViewerMode, QString());
+        QVERIFY(headerWidths[0] > 0);
+        QVERIFY(qAbs(headerWidths[1] * 15 - headerWidths[0] * 25) <= 15 * 15); // 15 % and 25 %
+        QVERIFY(qAbs(headerWidths[2] * 15 - headerWidths[0] * 82) <= 15 * 82);
+
+        // A large table: a first part of the rows, more as the list scrolls to its end.
+        select(p, "tbl.Big");
+        gSelectedTable = "Big";
+        QueueModalScript("frmViewer", [&](Form& f) {
+            auto& v = static_cast<frmViewer&>(f);
+            QCOMPARE(v.ListView1->Count(), frmViewer::kRowsAtATime);
+            QVERIFY(v.MoreRows());
+            v.ListView1->verticalScrollBar()->setValue(v.ListView1->verticalScrollBar()->maximum());
+            QCOMPARE(v.ListView1->Count(), 2 * frmViewer::kRowsAtATime);
+            v.FetchRows(frmViewer::kRowsAtATime);
+            QCOMPARE(v.ListView1->Count(), 450);
+            QVERIFY(!v.MoreRows());
+            QCOMPARE(v.ListView1->Item(450).SubItem(1), "n450");
+            Unload(&f);
+        });
+        p.ViewData();
+
+        // An empty table: the message and no window.
+        select(p, "tbl.Empty");
+        gSelectedTable = "Empty";
+        Dialogs::ClearAll();
+        bool shown = false;
+        QueueModalScript("frmViewer", [&](Form& f) {
+            shown = true;
+            Unload(&f);
+        });
+        p.ViewData();
+        QVERIFY(!shown);
+        QVERIFY(gViewerNoRecords);
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes().first().prompt, "Sorry - no records in Table");
+        QVERIFY(!frmViewer::HasInstance());
+        ClearModalScripts();
+    }
+
+    void viewerFailureIsReported() {
+        frmDataServer& p = freshPane();
+        const QString path = shopFile("gone");
+        addFile(p, path);
+        testenv::RunSqlite(path, "DROP TABLE Customers;");
+        gConnTrusted = true;
+        select(p, "tbl.Customers");
+        gSelectedTable = "Customers";
+        p.ViewData();
+        QVERIFY(!frmViewer::HasInstance());
+        QVERIFY(!gConnTrusted);
+        QCOMPARE(testenv::ErrorReports().size(), 1);
+        QVERIFY(testenv::ErrorReports().first().startsWith(
+            "Form Name: frmDataServer\r\nProc Name: mnuShowData_Click #"));
+    }
+};
+
+QTEST_MAIN(TestDataServerPane)
+#include "test_data_server_pane.moc"

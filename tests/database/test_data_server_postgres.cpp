@@ -1,0 +1,318 @@
+// The Data Server pane on a server database (the PostgreSQL fixture's "shop", reached through data
+// sources): a user login and a trusted one (the case-sensitive "dt"/"sys" filters, column order,
+// "Stored Procedures" last with the user's procedures only), a failed login, a dotted data-source
+// name, the viewer's column grid and procedure text, View Data on a server table right after a file
+// was added. Skipped, saying why, only where PostgreSQL is not installed.
+#include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmSQL.h"
+#include "database/DataServerKeys.h"
+#include "database/frmDataServer.h"
+#include "database/frmViewer.h"
+#include "database/mdlConnection.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/Menus.h"
+#include "platform/RichTextBox.h"
+#include "shell/frmMain.h"
+#include "support/CatalogueChecks.h"
+#include "support/EditorFixture.h"
+#include "support/OdbcConfig.h"
+#include "support/PgServer.h"
+#include "support/SqliteFile.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+frmDataServer& freshPane() {
+    frmMain::instance();
+    frmDataServer& p = frmDataServer::instance();
+    for (const char* root : {"SQLServer", "OleDb"}) {
+        Node r = p.tvwTest->Nodes.Item(root);
+        while (r.Children() > 0)
+            p.tvwTest->Nodes.Remove(r.Child());
+    }
+    p.tvwTest->SetSelectedItem(Node());
+    return p;
+}
+
+// "Add New Connection" > "SQL Server", the dialog filled as a user would.
+void addServer(frmDataServer& p, const QString& server, const QString& user, const QString& password,
+               bool trusted) {
+    QueueModalScript("frmDSNLess", [=](Form& f) {
+        auto& d = static_cast<frmDSNLess&>(f);
+        d.optOLEDb->SetValue(true);
+        if (trusted) {
+            d.chkTrusted->SetValue(vbChecked);
+        } else {
+            d.txtUID->SetText(user);
+            d.txtPWD->SetText(password);
+        }
+        d.cboServers->SetText(server);
+        d.cboDatabases->SetText("shop");
+        d.cmdApply->DoClick();
+    });
+    PopupScript::Queue("mnuDB(0)");
+    p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("SQLServer"));
+    p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+}
+
+// The texts of a node's children.
+QStringList childTexts(const Node& node) {
+    QStringList texts;
+    for (Node c = node.Child(); !c.IsNull(); c = c.Next())
+        texts << c.Text();
+    return texts;
+}
+
+const QStringList kTables = {"Dt_Orders", "Sysnotes", "customers", "order_lines", "orders", "regions"};
+
+} // namespace
+
+class TestDataServerPostgres : public QObject {
+    Q_OBJECT
+
+    void requireServer() {
+        if (testenv::pg::Start()) {
+            for (const char* name : {"Shop", "shop.local"})
+                testenv::odbc::AddDataSource(
+                    name, "PostgreSQL Unicode",
+                    {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
+            return;
+        }
+        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
+        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    }
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        testenv::odbc::Init();
+    }
+    void init() {
+        testenv::ResetCase();
+        PopupScript::Clear();
+        mdlConnection::Reset();
+        requireServer();
+    }
+
+    void logins_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("user login") << false;
+        QTest::newRow("trusted login") << true;
+    }
+    void logins() {
+        QFETCH(bool, trusted);
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString login =
+            trusted ? "Trusted.Connection" : testenv::pg::PasswordUser() + "." + testenv::pg::Password();
+        const Node c = p.tvwTest->Nodes.Item("svr.Shop.shop." + login);
+        QCOMPARE(c.Text(), "Shop.shop");
+        QCOMPARE(c.Image(), "dbcylinder");
+        QStringList tables = childTexts(c);
+        QCOMPARE(tables.takeLast(), "Stored Procedures");
+        tables.sort();
+        QCOMPARE(tables, kTables);
+        const Node customers = p.tvwTest->Nodes.Item("tbl.shop.public.customers");
+        QCOMPARE(childTexts(customers), (QStringList{"id", "name", "city", "notes"}));
+        QCOMPARE(p.tvwTest->Nodes.Item("fld.shop.public.customers.city").Image(), "page");
+        QCOMPARE(p.tvwTest->Nodes.Item("tbl.shop.sales.regions").Text(), "regions");
+        const Node list = p.tvwTest->Nodes.Item("spList.Shop.shop." + login);
+        QCOMPARE(list.Image(), "closed");
+        QCOMPARE(list.SelectedImage(), "open");
+        QStringList procedures = childTexts(list);
+        procedures.sort();
+        QCOMPARE(procedures,
+                 (QStringList{"add_one", "dt_helper", "region_count", "sys_helper", "touch_orders"}));
+        QCOMPARE(p.tvwTest->Nodes.Item("sp.add_one").Image(), "item");
+        QVERIFY(!gConnTrusted);
+        QCOMPARE(gConnServer, QString());
+        QCOMPARE(p.CurrentDatabase(), QString());
+        // The same database with the same login again: refused, the tree unchanged.
+        const QStringList before = testenv::NodeRows(*p.tvwTest);
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), before);
+        QCOMPARE(testenv::ErrorReports(),
+                 QStringList{"Form Name: frmDataServer\r\nProc Name: SQLServerTreeDb #35602"});
+    }
+
+    void bothLoginsListTheSameTablesUnderTheirOwnKeys() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
+        addServer(p, "Shop", QString(), QString(), true);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(p.tvwTest->Nodes.Item("tbl.shop.public.customers~2").Parent().Key(),
+                 "svr.Shop.shop.Trusted.Connection");
+        QCOMPARE(p.tvwTest->Nodes.Item("sp.add_one~2").Parent().Key(), "spList.Shop.shop.Trusted.Connection");
+        QCOMPARE(p.tvwTest->Nodes.Item("svr.Shop.shop.Trusted.Connection").Text(),
+                 p.tvwTest->Nodes
+                     .Item("svr.Shop.shop." + testenv::pg::PasswordUser() + "." + testenv::pg::Password())
+                     .Text());
+    }
+
+    void aFailedLoginLeavesTheConnectionWithoutChildren() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), "wrong", false);
+        const Node c = p.tvwTest->Nodes.Item("svr.Shop.shop." + testenv::pg::PasswordUser() + ".wrong");
+        QCOMPARE(c.Children(), 0);
+        const QStringList reports = testenv::ErrorReports();
+        QCOMPARE(reports.size(), 2);
+        QVERIFY(reports[0].startsWith("Form Name: frmDataServer\r\nProc Name: ConnectCurrentServer #"));
+        QVERIFY(reports[1].startsWith("Form Name: frmDataServer\r\nProc Name: SQLServerTreeDb #"));
+        // Connect is offered on it.
+        PopupScript::Clear();
+        PopupScript::Queue(QString());
+        p.tvwTest->SetSelectedItem(c);
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(PopupScript::Log().first().enabledItems, (QStringList{"mnuConnect", "mnuRemove"}));
+    }
+
+    void aDottedServerNameWorksThroughTheNodesData() {
+        frmDataServer& p = freshPane();
+        addServer(p, "shop.local", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const Node table = p.tvwTest->Nodes.Item("tbl.shop.public.customers");
+        QCOMPARE(DataServerKeys::Of(table.Parent()).server, "shop.local");
+        gSelectedTable = "customers";
+        p.tvwTest->SetSelectedItem(table);
+        QStringList titles;
+        QStringList city;
+        QString caption;
+        QueueModalScript("frmViewer", [&](Form& f) {
+            auto& v = static_cast<frmViewer&>(f);
+            caption = v.Caption();
+            for (int c = 0; c < 7; ++c) {
+                titles << v.msfTabCols->TextMatrix(0, c);
+                city << v.msfTabCols->TextMatrix(3, c);
+            }
+            QCOMPARE(v.msfTabCols->Rows(), 5);
+            QCOMPARE(v.msfTabCols->TextMatrix(2, 5), "False");
+            Unload(&f);
+        });
+        p.ViewFields();
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(caption, "Table Viewer - (customers)");
+        QCOMPARE(titles, (QStringList{"Field Name", "Data Type", "Length", "Precision", "Default",
+                                      "Allow Null", "RowGuid"}));
+        QCOMPARE(city.mid(0, 2), (QStringList{"city", "text"}));
+        QVERIFY2(city[4].contains("Paris"), qPrintable(city[4]));
+        QCOMPARE(city.mid(5), (QStringList{"True", "False"}));
+        QCOMPARE(gViewerMode, QString());
+    }
+
+    void procedureTextAndATrustedViewerClearsTheFlag() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", QString(), QString(), true);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("sp.add_one"));
+        QString text;
+        QString caption;
+        bool trustedWhileShown = false;
+        QueueModalScript("frmViewer", [&](Form& f) {
+            auto& v = static_cast<frmViewer&>(f);
+            text = v.rtbSPView->Text();
+            caption = v.Caption();
+            trustedWhileShown = gConnTrusted;
+            QVERIFY(v.rtbSPView->Visible());
+            Unload(&f);
+        });
+        p.tvwTest_DblClick();
+        QCOMPARE(caption, "SProc Viewer - (add_one)");
+        QVERIFY2(text.contains("add_one") && text.contains("SELECT i + 1"), qPrintable(text));
+        QVERIFY(trustedWhileShown);
+        QVERIFY(!gConnTrusted);
+        QCOMPARE(gSelectedTable, "add_one");
+    }
+
+    void sqlSelectOnAServerTableWritesAtTheCaret() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
+        frmEdit* w = testenv::OpenEditor("<body>\r\n\r\n</body>", 8);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        PopupScript::Queue("mnuASPSelect");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.startsWith("<body>\r\n") && text.endsWith("\r\n</body>"), qPrintable(text));
+        QVERIFY2(text.contains("Select * from orders"), qPrintable(text));
+        QVERIFY2(text.contains("Shop") && text.contains(testenv::pg::PasswordUser()), qPrintable(text));
+        QCOMPARE(gConnKind, "sql");
+        QCOMPARE((QStringList{gConnServer, gConnDatabase}), (QStringList{"Shop", "shop"}));
+        testenv::CloseAllEditors();
+    }
+
+    void insertFormOnAServerTableLogsInWithTheNodesLogin_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("user login") << false;
+        QTest::newRow("trusted login") << true;
+    }
+    void insertFormOnAServerTableLogsInWithTheNodesLogin() {
+        QFETCH(bool, trusted);
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
+        frmEdit* w = testenv::OpenEditor("<body>\r\n\r\n</body>", 8);
+        p.optDotNet->SetValue(true);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        PopupScript::Queue("mnuInsert");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString text = w->txtEdit->Text();
+        QVERIFY2(text.contains("Insert into orders (customer_id, total, placed)"), qPrintable(text));
+        QVERIFY2(text.contains(trusted ? "server=Shop;" : "server=Shop;uid=webuser;"), qPrintable(text));
+        testenv::CloseAllEditors();
+    }
+
+    void bindingOnAServerTable() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", QString(), QString(), true);
+        frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
+        p.optDotNet->SetValue(true);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        QStringList seen;
+        QueueModalScript("frmSQL", [&](Form& f) {
+            auto& b = static_cast<frmSQL&>(f);
+            seen << QString::number(b.chkSQL->Value()) << b.cboTables->Text()
+                 << (gDotNetSqlClient ? "SqlClient" : "") << (gConnTrusted ? "trusted" : "") << gDotNetServer;
+            Unload(&f);
+        });
+        PopupScript::Queue("mnuUnderSelect(1)");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(seen, (QStringList{"1", "orders", "SqlClient", "trusted", "Shop"}));
+        QVERIFY(w->txtEdit->Text().startsWith("<script language=\"VB\" Runat=\"server\">\r\n"));
+        QVERIFY(w->txtEdit->Text().endsWith("</script>\r\n<p>old</p>"));
+        testenv::CloseAllEditors();
+    }
+
+    void viewDataOnAServerTableRightAfterAddingAFile() {
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
+        const QString file = testenv::MakeSqliteFile(testenv::MakeFolder("after") + "/other.db",
+                                                     "CREATE TABLE customers (id INTEGER);");
+        Dialogs::QueueAnswer(Dialogs::Answer::Files({file}));
+        p.mnuDB_Click(1);
+        QCOMPARE(gConnKind, "ole");
+        gSqlUserId = "someone";
+        gSqlPassword = "else";
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.customers"));
+        gSelectedTable = "customers";
+        QStringList row;
+        QueueModalScript("frmViewer", [&](Form& f) {
+            auto& v = static_cast<frmViewer&>(f);
+            for (int i = 0; i < 4; ++i)
+                row << v.ListView1->Item(2).SubItem(i);
+            row[0] = v.ListView1->Item(2).Text();
+            Unload(&f);
+        });
+        p.ViewData();
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(row, (QStringList{"2", "Bob", "Lyon", "it's \"quoted\""}));
+    }
+};
+
+QTEST_MAIN(TestDataServerPostgres)
+#include "test_data_server_postgres.moc"
