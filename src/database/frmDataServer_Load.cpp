@@ -18,38 +18,57 @@ namespace {
 // The keys of one fill: a documented key that the tree or this fill already holds gets a suffix.
 class KeyMaker {
 public:
-    explicit KeyMaker(const vb::TreeView& tree) : m_tree(tree) {}
-    QString operator()(const QStringList& parts) {
-        const QString key = Join(parts);
-        QString unique = key;
-        for (int n = 2; m_taken.contains(unique) || m_tree.Nodes.Exists(unique); ++n)
-            unique = key + QStringLiteral("~%1").arg(n);
-        m_taken.insert(unique);
-        return unique;
+    explicit KeyMaker(const vb::TreeView& tree, qsizetype expected = 0) : m_tree(tree) {
+        m_taken.reserve(expected);
     }
+    QString operator()(const QString& key) {
+        if (claim(key)) return key;
+        for (int n = 2;; ++n) {
+            QString unique = key + QStringLiteral("~%1").arg(n);
+            if (claim(unique)) return unique;
+        }
+    }
+    QString operator()(const QStringList& parts) { return (*this)(Join(parts)); }
 
 private:
+    // Whether key was free, in the tree and in this fill; it is taken from now on either way.
+    bool claim(const QString& key) {
+        const qsizetype before = m_taken.size();
+        m_taken.insert(key);
+        return m_taken.size() != before && !m_tree.Nodes.Exists(key);
+    }
     const vb::TreeView& m_tree;
     QSet<QString> m_taken;
 };
 
-// Adds each table under parent with its fields, in two bulk steps a level.
+// Adds each table under parent with its fields, in two bulk steps a level. A field's key is its
+// table's key parts (with "fld" for "tbl") followed by the field's name.
 void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
-               const std::function<QStringList(const mdlCatalogue::TableInfo&)>& tableKey,
-               const std::function<QStringList(const mdlCatalogue::TableInfo&, const QString&)>& fieldKey) {
-    KeyMaker key(tree);
+               const std::function<QStringList(const mdlCatalogue::TableInfo&)>& tableKey) {
+    qsizetype count = tables.size();
+    for (const mdlCatalogue::TableInfo& t : tables)
+        count += t.fields.size();
+    KeyMaker key(tree, count);
+    const vb::NodeImage table("table"), page("page");
     QList<vb::NewNode> tableNodes;
     tableNodes.reserve(tables.size());
-    for (const mdlCatalogue::TableInfo& t : tables)
-        tableNodes.append({key(tableKey(t)), t.name, "table"});
+    QStringList fieldPrefixes;
+    fieldPrefixes.reserve(tables.size());
+    for (const mdlCatalogue::TableInfo& t : tables) {
+        QStringList parts = tableKey(t);
+        tableNodes.append({key(Join(parts)), t.name, table});
+        parts.first() = QStringLiteral("fld");
+        fieldPrefixes.append(Join(parts) + QLatin1Char('.'));
+    }
     QList<vb::Node> added = tree.Nodes.AddChildren(parent, tableNodes);
+    QList<vb::NewNode> fields;
     for (qsizetype i = 0; i < added.size(); ++i) {
         const mdlCatalogue::TableInfo& t = tables[i];
         added[i].SetTag(t.owner);
-        QList<vb::NewNode> fields;
+        fields.clear();
         fields.reserve(t.fields.size());
         for (const mdlCatalogue::FieldInfo& f : t.fields)
-            fields.append({key(fieldKey(t, f.name)), f.name, "page"});
+            fields.append({key(fieldPrefixes[i] + f.name), f.name, page});
         tree.Nodes.AddChildren(added[i], fields);
     }
 }
@@ -76,15 +95,15 @@ void frmDataServer::SQLServerTreeDb() {
             QStringLiteral("Reading the tables of \"%1\"...").arg(database),
             [server, database] {
                 const vb::dmo::Database db = server.Databases(database);
-                db.LoadAllColumns();
+                db.LoadAllColumnNames();
                 QList<mdlCatalogue::TableInfo> list;
                 for (const vb::dmo::Table& t : db.Tables()) {
                     if (mdlCatalogue::LeftOutOfServer(t.Name())) continue;
                     mdlCatalogue::TableInfo info;
                     info.name = t.Name();
                     info.owner = t.Owner();
-                    for (const vb::dmo::Column& col : t.CatalogueColumns())
-                        info.fields.append({col.Name()});
+                    for (const QString& column : t.ColumnNames())
+                        info.fields.append({column});
                     list.append(info);
                 }
                 return list;
@@ -93,14 +112,9 @@ void frmDataServer::SQLServerTreeDb() {
         if (!tables) return;
         {
             vb::ScopedUpdateLock lock(tvwTest);
-            addTables(
-                *tvwTest, connection, *tables,
-                [&](const mdlCatalogue::TableInfo& t) {
-                    return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
-                },
-                [&](const mdlCatalogue::TableInfo& t, const QString& field) {
-                    return QStringList{QStringLiteral("fld"), database, t.owner, t.name, field};
-                });
+            addTables(*tvwTest, connection, *tables, [&](const mdlCatalogue::TableInfo& t) {
+                return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
+            });
             vb::Node list = tvwTest->Nodes.Add(connection, vb::tvwChild,
                                                Join(QStringList{QStringLiteral("spList")} + login),
                                                QStringLiteral("Stored Procedures"), "closed", "open");
@@ -177,17 +191,12 @@ void frmDataServer::TreeDb() {
         const vb::dao::Database database = m_accessDb;
         const auto tables = CatalogueWork::Fetch<QList<mdlCatalogue::TableInfo>>(
             QStringLiteral("Reading the tables of \"%1\"...").arg(title),
-            [database] { return mdlCatalogue::ReadAccessTables(database, true); }, this);
+            [database] { return mdlCatalogue::ReadAccessFieldNames(database); }, this);
         if (!tables) return;
         vb::ScopedUpdateLock lock(tvwTest);
-        addTables(
-            *tvwTest, file, *tables,
-            [](const mdlCatalogue::TableInfo& t) {
-                return QStringList{QStringLiteral("tbl"), t.name};
-            },
-            [](const mdlCatalogue::TableInfo& t, const QString& field) {
-                return QStringList{QStringLiteral("fld"), t.name, field};
-            });
+        addTables(*tvwTest, file, *tables, [](const mdlCatalogue::TableInfo& t) {
+            return QStringList{QStringLiteral("tbl"), t.name};
+        });
         file.EnsureVisible();
         if (!tables->isEmpty()) file.SetExpanded(true);
     });

@@ -220,6 +220,23 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
     return out;
 }
 
+QList<TableInfo> ReadAccessFieldNames(const vb::dao::Database& database) {
+    QList<TableInfo> out;
+    const QList<vb::dao::TableDef> defs = database.TableDefs();
+    const QHash<QString, QStringList> names = database.AllFieldNames();
+    for (const vb::dao::TableDef& t : defs) {
+        if (LeftOutOfAccess(t.Name())) continue;
+        TableInfo info;
+        info.name = t.Name();
+        const QStringList fields = names.value(info.name);
+        info.fields.reserve(fields.size());
+        for (const QString& f : fields)
+            info.fields.append({f});
+        out.append(std::move(info));
+    }
+    return out;
+}
+
 void ReadServerTables(const vb::dmo::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part) {
     QList<TableInfo> tables;

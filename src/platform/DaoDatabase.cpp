@@ -109,98 +109,152 @@ int sqliteSqlType(const QString& declared) {
 }
 
 // SQLite: the engine's own table_info for one table (or all), in one statement through the driver, far
-// quicker than a catalogue call per table. One row per table carries its fields (place, name, declared
-// type, key place) joined by control characters; a name holding one of those is read again field by
-// field.
+// quicker than a catalogue call per table. The rows come a block at a time; a name too long for the
+// block's buffers sends the read back to value by value. No ORDER BY: the engine walks its schema in
+// table order and each table's fields in place order, and the caller orders by place anyway (a sort
+// of every field costs the engine more than the listing).
 QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& table,
                                                QList<odbc::Diagnostic>& error,
                                                const QStringList& among = {}) {
     QHash<QString, QList<ColumnRow>> byTable;
     QHash<QString, int> sqlTypes; // a file declares few types, over and over
-    auto add = [&](const QString& tableName, int cid, const QString& name, const QString& type, int pk) {
+    QString tableName;
+    QList<ColumnRow>* fields = nullptr; // the list of tableName, while its rows come in a row
+    auto add = [&](QStringView tableView, int cid, QString name, QString type, int pk) {
+        if (!fields || tableView != tableName) {
+            tableName = tableView.toString();
+            fields = &byTable[tableName];
+        }
         ColumnRow r;
         r.table = tableName;
-        r.name = name;
+        r.name = std::move(name);
         r.typeName = type.trimmed();
         r.keySequence = pk;
         auto known = sqlTypes.constFind(r.typeName);
         r.sqlType =
             known != sqlTypes.constEnd() ? *known : *sqlTypes.insert(r.typeName, sqliteSqlType(r.typeName));
         r.ordinal = cid + 1;
-        int open = r.typeName.indexOf(QLatin1Char('('));
+        const qsizetype open = r.typeName.indexOf(QLatin1Char('('));
         if (open > 0)
             r.size = r.typeName.mid(open + 1)
                          .section(QLatin1Char(')'), 0, 0)
                          .section(QLatin1Char(','), 0, 0)
                          .toLongLong();
-        byTable[tableName].append(r);
-    };
-    // Field by field: one table's, or every table's when the joined form cannot be read back.
-    auto fieldByField = [&](const QString& sql) {
-        byTable.clear();
-        odbc::Statement s(link.shared_from_this());
-        if (!s.ExecDirect(sql)) {
-            error = s.LastError();
-            return;
-        }
-        while (s.Fetch()) {
-            QString tableName = s.Text(1);
-            int cid = int(s.Integer(2));
-            QString name = s.Text(3);
-            QString type = s.Text(4);
-            add(tableName, cid, name, type, int(s.Integer(5)));
-        }
-        error = s.LastError();
+        fields->append(std::move(r));
     };
     auto literalOf = [](const QString& name) {
         return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) +
                QLatin1Char('\'');
     };
-    // Every table's, or those among the names given.
-    QString which = QStringLiteral("m.type = 'table'");
-    if (!among.isEmpty()) {
-        QStringList literals;
-        for (const QString& name : among)
-            literals.append(literalOf(name));
-        which += QStringLiteral(" AND m.name IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
+    QString sql;
     if (!table.isNull()) {
-        const QString literal = literalOf(table);
-        fieldByField(QStringLiteral("SELECT %1, cid, name, type, pk FROM pragma_table_info(%1) ORDER BY cid")
-                         .arg(literal));
-        return byTable;
+        sql =
+            QStringLiteral("SELECT %1, cid, name, type, pk FROM pragma_table_info(%1)").arg(literalOf(table));
+    } else {
+        // Every table's, or those among the names given.
+        QString which = QStringLiteral("m.type = 'table'");
+        if (!among.isEmpty()) {
+            QStringList literals;
+            for (const QString& name : among)
+                literals.append(literalOf(name));
+            which += QStringLiteral(" AND m.name IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        sql = QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_master m, "
+                             "pragma_table_info(m.name) p WHERE %1")
+                  .arg(which);
     }
-    bool clean = true;
     {
         odbc::Statement s(link.shared_from_this());
-        if (!s.ExecDirect(
-                QStringLiteral(
-                    "SELECT m.name, group_concat(p.cid || char(1) || p.name || char(1) || p.type || "
-                    "char(1) || p.pk, char(2)) FROM sqlite_master m, pragma_table_info(m.name) p "
-                    "WHERE %1 GROUP BY m.rowid ORDER BY m.rowid")
-                    .arg(which))) {
+        if (!s.ExecDirect(sql)) {
             error = s.LastError();
             return byTable;
         }
-        while (clean && s.Fetch()) {
-            const QString tableName = s.Text(1);
-            const QStringList fields = s.Text(2).split(QChar(2));
-            for (const QString& f : fields) {
-                const QStringList parts = f.split(QChar(1));
-                if (parts.size() != 4) {
-                    clean = false;
-                    break;
-                }
-                add(tableName, parts.at(0).toInt(), parts.at(1), parts.at(2), parts.at(3).toInt());
-            }
+        using K = odbc::RowBlocks;
+        odbc::RowBlocks rows(
+            s, {K::TextColumn, K::IntegerColumn, K::TextColumn, K::TextColumn, K::IntegerColumn});
+        while (rows.Next())
+            add(rows.TextView(1), int(rows.Integer(2)), rows.Text(3), rows.Text(4), int(rows.Integer(5)));
+        error = s.LastError();
+        if (!error.isEmpty() || !rows.Truncated()) return byTable;
+    }
+    // Value by value, which takes a name of any length.
+    byTable.clear();
+    fields = nullptr;
+    odbc::Statement s(link.shared_from_this());
+    if (!s.ExecDirect(sql)) {
+        error = s.LastError();
+        return byTable;
+    }
+    while (s.Fetch()) {
+        const QString name = s.Text(1);
+        const int cid = int(s.Integer(2));
+        QString field = s.Text(3);
+        QString type = s.Text(4);
+        add(name, cid, std::move(field), std::move(type), int(s.Integer(5)));
+    }
+    error = s.LastError();
+    return byTable;
+}
+
+// SQLite: every table's field names in place order, in one statement, a block of rows at a time (value
+// by value when a name is too long for the block).
+QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error) {
+    QHash<QString, QList<QPair<qlonglong, QString>>> byTable;
+    QString tableName;
+    QList<QPair<qlonglong, QString>>* fields = nullptr; // the list of tableName, while its rows come in a row
+    auto add = [&](QStringView table, qlonglong cid, QString name) {
+        if (!fields || table != tableName) {
+            tableName = table.toString();
+            fields = &byTable[tableName];
+        }
+        fields->append({cid, std::move(name)});
+    };
+    const QString sql = QStringLiteral("SELECT m.name, p.cid, p.name FROM sqlite_master m, "
+                                       "pragma_table_info(m.name) p WHERE m.type = 'table'");
+    bool truncated = false;
+    {
+        odbc::Statement s(link.shared_from_this());
+        if (!s.ExecDirect(sql)) {
+            error = s.LastError();
+            return {};
+        }
+        using K = odbc::RowBlocks;
+        odbc::RowBlocks rows(s, {K::TextColumn, K::IntegerColumn, K::TextColumn});
+        while (rows.Next())
+            add(rows.TextView(1), rows.Integer(2), rows.Text(3));
+        error = s.LastError();
+        if (!error.isEmpty()) return {};
+        truncated = rows.Truncated();
+    }
+    if (truncated) {
+        byTable.clear();
+        fields = nullptr;
+        odbc::Statement s(link.shared_from_this());
+        if (!s.ExecDirect(sql)) {
+            error = s.LastError();
+            return {};
+        }
+        while (s.Fetch()) {
+            const QString table = s.Text(1);
+            const qlonglong cid = s.Integer(2);
+            add(table, cid, s.Text(3));
         }
         error = s.LastError();
-        if (!error.isEmpty() || clean) return byTable;
+        if (!error.isEmpty()) return {};
     }
-    fieldByField(QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_master m, "
-                                "pragma_table_info(m.name) p WHERE %1 ORDER BY m.rowid, p.cid")
-                     .arg(which));
-    return byTable;
+    QHash<QString, QStringList> names;
+    names.reserve(byTable.size());
+    for (auto it = byTable.begin(); it != byTable.end(); ++it) {
+        auto& list = it.value();
+        auto byPlace = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(list.cbegin(), list.cend(), byPlace))
+            std::stable_sort(list.begin(), list.end(), byPlace);
+        QStringList& out = names[it.key()];
+        out.reserve(list.size());
+        for (auto& f : list)
+            out.append(std::move(f.second));
+    }
+    return names;
 }
 
 [[noreturn]] void raiseCatalogue(const QList<odbc::Diagnostic>& error, const QString& context) {
@@ -494,6 +548,27 @@ TableDef Database::TableDefs(const QString& name) const {
 void Database::LoadAllFields() const {
     if (!d) Raise(errObjectNotSet);
     d->loadAllFields();
+}
+
+QHash<QString, QStringList> Database::AllFieldNames() const {
+    if (!d) Raise(errObjectNotSet);
+    d->loadTables();
+    auto l = d->link();
+    QHash<QString, QStringList> names;
+    if (l->IsSqlite()) {
+        QList<odbc::Diagnostic> error;
+        names = sqliteFieldNames(*l, error);
+        if (!error.isEmpty())
+            raiseCatalogue(error, QStringLiteral("Cannot read the fields of \"%1\"").arg(d->path));
+        return names;
+    }
+    d->loadAllFields();
+    for (const TableDef& t : std::as_const(d->tables)) {
+        QStringList& list = names[t.d->name];
+        for (const Field& f : t.Fields())
+            list.append(f.Name());
+    }
+    return names;
 }
 
 void Database::LoadFields(const QStringList& tables) const {

@@ -12,6 +12,7 @@
 
 #include "platform/AdoRecordset.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,9 @@ public:
     TableDef TableDefs(const QString& name) const; // exact name; error 3265 when missing
     // Fields of every table at once: one catalogue call instead of one per table (tree builders).
     void LoadAllFields() const;
+    // The field names of every table, in field order, by table: one catalogue call that reads nothing
+    // else (listings that show names alone). Fields already read stay as they are.
+    QHash<QString, QStringList> AllFieldNames() const;
     // Fields of the named tables at once (those not read yet), for a listing that goes part by part.
     void LoadFields(const QStringList& tables) const;
     // A recordset on a table (its fields in order, rows as the recordset moves); error 3078 when the

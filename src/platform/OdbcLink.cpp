@@ -559,4 +559,109 @@ QVariant Statement::Value(SQLUSMALLINT column, SQLSMALLINT sqlType) {
     }
 }
 
+// ---- RowBlocks
+
+RowBlocks::RowBlocks(Statement& statement, const QList<Kind>& columns, int width, int rows)
+    : m_statement(statement), m_width(std::max(2, width)), m_rows(SQLULEN(std::max(1, rows))) {
+    if (!statement.Valid()) return;
+    const SQLHSTMT h = statement.Handle();
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, SQLPOINTER(SQL_BIND_BY_COLUMN), 0);
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(m_rows), 0);
+    // A driver may settle on fewer rows a block than asked for.
+    SQLULEN granted = 0;
+    if (SQL_SUCCEEDED(SQLGetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)) && granted > 0)
+        m_rows = std::min(m_rows, granted);
+    m_status.assign(m_rows, SQL_ROW_NOROW);
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, m_status.data(), 0);
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    m_columns.resize(size_t(columns.size()));
+    m_bound = true;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        Buffer& b = m_columns[size_t(i)];
+        b.kind = columns[i];
+        if (b.kind == Skipped) continue;
+        b.indicators.assign(m_rows, SQL_NULL_DATA);
+        SQLRETURN rc;
+        if (b.kind == TextColumn) {
+            b.text.assign(m_rows * size_t(m_width), 0);
+            rc = SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.text.data(),
+                            SQLLEN(sizeof(SQLWCHAR)) * m_width, b.indicators.data());
+        } else {
+            b.numbers.assign(m_rows, 0);
+            rc = SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_SBIGINT, b.numbers.data(), 0, b.indicators.data());
+        }
+        if (!statement.Check(rc)) {
+            m_done = true;
+            return;
+        }
+    }
+}
+
+RowBlocks::~RowBlocks() {
+    if (!m_bound || !m_statement.Valid()) return;
+    const SQLHSTMT h = m_statement.Handle();
+    SQLFreeStmt(h, SQL_UNBIND);
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(1), 0);
+}
+
+bool RowBlocks::fetchBlock() {
+    m_fetched = 0;
+    m_at = 0;
+    std::fill(m_status.begin(), m_status.end(), SQLUSMALLINT(SQL_ROW_NOROW));
+    const SQLRETURN rc = SQLFetchScroll(m_statement.Handle(), SQL_FETCH_NEXT, 0);
+    if (rc == SQL_NO_DATA) {
+        m_statement.Check(rc);
+        return false;
+    }
+    if (!m_statement.Check(rc)) return false;
+    return m_fetched > 0;
+}
+
+bool RowBlocks::Next() {
+    if (m_done) return false;
+    for (;;) {
+        if (m_at + 1 < m_fetched) {
+            ++m_at;
+        } else if (!fetchBlock()) {
+            m_done = true;
+            return false;
+        }
+        const SQLUSMALLINT status = m_status[m_at];
+        if (status == SQL_ROW_ERROR) {
+            m_done = true;
+            return false;
+        }
+        if (status == SQL_ROW_NOROW || status == SQL_ROW_DELETED) continue;
+        // A value cut to the buffer: the row is not read at all.
+        for (const Buffer& b : m_columns) {
+            const SQLLEN n = b.indicators[m_at];
+            if (b.kind == TextColumn && (n == SQL_NO_TOTAL || n >= SQLLEN(sizeof(SQLWCHAR)) * m_width)) {
+                m_truncated = m_done = true;
+                return false;
+            }
+        }
+        return true;
+    }
+}
+
+QStringView RowBlocks::TextView(int column) const {
+    const Buffer& b = m_columns.at(size_t(column - 1));
+    if (b.indicators[m_at] == SQL_NULL_DATA) return {};
+    const SQLWCHAR* text = b.text.data() + m_at * size_t(m_width);
+    // A zero ends the text whatever length the driver reported (some count UTF-8 bytes).
+    qsizetype n = 0;
+    while (n < m_width - 1 && text[n])
+        ++n;
+    return QStringView(reinterpret_cast<const char16_t*>(text), n);
+}
+
+qlonglong RowBlocks::Integer(int column, bool* isNull) const {
+    const Buffer& b = m_columns.at(size_t(column - 1));
+    const bool null = b.indicators[m_at] == SQL_NULL_DATA;
+    if (isNull) *isNull = null;
+    return null ? 0 : qlonglong(b.numbers[m_at]);
+}
+
 } // namespace vb::odbc

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -152,6 +153,46 @@ private:
 // Builds "key=value;" for an ODBC connection string, putting a value in braces when it holds a
 // character that would end it.
 QString OdbcAttribute(const QString& key, const QString& value);
+
+// A result read a block of rows at a time into bound buffers: one driver call a block instead of one
+// a value, for listings of many thousand rows. Text columns hold up to width - 1 units; a longer value
+// marks the read Truncated, and the caller reads the result again value by value. Whole-number
+// columns are read as numbers; skipped ones are not read at all. The statement is left unbound afterwards.
+class RowBlocks {
+public:
+    enum Kind { TextColumn, IntegerColumn, Skipped };
+    RowBlocks(Statement& statement, const QList<Kind>& columns, int width = 256, int rows = 256);
+    ~RowBlocks();
+    RowBlocks(const RowBlocks&) = delete;
+    RowBlocks& operator=(const RowBlocks&) = delete;
+
+    // The next row; false at the end, on failure (the statement's LastError) or on a truncated value.
+    bool Next();
+    bool Truncated() const { return m_truncated; }
+    // Values of the current row, columns counted from 1. A Null reads as a null text or 0.
+    QStringView TextView(int column) const;
+    QString Text(int column) const { return TextView(column).toString(); }
+    qlonglong Integer(int column, bool* isNull = nullptr) const;
+
+private:
+    struct Buffer {
+        Kind kind = TextColumn;
+        std::vector<SQLWCHAR> text;
+        std::vector<SQLBIGINT> numbers;
+        std::vector<SQLLEN> indicators;
+    };
+    bool fetchBlock();
+    Statement& m_statement;
+    int m_width;
+    SQLULEN m_rows;
+    std::vector<Buffer> m_columns;
+    std::vector<SQLUSMALLINT> m_status;
+    SQLULEN m_fetched = 0;
+    SQLULEN m_at = 0;
+    bool m_bound = false;
+    bool m_done = false;
+    bool m_truncated = false;
+};
 
 // Converts the text a driver gives for a column of sqlType into the value the classes hand on.
 QVariant ValueFromText(const QString& text, SQLSMALLINT sqlType);

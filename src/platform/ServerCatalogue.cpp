@@ -40,6 +40,15 @@ bool isNumericType(int sqlType) {
     }
 }
 
+// A table's key in a listing of every table's columns: schema + "\n" + table.
+QString tableKey(QStringView schema, QStringView table) {
+    return schema.toString() + QLatin1Char('\n') + table.toString();
+}
+bool isTableKey(const QString& key, QStringView schema, QStringView table) {
+    return key.size() == schema.size() + 1 + table.size() && key.startsWith(schema) &&
+           key.at(schema.size()) == QLatin1Char('\n') && QStringView(key).mid(schema.size() + 1) == table;
+}
+
 std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int timeout, const QString& what) {
     QList<odbc::Diagnostic> failure;
     auto link = odbc::Link::Connect(data::ServerOdbcString(login), timeout, failure);
@@ -73,6 +82,8 @@ struct TableImpl {
     bool loaded = false;
     bool columnsRead = false;
     QList<Column> columns;
+    bool namesRead = false;
+    QStringList names;
 
     void readColumns() {
         if (!link || !link->Connected())
@@ -91,32 +102,69 @@ struct TableImpl {
         columnsRead = true;
     }
 
-    // The columns the catalogue lists for the patterns, by schema + "\n" + table.
+    // The columns the catalogue lists for the patterns, by schema + "\n" + table. The rows come a block
+    // at a time; a value too long for the block's buffers sends the read back to value by value.
     static void ReadColumns(const std::shared_ptr<odbc::Link>& link, const QString& schemaPattern,
                             const QString& tablePattern, const QString& what,
                             QHash<QString, QList<Column>>& found) {
-        odbc::Statement s(link);
-        if (!s.Columns(schemaPattern, tablePattern)) raiseCall(s.LastError(), what);
-        while (s.Fetch()) {
-            // by position, left to right
-            QString schema = s.Text(2);
-            QString table = s.Text(3);
-            Column c;
-            c.m_name = s.Text(4);
-            int sqlType = int(s.Integer(5));
-            c.m_datatype = s.Text(6).trimmed();
-            qint64 size = s.Integer(7);
-            bool noDigits = true;
-            int digits = int(s.Integer(9, &noDigits));
-            c.m_allowNulls = s.Integer(11) != SQL_NO_NULLS;
-            c.m_default = s.Text(13);
-            c.m_ordinal = int(s.Integer(17));
+        QString key;                   // schema + "\n" + table of the rows coming in a row
+        QList<Column>* list = nullptr; // its list
+        auto add = [&](QStringView schema, QStringView table, Column c, int sqlType, qint64 size,
+                       bool noDigits, int digits) {
+            if (!list || !isTableKey(key, schema, table)) {
+                key = tableKey(schema, table);
+                list = &found[key];
+            }
             c.m_length = size;
             if (isNumericType(sqlType)) {
                 c.m_precision = int(size);
                 c.m_scale = noDigits ? 0 : digits;
             }
-            found[schema + QLatin1Char('\n') + table].append(c);
+            list->append(std::move(c));
+        };
+        {
+            odbc::Statement s(link);
+            if (!s.Columns(schemaPattern, tablePattern)) raiseCall(s.LastError(), what);
+            using K = odbc::RowBlocks;
+            // by position: schema, table, name, SQL type, type name, size, digits, nullable, default, place
+            odbc::RowBlocks rows(s, {K::Skipped, K::TextColumn, K::TextColumn, K::TextColumn,
+                                     K::IntegerColumn, K::TextColumn, K::IntegerColumn, K::Skipped,
+                                     K::IntegerColumn, K::Skipped, K::IntegerColumn, K::Skipped,
+                                     K::TextColumn, K::Skipped, K::Skipped, K::Skipped, K::IntegerColumn});
+            while (rows.Next()) {
+                Column c;
+                c.m_name = rows.Text(4);
+                c.m_datatype = rows.TextView(6).trimmed().toString();
+                bool noDigits = true;
+                const int digits = int(rows.Integer(9, &noDigits));
+                c.m_allowNulls = rows.Integer(11) != SQL_NO_NULLS;
+                c.m_default = rows.Text(13);
+                c.m_ordinal = int(rows.Integer(17));
+                add(rows.TextView(2), rows.TextView(3), std::move(c), int(rows.Integer(5)), rows.Integer(7),
+                    noDigits, digits);
+            }
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+            if (!rows.Truncated()) return;
+        }
+        found.clear();
+        list = nullptr;
+        odbc::Statement s(link);
+        if (!s.Columns(schemaPattern, tablePattern)) raiseCall(s.LastError(), what);
+        while (s.Fetch()) {
+            // by position, left to right
+            const QString schema = s.Text(2);
+            const QString table = s.Text(3);
+            Column c;
+            c.m_name = s.Text(4);
+            const int sqlType = int(s.Integer(5));
+            c.m_datatype = s.Text(6).trimmed();
+            const qint64 size = s.Integer(7);
+            bool noDigits = true;
+            const int digits = int(s.Integer(9, &noDigits));
+            c.m_allowNulls = s.Integer(11) != SQL_NO_NULLS;
+            c.m_default = s.Text(13);
+            c.m_ordinal = int(s.Integer(17));
+            add(schema, table, std::move(c), sqlType, size, noDigits, digits);
         }
         if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
     }
@@ -224,6 +272,57 @@ struct DatabaseImpl {
         }
     }
 
+    void loadAllColumnNames() {
+        loadTables();
+        // Through the generic listing: the names then come from the columns read.
+        auto fromColumns = [this] {
+            loadAllColumns();
+            for (const Table& t : std::as_const(tables))
+                t.d->namesRead = false;
+        };
+        if (!link->IsPostgres()) return fromColumns();
+        // The server's own catalogue, straight: its generic column listing works out types and sizes
+        // for every column, which costs many times what the names alone do.
+        const QString what = QStringLiteral("Cannot read the columns of \"%1\"").arg(name);
+        QHash<QString, QList<QPair<qlonglong, QString>>> found;
+        {
+            odbc::Statement s(link);
+            if (!s.ExecDirect(QStringLiteral("SELECT n.nspname, c.relname, a.attnum, a.attname "
+                                             "FROM pg_catalog.pg_attribute a "
+                                             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
+                                             "AND NOT a.attisdropped")))
+                raiseCall(s.LastError(), what);
+            using K = odbc::RowBlocks;
+            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::IntegerColumn, K::TextColumn});
+            QString key;
+            QList<QPair<qlonglong, QString>>* list = nullptr;
+            while (rows.Next()) {
+                const QStringView schema = rows.TextView(1), table = rows.TextView(2);
+                if (!list || !isTableKey(key, schema, table)) {
+                    key = tableKey(schema, table);
+                    list = &found[key];
+                }
+                list->append({rows.Integer(3), rows.Text(4)});
+            }
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+            // A name longer than the server allows by default: the generic listing takes it.
+            if (rows.Truncated()) return fromColumns();
+        }
+        for (const Table& t : tables) {
+            QList<QPair<qlonglong, QString>> columns =
+                found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
+            std::sort(columns.begin(), columns.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            t.d->names.clear();
+            t.d->names.reserve(columns.size());
+            for (const auto& c : std::as_const(columns))
+                t.d->names.append(c.second);
+            t.d->namesRead = true;
+        }
+    }
+
     bool knowsProcedures() {
         return link && link->Connected() && link->Supports(SQL_API_SQLPROCEDURES) &&
                link->InfoText(SQL_PROCEDURES) == QLatin1String("Y");
@@ -279,6 +378,17 @@ QList<Column> Table::CatalogueColumns() const {
     if (!d) return {};
     if (!d->columnsRead) d->readColumns();
     return d->columns;
+}
+
+QStringList Table::ColumnNames() const {
+    if (!d) return {};
+    if (!d->namesRead) {
+        d->names.clear();
+        for (const Column& c : CatalogueColumns())
+            d->names.append(c.Name());
+        d->namesRead = true;
+    }
+    return d->names;
 }
 
 Column Table::Columns(const QString& name) const {
@@ -340,6 +450,10 @@ StoredProcedure Database::StoredProcedures(const QString& name) const {
 
 void Database::LoadAllColumns() const {
     if (d) d->loadAllColumns();
+}
+
+void Database::LoadAllColumnNames() const {
+    if (d) d->loadAllColumnNames();
 }
 
 // ---- StoredProcedure ----

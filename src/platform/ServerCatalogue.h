@@ -65,6 +65,8 @@ public:
     // The columns as the catalogue lists them (name, type, length, precision, default, nullability),
     // without asking for the key and identity flags: for listings of every table at once.
     QList<Column> CatalogueColumns() const;
+    // The column names alone, in column order (what a listing of every table shows).
+    QStringList ColumnNames() const;
 
 private:
     friend struct DatabaseImpl;
@@ -116,6 +118,8 @@ public:
     StoredProcedure StoredProcedures(const QString& name) const;
     // Reads the columns of every table in one catalogue call, so that CatalogueColumns asks nothing more.
     void LoadAllColumns() const;
+    // Reads the column names of every table in one query, so that ColumnNames asks nothing more.
+    void LoadAllColumnNames() const;
 
 private:
     friend class SQLServer;

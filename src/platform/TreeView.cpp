@@ -249,12 +249,29 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     TreeView& tree = *m_tree;
     TreeNodeData& p = parent.live();
     if (p.tree != m_tree) Raise(errElementNotFound);
+    // A fill shows few pictures over and over: each is checked and looked up once.
+    struct Picture {
+        NodeImage image;
+        QIcon icon;
+    };
+    QList<Picture> pictures;
+    auto pictureOf = [&](const NodeImage& image) -> const Picture& {
+        for (const Picture& known : pictures)
+            if (known.image.Key() == image.Key() && known.image.Index() == image.Index()) return known;
+        tree.checkImage(image);
+        pictures.append({image, tree.iconOf(image)});
+        return pictures.last();
+    };
     QSet<QString> keys;
+    keys.reserve(children.size());
     for (const NewNode& c : children) {
-        if (!c.key.isEmpty() && (tree.m_keys.contains(c.key) || keys.contains(c.key))) Raise(errKeyNotUnique);
-        keys.insert(c.key);
-        tree.checkImage(c.image);
-        tree.checkImage(c.selectedImage);
+        if (!c.key.isEmpty()) {
+            const qsizetype before = keys.size();
+            keys.insert(c.key);
+            if (keys.size() == before || tree.m_keys.contains(c.key)) Raise(errKeyNotUnique);
+        }
+        pictureOf(c.image);
+        pictureOf(c.selectedImage);
     }
     QList<Node> added;
     added.reserve(children.size());
@@ -276,11 +293,11 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
         auto* item = new TreeViewItem(data);
         data->item = item;
         item->setText(0, c.text);
-        if (!c.image.IsNone()) item->setIcon(0, tree.iconOf(c.image));
+        if (!c.image.IsNone()) item->setIcon(0, pictureOf(c.image).icon);
         items.append(item);
-        tree.m_nodes.append(data);
         if (!c.key.isEmpty()) tree.m_keys.insert(c.key, data.get());
         added.append(Node(data));
+        tree.m_nodes.append(std::move(data));
     }
     p.item->addChildren(items);
     return added;
