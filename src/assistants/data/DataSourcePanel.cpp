@@ -142,20 +142,18 @@ void DataSourcePanel::GetSqlServerTables() {
 
 void DataSourcePanel::GetTables() {
     mdlCatalogue::Settings settings = mdlCatalogue::Settings().HourglassOn(m_form);
-    if (m_kind == Kind::DataList) settings.NoSelection();
+    // The DataList's list chooses no table and reports a file it cannot open itself.
+    if (m_kind == Kind::DataList) settings.NoSelection().Report(QStringLiteral("GetAccessTables"));
     mdlCatalogue::GetAccessTables(*cboTables, settings);
 }
 
 void DataSourcePanel::cmdChooseTable_Click() {
     m_databaseName = cboDatabases->Text();
     if (m_kind == Kind::DataList) {
-        // Failures of either listing are reported, the Access one included.
-        HTMLModule::Trap(caller(QStringLiteral("cmdChooseTable_Click")), [this] {
-            if (cboDB->Text() != kSqlServer)
-                GetTables();
-            else
-                GetSqlServerTables();
-        });
+        if (cboDB->Text() != kSqlServer)
+            GetTables();
+        else
+            GetSqlServerTables();
         return;
     }
     gPickedAccessDb = cboDatabases->Text();
@@ -199,15 +197,10 @@ void DataSourcePanel::SQLServerTreeDb() {
 
 void DataSourcePanel::cmdApplyDSNLess_Click() {
     HTMLModule::Trap(caller(QStringLiteral("cmdApplyDSNLess_Click")), [this] {
+        // The generated code targets one kind of classes: the other flag is cleared.
         const bool sql = cboDB->Text() == kSqlServer;
-        if (m_kind == Kind::DataGrid) {
-            gDotNetSqlClient = sql;
-            gDotNetOleDb = !sql;
-        } else if (sql) {
-            gDotNetSqlClient = true;
-        } else {
-            gDotNetOleDb = true;
-        }
+        gDotNetSqlClient = sql;
+        gDotNetOleDb = !sql;
         if (sql)
             SQLServerTreeDb();
         else
