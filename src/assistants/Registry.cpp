@@ -14,6 +14,7 @@
 #include "assistants/data/frmDataList.h"
 #include "assistants/data/frmDropDown.h"
 #include "assistants/data/frmInsert.h"
+#include "assistants/data/frmSQL.h"
 #include "assistants/data/frmSyntax.h"
 #include "assistants/forms/frmContents.h"
 #include "assistants/forms/frmFieldTabs.h"
@@ -70,6 +71,8 @@ const std::vector<Entry>& Entries() {
         {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kNoApply},
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
+        {"frmSQL", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply},
+        {"frmSQL.Delete", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply, frmSQL::DeleteStatement},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- forms
         {"frmContents", Instance<frmContents>, Opens::Modeless},

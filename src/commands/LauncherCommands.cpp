@@ -5,6 +5,7 @@
 
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
+#include "database/mdlConnection.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
@@ -73,4 +74,9 @@ void LauncherCommands::mnuPick_Click() {
 
 void LauncherCommands::mnuSafe_Click() {
     OpenAssistant(QStringLiteral("frmSafe"));
+}
+
+void LauncherCommands::ShowSqlBuilder() {
+    gSqlStandAlone = true;
+    OpenAssistant(QStringLiteral("frmSQL"));
 }

@@ -20,6 +20,8 @@ public:
     void mnuFormatAssistant_Click();
     void mnuPick_Click();
     void mnuSafe_Click();
+    // The SELECT builder on its own, without the ADO assistant.
+    void ShowSqlBuilder();
 
 protected:
     ~LauncherCommands() = default;

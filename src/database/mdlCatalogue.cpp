@@ -509,12 +509,22 @@ bool ConnectCurrentServer(ServerObjects& objects, const CurrentConnection& set, 
         databaseName = set.strDatabaseProp;
     }
     vb::dmo::SQLServer server = objects.server;
-    try {
-        return CatalogueWork::Run(
+    bool connected = false;
+    auto body = [&] {
+        connected = CatalogueWork::Run(
             connecting(name), [=] { login(server, trusted, name, user, password); }, settings.hourglassOn);
+    };
+    if (!settings.report.isEmpty()) {
+        // The refusal is reported with the driver's words rather than left to show as an empty list.
+        reported(settings.report, body);
+        return connected;
+    }
+    try {
+        body();
     } catch (const vb::VbError&) {
         return false;
     }
+    return connected;
 }
 
 bool DoConnection(ServerObjects& objects, const QString& databaseName) {
@@ -575,21 +585,27 @@ void GetFields(const FieldLists& lists, const vb::dao::Database& database, const
             QStringList names;
         };
         const bool leaveOut = settings.leaveOutKeys;
+        const bool keepRecordset = keep != nullptr;
         const auto found = CatalogueWork::Fetch<Found>(
             QStringLiteral("Reading the fields of \"%1\"...").arg(table),
             [=] {
+                // The names come from the catalogue; the recordset is only kept for the caller.
                 Found f;
-                f.recordset = database.OpenRecordset(table);
-                const QStringList names = f.recordset.FieldNames();
-                if (!leaveOut) {
-                    f.names = names;
-                    return f;
+                if (keepRecordset) f.recordset = database.OpenRecordset(table);
+                bool found = false;
+                for (const vb::dao::TableDef& t : database.TableDefs()) {
+                    if (found || t.Name().compare(table, Qt::CaseInsensitive) != 0) continue;
+                    found = true;
+                    for (const vb::dao::Field& field : t.Fields())
+                        if (!leaveOut || !(field.Attributes() & vb::dao::dbAutoIncrField))
+                            f.names.append(field.Name());
                 }
-                for (const vb::dao::TableDef& t : database.TableDefs())
-                    if (t.Name().compare(table, Qt::CaseInsensitive) == 0)
-                        for (const QString& name : names)
-                            if (!(t.Fields(name).Attributes() & vb::dao::dbAutoIncrField))
-                                f.names.append(name);
+                if (!found)
+                    vb::Raise(
+                        vb::data::daoErrNoInputTable,
+                        QStringLiteral("The database engine cannot find the input table or query '%1' in "
+                                       "\"%2\".")
+                            .arg(table, database.Name()));
                 return f;
             },
             settings.hourglassOn);
@@ -689,10 +705,10 @@ void SQLServerTableTree(vb::TreeView& tree, List tables, ServerObjects& objects,
 bool IsPrimaryKey(const vb::dao::Database& database, const vb::dao::Field& field, const Settings& settings) {
     bool inKey = false;
     reported(settings.report, [&] {
-        inKey = database.TableDefs(field.SourceTable())
-                    .Indexes(QStringLiteral("PrimaryKey"))
-                    .Fields()
-                    .contains(field.Name(), Qt::CaseSensitive);
+        // A table without a key has no key field; the key's columns are compared by their exact names.
+        for (const vb::dao::Index& index : database.TableDefs(field.SourceTable()).Indexes())
+            if (index.Name() == QLatin1String("PrimaryKey"))
+                inKey = index.FieldNames().contains(field.Name());
     });
     return inKey;
 }

@@ -31,6 +31,7 @@ QString gSelectedTable;
 QString gCurrentRsName;
 QString gDataServerTable;
 bool gSqlDeleteMode = false;
+bool gSqlStandAlone = false;
 
 namespace mdlConnection {
 
@@ -49,6 +50,7 @@ void Reset() {
     gDotNetSqlClient = false;
     gDotNetOleDb = false;
     gSqlDeleteMode = false;
+    gSqlStandAlone = false;
     gGridSorting = false;
     gGridSortAndPage = false;
 }

@@ -63,8 +63,10 @@ extern QString gSelectedTable;
 extern QString gCurrentRsName;
 extern QString gDataServerTable;
 
-// The SELECT builder was opened for a DELETE statement (set once, never cleared while the program runs).
+// The SELECT builder was opened for a DELETE statement, or from the command bar without the ADO
+// assistant; both are cleared when the builder closes.
 extern bool gSqlDeleteMode;
+extern bool gSqlStandAlone;
 
 namespace mdlConnection {
 

@@ -41,8 +41,10 @@ bool refusedStatement(const QList<DriverMessage>& messages) {
 
 bool lostConnection(const QList<DriverMessage>& messages) {
     return anyState(messages, [](const DriverMessage& m) {
-        return m.state == QLatin1String("08S01") || m.state == QLatin1String("08003") ||
-               m.state == QLatin1String("08007");
+        // The connection exception class, and the server ending the session itself (an administrator's
+        // or a crash shutdown), which the PostgreSQL driver reports instead when the session is killed.
+        return m.state.startsWith(QLatin1String("08")) || m.state == QLatin1String("57P01") ||
+               m.state == QLatin1String("57P02");
     });
 }
 

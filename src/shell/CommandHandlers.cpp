@@ -67,6 +67,8 @@ void RegisterCommandHandlers() {
     main0(QStringLiteral("frmMain.mnuCnvrt"), &frmMain::mnuCnvrt_Click);
     main0(QStringLiteral("frmMain.mnuTxtToHTML"), &frmMain::mnuTxtToHTML_Click);
     Register(QStringLiteral("frmFind.doFindNext"), [](int) { frmFind::instance().doFindNext(); });
+    // Tools
+    main0(QStringLiteral("frmMain.ShowSqlBuilder"), &frmMain::ShowSqlBuilder);
     // Format
     Register(QStringLiteral("mdlTree.WrapBlockquote"), [](int) { mdlTree::WrapBlockquote(); });
     Register(QStringLiteral("mdlTree.DoAspNetNode"), [](int tool) { AspNetTools::RunNode(tool); });

@@ -4,6 +4,10 @@
 
 namespace ScriptStrings {
 
+QString SqlText(const QString& expression) {
+    return QStringLiteral("Replace(") + expression + QStringLiteral(", \"'\", \"''\")");
+}
+
 QString Escape(const QString& text) {
     QString out = text;
     return out.replace(QLatin1Char('"'), QStringLiteral("\"\""));

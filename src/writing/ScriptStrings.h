@@ -17,6 +17,10 @@ QString JoinLines(const QString& text);
 // Both: the quotes doubled, then the lines joined.
 QString Contents(const QString& text);
 
+// A script expression whose value goes between the apostrophes of a SQL text literal, as the page
+// computes it: Replace(expression, "'", "''"), so that an apostrophe in the value cannot end the literal.
+QString SqlText(const QString& expression);
+
 // The text as the contents of a JavaScript string literal between quote characters (' or "): a
 // backslash, the quote and line breaks are escaped.
 QString JsContents(const QString& text, QChar quote);

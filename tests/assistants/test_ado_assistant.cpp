@@ -481,6 +481,7 @@ private slots:
         testenv::OpenEditor();
         QStringList opened;
         frmMain::instance().AssistantOpeners.insert("frmSQL", [&] { opened << "frmSQL"; });
+        frmMain::instance().AssistantOpeners.insert("frmSQL.Delete", [&] { opened << "frmSQL.Delete"; });
         frmMain::instance().AssistantOpeners.insert("frmInsert", [&] { opened << "frmInsert"; });
         frmADOConnect& d = openAssistant();
         d.txtPWD->SetText("pw");
@@ -499,9 +500,9 @@ private slots:
         QCOMPARE(d.rtbSQL->Text(), QString("Delete * from "));
         QVERIFY(d.chkNone->Value());
         QVERIFY(!d.chkDelete->Enabled());
-        QVERIFY(gSqlDeleteMode);
         d.cmdInsert->DoClick();
-        QCOMPARE(opened, (QStringList{"frmSQL", "frmSQL", "frmInsert"}));
+        // Delete mode itself is the builder's preset (the builder's own tests drive it).
+        QCOMPARE(opened, (QStringList{"frmSQL", "frmSQL.Delete", "frmInsert"}));
         frmMain::instance().AssistantOpeners.clear();
     }
 

@@ -5,12 +5,17 @@
 #include "assistants/data/frmDataGrid.h"
 #include "assistants/data/frmDataList.h"
 #include "assistants/data/frmDropDown.h"
+#include "assistants/forms/frmContents.h"
 #include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
+#include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
+#include "platform/Screen.h"
 #include "shell/frmMain.h"
+#include "support/CatalogueChecks.h"
+#include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
 #include "support/SqliteFile.h"
@@ -30,6 +35,13 @@ QString crlf(QString s) {
 
 RichTextBox& editorText(frmEdit* edit) {
     return *edit->txtEdit;
+}
+
+// The data-source panel of the dialog named form, loaded.
+DataSourcePanel& panelOf(const QString& form) {
+    if (form == QLatin1String("frmDataGrid")) return *frmDataGrid::instance().panel;
+    if (form == QLatin1String("frmDropDown")) return *frmDropDown::instance().panel;
+    return *frmDataList::instance().panel;
 }
 
 } // namespace
@@ -61,6 +73,7 @@ private slots:
         frmDataGrid::UnloadDefault();
         frmDataList::UnloadDefault();
         frmDropDown::UnloadDefault();
+        frmContents::UnloadDefault();
         frmMain::instance().AssistantOpeners.clear();
         testenv::CloseAllEditors();
     }
@@ -159,6 +172,42 @@ private slots:
         QVERIFY(!frmDropDown::HasInstance());
     }
 
+    // After Apply the creator hands the focus to the form contents assistant when that is shown, else
+    // to the editor; the editor has the focus when the creator is opened.
+    void selectListFocusAfterApply_data() {
+        QTest::addColumn<bool>("contentsShown");
+        QTest::newRow("form contents assistant shown") << true;
+        QTest::newRow("form contents assistant hidden") << false;
+    }
+    void selectListFocusAfterApply() {
+        QFETCH(bool, contentsShown);
+        frmEdit* edit = testenv::OpenEditor(QStringLiteral("ab"), 1);
+        frmMain::instance().DispatchCommandTool(QStringLiteral("miFormContentsAssistant"));
+        frmContents& contents = frmContents::instance();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&contents));
+        if (!contentsShown) contents.Hide();
+        frmMain::instance().activateWindow();
+        editorText(edit).SetFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editorText(edit).view());
+        QueueModalScript(QStringLiteral("frmDropDown"), [](Form& f) {
+            auto& d = static_cast<frmDropDown&>(f);
+            d.txtID->SetText(QStringLiteral("size"));
+            d.txtItem->SetText(QStringLiteral("S"));
+            d.cmdAdd->DoClick();
+            d.cmdCreate->DoClick();
+        });
+        frmMain::instance().DispatchCommandTool(QStringLiteral("miSelectList"));
+        QVERIFY(!frmDropDown::HasInstance());
+        QCOMPARE(editorText(edit).Text(),
+                 crlf("a<select name=\"size\">\n\t<option value=\"S\" SELECTED>S</option>\n</select>\nb"));
+        if (contentsShown) {
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&contents));
+        } else {
+            QTRY_COMPARE(QApplication::focusWidget(), editorText(edit).view());
+            QVERIFY(!contents.isVisible());
+        }
+    }
+
     // ---- DataGrid
 
     // The panel on a real SQLite file: Get Tables lists the tables, the data Apply builds the "Data
@@ -218,19 +267,94 @@ private slots:
         QCOMPARE(g.Label25->Caption(), QString());
     }
 
-    void dataGridRightsMessage() {
+    // Each edit of the DataGrid's table box adds its text to the DataMember list: every key typed, not
+    // a pick from the list.
+    void dataGridTableEditsFillDataMember() {
+        frmDataGrid& g = frmDataGrid::instance();
+        g.panel->cboDatabases->SetText(m_db);
+        g.panel->cmdChooseTable->DoClick();
+        g.cboDataMember->Clear();
+        g.panel->cboTables->SetListIndex(1);
+        QCOMPARE(g.cboDataMember->ListCount(), 0);
+        g.panel->cboTables->lineEdit()->clear();
+        QTest::keyClicks(g.panel->cboTables->lineEdit(), QStringLiteral("It"));
+        QCOMPARE(testenv::Entries(*g.cboDataMember),
+                 (QStringList{QStringLiteral("I"), QStringLiteral("It")}));
+    }
+
+    // DB Name: the picked file's path relative to the document's folder (the full path with no editor
+    // window, and with the message for a document never saved); the DataGrid and the select list then
+    // list its tables and choose the first, the DataList does not.
+    void dbNamePicksAFile_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("DataGrid, saved document") << "frmDataGrid"
+                                                  << "saved" << true << true;
+        QTest::newRow("select list, no editor") << "frmDropDown"
+                                                << "none" << false << true;
+        QTest::newRow("DataList, saved document") << "frmDataList"
+                                                  << "saved" << true << false;
+        QTest::newRow("DataGrid, never saved") << "frmDataGrid"
+                                               << "unsaved" << false << true;
+    }
+    void dbNamePicksAFile() {
+        QFETCH(QString, form);
+        QFETCH(QString, document);
+        QFETCH(bool, relative);
+        QFETCH(bool, listed);
+        if (document != QLatin1String("none")) {
+            frmEdit* edit = testenv::OpenEditor(QStringLiteral("x"));
+            if (document == QLatin1String("saved"))
+                editorText(edit).FileName = m_dir.filePath(QStringLiteral("page.aspx"));
+        }
+        DataSourcePanel& p = panelOf(form);
+        Dialogs::QueueAnswer(Dialogs::Answer::Files({m_db}));
+        p.cmdBrowse->DoClick();
+        const QString path = relative ? QStringLiteral("./shop.db") : m_db;
+        QCOMPARE(gPickedAccessDb, path);
+        QCOMPARE(p.cboDatabases->Text(), path);
+        if (document == QLatin1String("unsaved"))
+            QVERIFY(testenv::ShowedOneMessageBox(
+                QStringLiteral("File must be saved to correctly evaluate the relative path"), App().Title,
+                vbOKOnly));
+        else
+            QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(testenv::Entries(*p.cboTables),
+                 listed ? (QStringList{QStringLiteral("Items"), QStringLiteral("Orders")}) : QStringList{});
+        QCOMPARE(p.cboTables->ListIndex(), listed ? 0 : -1);
+        QCOMPARE(ActiveHourglassCount(), 0);
+    }
+
+    // Get Tables on a file picked with DB Name that is no database: the rights message in each dialog
+    // (DB Name itself stays silent), the tables box as it was.
+    void rightsMessage_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("DataGrid") << "frmDataGrid";
+        QTest::newRow("select list") << "frmDropDown";
+        QTest::newRow("DataList") << "frmDataList";
+    }
+    void rightsMessage() {
+        QFETCH(QString, form);
         const QString notDb = m_dir.filePath(QStringLiteral("note.txt"));
         QFile f(notDb);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a database at all");
         f.close();
-        frmDataGrid& g = frmDataGrid::instance();
-        g.panel->cboDatabases->SetText(notDb);
-        g.panel->cmdChooseTable->DoClick();
-        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
-        QCOMPARE(Dialogs::MessageBoxes().at(0).prompt,
-                 QStringLiteral("Make sure you have rights to access the selected Database"));
-        QCOMPARE(g.panel->cboTables->ListCount(), 0);
+        DataSourcePanel& p = panelOf(form);
+        p.cboTables->AddItem(QStringLiteral("Earlier"));
+        Dialogs::QueueAnswer(Dialogs::Answer::Files({notDb}));
+        p.cmdBrowse->DoClick();
+        QCOMPARE(p.cboDatabases->Text(), notDb);
+        QCOMPARE(gPickedAccessDb, notDb);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        p.cmdChooseTable->DoClick();
+        QVERIFY(testenv::ShowedOneMessageBox(
+            QStringLiteral("Make sure you have rights to access the selected Database"), App().Title,
+            vbOKOnly));
+        QCOMPARE(testenv::Entries(*p.cboTables), QStringList{QStringLiteral("Earlier")});
+        QCOMPARE(ActiveHourglassCount(), 0);
     }
 
     // Dialog state: option colours at load, white shown in black, the sort warning, the paging frame.

@@ -7,12 +7,14 @@
 #include "database/mdlCatalogue.h"
 #include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
+#include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
+#include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
 #include "support/PgServer.h"
@@ -584,13 +586,14 @@ private slots:
         QCOMPARE(ActiveHourglassCount(), 0);
     }
 
-    // A file that cannot be opened is reported with the routine's name; the lists and tree stay.
+    // A file that cannot be opened: Get Tables gives the rights message, the tree is reported with its
+    // routine's name; the lists and the tree stay as they were, the pointer normal.
     void unreadableFile_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("getTables");
         QTest::addColumn<QString>("report");
-        QTest::newRow("Get Tables, no such file") << "nowhere/gone.db" << true << "GetAccessTables #3044";
-        QTest::newRow("Get Tables, not a database") << "note.txt" << true << "GetAccessTables #3343";
+        QTest::newRow("Get Tables, no such file") << "nowhere/gone.db" << true << "";
+        QTest::newRow("Get Tables, not a database") << "note.txt" << true << "";
         QTest::newRow("Apply, no such file") << "nowhere/gone.db" << false << "DoAccessTree #3044";
         QTest::newRow("Apply, not a database") << "note.txt" << false << "DoAccessTree #3343";
     }
@@ -610,11 +613,14 @@ private slots:
         l.panel->cboTables->SetText("Items");
         l.panel->cboDatabases->SetText(path);
         gPickedAccessDb = path;
-        if (getTables)
+        if (getTables) {
             l.panel->cmdChooseTable->DoClick();
-        else
+            QVERIFY(testenv::ShowedOneMessageBox("Make sure you have rights to access the selected Database",
+                                                 App().Title, vbOKOnly));
+        } else {
             l.panel->cmdApplyDSNLess->DoClick();
-        QCOMPARE(testenv::ErrorReports(), QStringList{report});
+            QCOMPARE(testenv::ErrorReports(), QStringList{report});
+        }
         QCOMPARE(testenv::Entries(*l.panel->cboTables), QStringList{"Earlier"});
         QCOMPARE(l.tvColumns->Nodes.Count(), 0);
         QCOMPARE(ActiveHourglassCount(), 0);

@@ -295,13 +295,13 @@ private slots:
         QVERIFY(mdlCatalogue::IsPrimaryKey(*db, field("Customers", "ID"), s));
         QVERIFY(!mdlCatalogue::IsPrimaryKey(*db, field("Customers", "Name"), s));
         QVERIFY(mdlCatalogue::IsPrimaryKey(*db, field("Order Details", "LineNo"), s));
-        // The name anywhere in the index's text: "ID" is inside "OrderID".
-        QVERIFY(mdlCatalogue::IsPrimaryKey(*db, field("Orders", "ID"), s));
-        QVERIFY(testenv::ErrorReports().isEmpty());
-        // A table without a primary key: reported each time, False.
+        // Exact names: "ID" is not a key column of Orders just because the key "OrderID" contains it.
+        QVERIFY(!mdlCatalogue::IsPrimaryKey(*db, field("Orders", "ID"), s));
+        QVERIFY(mdlCatalogue::IsPrimaryKey(*db, field("Orders", "OrderID"), s));
+        // A table without a primary key has no key field, and that is no failure.
         QVERIFY(!mdlCatalogue::IsPrimaryKey(*db, field("Notes", "Body"), s));
         QVERIFY(!mdlCatalogue::IsPrimaryKey(*db, field("Notes", "Author"), s));
-        QCOMPARE(testenv::ErrorReports(), (QStringList{"IsPrimaryKey #3265", "IsPrimaryKey #3265"}));
+        QVERIFY(testenv::ErrorReports().isEmpty());
     }
 
     // A tree read part by part: every table once, in order, each with its fields.

@@ -73,6 +73,28 @@ private slots:
     }
     void cleanupTestCase() { testenv::pg::Stop(); }
 
+    void catalogueFailureNumbers_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("number");
+        const int lost = data::dmoErrNotConnected, failed = data::dmoErrDriverFailed;
+        QTest::newRow("communication link failure") << "08S01" << lost;
+        QTest::newRow("connection does not exist") << "08003" << lost;
+        QTest::newRow("connection failure") << "08006" << lost;
+        QTest::newRow("session ended by the administrator") << "57P01" << lost;
+        QTest::newRow("session ended by a crash") << "57P02" << lost;
+        QTest::newRow("a statement the server refused") << "42601" << failed;
+        QTest::newRow("a general error") << "HY000" << failed;
+    }
+    void catalogueFailureNumbers() {
+        // A catalogue call whose connection went away gets the number the dialogs log in again on.
+        QFETCH(QString, state);
+        QFETCH(int, number);
+        const QList<data::DriverMessage> messages{{state, 1, "text"}};
+        QCOMPARE(data::ErrorNumberFor(data::Family::Dmo, messages, data::dmoErrDriverFailed), number);
+        QCOMPARE(data::ErrorNumberFor(data::Family::Dmo, messages, data::dmoErrLoginFailed),
+                 int(data::dmoErrLoginFailed));
+    }
+
     void availableServers() {
         const QStringList drivers = odbc::InstalledDrivers();
         QVERIFY2(drivers.contains(QLatin1String("SQLite3")) &&

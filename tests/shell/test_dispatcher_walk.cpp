@@ -11,9 +11,7 @@
 namespace {
 
 // Handlers the table names that nothing registers yet; their tools do nothing until they are built.
-const QStringList kNotBuiltYet = {
-    QStringLiteral("frmMain.ShowSqlBuilder"),
-};
+const QStringList kNotBuiltYet = {};
 
 // Built handlers that no row names: run by name from the code that calls them.
 const QStringList kNamedCallers = {

@@ -1,7 +1,8 @@
-// A small evaluator for the string expressions that generated VB.NET and VBScript code builds: string
-// literals (with "" for a quote), "&", " _" line continuations, Replace(text, find, with), CLng(text) and
-// names such as txtName.Text or e.Item.Cells(1).Text, whose values the test gives. Tests run what the
-// generators write (an UPDATE statement) on a real database with chosen values.
+// The string expressions that generated VB.NET and VBScript code builds (string literals with "" for a
+// quote, "&", " _" line continuations, Replace, CLng and names such as txtName.Text or
+// e.Item.Cells(1).Text), evaluated for the values a test gives each name. Tests run what the generators
+// write (an UPDATE statement) on a real database with chosen values. The evaluator is testenv::vbs's,
+// strict about names: one that is not given is an error.
 #pragma once
 
 #include <QHash>
@@ -11,7 +12,7 @@
 
 namespace testenv {
 
-// The value of expr, or none when it holds anything else (error names what and where).
+// The value of expr, or none when it holds anything else (error names what).
 std::optional<QString> EvaluateStringExpression(const QString& expr, const QHash<QString, QString>& names,
                                                 QString* error = nullptr);
 

@@ -7,15 +7,27 @@ namespace testenv::vbs {
 
 namespace {
 
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'.';
+}
+
 struct Parser {
     const QString& s;
     qsizetype i = 0;
     State& state;
     bool failed = false; // the text does not parse
 
+    // Blanks, line breaks, and a " _" continuation.
     void blanks() {
-        while (i < s.size() && (s.at(i) == u' ' || s.at(i) == u'\t'))
-            ++i;
+        while (i < s.size()) {
+            const QChar c = s.at(i);
+            if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+                ++i;
+            else if (c == u'_' && (i + 1 >= s.size() || s.at(i + 1).isSpace()))
+                ++i;
+            else
+                break;
+        }
     }
     bool take(QChar c) {
         blanks();
@@ -25,12 +37,22 @@ struct Parser {
         }
         return false;
     }
-    QString name() {
-        blanks();
+    QString nameChars() {
         const qsizetype start = i;
-        while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == u'_' || s.at(i) == u'.'))
+        while (i < s.size() && isNameChar(s.at(i)))
             ++i;
         return s.mid(start, i - start);
+    }
+    // A name with the indexes it carries, as given: e.Item.Cells(1).Text.
+    QString indexedName(QString name) {
+        while (i < s.size() && s.at(i) == u'(') {
+            const qsizetype close = s.indexOf(u')', i);
+            if (close < 0) return failed = true, QString();
+            name += s.mid(i, close - i + 1);
+            i = close + 1;
+            name += nameChars();
+        }
+        return name;
     }
     QString literal() {
         ++i; // the opening quote
@@ -50,7 +72,7 @@ struct Parser {
         failed = true;
         return out;
     }
-    QStringList arguments() {
+    QStringList arguments(int count) {
         QStringList args;
         if (!take(u'(')) {
             failed = true;
@@ -59,49 +81,53 @@ struct Parser {
         do
             args.append(expression());
         while (!failed && take(u','));
-        if (!take(u')')) failed = true;
+        if (!take(u')') || args.size() != count) failed = true;
         return args;
+    }
+    void runtimeError(const QString& text) {
+        if (state.error.isEmpty()) state.error = text;
+    }
+    QString call(const QString& function) {
+        if (function == QLatin1String("clng")) {
+            const QStringList a = arguments(1);
+            if (failed) return {};
+            static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+\\s*$"));
+            if (!number.match(a.at(0)).hasMatch())
+                return runtimeError(QStringLiteral("Type mismatch: CLng")), QString();
+            return QString::number(a.at(0).trimmed().toLongLong());
+        }
+        if (function == QLatin1String("replace")) {
+            const QStringList a = arguments(3);
+            return failed ? QString() : QString(a.at(0)).replace(a.at(1), a.at(2));
+        }
+        if (function == QLatin1String("server.htmlencode")) {
+            const QStringList a = arguments(1);
+            return failed ? QString() : a.at(0).toHtmlEscaped();
+        }
+        // request.form, request.querystring
+        const QStringList a = arguments(1);
+        return failed ? QString() : state.request.value(a.at(0).toLower());
     }
     QString term() {
         blanks();
-        if (i >= s.size()) {
-            failed = true;
-            return {};
-        }
+        if (i >= s.size()) return failed = true, QString();
         if (s.at(i) == u'"') return literal();
-        const QString n = name().toLower();
-        if (n.isEmpty()) {
-            failed = true;
-            return {};
-        }
-        if (n == QLatin1String("vbcrlf")) return QStringLiteral("\r\n");
-        if (n == QLatin1String("clng")) {
-            const QStringList a = arguments();
-            if (failed || a.size() != 1) return failed = true, QString();
-            static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d+\\s*$"));
-            if (!number.match(a.at(0)).hasMatch()) {
-                if (state.error.isEmpty()) state.error = QStringLiteral("Type mismatch: CLng");
-                return {};
-            }
-            return QString::number(a.at(0).trimmed().toLongLong());
-        }
-        if (n == QLatin1String("replace")) {
-            const QStringList a = arguments();
-            if (failed || a.size() != 3) return failed = true, QString();
-            return QString(a.at(0)).replace(a.at(1), a.at(2));
-        }
-        if (n == QLatin1String("server.htmlencode")) {
-            const QStringList a = arguments();
-            if (failed || a.size() != 1) return failed = true, QString();
-            return a.at(0).toHtmlEscaped();
-        }
-        if (n == QLatin1String("request.form") || n == QLatin1String("request.querystring")) {
-            const QStringList a = arguments();
-            if (failed || a.size() != 1) return failed = true, QString();
-            return state.request.value(a.at(0).toLower());
-        }
-        if (n.contains(u'.')) return failed = true, QString();
-        return state.variables.value(n);
+        const QString first = nameChars();
+        if (first.isEmpty()) return failed = true, QString();
+        const QString lower = first.toLower();
+        static const QStringList functions = {
+            QStringLiteral("clng"), QStringLiteral("replace"), QStringLiteral("server.htmlencode"),
+            QStringLiteral("request.form"), QStringLiteral("request.querystring")};
+        if (functions.contains(lower)) return call(lower);
+        if (lower == QLatin1String("vbcrlf")) return QStringLiteral("\r\n");
+        const QString name = indexedName(first).toLower();
+        if (failed) return {};
+        const auto given = state.variables.constFind(name);
+        if (given != state.variables.constEnd()) return *given;
+        if (state.unknownNamesFail) return runtimeError(QStringLiteral("Unknown name: ") + name), QString();
+        // An unassigned variable reads as empty; a member or call of anything else does not parse.
+        if (name.contains(u'.') || name.contains(u'(')) failed = true;
+        return {};
     }
     QString expression() {
         QString value = term();
@@ -126,7 +152,9 @@ QString Evaluate(const QString& expression, State& state) {
 
 QString Run(const QString& script, const QString& variable, State& state) {
     static const QRegularExpression assignment(QStringLiteral("^\\s*([A-Za-z_]\\w*)\\s*=(.*)$"));
-    for (QString line : script.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
+    static const QRegularExpression continuation(QStringLiteral("[ \\t]_[ \\t]*\\r?\\n"));
+    const QString joined = QString(script).replace(continuation, QStringLiteral(" "));
+    for (QString line : joined.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
         line.replace(QStringLiteral("<%"), QString()).replace(QStringLiteral("%>"), QString());
         const QRegularExpressionMatch m = assignment.match(line);
         if (!m.hasMatch()) continue;

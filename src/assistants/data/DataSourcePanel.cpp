@@ -142,27 +142,23 @@ void DataSourcePanel::GetSqlServerTables() {
 
 void DataSourcePanel::GetTables() {
     mdlCatalogue::Settings settings = mdlCatalogue::Settings().HourglassOn(m_form);
-    // The DataList's list chooses no table and reports a file it cannot open itself.
-    if (m_kind == Kind::DataList) settings.NoSelection().Report(QStringLiteral("GetAccessTables"));
+    if (m_kind == Kind::DataList) settings.NoSelection();
     mdlCatalogue::GetAccessTables(*cboTables, settings);
 }
 
 void DataSourcePanel::cmdChooseTable_Click() {
     m_databaseName = cboDatabases->Text();
-    if (m_kind == Kind::DataList) {
-        if (cboDB->Text() != kSqlServer)
-            GetTables();
-        else
-            GetSqlServerTables();
-        return;
-    }
-    gPickedAccessDb = cboDatabases->Text();
+    const bool dataList = m_kind == Kind::DataList;
+    if (!dataList) gPickedAccessDb = cboDatabases->Text();
+    const bool server = dataList ? cboDB->Text() == kSqlServer : cboDB->Text() != kAccess;
     try {
-        if (cboDB->Text() != kAccess)
+        if (server)
             GetSqlServerTables();
         else
             GetTables();
     } catch (const vb::VbError&) {
+        // The server list reports its own failures; a file the Access list cannot open (the DataList's
+        // too) gets the rights message.
         vb::MsgBox(QStringLiteral("Make sure you have rights to access the selected Database"), vb::vbOKOnly,
                    QString());
     }

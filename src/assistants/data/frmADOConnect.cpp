@@ -267,10 +267,9 @@ void frmADOConnect::CMDsql_Click() {
 void frmADOConnect::cmdDelete_Click() {
     rtbSQL->SetText(QStringLiteral("Delete * from "));
     rtbSQL->SetFocus();
-    // The SELECT builder's delete mode is set up there once it exists; this dialog's part:
     chkNone->SetValue(true);
-    gSqlDeleteMode = true;
-    frmMain::instance().OpenAssistant(QStringLiteral("frmSQL"));
+    // The builder opens in delete mode (its preset sets gSqlDeleteMode).
+    frmMain::instance().OpenAssistant(QStringLiteral("frmSQL.Delete"));
 }
 
 void frmADOConnect::cmdCancel_Click() {

@@ -13,6 +13,7 @@
 #include "platform/VbError.h"
 #include "writing/ActiveEditor.h"
 #include "writing/ScriptBlocks.h"
+#include "writing/ScriptStrings.h"
 
 #include <QAction>
 #include <QCursor>
@@ -341,9 +342,7 @@ QString frmInsert::Statement(const QString& head, const QStringList& fields, con
     QString values;
     for (qsizetype i = 0; i < variables.size(); ++i) {
         // The value's own apostrophes are doubled when the page runs.
-        values += QStringLiteral("Replace(") + variables.at(i) + QStringLiteral(", ") + Q + AP + Q +
-                  QStringLiteral(", ") + Q + AP + AP + Q + QStringLiteral(")") + QStringLiteral(" & ") + Q +
-                  AP;
+        values += ScriptStrings::SqlText(variables.at(i)) + QStringLiteral(" & ") + Q + AP;
         values += i + 1 < variables.size()
                       ? QStringLiteral(", ") + Q + QStringLiteral(" & ") + Q + AP + Q + QStringLiteral(" & ")
                       : QStringLiteral(")");

@@ -1,0 +1,41 @@
+// The pieces the SELECT builder adds to its statement, composed without a window: the table as written
+// into the statement, the WHERE and ORDER BY clauses, the operator list, and the names of the script
+// variables the page fills from Request.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace SqlClauses {
+
+// The table as the statement names it: in square brackets when its name holds a blank.
+QString TableSpaces(const QString& table);
+
+// The operators offered for a WHERE clause, in the order shown ("=>" stays as it always read).
+QStringList Operators();
+
+struct Where {
+    QString field; // empty: no clause at all
+    QString op;    // "Like" (exactly) compares inside '%...%'
+    QString value; // a script expression, or "@name", or a number
+    bool alphabetic = false;
+    bool tableFormat = false; // Table.Field format: the field behind its table
+    QString table;            // as TableSpaces gives it
+};
+// The plain clause: " Where " + field + " " + op + " " + value + " ".
+QString CleanWhere(const QString& field, const QString& op, const QString& value);
+// The clause for the builder's controls. An alphabetic value is joined into the statement's string
+// literal as a script expression whose apostrophes are doubled when the page runs; a value beginning
+// "@" (a server parameter) is always written bare, without the table.
+QString WhereClause(const Where& where);
+
+// " Order by " + field (behind its table in Table.Field format) + " DESC" when descending; "" for no
+// field.
+QString OrderClause(const QString& field, const QString& table, bool tableFormat, bool descending);
+
+// The variables of the page's script blocks that take a Request value, in document order, repeats kept:
+// for each block in which "=Request" (any case) comes before its "%>", the text from the second
+// character after "<%" up to "=Request" (blanks kept, empty when "=Request" comes sooner).
+QStringList RequestNames(const QString& page);
+
+} // namespace SqlClauses

@@ -1,0 +1,157 @@
+// The SELECT builder's catalogue: the database choice, the server login with the ADO assistant's
+// current connection, the tables into the table list and the tree, a table's fields into the field
+// lists, and the data-server browser's entry OutsideLoad. Each is a call of the catalogue module with
+// this window's lists, tree and objects.
+#include "assistants/data/frmADOConnect.h"
+#include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmSQL.h"
+#include "base/HTMLModule.h"
+#include "database/mdlConnection.h"
+#include "platform/Screen.h"
+#include "platform/VbError.h"
+
+namespace {
+
+QString caller(const char* proc) {
+    return HTMLModule::Caller(QStringLiteral("frmSQL"), QLatin1String(proc));
+}
+
+frmADOConnect& assistant() {
+    return frmADOConnect::instance();
+}
+
+} // namespace
+
+void frmSQL::CreateServerObjects() {
+    vb::CatchToErr([this] { mdlCatalogue::CreateServerObjects(moServerObjects); });
+    vb::Err().Clear();
+}
+
+mdlCatalogue::FieldLists frmSQL::fieldLists() const {
+    vb::ComboBox& ado = *assistant().cboFieldNames;
+    const QList<mdlCatalogue::List> all{*cboSelect, *cboField, *cboFieldNames, ado};
+    return {all, all, {*cboField, *cboFieldNames}};
+}
+
+bool frmSQL::ConnectCurrentServer() {
+    return mdlCatalogue::ConnectCurrentServer(
+        moServerObjects, assistant().ConnectionProps, msServerDatabase, mdlCatalogue::CurrentFrom::Builder,
+        mdlCatalogue::Settings().HourglassOn(this).Report(caller("ConnectCurrentServer")));
+}
+
+void frmSQL::DoConnection() {
+    mdlCatalogue::DoConnection(moServerObjects, msServerDatabase);
+}
+
+void frmSQL::SQLServerTreeDb() {
+    vb::ScopedHourglass hourglass;
+    if (!gConnDatabase.isEmpty()) msServerDatabase = gConnDatabase;
+    mdlCatalogue::SQLServerTableTree(
+        *tvwTest, *cboTables, moServerObjects, msServerDatabase,
+        mdlCatalogue::Settings().HourglassOn(this).Report(caller("SQLServerTreeDb")));
+}
+
+void frmSQL::GetSqlServerTables() {
+    mdlCatalogue::GetSqlServerTables(
+        *cboTables, moServerObjects, msServerDatabase,
+        mdlCatalogue::Settings().NoClear().NoSelection().HourglassOn(this).Report(
+            caller("GetSqlServerTables")));
+}
+
+void frmSQL::GetSQLServerFields() {
+    if (cboTables->Text().isEmpty()) return;
+    mdlCatalogue::GetSQLServerFields(fieldLists(), moServerObjects, msFieldTable,
+                                     mdlCatalogue::Settings().HourglassOn(this));
+    moTable = moServerObjects.database.Tables(msFieldTable);
+}
+
+void frmSQL::GetTables() {
+    HTMLModule::Trap(caller("GetTables-frmSQL_Click"), [this] {
+        const auto opened = mdlCatalogue::OpenAccess(gPickedAccessDb, gPickedAccessDbFullPath, this);
+        if (!opened) return;
+        moAccessDb = *opened;
+        cboTables->Clear();
+        if (!gPickedAccessDb.isEmpty()) txtDatabase->SetText(gPickedAccessDb);
+    });
+}
+
+void frmSQL::TreeDb() {
+    mdlCatalogue::TreeDb(*tvwTest, *cboTables, moAccessDb,
+                         mdlCatalogue::Settings().HourglassOn(this).Report(caller("TreeDB")));
+}
+
+void frmSQL::GetFields() {
+    if (cboTables->Text().isEmpty()) return;
+    mdlCatalogue::GetFields(fieldLists(), moAccessDb, msFieldTable,
+                            mdlCatalogue::Settings().HourglassOn(this).Report(caller("GetFields")),
+                            &moRecordset);
+}
+
+bool frmSQL::IsPrimaryKey(const vb::dao::Field& field) {
+    return mdlCatalogue::IsPrimaryKey(moAccessDb, field,
+                                      mdlCatalogue::Settings().Report(caller("IsPrimaryKey")));
+}
+
+void frmSQL::cmdDatabase_Click() {
+    // Any failure (Cancel, a file that does not open, a server without tables) ends the choice there.
+    vb::CatchToErr([this] {
+        if (mbSqlServer) {
+            vb::ScopedHourglass hourglass;
+            struct Release {
+                ~Release() { frmDSNLess::UnloadDefault(); }
+            } release;
+            frmDSNLess& dialog = frmDSNLess::instance();
+            dialog.SQLServerSetup(QStringLiteral("frmAdoConnect"));
+            dialog.Show(vb::vbModal);
+            if (!frmDSNLess::ExitButton() && HasUserID()) {
+                cboTables->Clear();
+                if (ConnectCurrentServer() && (!gConnDatabase.isEmpty() || !msServerDatabase.isEmpty()))
+                    SQLServerTreeDb();
+                Frame1->SetEnabled(true);
+                Command1->SetEnabled(true);
+                if (cboTables->ListCount() == 0)
+                    vb::Raise(vb::errInvalidProperty,
+                              QStringLiteral("The database \"%1\" lists no tables.").arg(msServerDatabase));
+                cboTables->SetListIndex(0);
+                if (cboField->ListCount() > 0) cboField->SetListIndex(0);
+                txtDatabase->SetText(msServerDatabase);
+            }
+        } else {
+            gConnKind = QStringLiteral("ole");
+            const std::optional<QString> path = mdlCatalogue::PickAccessFile(cdledit, this);
+            if (!path) vb::Raise(vb::errCancel);
+            Command1->SetEnabled(true);
+            // The page's generated code names the file relative to the page; the file itself is opened
+            // by its full path, wherever the process stands.
+            txtDatabase->SetText(mdlCatalogue::RelativeToDocument(*path).value_or(*path));
+            const auto opened = mdlCatalogue::OpenAccess(*path, QString(), this);
+            if (!opened) vb::Raise(vb::errCancel);
+            moAccessDb = *opened;
+            cboTables->Clear();
+            TreeDb();
+            if (cboTables->ListCount() > 0) cboTables->SetListIndex(0);
+            if (cboField->ListCount() > 0) cboField->SetListIndex(0);
+            Frame1->SetEnabled(true);
+        }
+        chkTableName->SetValue(cboTables->ListCount() > 1 ? vb::vbChecked : vb::vbUnchecked);
+        txtSQL->SetText(QString());
+    });
+    vb::Err().Clear();
+}
+
+void frmSQL::OutsideLoad() {
+    if (mbSqlServer) return;
+    const QString path = txtDatabase->Text();
+    const auto opened = mdlCatalogue::OpenAccess(path, QString(), this);
+    if (!opened) return;
+    moAccessDb = *opened;
+    cboTables->Clear();
+    TreeDb();
+    if (cboTables->ListCount() == 0)
+        vb::Raise(vb::errInvalidProperty,
+                  QStringLiteral("The database \"%1\" has no tables to list.").arg(path));
+    cboTables->SetListIndex(0);
+    if (cboField->ListCount() > 0) cboField->SetListIndex(0);
+    Frame1->SetEnabled(true);
+    Command1->SetEnabled(true);
+}

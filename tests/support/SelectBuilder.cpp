@@ -1,0 +1,27 @@
+#include "support/SelectBuilder.h"
+
+#include "assistants/data/frmSQL.h"
+#include "platform/Dialogs.h"
+#include "shell/frmMain.h"
+
+#include <QtTest>
+
+namespace testenv {
+
+frmSQL& OpenSqlBuilder() {
+    frmMain::instance().DispatchCommandTool(QStringLiteral("miSelect"));
+    return frmSQL::instance();
+}
+
+void ChooseDatabaseFile(frmSQL& builder, const QString& path) {
+    vb::Dialogs::QueueAnswer(vb::Dialogs::Answer::Files({path}));
+    builder.cmdDatabase->DoClick();
+}
+
+void Pick(vb::ComboBox& list, const QString& text) {
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.List(i) == text) return list.SetListIndex(i);
+    QFAIL(qPrintable(QStringLiteral("no entry ") + text + QStringLiteral(" in ") + list.objectName()));
+}
+
+} // namespace testenv

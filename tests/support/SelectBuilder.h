@@ -1,0 +1,21 @@
+// The SELECT builder as its tests open it: from the command bar's Select tool, a file chosen in its
+// open dialog, an entry picked in one of its lists.
+#pragma once
+
+#include <QString>
+
+class frmSQL;
+namespace vb {
+class ComboBox;
+}
+
+namespace testenv {
+
+// The builder opened stand-alone (the command bar's "miSelect").
+frmSQL& OpenSqlBuilder();
+// Choose with the open dialog answering path.
+void ChooseDatabaseFile(frmSQL& builder, const QString& path);
+// Selects the entry reading text (its Click runs); a test failure when there is none.
+void Pick(vb::ComboBox& list, const QString& text);
+
+} // namespace testenv
