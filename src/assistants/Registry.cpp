@@ -1,10 +1,13 @@
 #include "assistants/Registry.h"
 
 #include "assistants/aspnet/frmAdCreator.h"
+#include "assistants/aspnet/frmListBox.h"
 #include "assistants/aspnet/frmNamespace.h"
 #include "assistants/aspnet/frmPage.h"
 #include "assistants/aspnet/frmProperty.h"
+#include "assistants/aspnet/frmRepeater.h"
 #include "assistants/aspnet/frmSub.h"
+#include "assistants/aspnet/frmTextBox.h"
 #include "assistants/aspnet/frmUserControl.h"
 #include "assistants/aspnet/frmValidator.h"
 #include "assistants/data/frmADOConnect.h"
@@ -72,6 +75,7 @@ const std::vector<Entry>& Entries() {
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
         {"frmSQL", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply},
+        {"frmSQL.Connector", Instance<frmSQL>, Opens::Modal, Owner::None, kNoApply, frmSQL::Connector},
         {"frmSQL.Delete", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply, frmSQL::DeleteStatement},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- forms
@@ -83,10 +87,13 @@ const std::vector<Entry>& Entries() {
         {"frmReplace", Instance<frmReplace>, Opens::Modal},
         // ---- ASP.NET
         {"frmAdCreator", Instance<frmAdCreator>, Opens::Modal},
+        {"frmListBox", Instance<frmListBox>, Opens::Modal, Owner::None, kIgnoresEscape},
         {"frmNamespace", Instance<frmNamespace>, Opens::Modal, Owner::None, kApplyStartsDisabled},
         {"frmPage", Instance<frmPage>, Opens::Modal},
         {"frmProperty", Instance<frmProperty>, Opens::Modal, Owner::None, kIgnoresEscape},
+        {"frmRepeater", Instance<frmRepeater>, Opens::Modal},
         {"frmSub", Instance<frmSub>, Opens::Modal},
+        {"frmTextBox", Instance<frmTextBox>, Opens::Modal},
         {"frmUserControl", Instance<frmUserControl>, Opens::Modal},
         {"frmValidator", Instance<frmValidator>, Opens::Modal},
         // ---- markup

@@ -411,12 +411,15 @@ std::optional<vb::dao::Database> OpenAccess(const QString& path, const QString& 
 }
 
 void GetAccessTables(List tables, const Settings& settings, vb::dao::Database* keep) {
+    ListAccessTables(tables, gPickedAccessDb, settings, keep);
+}
+
+void ListAccessTables(List tables, const QString& path, const Settings& settings, vb::dao::Database* keep) {
     reported(settings.report, [&] {
         struct Found {
             vb::dao::Database database;
             QStringList names;
         };
-        const QString path = gPickedAccessDb;
         const QString folder = DocumentFolder();
         const QString connect = accessConnect();
         const auto found = CatalogueWork::Fetch<Found>(
@@ -525,6 +528,14 @@ bool ConnectCurrentServer(ServerObjects& objects, const CurrentConnection& set, 
         return false;
     }
     return connected;
+}
+
+bool LogIn(ServerObjects& objects, const QString& server, const QString& user, const QString& password,
+           QWidget* hourglassOn) {
+    vb::dmo::SQLServer s = objects.server;
+    const bool trusted = user == QLatin1String("Trusted");
+    return CatalogueWork::Run(
+        connecting(server), [=] { login(s, trusted, server, user, password); }, hourglassOn);
 }
 
 bool DoConnection(ServerObjects& objects, const QString& databaseName) {

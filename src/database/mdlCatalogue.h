@@ -173,6 +173,9 @@ void ForgetOpenFile();
 // The generators' Access table list: gPickedAccessDb opened, its tables into the list. The database
 // opened is kept in keep when given.
 void GetAccessTables(List tables, const Settings& settings, vb::dao::Database* keep = nullptr);
+// The same for the file at path (opened with ";pwd=" + gDatabasePassword).
+void ListAccessTables(List tables, const QString& path, const Settings& settings,
+                      vb::dao::Database* keep = nullptr);
 
 // ---- The "Data Fields" tree of the generators
 
@@ -195,6 +198,10 @@ enum class CurrentFrom { Builder, Properties };
 // the login failed.
 bool ConnectCurrentServer(ServerObjects& objects, const CurrentConnection& set, QString& databaseName,
                           CurrentFrom from, const Settings& settings);
+// Logs the server in as user (a trusted login when the user reads "Trusted") with the 30-second
+// login time-out. Raises when the server refuses; False when the user stopped waiting.
+bool LogIn(ServerObjects& objects, const QString& server, const QString& user, const QString& password,
+           QWidget* hourglassOn = nullptr);
 // Logs the server in with gConnServer, gConnUserId, gConnPassword (gConnTrusted) and takes the named
 // database as the current one. Raises; False when the user stopped waiting.
 bool DoConnection(ServerObjects& objects, const QString& databaseName);

@@ -18,6 +18,7 @@ struct ConnectionImpl {
     data::LocalConnection local;
     std::shared_ptr<odbc::Link> link;
     QList<data::DriverMessage> errors;
+    bool inTransaction = false;
 };
 
 Connection::Connection() : d(std::make_shared<ConnectionImpl>()) {}
@@ -171,6 +172,54 @@ void Connection::Close() {
         Raise(data::adErrObjectClosed, QStringLiteral("The connection is already closed."));
     d->link->Disconnect();
     d->link.reset();
+    d->inTransaction = false;
+}
+
+namespace {
+// Runs one connection-level call; a failure raises the driver's message with context.
+void CheckCall(ConnectionImpl& d, const Connection& c, SQLRETURN rc, const QString& what) {
+    if (SQL_SUCCEEDED(rc)) return;
+    d.errors = odbc::Diagnostics(SQL_HANDLE_DBC, d.link->Handle());
+    data::RaiseDriverError(data::Family::Ado, d.errors, data::adErrUnspecified,
+                           QStringLiteral("Cannot %1 on %2").arg(what, c.Target()));
+}
+} // namespace
+
+void Connection::BeginTrans() {
+    if (State() != adStateOpen)
+        Raise(data::adErrInvalidConnection,
+              QStringLiteral("The connection is closed: no transaction can begin."));
+    if (d->inTransaction) return;
+    CheckCall(*d, *this,
+              SQLSetConnectAttrW(d->link->Handle(), SQL_ATTR_AUTOCOMMIT,
+                                 reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(SQL_AUTOCOMMIT_OFF)), 0),
+              QStringLiteral("begin a transaction"));
+    d->inTransaction = true;
+}
+
+bool Connection::InTransaction() const {
+    return State() == adStateOpen && d->inTransaction;
+}
+
+namespace {
+void EndTransaction(ConnectionImpl& d, const Connection& c, SQLSMALLINT completion, const QString& what) {
+    if (!c.InTransaction())
+        Raise(data::adErrUnspecified, QStringLiteral("No transaction is open on %1.").arg(c.Target()));
+    CheckCall(d, c, SQLEndTran(SQL_HANDLE_DBC, d.link->Handle(), completion), what);
+    d.inTransaction = false;
+    CheckCall(d, c,
+              SQLSetConnectAttrW(d.link->Handle(), SQL_ATTR_AUTOCOMMIT,
+                                 reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(SQL_AUTOCOMMIT_ON)), 0),
+              QStringLiteral("end the transaction"));
+}
+} // namespace
+
+void Connection::CommitTrans() {
+    EndTransaction(*d, *this, SQL_COMMIT, QStringLiteral("commit the transaction"));
+}
+
+void Connection::RollbackTrans() {
+    EndTransaction(*d, *this, SQL_ROLLBACK, QStringLiteral("roll the transaction back"));
 }
 
 } // namespace vb::ado

@@ -106,6 +106,14 @@ public:
     Recordset Execute(const QString& commandText, long long* recordsAffected = nullptr, int options = -1);
     void Close();
 
+    // Transactions: BeginTrans turns the driver's automatic commit off, so that nothing changed from
+    // then on reaches the database until CommitTrans; RollbackTrans undoes it all. Both end the
+    // transaction and turn automatic commit on again. A driver that refuses raises -2147467259.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+
     // The driver's messages of the last failed call (empty after a call that worked).
     QList<data::DriverMessage> Errors() const;
 

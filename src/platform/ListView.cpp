@@ -36,6 +36,14 @@ void ListItem::SetText(const QString& text) {
     if (m_item) m_item->setText(0, text);
 }
 
+QString ListItem::SubItem(int index) const {
+    return m_item && index >= 1 ? m_item->text(index) : QString();
+}
+
+void ListItem::SetSubItem(int index, const QString& text) {
+    if (m_item && index >= 1) m_item->setText(index, text);
+}
+
 int ListItem::SmallIcon() const {
     return m_item ? m_item->data(0, kIconRole).toInt() : 0;
 }
@@ -70,6 +78,8 @@ ListView::ListView(QWidget* parent) : ViewControl<QTreeWidget>(parent) {
     setAllColumnsShowFocus(true);
     setColumnCount(0);
     header()->setStretchLastSection(false);
+    // A column may be as narrow as its form makes it (a result's middle fields start at a sliver).
+    header()->setMinimumSectionSize(1);
     setItemDelegate(new RowHeightDelegate(this));
     QObject::connect(this, &QTreeWidget::itemClicked, this, [this] {
         if (Click) Click();
@@ -83,6 +93,15 @@ void ListView::AddColumnHeader(const QString& key, const QString& text, int widt
     head->setText(index, text);
     head->setData(index, kKeyRole, key);
     setColumnWidth(index, TwipsToPixels(widthTwips));
+}
+
+QString ListView::ColumnText(int index) const {
+    return headerItem()->text(index);
+}
+
+void ListView::ClearColumnHeaders() {
+    setHeaderLabels({});
+    setColumnCount(0);
 }
 
 QString ListView::ColumnKey(int index) const {
@@ -107,6 +126,21 @@ ListItem ListView::AddItem(const QString& text, int smallIcon) {
     ListItem handle(this, item);
     handle.SetSmallIcon(smallIcon);
     return handle;
+}
+
+void ListView::AddRows(const QList<QStringList>& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (int column = 0; column < row.size(); ++column)
+            item->setText(column, row.at(column));
+        items.append(item);
+    }
+    const bool painting = updatesEnabled();
+    setUpdatesEnabled(false);
+    addTopLevelItems(items);
+    setUpdatesEnabled(painting);
 }
 
 ListItem ListView::Item(int index) {

@@ -22,6 +22,10 @@ class ListItem {
 public:
     QString Text() const;
     void SetText(const QString& text);
+    // The texts of the item's further columns in the report view (1-based: column i + 1); empty where
+    // none was set.
+    QString SubItem(int index) const;
+    void SetSubItem(int index, const QString& text);
     // Index into the list view's SmallIcons (1-based, 0 for none).
     int SmallIcon() const;
     void SetSmallIcon(int index);
@@ -46,6 +50,9 @@ public:
     // ---- columns
     void AddColumnHeader(const QString& key, const QString& text, int widthTwips = 1440);
     int ColumnCount() const { return columnCount(); }
+    QString ColumnText(int index) const; // 0-based
+    // Removes every column header (the items stay, with no column to show them in until headers come).
+    void ClearColumnHeaders();
     QString ColumnKey(int index) const; // 0-based
     int ColumnWidth(int index) const;   // twips
     void SetColumnWidth(int index, int twips);
@@ -57,6 +64,9 @@ public:
     // ---- items
     // Adds an item at the end with its text and small icon (1-based index into SmallIcons, 0 none).
     ListItem AddItem(const QString& text, int smallIcon = 0);
+    // Adds many items at the end in one step, drawing held off meanwhile: each row is the item's text
+    // followed by its sub-item texts. Much faster than one AddItem per row for a long result.
+    void AddRows(const QList<QStringList>& rows);
     int Count() const { return topLevelItemCount(); }
     // The item at a 1-based index; a null handle outside the list.
     ListItem Item(int index);

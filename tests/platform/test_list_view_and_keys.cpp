@@ -32,6 +32,32 @@ private slots:
         QCOMPARE(list.Count(), 0);
     }
 
+    // Report-view rows: sub-item texts by column, rows added in one batch after single items, headers
+    // removed and added again while the items stay.
+    void subItemsAndBatchRows() {
+        ListView list;
+        list.AddColumnHeader("a", "A");
+        list.AddColumnHeader("b", "B");
+        list.AddColumnHeader("c", "C");
+        ListItem first = list.AddItem("1");
+        first.SetSubItem(1, "one");
+        first.SetSubItem(2, " ");
+        list.AddRows({{"2", "two", "zwei"}, {"3"}});
+        QCOMPARE(list.Count(), 3);
+        QCOMPARE(list.Item(1).SubItem(1), QString("one"));
+        QCOMPARE(list.Item(1).SubItem(2), QString(" "));
+        QCOMPARE(list.Item(2).Text(), QString("2"));
+        QCOMPARE(list.Item(2).SubItem(2), QString("zwei"));
+        QCOMPARE(list.Item(3).SubItem(1), QString());
+        QCOMPARE(list.Item(3).Index(), 3);
+        QVERIFY(list.updatesEnabled());
+        list.ClearColumnHeaders();
+        QCOMPARE(list.ColumnCount(), 0);
+        list.AddColumnHeader("x", "X");
+        QCOMPARE(list.ColumnText(0), QString("X"));
+        QCOMPARE(list.Count(), 3);
+    }
+
     void typeAheadLooksAfterTheCurrentItem_data() {
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("key");

@@ -283,18 +283,6 @@ void frmSQL::cmdSyntax_Click() {
     frmMain::instance().OpenAssistant(QStringLiteral("frmSyntax"), Assistants::Opens::Modal);
 }
 
-void frmSQL::cmdExit_Click() {
-    // Finalize SQL hands the statement over; that step comes next.
-}
-
-void frmSQL::cmdTest_Click() {
-    // The test run of the statement comes next.
-}
-
-void frmSQL::cmdAgain_Click() {
-    // The test run of the statement comes next.
-}
-
 void frmSQL::DeleteStatement() {
     frmSQL& f = instance();
     f.Label1->SetCaption(QStringLiteral("Delete"));

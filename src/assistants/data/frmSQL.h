@@ -99,6 +99,9 @@ public:
     // ---- Presets of the callers (run on the loaded window before it shows)
     // The ADO assistant's "&Delete ": delete mode, label "Delete", an empty statement.
     static void DeleteStatement();
+    // The tag tree's ASP.NET connector nodes (the data mode already set): the server box ticked for
+    // SqlClient; for OleDb the server box cleared and locked, the database and table boxes emptied.
+    static void Connector();
 
     // ---- Public operations
     void SelectTest();
@@ -129,6 +132,10 @@ public:
     // to the page's folder), opens that file and lists its tables and tree, selecting the first table.
     // Does nothing in server mode. Raises: a file that cannot be opened, or one without tables.
     void OutsideLoad();
+    // The test run: the statement's rows into ListView1 (the results frame).
+    void TestSQL();
+    // Finalize's ASP.NET data code for the statement, in the data mode the opener set.
+    void DoDotNet();
 
     // ---- Handlers
     void chkAll_Click();

@@ -1,0 +1,128 @@
+#include "assistants/forms/InsertProcedure.h"
+
+#include "database/mdlConnection.h"
+#include "platform/VbStrings.h"
+#include "writing/ScriptStrings.h"
+
+#include <algorithm>
+
+namespace InsertProcedure {
+
+namespace {
+
+const QString q = QStringLiteral("\"");
+const QString crlf = vb::vbCrLf;
+const QString kSqlVar = QStringLiteral("MySQL");
+// The ASP.NET button the post form writes.
+const QString kButton = QStringLiteral("<asp:button id=\"button1\"");
+
+// A value of the connection string, inside its VB string literal.
+QString value(const QString& v) {
+    return ScriptStrings::Escape(mdlConnection::ConnectionValue(v, false));
+}
+
+QString connectionLine(const Source& s) {
+    if (s.sqlServer) {
+        const QString head =
+            QStringLiteral("Dim strConn as String = ") + q + QStringLiteral("server=") + value(s.server);
+        const QString tail = QStringLiteral("database=") + value(s.database) + QStringLiteral(";") + q;
+        if (s.user == QLatin1String("Trusted"))
+            return head + QStringLiteral(";Trusted_Connection=yes;") + tail;
+        return head + QStringLiteral(";uid=") + value(s.user) + QStringLiteral(";pwd=") + value(s.password) +
+               QStringLiteral(";") + tail;
+    }
+    const QString head = QStringLiteral("Dim strConn as string = ") + q +
+                         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+    if (s.accessFullPath) return head + value(s.accessDb) + QStringLiteral(";") + q;
+    return head + q + QStringLiteral(" & server.mappath(") + q + ScriptStrings::Escape(s.accessDb) + q +
+           QStringLiteral(") & ") + q + QStringLiteral(";") + q;
+}
+
+} // namespace
+
+QString Placeholder() {
+    return QStringLiteral("'Put your Success statement Here");
+}
+
+QString Body(const Source& s) {
+    const QString kind = s.sqlServer ? QStringLiteral("SQL") : QStringLiteral("OleDb");
+    QStringList names, parameters, lines;
+    for (const QString& f : s.fields) {
+        names << ScriptStrings::Escape(f);
+        parameters << QStringLiteral("@") + ScriptStrings::Escape(f);
+        lines << QStringLiteral("\t.Add(New ") + kind + QStringLiteral("Parameter(") + q +
+                     QStringLiteral("@") + ScriptStrings::Escape(f) + q + QStringLiteral(", frm") + f +
+                     QStringLiteral(".text))") + crlf;
+    }
+    QString b;
+    b += connectionLine(s) + crlf;
+    b += QStringLiteral("Dim ") + kSqlVar + QStringLiteral(" as string = ") + q +
+         QStringLiteral("Insert into ") + ScriptStrings::Escape(s.table) + QStringLiteral(" (") +
+         names.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
+         parameters.join(QStringLiteral(", ")) + QStringLiteral(")") + q + crlf;
+    b += QStringLiteral("Dim ") + s.connName + QStringLiteral(" as New ") + kind +
+         QStringLiteral("Connection(strConn)") + crlf;
+    b += QStringLiteral("Dim Cmd as New ") + kind + QStringLiteral("Command(") + kSqlVar +
+         QStringLiteral(", ") + s.connName + QStringLiteral(")") + crlf;
+    b += QStringLiteral("With Cmd.Parameters") + crlf;
+    b += lines.join(QString());
+    b += QStringLiteral("End With") + crlf;
+    b += s.connName + QStringLiteral(".Open()") + crlf;
+    b += QStringLiteral("cmd.ExecuteNonQuery()") + crlf;
+    b += Placeholder() + crlf;
+    b += s.connName + QStringLiteral(".Close") + crlf;
+    return b;
+}
+
+QString Procedure(const Source& s) {
+    return QStringLiteral("Sub doInsert(Source as Object, E as EventArgs)") + crlf + Body(s) +
+           QStringLiteral("End Sub") + crlf;
+}
+
+Plan Place(const QString& page, qsizetype caret, const Source& s) {
+    Plan plan;
+    // The procedure: into the first script block (also a client-side one), behind its tag's ">"; else a
+    // new server block behind "<head>" and its line break; else at the caret, behind the rows.
+    Edit script;
+    const qsizetype open = page.indexOf(QStringLiteral("<script"), 0, Qt::CaseInsensitive);
+    const qsizetype tagEnd = open < 0 ? -1 : page.indexOf(u'>', open);
+    if (tagEnd >= 0) {
+        script = {tagEnd + 1, crlf + Procedure(s)};
+    } else {
+        const qsizetype head = page.indexOf(QStringLiteral("<head>"), 0, Qt::CaseInsensitive);
+        qsizetype at = std::clamp<qsizetype>(caret, 0, page.size());
+        if (head >= 0) {
+            at = head + 6;
+            if (page.mid(at, 2) == crlf) at += 2;
+        }
+        script = {at, crlf + QStringLiteral("<script language=\"VB\" Runat=\"server\">") + crlf +
+                          Procedure(s) + QStringLiteral("</script>") + crlf};
+    }
+    QList<Edit> edits{script};
+    // The button calls it; without the ASP.NET button there is nothing to tie it to.
+    const qsizetype button = page.indexOf(kButton, 0, Qt::CaseInsensitive);
+    if (button >= 0) {
+        // Behind the blank after the id; a tag that goes on on the next line gets it before its line break.
+        qsizetype at = button + kButton.size();
+        if (at < page.size() && page.at(at) == u' ') ++at;
+        edits.append({at, QStringLiteral(" onclick=\"doInsert\" ")});
+    }
+    // The imports the page lacks, at its start: System.Data first, then the provider's.
+    const QString data = QStringLiteral("<%@ Import Namespace=\"System.Data\" %>");
+    const QString provider = s.sqlServer ? QStringLiteral("<%@ Import Namespace=\"System.Data.SQLClient\" %>")
+                                         : QStringLiteral("<%@ Import Namespace=\"System.Data.OleDB\" %>");
+    QString imports;
+    if (!page.contains(data, Qt::CaseInsensitive)) imports += data + crlf;
+    if (!page.contains(provider, Qt::CaseInsensitive)) imports += provider + crlf;
+    if (!imports.isEmpty()) edits.append({0, imports});
+
+    plan.placeholder = script.at + script.text.indexOf(Placeholder());
+    for (const Edit& e : edits)
+        if (&e != &edits.first() && e.at <= script.at) plan.placeholder += e.text.size();
+    // Later places first; at one place the procedure goes first, so what follows is put before it.
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    plan.edits = edits;
+    return plan;
+}
+
+} // namespace InsertProcedure

@@ -1,0 +1,142 @@
+#include "database/DotNetDataCode.h"
+
+#include "writing/ScriptStrings.h"
+
+namespace DotNetDataCode {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kQuote = u'"';
+
+bool IsDataSet(const Input& in) {
+    return in.style == QLatin1String("dataset");
+}
+bool IsDataReader(const Input& in) {
+    return in.style == QLatin1String("dataReader");
+}
+bool KnownStyle(const Input& in) {
+    return IsDataSet(in) || IsDataReader(in);
+}
+QString Quoted(const QString& text) {
+    return kQuote + text + kQuote;
+}
+} // namespace
+
+bool Writes(const Input& in) {
+    return in.sqlClient || in.oleDb || in.sorting;
+}
+
+QString SqlName(const Input& in) {
+    return in.sqlVar.isEmpty() ? QStringLiteral("MySQL") : in.sqlVar;
+}
+
+QString StatementLiteral(const QString& statement) {
+    return ScriptStrings::JoinLines(statement);
+}
+
+QString Head(const Input& in) {
+    QString out;
+    if (in.sqlClient && KnownStyle(in)) {
+        const QString login = in.trusted ? QStringLiteral(";Trusted_Connection=yes;database=")
+                                         : QStringLiteral(";uid=") + in.user + QStringLiteral(";pwd=") +
+                                               in.password + QStringLiteral(";database=");
+        out += QStringLiteral("Dim strConn as string = ") + kQuote + QStringLiteral("server=") + in.server +
+               login + in.database + kQuote + kCrLf;
+    }
+    if (in.oleDb && KnownStyle(in))
+        out += QStringLiteral("Dim strConn as string = ") + kQuote +
+               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + kQuote +
+               QStringLiteral(" & server.mappath(") + Quoted(in.accessPath) + QStringLiteral(") & ") +
+               kQuote + u';' + kQuote + kCrLf;
+    if ((in.sqlClient || in.oleDb) && !in.sorting)
+        out += QStringLiteral("Dim ") + SqlName(in) + QStringLiteral(" as string = ") +
+               Quoted(StatementLiteral(in.statement)) + kCrLf;
+    return out;
+}
+
+QString ClassesCode(const Input& in, Provider p) {
+    const bool sql = p == Provider::SqlClient;
+    const QString adapterSource = in.sortAndPage ? QStringLiteral("SqlHolder.text") : SqlName(in);
+    QString out = QStringLiteral("Dim ") + in.connVar +
+                  (sql ? QStringLiteral(" as New SQLConnection(strConn)")
+                       : QStringLiteral(" as New OleDBConnection(strConn)")) +
+                  kCrLf;
+    if (IsDataReader(in)) {
+        out += QStringLiteral("Dim ") + in.readerVar +
+               (sql ? QStringLiteral(" as SQLDataReader") : QStringLiteral(" as OleDBDataReader")) + kCrLf;
+        out += (sql ? QStringLiteral("Dim Cmd as New SQLCommand(")
+                    : QStringLiteral("Dim Cmd as New OLEDBCommand(")) +
+               SqlName(in) + QStringLiteral(", ") + in.connVar + u')' + kCrLf;
+        out += in.connVar + QStringLiteral(".Open()") + kCrLf;
+    } else if (IsDataSet(in)) {
+        out += QStringLiteral("Dim ") + in.dataSetVar + QStringLiteral(" as DataSet=New DataSet()") + kCrLf;
+        out += (sql ? QStringLiteral("Dim Cmd as New SQLDataAdapter(")
+                    : QStringLiteral("Dim Cmd as New OleDBDataAdapter(")) +
+               adapterSource + u',' + in.connVar + u')' + kCrLf;
+        out += QStringLiteral("Cmd.Fill(") + in.dataSetVar + u',' + Quoted(in.table) + u')' + kCrLf;
+    }
+    return out;
+}
+
+bool BindingRequired(const Input& in) {
+    return IsDataSet(in);
+}
+
+QString BindingCode(const Input& in, const QString& bind) {
+    QString out;
+    if (IsDataSet(in)) {
+        out += bind + QStringLiteral(".Datasource=") + in.dataSetVar + QStringLiteral(".Tables(") +
+               Quoted(in.table) + QStringLiteral(").DefaultView") + kCrLf;
+        out += bind + QStringLiteral(".DataBind()") + kCrLf;
+        return out;
+    }
+    if (IsDataReader(in)) {
+        out += in.readerVar +
+               QStringLiteral("=Cmd.ExecuteReader(system.data.CommandBehavior.CloseConnection)") + kCrLf;
+        if (!bind.isEmpty()) {
+            out += bind + QStringLiteral(".DataSource = ") + in.readerVar + kCrLf;
+            out += bind + QStringLiteral(".DataBind()");
+        } else {
+            out += QStringLiteral("While ") + in.readerVar + QStringLiteral(".Read()") + kCrLf;
+            out += QStringLiteral("   'Put DataReader Code in here") + kCrLf;
+            out += QStringLiteral("End While") + kCrLf;
+        }
+    }
+    out += kCrLf + in.connVar + QStringLiteral(".Close()") + kCrLf;
+    return out;
+}
+
+QString SystemDataDirective() {
+    return QStringLiteral("<%@ Import Namespace=\"System.Data\" %>");
+}
+
+QString ProviderDirective(Provider p) {
+    return p == Provider::SqlClient ? QStringLiteral("<%@ Import Namespace=\"System.Data.SQLClient\" %>")
+                                    : QStringLiteral("<%@ Import Namespace=\"System.Data.OleDB\" %>");
+}
+
+bool HasDirective(const QString& page, const QString& directive) {
+    return page.contains(directive, Qt::CaseInsensitive);
+}
+
+QString SortDeclaration(const Input& in) {
+    return QStringLiteral("Protected ") + SqlName(in) + QStringLiteral(" as string = ") +
+           Quoted(StatementLiteral(in.statement)) + kCrLf;
+}
+
+Placement SortDeclarationPlace(const QString& page) {
+    const qsizetype tag = page.indexOf(QLatin1String("<script "));
+    if (tag < 0) return {};
+    const qsizetype close = page.indexOf(u'>', tag + 1);
+    if (close < 0) return {};
+    // The start of the next line, so the declaration never lands inside the tag's line break or on the
+    // tag's line; a break of CR LF, a lone LF or a lone CR ends the line.
+    for (qsizetype i = close + 1; i < page.size(); ++i) {
+        if (page.at(i) == u'\n') return {i + 1, false};
+        if (page.at(i) == u'\r')
+            return {i + 1 < page.size() && page.at(i + 1) == u'\n' ? i + 2 : i + 1, false};
+    }
+    return {page.size(), true};
+}
+
+} // namespace DotNetDataCode

@@ -1,0 +1,67 @@
+// The VB.NET data-access code the SELECT builder writes in an ASP.NET data mode, composed from an
+// explicit input: the connection string, the SQL string, the connection and the command or data
+// adapter of the SqlClient or OleDb classes, the fill or the reader, the binding of a server control,
+// the page's import directives and the DataGrid's sort declaration. Writing it into the page is
+// DotNetDataWriter's.
+#pragma once
+
+#include <QString>
+
+namespace DotNetDataCode {
+
+enum class Provider { SqlClient, OleDb };
+
+struct Input {
+    bool sqlClient = false;   // the SqlClient classes (a server database)
+    bool oleDb = false;       // the OleDb classes (an Access file)
+    QString style;            // "dataset" or "dataReader", compared exactly
+    bool sorting = false;     // the DataGrid sorts: the SQL string is a page-level declaration
+    bool sortAndPage = false; // ... and pages: the adapter reads the SQL kept in SqlHolder
+    QString server;
+    QString user;
+    QString password;
+    bool trusted = false;
+    QString database;   // the server database
+    QString accessPath; // the Access file, relative to the page
+    QString statement;  // as built: its own quotes close and reopen the literal on purpose
+    QString table;      // as the statement names it ([Order Details] for a name with a blank)
+    QString sqlVar;     // an empty name becomes "MySQL"
+    QString connVar;
+    QString dataSetVar;
+    QString readerVar;
+};
+
+// Whether anything is written at all: a provider chosen, or the DataGrid's sorting.
+bool Writes(const Input& in);
+// The SQL string variable's name as the code uses it.
+QString SqlName(const Input& in);
+// The statement as the inside of its string literal: as built, each line break joined with
+// " & vbCrLf & ".
+QString StatementLiteral(const QString& statement);
+
+// The connection strings and the SQL string declaration (without sorting), at the caret first.
+QString Head(const Input& in);
+// The provider's connection and its command or data adapter (and the fill or the open).
+QString ClassesCode(const Input& in, Provider p);
+// Whether the binding dialog must have a control ID (the data set is bound).
+bool BindingRequired(const Input& in);
+// Binding the control bind (empty: none) and reading, and closing the connection of a reader.
+QString BindingCode(const Input& in, const QString& bind);
+
+// The import directives: System.Data, and the provider's namespace.
+QString SystemDataDirective();
+QString ProviderDirective(Provider p);
+// Whether the page holds the directive (letters in any case).
+bool HasDirective(const QString& page, const QString& directive);
+
+// The DataGrid's sorting: the SQL string as a page-level declaration (with its line break), and where
+// it goes: the start of the line after the first "<script " tag of the page (0-based), or -1 when the
+// page has none. breakFirst: the tag ends the page's last line, so a line break goes before it.
+QString SortDeclaration(const Input& in);
+struct Placement {
+    qsizetype at = -1;
+    bool breakFirst = false;
+};
+Placement SortDeclarationPlace(const QString& page);
+
+} // namespace DotNetDataCode

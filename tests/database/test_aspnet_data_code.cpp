@@ -1,0 +1,269 @@
+// The SELECT builder's ASP.NET data code written into the page: SqlClient and OleDb classes with a
+// DataSet or a DataReader, trusted and password logins, the binding dialog answered, switched off or
+// cancelled, the import directives missing, present or in lower case, the DataGrid's sort declaration
+// below the script tag (with and without paging, and a page without a script tag), a table name with a
+// blank, an empty SQL variable name and a statement with a line break and a script-variable piece.
+#include "assistants/data/frmBindTo.h"
+#include "database/DotNetDataWriter.h"
+#include "database/mdlConnection.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/RichTextBox.h"
+#include "settings/Options.h"
+#include "support/EditorFixture.h"
+#include "support/MarkedText.h"
+#include "support/TestEnv.h"
+#include "support/VbsEval.h"
+
+#include <QtTest>
+
+using namespace vb;
+
+namespace {
+
+const QString kSqlConnPw = "Dim strConn as string = \"server=srv;uid=sa;pwd=pw;database=Shop\"\r\n";
+const QString kSqlConnTrusted =
+    "Dim strConn as string = \"server=srv;Trusted_Connection=yes;database=Shop\"\r\n";
+const QString kOleConn = "Dim strConn as string = \"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\" & "
+                         "server.mappath(\"data/shop.mdb\") & \";\"\r\n";
+const QString kSqlString = "Dim strSQL as string = \"Select * from Orders\"\r\n";
+const QString kSystemData = "<%@ Import Namespace=\"System.Data\" %>";
+const QString kSqlClient = "<%@ Import Namespace=\"System.Data.SQLClient\" %>";
+const QString kOleDb = "<%@ Import Namespace=\"System.Data.OleDB\" %>";
+const QString kSqlDataSet = "Dim objConn as New SQLConnection(strConn)\r\n"
+                            "Dim objDS as DataSet=New DataSet()\r\n"
+                            "Dim Cmd as New SQLDataAdapter(strSQL,objConn)\r\n"
+                            "Cmd.Fill(objDS,\"Orders\")\r\n";
+const QString kBoundSet = "Grid1.Datasource=objDS.Tables(\"Orders\").DefaultView\r\nGrid1.DataBind()\r\n";
+const QString kSqlReader = "Dim objConn as New SQLConnection(strConn)\r\n"
+                           "Dim objDR as SQLDataReader\r\n"
+                           "Dim Cmd as New SQLCommand(strSQL, objConn)\r\n"
+                           "objConn.Open()\r\n"
+                           "objDR=Cmd.ExecuteReader(system.data.CommandBehavior.CloseConnection)\r\n";
+
+// The program's variables for a case: mode "sql" or "ole" with style; the builder's part is given to
+// the writer directly, as the builder gives it.
+struct Case {
+    QString provider, style;
+    bool trusted = false;
+    int sorting = 0; // 1 sorting, 2 sorting and paging
+    QString table = "Orders", sqlVar = "strSQL", statement = "Select * from Orders";
+};
+
+// bind: "id:X" types X and applies, "off" unticks and applies, "cancel" cancels.
+void runWriter(const Case& c, const QString& bind) {
+    gDotNetSqlClient = c.provider == "sql";
+    gDotNetOleDb = c.provider == "ole";
+    gDotNetDataStyle = c.style;
+    gGridSorting = c.sorting > 0;
+    gGridSortAndPage = c.sorting > 1;
+    gDotNetServer = "srv";
+    gDotNetUserId = "sa";
+    gDotNetPassword = "pw";
+    gConnTrusted = c.trusted;
+    gSqlVarName = c.sqlVar;
+    gConnVarName = "objConn";
+    gDataSetVarName = "objDS";
+    gDataReaderVarName = "objDR";
+    DotNetDataCode::Input in = DotNetDataWriter::FromSettings();
+    in.database = "Shop";
+    in.accessPath = "data/shop.mdb";
+    in.statement = c.statement;
+    in.table = c.table;
+    if (!bind.isEmpty())
+        QueueModalScript("frmBindTo", [bind, c](Form& f) {
+            auto& d = static_cast<frmBindTo&>(f);
+            // A data set is bound: the box is ticked and locked.
+            const bool dataSet = c.style == "dataset";
+            QCOMPARE(d.chkBindTo->Value(), int(vbChecked));
+            QCOMPARE(d.chkBindTo->Enabled(), !dataSet);
+            if (bind == "cancel") {
+                d.cmdCancel->DoClick();
+                return;
+            }
+            if (bind == "off")
+                d.chkBindTo->SetValue(vbUnchecked);
+            else
+                d.txtBindTo->SetText(bind.mid(3));
+            d.Command1->DoClick();
+        });
+    DotNetDataWriter::Write(in);
+    QVERIFY(ModalShowsWithoutScript().isEmpty());
+    QVERIFY(!frmBindTo::HasInstance());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class TestAspNetDataCode : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() {
+        testenv::ResetCase();
+        mdlConnection::Reset();
+        ModalShowsWithoutScript().clear();
+    }
+    void cleanup() {
+        ClearModalScripts();
+        frmBindTo::UnloadDefault();
+        testenv::CloseAllEditors();
+    }
+
+    void writes_data() {
+        QTest::addColumn<Case>("setup");
+        QTest::addColumn<QString>("bind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("expected");
+        Case sqlSet{"sql", "dataset"};
+        QTest::newRow("SqlClient DataSet, password login, both directives written in blue")
+            << sqlSet << "id:Grid1"
+            << "«0»|"
+            << "«FF3838»" + kSystemData + "\r\n" + kSqlClient + "«0»\r\n|" + kSqlConnPw + kSqlString +
+                   kSqlDataSet + kBoundSet;
+        Case sqlReader{"sql", "dataReader", true};
+        QTest::newRow("SqlClient DataReader bound, trusted, directives present in lower case")
+            << sqlReader << "id:GridA"
+            << "<%@ import namespace=\"system.data\" %>\r\n<%@ IMPORT Namespace=\"System.Data.SqlClient\" "
+               "%>\r\n|"
+            << "<%@ import namespace=\"system.data\" %>\r\n<%@ IMPORT Namespace=\"System.Data.SqlClient\" "
+               "%>\r\n" +
+                   kSqlConnTrusted + kSqlString + kSqlReader +
+                   "GridA.DataSource = objDR\r\nGridA.DataBind()\r\nobjConn.Close()\r\n|";
+        QTest::newRow("SqlClient DataReader, binding off: a While loop; provider directive after the code")
+            << sqlReader << "off"
+            << "«0»" + kSystemData + "\r\n|"
+            << "«0»" + kSystemData + "\r\n" + kSqlConnTrusted + kSqlString + kSqlReader +
+                   "While objDR.Read()\r\n   'Put DataReader Code in here\r\nEnd "
+                   "While\r\n\r\nobjConn.Close()\r\n"
+                   "«FF3838»" +
+                   kSqlClient + "«0»\r\n|";
+        Case oleSet{"ole", "dataset"};
+        QTest::newRow("OleDb DataSet: the file through server.mappath")
+            << oleSet << "id:Grid1"
+            << "|"
+            << kSystemData + "\r\n" + kOleDb + "\r\n|" + kOleConn + kSqlString +
+                   "Dim objConn as New OleDBConnection(strConn)\r\n"
+                   "Dim objDS as DataSet=New DataSet()\r\n"
+                   "Dim Cmd as New OleDBDataAdapter(strSQL,objConn)\r\n"
+                   "Cmd.Fill(objDS,\"Orders\")\r\n" +
+                   kBoundSet;
+        Case oleReader{"ole", "dataReader"};
+        QTest::newRow("OleDb DataReader, binding cancelled: the earlier target")
+            << oleReader << "cancel" << kSystemData + "\r\n" + kOleDb + "\r\n|"
+            << kSystemData + "\r\n" + kOleDb + "\r\n" + kOleConn + kSqlString +
+                   "Dim objConn as New OleDBConnection(strConn)\r\n"
+                   "Dim objDR as OleDBDataReader\r\n"
+                   "Dim Cmd as New OLEDBCommand(strSQL, objConn)\r\n"
+                   "objConn.Open()\r\n"
+                   "objDR=Cmd.ExecuteReader(system.data.CommandBehavior.CloseConnection)\r\n"
+                   "Old1.DataSource = objDR\r\nOld1.DataBind()\r\nobjConn.Close()\r\n|";
+        Case sorted = sqlSet;
+        sorted.sorting = 1;
+        const QString directives = kSystemData + "\r\n" + kSqlClient + "\r\n";
+        QTest::newRow("sorting: the declaration at the start of the line after the script tag")
+            << sorted << "id:Grid1" << directives + "<script runat=\"server\">\r\n|\r\n</script>"
+            << directives +
+                   "<script runat=\"server\">\r\nProtected strSQL as string = \"Select * from Orders\"\r\n|" +
+                   kSqlConnPw + kSqlDataSet + kBoundSet + "\r\n</script>";
+        Case paged = sqlSet;
+        paged.sorting = 2;
+        QTest::newRow("sorting and paging: the adapter reads SqlHolder; a tag on the last line")
+            << paged << "id:Grid1" << directives + "|<script runat=\"server\">"
+            << directives + kSqlConnPw +
+                   "Dim objConn as New SQLConnection(strConn)\r\n"
+                   "Dim objDS as DataSet=New DataSet()\r\n"
+                   "Dim Cmd as New SQLDataAdapter(SqlHolder.text,objConn)\r\n"
+                   "Cmd.Fill(objDS,\"Orders\")\r\n" +
+                   kBoundSet +
+                   "<script runat=\"server\">\r\nProtected strSQL as string = \"Select * from Orders\"\r\n|";
+    }
+    void writes() {
+        QFETCH(Case, setup);
+        QFETCH(QString, bind);
+        QFETCH(QString, start);
+        QFETCH(QString, expected);
+        gDataControlId = "Old1";
+        frmEdit* w = testenv::OpenMarked(start);
+        runWriter(setup, bind);
+        testenv::ExpectMarked(*w, expected);
+        QCOMPARE(gSqlVarName, setup.sqlVar);
+        QVERIFY(Dialogs::Log().isEmpty());
+    }
+
+    // A table name with a blank is written in brackets, as the statement names it; an empty variable
+    // name becomes MySQL in the code and in the program's variable.
+    void tableWithABlankAndNoVariableName() {
+        Case c{"sql", "dataset"};
+        c.table = "[Order Details]";
+        c.sqlVar = "";
+        c.statement = "Select * from [Order Details]";
+        const QString directives = kSystemData + "\r\n" + kSqlClient + "\r\n";
+        frmEdit* w = testenv::OpenEditor(directives);
+        runWriter(c, "id:Grid1");
+        QCOMPARE(w->txtEdit->Text(), directives + kSqlConnPw +
+                                         "Dim MySQL as string = \"Select * from [Order Details]\"\r\n"
+                                         "Dim objConn as New SQLConnection(strConn)\r\n"
+                                         "Dim objDS as DataSet=New DataSet()\r\n"
+                                         "Dim Cmd as New SQLDataAdapter(MySQL,objConn)\r\n"
+                                         "Cmd.Fill(objDS,\"[Order Details]\")\r\n"
+                                         "Grid1.Datasource=objDS.Tables(\"[Order Details]\").DefaultView\r\n"
+                                         "Grid1.DataBind()\r\n");
+        QCOMPARE(gSqlVarName, QString("MySQL"));
+    }
+
+    // Sorting on a page without a script tag: the code is written, the declaration is not, and the user
+    // is told, with the declaration to place by hand.
+    void sortingWithoutAScriptTag() {
+        Case sorted{"sql", "dataset"};
+        sorted.sorting = 1;
+        frmEdit* w = testenv::OpenEditor(kSystemData + "\r\n" + kSqlClient + "\r\n");
+        runWriter(sorted, "id:Grid1");
+        QCOMPARE(w->txtEdit->Text(),
+                 kSystemData + "\r\n" + kSqlClient + "\r\n" + kSqlConnPw + kSqlDataSet + kBoundSet);
+        QCOMPARE(Dialogs::Log().size(), 1);
+        QVERIFY(Dialogs::Log().first().prompt.contains("no \"<script \" tag in this page"));
+        QVERIFY(
+            Dialogs::Log().first().prompt.contains("Protected strSQL as string = \"Select * from Orders\""));
+    }
+
+    // The statement goes into its literal as built: an alphabetic WHERE piece closes and
+    // reopens the literal, a line break is joined with vbCrLf; the page computes the statement meant.
+    void statementLiteralAsBuilt() {
+        Case c{"sql", "dataReader", true};
+        c.statement = "Select * from Orders\r\n Where Name = '\"  & strName & \"'";
+        frmEdit* w = testenv::OpenEditor(kSystemData + "\r\n" + kSqlClient + "\r\n");
+        runWriter(c, "id:G");
+        const QString text = w->txtEdit->Text();
+        const QString line = text.section("\r\n", 3, 3);
+        QCOMPARE(line,
+                 QString("Dim strSQL as string = \"Select * from Orders\" & vbCrLf & \" Where Name = '\"  & "
+                         "strName & \"'\""));
+        testenv::vbs::State state;
+        state.variables.insert("strname", "Ann");
+        QCOMPARE(testenv::vbs::Evaluate(line.mid(QString("Dim strSQL as string = ").size()), state),
+                 QString("Select * from Orders\r\n Where Name = 'Ann'"));
+        QVERIFY(state.error.isEmpty());
+    }
+
+    // No provider: nothing is written and no dialog shows, with the DataGrid's sorting on or off.
+    void noProviderWritesNothing_data() {
+        QTest::addColumn<int>("sorting");
+        QTest::newRow("no sorting") << 0;
+        QTest::newRow("sorting") << 1;
+    }
+    void noProviderWritesNothing() {
+        QFETCH(int, sorting);
+        Case c{"", "dataset"};
+        c.sorting = sorting;
+        frmEdit* w = testenv::OpenEditor("<script runat=\"server\">\r\nx");
+        runWriter(c, QString());
+        QCOMPARE(w->txtEdit->Text(), QString("<script runat=\"server\">\r\nx"));
+        QVERIFY(Dialogs::Log().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAspNetDataCode)
+#include "test_aspnet_data_code.moc"
