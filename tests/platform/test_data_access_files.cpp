@@ -228,8 +228,9 @@ private slots:
         QTest::addColumn<QString>("oddName");
         QTest::newRow("plain names") << QString();
         QTest::newRow("quotes and blank") << QStringLiteral("it's a \"name\"");
-        // A control character in a name: the fields are read one by one instead of joined.
         QTest::newRow("control character") << QStringLiteral("odd\x01name\x02x");
+        // Longer than the buffers the listing reads rows into: read again value by value, whole.
+        QTest::newRow("long name") << QStringLiteral("long_").repeated(60) + QStringLiteral("end");
     }
     void everyTablesFields() {
         QFETCH(QString, oddName);
@@ -255,6 +256,10 @@ private slots:
         }
         QString path = makeFile(QStringLiteral("many.db"), sql);
         dao::Database db = dao::DBEngine::OpenDatabase(path);
+        // The names alone, as a listing of every table reads them.
+        const QHash<QString, QStringList> names = db.AllFieldNames();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(names.value(it.key()), it.value());
         const QList<dao::TableDef> tables = db.TableDefs();
         QCOMPARE(tables.size(), expected.size());
         for (const dao::TableDef& t : tables) {

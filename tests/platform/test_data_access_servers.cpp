@@ -192,6 +192,30 @@ private slots:
         QVERIFY(!total.IsRowGuidCol());
     }
 
+    // The names-only listing of every table against the full one: same columns, same order, a dropped
+    // column absent.
+    void columnListingsAgree() {
+        requireServer();
+        QVERIFY(testenv::pg::Psql(QStringLiteral("CREATE TABLE public.dropped_column (a int, gone int, "
+                                                 "b text DEFAULT 'x', c int); "
+                                                 "ALTER TABLE public.dropped_column DROP COLUMN gone; "
+                                                 "GRANT SELECT ON public.dropped_column TO webuser;")));
+        auto dropTable =
+            qScopeGuard([] { testenv::pg::Psql(QStringLiteral("DROP TABLE public.dropped_column;")); });
+        dmo::Database full = passwordLogin().Databases(testenv::pg::Database());
+        full.LoadAllColumns();
+        dmo::Database names = passwordLogin().Databases(testenv::pg::Database());
+        names.LoadAllColumnNames();
+        QCOMPARE(names.Tables().size(), full.Tables().size());
+        for (const dmo::Table& t : names.Tables()) {
+            QStringList expected;
+            for (const dmo::Column& c : full.Tables(t.Name(), t.Owner()).CatalogueColumns())
+                expected.append(c.Name());
+            QCOMPARE(t.ColumnNames(), expected);
+        }
+        QCOMPARE(names.Tables(QStringLiteral("dropped_column")).ColumnNames(), (QStringList{"a", "b", "c"}));
+    }
+
     void proceduresBySchema() {
         requireServer();
         dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
