@@ -511,6 +511,42 @@ private slots:
         const QString text = w->txtEdit->Text();
         QVERIFY2(text.contains("Select * from Customers"), qPrintable(text));
         QVERIFY2(text.contains("shop.db"), qPrintable(text));
+        // The whole block: the connection on the file's title as the web server maps it, the query and
+        // the table of all fields.
+        QCOMPARE(text,
+                 QString("<% Set MyConn=Server.CreateObject(\"ADODB.Connection\")\r\n"
+                         "MyConn.Open \"PROVIDER=Microsoft.Jet.OLEDB.4.0;\" & _\r\n"
+                         "\"DATA SOURCE=\" & server.mappath(\"shop.db\")\r\n"
+                         "MySQL=\"Select * from Customers\"\r\n"
+                         "Set MyRs=MyConn.Execute(MySQL)\r\n"
+                         "%>\r\n"
+                         "<table border=\"1\">\r\n"
+                         "<tr bgcolor=\"\"><% 'Put Headings On The Table of Field Names\r\n"
+                         "howmanyfields=MyRs.fields.count -1 %>\r\n"
+                         "<% for i=0 to howmanyfields %>\r\n"
+                         "       <td><b><font color=\"\"><%=MyRs(i).name %></font> </b></td>\r\n"
+                         "<% next %>\r\n"
+                         "</tr>\r\n"
+                         "<% ' Get all the records\r\n"
+                         " do  while not MyRs.eof %>\r\n"
+                         "<tr bgcolor=\"\">\r\n"
+                         "<% for i = 0 to howmanyfields\r\n"
+                         "\tThisRecord = MyRs(I)\r\n"
+                         "\tIf IsNull(ThisRecord) Then\r\n"
+                         "\tThisRecord = \"&nbsp;\"\r\n"
+                         "end if %>\r\n"
+                         "       <td valign=top><font color=\"\"><%=Thisrecord%></font></td><% next %>\r\n"
+                         "</tr>\r\n"
+                         "<%MyRs.movenext\r\n"
+                         "loop%>\r\n"
+                         "</table>\r\n"
+                         "\r\n"
+                         "<%\r\n"
+                         "MyRs.close\r\n"
+                         "Set MyRs= Nothing\r\n"
+                         "MyConn.Close\r\n"
+                         "set MyConn=nothing\r\n"
+                         "%>"));
         QCOMPARE(gConnKind, "ole");
         QCOMPARE(gConnServer, path.left(path.size() - 3));
         QCOMPARE(gConnDatabase, "shop.db");
