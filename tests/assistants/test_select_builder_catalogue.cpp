@@ -309,6 +309,53 @@ private slots:
         QCOMPARE(testenv::Entries(*b.cboField), (QStringList{"order_id", "customer_id", "total", "placed"}));
     }
 
+    // A refused login (here a socket folder no server listens in) is reported with the driver's
+    // words; only when the connection held no user, no password and no trusted login does the
+    // connection dialog then show, modeless and owned by the builder, closing with it.
+    void aRefusedLoginWithoutALoginOffersTheDialog_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("no user, no password") << ""
+                                              << "" << false << true;
+        QTest::newRow("a user") << "someone"
+                                << "" << false << false;
+        QTest::newRow("a password") << ""
+                                    << "secret" << false << false;
+        QTest::newRow("trusted") << ""
+                                 << "" << true << false;
+    }
+    void aRefusedLoginWithoutALoginOffersTheDialog() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, trusted);
+        QFETCH(bool, dialog);
+        testenv::OpenEditor();
+        const QString server = testenv::MakeFolder("noserver");
+        frmADOConnect::instance().ConnectionProps = {server, "shop", "SQL Server", user, password};
+        // As a caller leaves them: the builder goes on to take over the assistant's connection.
+        gConnUserId = "caller";
+        gConnTrusted = trusted;
+        ModalShowsWithoutScript().clear();
+        frmSQL& b = frmSQL::instance();
+        const QStringList reports = testenv::ErrorReports();
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports[0].startsWith("Form Name: frmSQL\r\nProc Name: ConnectCurrentServer #"),
+                 qPrintable(reports[0]));
+        QVERIFY2(Dialogs::MessageBoxes().first().prompt.contains(
+                     "Error Message: Cannot connect to the server \"" + server + "\": ") &&
+                     Dialogs::MessageBoxes().first().prompt.contains("No such file or directory"),
+                 qPrintable(Dialogs::MessageBoxes().first().prompt));
+        QCOMPARE(b.cboTables->ListCount(), 0);
+        QCOMPARE(frmDSNLess::HasInstance() && frmDSNLess::instance().Visible(), dialog);
+        QCOMPARE(ModalShowsWithoutScript(), QStringList());
+        if (!dialog) return;
+        QCOMPARE(frmDSNLess::instance().parentWidget(), &b);
+        Unload(&b);
+        QVERIFY(!frmDSNLess::HasInstance());
+    }
+
     void aRefusedLoginIsReported() {
         requireServer();
         frmSQL& b = onServer("wrong");
