@@ -525,6 +525,18 @@ void ListBox::RemoveItem(int index) {
     --m_silent;
 }
 
+bool ListBox::MoveCurrent(int by) {
+    const int from = currentRow();
+    const int to = from + by;
+    if (from < 0 || to < 0 || to >= count()) return false;
+    ++m_silent;
+    QListWidgetItem* entry = takeItem(from);
+    insertItem(to, entry);
+    --m_silent;
+    SetListIndex(to);
+    return true;
+}
+
 void ListBox::Clear() {
     ++m_silent;
     clear();

@@ -331,6 +331,9 @@ public:
     // Adds items at the end in one step, as AddItem would one by one (a sorted list sorts each in).
     void AddItems(const QStringList& items);
     void RemoveItem(int index);
+    // Moves the current entry by places (its tick and item data with it) and keeps it current; false,
+    // with nothing moved, when there is no current entry or it would leave the list.
+    bool MoveCurrent(int by);
     void Clear();
     QString List(int index) const;
     void SetList(int index, const QString& text);

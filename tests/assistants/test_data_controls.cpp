@@ -487,8 +487,8 @@ private slots:
         QCOMPARE(gDataControlId, QStringLiteral("DL"));
         QCOMPARE(
             editorText(edit).Text(),
-            crlf("x\n<asp:DataList Runat=\"server\"\n\tId=\"DL\"\n\tGridLines=\"Both\"\n\tcellpadding=\"\"\n"
-                 "\tcellspacing=\"\"\n\tRepeatColumns=\"\"\n\tRepeatDirection=\"Horizontal\"\n"
+            crlf("x\n<asp:DataList Runat=\"server\"\n\tId=\"DL\"\n\tGridLines=\"Both\"\n\tcellpadding=\"2\"\n"
+                 "\tcellspacing=\"2\"\n\tRepeatColumns=\"1\"\n\tRepeatDirection=\"Horizontal\"\n"
                  "\tHeaderstyle-Font-Name=\"Arial\"\n\tHeaderstyle-Font-Size=\"8\"\n\tFont-Name=\"Arial\"\n"
                  "\tFont-Size=\"8\">\n\t<ItemTemplate>\n\t\t<%# Container.DataItem(\"A\")%>\n"
                  "\t\t<%# Container.DataItem(\"B\")%>\n\t</ItemTemplate>\n</ASP:DataList>"));

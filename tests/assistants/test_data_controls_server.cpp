@@ -205,8 +205,8 @@ private slots:
     }
 
     // The data Apply on a server table: the DataGrid marks identity, serial and composite key columns
-    // "PK", takes SqlClient alone and brings up "Columns" (tab 5, which asks for the SELECT builder); the
-    // DataList marks none, sets SqlClient without clearing OleDb and brings up its tab 4.
+    // "PK" and brings up "Columns" (tab 5, which asks for the SELECT builder); the DataList marks none and
+    // brings up its tab 4; both take SqlClient alone.
     void dataApply_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("table");
@@ -257,14 +257,13 @@ private slots:
             tree = l.tvColumns;
         }
         DataSourcePanel& p = openPanel(kind);
-        gDotNetOleDb = true; // the DataGrid's Apply takes one provider; the DataList's leaves the other
+        gDotNetOleDb = true; // the Apply takes one provider and clears the other
         listShopTables(p);
         if (QTest::currentTestFailed()) return;
         p.cboTables->SetListIndex(testenv::Entries(*p.cboTables).indexOf(table));
         p.cmdApplyDSNLess->DoClick();
         QCOMPARE(dataRows(*tree), rows);
-        QVERIFY(gDotNetSqlClient);
-        QCOMPARE(gDotNetOleDb, kind == DataList);
+        QVERIFY(gDotNetSqlClient && !gDotNetOleDb);
         QCOMPARE(tabs->Tab(), kind == DataGrid ? 5 : 4);
         QCOMPARE(opened, kind == DataGrid ? QStringList{QStringLiteral("frmSQL")} : QStringList{});
         // A second Apply replaces the branch.

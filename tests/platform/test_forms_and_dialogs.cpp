@@ -219,6 +219,32 @@ private slots:
         QCOMPARE(clicks, 1);
     }
 
+    // Moving the current entry: its tick and item data go with it, it stays current (one Click), and
+    // nothing moves past either end or without a current entry.
+    void movingTheCurrentEntry() {
+        ListBox lst;
+        int clicks = 0;
+        lst.Click = [&] { ++clicks; };
+        lst.SetStyle(1);
+        lst.AddItems({"a", "b", "c"});
+        lst.SetSelected(1, true);
+        lst.SetItemData(1, 7);
+        QVERIFY(!lst.MoveCurrent(1)); // none current
+        lst.SetListIndex(1);
+        clicks = 0;
+        QVERIFY(lst.MoveCurrent(1));
+        QCOMPARE(lst.List(0) + lst.List(1) + lst.List(2), QString("acb"));
+        QCOMPARE(lst.ListIndex(), 2);
+        QVERIFY(lst.Selected(2) && !lst.Selected(1));
+        QCOMPARE(lst.ItemData(2).toInt(), 7);
+        QCOMPARE(clicks, 1);
+        QVERIFY(!lst.MoveCurrent(1));
+        QVERIFY(lst.MoveCurrent(-2));
+        QCOMPARE(lst.List(0), QString("b"));
+        QVERIFY(!lst.MoveCurrent(-1));
+        QCOMPARE(lst.List(0) + lst.List(1) + lst.List(2), QString("bac"));
+    }
+
     // The hourglass over the screen, or over one window (a dialog's pointer), back as it was on leaving.
     void hourglassOverTheScreenOrAWindow() {
         QWidget plain, pointing;

@@ -1,10 +1,12 @@
 #include "assistants/data/DataListMarkup.h"
 
+#include "assistants/data/DataGridMarkup.h"
+
 namespace DataListMarkup {
 
 using DataGridMarkup::AttributeLine;
 
-QString MainLines(const Settings& in) {
+QString MainLines(const Main& in) {
     return AttributeLine(QStringLiteral("Id="), in.id) +
            AttributeLine(QStringLiteral("GridLines="), in.gridLines) +
            AttributeLine(QStringLiteral("cellpadding="), in.pad) +
@@ -20,13 +22,10 @@ QString ColumnLines(const QStringList& columns) {
     return out;
 }
 
-QString Markup(const Settings& in) {
-    QString s = QStringLiteral("\r\n<asp:DataList Runat=\"server\"") + MainLines(in);
-    s += DataGridMarkup::StyleLines(in.styles[0], 0) + DataGridMarkup::StyleLines(in.styles[1], 1);
-    if (in.alternating) s += DataGridMarkup::StyleLines(in.styles[2], 2);
-    s += QStringLiteral(">\r\n\t<ItemTemplate>") + ColumnLines(in.selected) +
-         QStringLiteral("\r\n\t</ItemTemplate>\r\n</ASP:DataList>");
-    return s;
+QString Tag(const QString& attributeLines, const QString& columnLines) {
+    return QStringLiteral("\r\n<asp:DataList Runat=\"server\"") + attributeLines +
+           QStringLiteral(">\r\n\t<ItemTemplate>") + columnLines +
+           QStringLiteral("\r\n\t</ItemTemplate>\r\n</ASP:DataList>");
 }
 
 } // namespace DataListMarkup

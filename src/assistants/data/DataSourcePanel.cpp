@@ -193,15 +193,10 @@ void DataSourcePanel::SQLServerTreeDb() {
 
 void DataSourcePanel::cmdApplyDSNLess_Click() {
     HTMLModule::Trap(caller(QStringLiteral("cmdApplyDSNLess_Click")), [this] {
+        // The generated code targets one kind of classes: the other flag is cleared.
         const bool sql = cboDB->Text() == kSqlServer;
-        if (m_kind == Kind::DataGrid) {
-            gDotNetSqlClient = sql;
-            gDotNetOleDb = !sql;
-        } else if (sql) {
-            gDotNetSqlClient = true;
-        } else {
-            gDotNetOleDb = true;
-        }
+        gDotNetSqlClient = sql;
+        gDotNetOleDb = !sql;
         if (sql)
             SQLServerTreeDb();
         else

@@ -135,7 +135,6 @@ void StylePages::Command2_Click(int s) {
 
 void StylePages::cmdGetFont_Click(int s) {
     try {
-        Label6(s)->SetCaption(QString());
         m_dialog.CancelError = true;
         m_dialog.Flags = 3;
         m_dialog.ShowFont(m_owner);
@@ -150,20 +149,8 @@ void StylePages::cmdGetFont_Click(int s) {
         txtFont(s)->SetFontSize(12);
         for (int i = 0; i < 3; ++i)
             cboSize(i)->SetText(QString::number(m_dialog.FontSize));
-        Label6(s)->SetCaption(QStringLiteral("BOLD"));
-        if (m_dialog.FontBold) {
-            Label6(s)->SetFontBold(true);
-            Label6(s)->SetForeColor(vb::vbBlack);
-            txtFont(s)->SetFontBold(true);
-            for (int i = 0; i < 3; ++i)
-                previews(s)(i)->SetFontBold(true);
-        } else {
-            Label6(s)->SetForeColor(vb::vbGrayText);
-            txtFont(s)->SetFontBold(false);
-        }
-        Label9(s)->SetCaption(QStringLiteral("Italics"));
-        Label9(s)->SetForeColor(m_dialog.FontItalic ? vb::vbBlack : vb::vbGrayText);
-        txtFont(s)->SetFontItalic(m_dialog.FontItalic);
+        setBold(s, m_dialog.FontBold, QStringLiteral("BOLD"));
+        setItalic(s, m_dialog.FontItalic, QStringLiteral("Italics"));
         for (int i = 0; i < 3; ++i)
             previews(s)(i)->SetFontName(name);
         for (auto* array : {&lblHeader, &lblBody, &lblAlt})
@@ -176,26 +163,40 @@ void StylePages::cmdGetFont_Click(int s) {
     }
 }
 
+// The marker, the sample box and the previews of a style always show what its writer writes.
+void StylePages::setBold(int s, bool on, const QString& caption) {
+    txtFont(s)->SetFontBold(on);
+    Label6(s)->SetCaption(caption);
+    Label6(s)->SetForeColor(on ? vb::vbBlack : vb::vbGrayText);
+    Label6(s)->SetFontBold(on);
+    for (int i = 0; i < 3; ++i)
+        previews(s)(i)->SetFontBold(on);
+}
+
+void StylePages::setItalic(int s, bool on, const QString& caption) {
+    txtFont(s)->SetFontItalic(on);
+    Label9(s)->SetCaption(caption);
+    Label9(s)->SetForeColor(on ? vb::vbBlack : vb::vbGrayText);
+    Label9(s)->SetFontItalic(on);
+    for (int i = 0; i < 3; ++i)
+        previews(s)(i)->SetFontItalic(on);
+}
+
+void StylePages::MarkersOff(int s) {
+    setBold(s, false, QStringLiteral("BOLD"));
+    setItalic(s, false, QStringLiteral("ITALICS"));
+}
+
 void StylePages::Label6_Click(int s) {
     if (txtFont(s)->Text().isEmpty()) return;
     const bool on = !Bold(s);
-    txtFont(s)->SetFontBold(on);
-    Label6(s)->SetCaption(on ? QStringLiteral("BOLD") : QStringLiteral("Bold"));
-    Label6(s)->SetForeColor(on ? vb::vbBlack : vb::vbGrayText);
-    if (on) Label6(s)->SetFontBold(true);
-    for (int i = 0; i < 3; ++i)
-        previews(s)(i)->SetFontBold(on);
+    setBold(s, on, on ? QStringLiteral("BOLD") : QStringLiteral("Bold"));
 }
 
 void StylePages::Label9_Click(int s) {
     if (txtFont(s)->Text().isEmpty()) return;
     const bool on = !Italic(s);
-    txtFont(s)->SetFontItalic(on);
-    Label9(s)->SetCaption(on ? QStringLiteral("Italic") : QStringLiteral("Italics"));
-    Label9(s)->SetForeColor(on ? vb::vbBlack : vb::vbGrayText);
-    if (on) Label9(s)->SetFontItalic(true);
-    for (int i = 0; i < 3; ++i)
-        previews(s)(i)->SetFontItalic(on);
+    setItalic(s, on, on ? QStringLiteral("Italic") : QStringLiteral("Italics"));
 }
 
 DataGridMarkup::Style StylePages::Style(int s) const {

@@ -33,6 +33,8 @@ public:
     void LoadFonts();
     // BOLD and ITALICS captions in grey (the switches stay as they are).
     void ResetSwitchCaptions();
+    // Style s's bold and italic off, the markers captioned "BOLD" and "ITALICS" in grey.
+    void MarkersOff(int s);
     void ShowAltPreviews(bool on);
 
     void cdGetHdrColor_Click(int s);
@@ -49,6 +51,8 @@ public:
 
 private:
     vb::ControlArray<vb::Label>& previews(int s);
+    void setBold(int s, bool on, const QString& caption);
+    void setItalic(int s, bool on, const QString& caption);
     // A colour box shows the colour's digits in that colour (white digits in black when readable asks).
     void showColour(vb::TextBox& box, vb::OleColor colour, bool whiteInBlack);
     vb::CommonDialog& m_dialog;

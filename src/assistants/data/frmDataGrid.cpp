@@ -277,24 +277,12 @@ void frmDataGrid::cmdDelete_Click() {
     if (Label25->Caption() == text) Label25->SetCaption(QString());
 }
 
-void frmDataGrid::move(int by) {
-    const int index = lstSelected->ListIndex();
-    const int to = index + by;
-    if (index < 0 || to < 0 || to >= lstSelected->ListCount()) return;
-    const QString text = lstSelected->List(index);
-    const bool ticked = lstSelected->Selected(index);
-    lstSelected->RemoveItem(index);
-    lstSelected->AddItem(text, to);
-    lstSelected->SetSelected(to, ticked);
-    lstSelected->SetListIndex(to);
-}
-
 void frmDataGrid::cmdUp_Click() {
-    move(-1);
+    lstSelected->MoveCurrent(-1);
 }
 
 void frmDataGrid::cmdDown_Click() {
-    move(1);
+    lstSelected->MoveCurrent(1);
 }
 
 void frmDataGrid::optSortYes_Click() {

@@ -96,7 +96,4 @@ public:
 
     // What the boxes hold, for the generator.
     DataGridMarkup::Settings Settings() const;
-
-private:
-    void move(int by);
 };

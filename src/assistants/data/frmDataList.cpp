@@ -8,12 +8,27 @@
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
+#include <QApplication>
+
 namespace {
 
 vb::Label* label(QWidget* parent, const QString& caption, int l, int t, int w = 1300) {
     auto* lbl = vb::MakeControl<vb::Label>(parent, QString(), l, t, w, 255);
     lbl->SetCaption(caption);
     return lbl;
+}
+
+// A number box with its up-down button: steps of one, never below 0, digits only.
+vb::UpDown* numberBox(QWidget* parent, vb::TextBox*& box, const char* boxName, const char* arrowsName,
+                      const QString& text, int l, int t) {
+    box = vb::MakeControl<vb::TextBox>(parent, QString::fromLatin1(boxName), l, t, 800, 315);
+    box->SetText(text);
+    box->KeyPress = [](int& k) { HTMLModule::NumericKeyFilter(k); };
+    auto* arrows = vb::MakeControl<vb::UpDown>(parent, QString::fromLatin1(arrowsName), l + 820, t, 255, 315);
+    arrows->Min = 0;
+    arrows->Max = 32767;
+    arrows->SetBuddy(box);
+    return arrows;
 }
 
 } // namespace
@@ -37,30 +52,45 @@ frmDataList::frmDataList() : vb::Form(QStringLiteral("frmDataList")) {
     cmdApply = vb::MakeControl<vb::CommandButton>(c, QStringLiteral("cmdApply"), 5000, 3480, 1000, 345);
     cmdApply->SetCaption(QStringLiteral("&Apply"));
 
+    // Main
     label(main, QStringLiteral("ID"), 120, 180);
     txtID = vb::MakeControl<vb::TextBox>(main, QStringLiteral("txtID"), 1500, 120, 2000, 315);
     txtID->SetText(QStringLiteral("MyDataList"));
     label(main, QStringLiteral("Grid Lines"), 120, 540);
     cboGridLines = vb::MakeControl<vb::ComboBox>(main, QStringLiteral("cboGridLines"), 1500, 480, 2000, 315);
-    label(main, QStringLiteral("CellPadding"), 120, 900);
-    txtPad = vb::MakeControl<vb::TextBox>(main, QStringLiteral("txtPad"), 1500, 840, 800, 315);
-    label(main, QStringLiteral("CellSpacing"), 120, 1260);
-    txtSpace = vb::MakeControl<vb::TextBox>(main, QStringLiteral("txtSpace"), 1500, 1200, 800, 315);
-    label(main, QStringLiteral("RepeatColumns"), 120, 1620);
-    txtColumns = vb::MakeControl<vb::TextBox>(main, QStringLiteral("txtColumns"), 1500, 1560, 800, 315);
-    label(main, QStringLiteral("RepeatDirection"), 120, 1980);
-    cboDirection = vb::MakeControl<vb::ComboBox>(main, QStringLiteral("cboDirection"), 1500, 1920, 2000, 315);
+    auto* cell = vb::MakeControl<vb::Frame>(main, QStringLiteral("Frame1"), 120, 960, 2700, 1000);
+    cell->SetCaption(QStringLiteral("Cell Contents"));
+    label(cell, QStringLiteral("CellPadding"), 60, 300, 1200);
+    updPad = numberBox(cell, txtPad, "txtPad", "updPad", QStringLiteral("2"), 1300, 240);
+    label(cell, QStringLiteral("CellSpacing"), 60, 660, 1200);
+    updSpace = numberBox(cell, txtSpace, "txtSpace", "updSpace", QStringLiteral("2"), 1300, 600);
+    auto* repeat = vb::MakeControl<vb::Frame>(main, QStringLiteral("Frame2"), 3000, 960, 2800, 1000);
+    repeat->SetCaption(QStringLiteral("Repeat"));
+    label(repeat, QStringLiteral("Columns"), 60, 300, 900);
+    updColumns = numberBox(repeat, txtColumns, "txtColumns", "updColumns", QStringLiteral("1"), 1000, 240);
+    label(repeat, QStringLiteral("Direction"), 60, 660, 900);
+    cboDirection =
+        vb::MakeControl<vb::ComboBox>(repeat, QStringLiteral("cboDirection"), 1000, 600, 1600, 315);
 
     styles = std::make_unique<StylePages>(stylePages, cdlDataList, this);
     styles->FontChosen = [this] { cmdApply->SetFocus(); };
 
+    // Columns
     label(columns, QStringLiteral("Available Columns"), 120, 60, 2000);
     tvColumns = vb::MakeControl<vb::TreeView>(columns, QStringLiteral("tvColumns"), 120, 300, 2500, 2600);
     label(columns, QStringLiteral("Selected Columns"), 3300, 60, 2000);
     lstSelected = vb::MakeControl<vb::ListBox>(columns, QStringLiteral("lstSelected"), 3300, 300, 2500, 2600);
-    cmdSelect = vb::MakeControl<vb::CommandButton>(columns, QStringLiteral("cmdSelect"), 2700, 400, 500, 315);
-    cmdSelect->SetCaption(QStringLiteral(">"));
+    const std::pair<vb::CommandButton**, const char*> buttons[] = {
+        {&cmdSelect, "cmdSelect"}, {&cmdUp, "cmdUp"}, {&cmdDown, "cmdDown"}, {&cmdDelete, "cmdDelete"}};
+    const QString captions[] = {QStringLiteral(">"), QStringLiteral("\u2191"), QStringLiteral("\u2193"),
+                                QStringLiteral("X")};
+    for (int i = 0; i < 4; ++i) {
+        *buttons[i].first = vb::MakeControl<vb::CommandButton>(
+            columns, QString::fromLatin1(buttons[i].second), 2700, 400 + 400 * i, 500, 315);
+        (*buttons[i].first)->SetCaption(captions[i]);
+    }
 
+    // Data
     panel = std::make_unique<DataSourcePanel>(this, data, DataSourcePanel::Kind::DataList, mDatabaseName);
     panel->tvColumns = tvColumns;
     panel->ShowTab = [this](int tab) { SSTab1->SetTab(tab); };
@@ -71,6 +101,9 @@ frmDataList::frmDataList() : vb::Form(QStringLiteral("frmDataList")) {
     cmdApply->Click = [this] { cmdApply_Click(); };
     cmdCancel->Click = [this] { cmdCancel_Click(); };
     cmdSelect->Click = [this] { cmdSelect_Click(); };
+    cmdUp->Click = [this] { cmdUp_Click(); };
+    cmdDown->Click = [this] { cmdDown_Click(); };
+    cmdDelete->Click = [this] { cmdDelete_Click(); };
     chkAlt->Click = [this] { chkAlt_Click(); };
     chkData->Click = [this] { chkData_Click(); };
     SetKeyPreview(true);
@@ -81,27 +114,42 @@ frmDataList::frmDataList() : vb::Form(QStringLiteral("frmDataList")) {
 void frmDataList::Form_Load() {
     mdlCatalogue::FillImageList(imlIcons);
     tvColumns->SetImageList(&imlIcons);
-    SSTab1->SetTabVisible(3, false);
-    SSTab1->SetTabVisible(4, false);
-    SSTab1->SetTabVisible(5, false);
-    styles->ShowAltPreviews(false);
-    cboGridLines->AddItems({QStringLiteral("Both"), QStringLiteral("Horizontal"), QStringLiteral("None"),
-                            QStringLiteral("Vertical")});
+    cboGridLines->AddItems(QStringLiteral("Both,Horizontal,None,Vertical").split(u','));
     cboGridLines->SetListIndex(0);
     cboDirection->AddItems({QStringLiteral("Horizontal"), QStringLiteral("Vertical")});
     cboDirection->SetListIndex(0);
     styles->LoadFonts();
     SSTab1->SetTab(0);
+    styles->ShowAltPreviews(false);
+    SSTab1->SetTabVisible(3, false);
+    SSTab1->SetTabVisible(4, false);
+    SSTab1->SetTabVisible(5, false);
+    panel->Load();
     gCurrentRsName.clear();
     gConnOpenString.clear();
-    panel->Load();
     CenterOnScreen();
 }
 
+void frmDataList::showEvent(QShowEvent* e) {
+    vb::Form::showEvent(e);
+    if (m_shown) return;
+    // Once, as the window first shows: the header's markers off and the option colours. A colour picked
+    // or a marker set afterwards then survives a trip to the editor.
+    m_shown = true;
+    styles->MarkersOff(0);
+    styles->LoadOptionColours();
+    SSTab1->SetTab(0);
+}
+
 void frmDataList::Form_Activate() {
-    // The option colours load once, so a colour picked here survives coming back to the dialog.
-    if (!m_coloursLoaded) styles->LoadOptionColours();
-    m_coloursLoaded = true;
+    // Back from another window of the program: the Main tab. Back from a dialog of this window (a colour,
+    // font or file choice, a message) the user stays where they were.
+    if (m_leftForForm) SSTab1->SetTab(0);
+    m_leftForForm = false;
+}
+
+void frmDataList::Form_Deactivate() {
+    m_leftForForm = qobject_cast<vb::Form*>(QApplication::activeWindow()) != nullptr;
 }
 
 void frmDataList::Form_KeyPress(int& KeyAscii) {
@@ -117,6 +165,19 @@ void frmDataList::cmdCancel_Click() {
 void frmDataList::cmdSelect_Click() {
     const vb::Node node = tvColumns->SelectedItem();
     if (!node.IsNull()) lstSelected->AddItem(node.Text());
+}
+
+void frmDataList::cmdDelete_Click() {
+    const int index = lstSelected->ListIndex();
+    if (index >= 0) lstSelected->RemoveItem(index);
+}
+
+void frmDataList::cmdUp_Click() {
+    lstSelected->MoveCurrent(-1);
+}
+
+void frmDataList::cmdDown_Click() {
+    lstSelected->MoveCurrent(1);
 }
 
 void frmDataList::chkAlt_Click() {
@@ -136,6 +197,23 @@ void frmDataList::chkData_Click() {
     gDotNetChosen = QStringLiteral("True");
 }
 
+QString frmDataList::DoMain() const {
+    return DataListMarkup::MainLines({txtID->Text(), cboGridLines->Text(), txtPad->Text(), txtSpace->Text(),
+                                      txtColumns->Text(), cboDirection->Text()});
+}
+
+QString frmDataList::DoHeader() const {
+    return DataGridMarkup::StyleLines(styles->Style(0), 0);
+}
+
+QString frmDataList::DoBody() const {
+    return DataGridMarkup::StyleLines(styles->Style(1), 1);
+}
+
+QString frmDataList::DoAlt() const {
+    return DataGridMarkup::StyleLines(styles->Style(2), 2);
+}
+
 QString frmDataList::DoColumns() const {
     QStringList names;
     for (int i = 0; i < lstSelected->ListCount(); ++i)
@@ -143,29 +221,16 @@ QString frmDataList::DoColumns() const {
     return DataListMarkup::ColumnLines(names);
 }
 
-DataListMarkup::Settings frmDataList::Settings() const {
-    DataListMarkup::Settings s;
-    s.id = txtID->Text();
-    s.gridLines = cboGridLines->Text();
-    s.pad = txtPad->Text();
-    s.space = txtSpace->Text();
-    s.columns = txtColumns->Text();
-    s.direction = cboDirection->Text();
-    for (int i = 0; i < 3; ++i)
-        s.styles[i] = styles->Style(i);
-    s.alternating = chkAlt->Value() == vb::vbChecked;
-    for (int i = 0; i < lstSelected->ListCount(); ++i)
-        s.selected.append(lstSelected->List(i));
-    return s;
-}
-
 void frmDataList::cmdApply_Click() {
     HTMLModule::TrapAssistant(this, HTMLModule::Caller(Name(), QStringLiteral("cmdApply_Click")), [this] {
+        QString attributes = DoMain() + DoHeader() + DoBody();
+        if (chkAlt->Value() == vb::vbChecked) attributes += DoAlt();
+        const QString columnLines = lstSelected->ListCount() > 0 ? DoColumns() : QString();
         vb::RichTextBox* txt = nullptr;
         {
             Writing::WriteStep step(Writing::WriteStep::kInsertion);
             txt = &step.Box();
-            step.Write(DataListMarkup::Markup(Settings()));
+            step.Write(DataListMarkup::Tag(attributes, columnLines));
         }
         frmMain::instance().RecolorDocument();
         gDataControlId = txtID->Text();

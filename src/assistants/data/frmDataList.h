@@ -1,6 +1,7 @@
 // The DataList assistant ("DataList Assistant"): six tabs (Main, Header, Body, Alternating Item,
-// Columns, Data), the style pages with their back-colour pickers, the column chooser and the data-source
-// panel; Apply writes the asp:DataList tag with its item template at the caret.
+// Columns, Data), the style pages with their colour and font pickers and bold and italic markers, the
+// column chooser and the data-source panel; Apply writes the asp:DataList tag with its item template at
+// the caret.
 #pragma once
 
 #include "assistants/data/DataListMarkup.h"
@@ -33,12 +34,18 @@ public:
     vb::TextBox* txtPad;
     vb::TextBox* txtSpace;
     vb::TextBox* txtColumns;
+    vb::UpDown* updPad;
+    vb::UpDown* updSpace;
+    vb::UpDown* updColumns;
     // Header, Body, Alternating Item
     std::unique_ptr<StylePages> styles;
     // Columns
     vb::TreeView* tvColumns;
     vb::ListBox* lstSelected;
     vb::CommandButton* cmdSelect;
+    vb::CommandButton* cmdUp;
+    vb::CommandButton* cmdDown;
+    vb::CommandButton* cmdDelete;
     // Data
     std::unique_ptr<DataSourcePanel> panel;
     vb::Frame* fraData;
@@ -47,17 +54,29 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyPress(int& KeyAscii) override;
     void cmdApply_Click();
     void cmdCancel_Click();
     void cmdSelect_Click();
+    void cmdDelete_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
     void chkAlt_Click();
     void chkData_Click();
 
+    // The tag's attribute lines: the main ones, the header, item and alternating item styles.
+    QString DoMain() const;
+    QString DoHeader() const;
+    QString DoBody() const;
+    QString DoAlt() const;
     // The data-binding lines of the item template.
     QString DoColumns() const;
-    DataListMarkup::Settings Settings() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
-    bool m_coloursLoaded = false;
+    bool m_shown = false;
+    bool m_leftForForm = false;
 };
