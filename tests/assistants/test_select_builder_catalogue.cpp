@@ -39,14 +39,10 @@ class TestSelectBuilderCatalogue : public QObject {
     QString m_folder;
     QString m_shop;
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
-                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
+                                     {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
     }
     // The ADO assistant holding a server connection chosen in the connection dialog; the builder opened
     // from its Select button takes it over.
@@ -218,7 +214,8 @@ private slots:
     // ---- a server database
 
     void serverConnectionTakenOverAtLoad() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         QVERIFY(testenv::pg::Psql("CREATE SCHEMA IF NOT EXISTS dbo AUTHORIZATION webuser;"
                                   "CREATE TABLE IF NOT EXISTS dbo.customers (code integer, label text);"
                                   "ALTER TABLE dbo.customers OWNER TO webuser;"));
@@ -256,7 +253,8 @@ private slots:
     }
 
     void deleteModeOnAServer() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmSQL& b = onServer(testenv::pg::Password());
         vb::Unload(&b);
         frmADOConnect::instance().cmdDelete->DoClick();
@@ -270,7 +268,8 @@ private slots:
     }
 
     void chooseThroughTheConnectionDialog() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         testenv::OpenEditor();
         frmSQL& b = testenv::OpenSqlBuilder();
         b.chkSQL->SetValue(vbChecked);
@@ -294,7 +293,8 @@ private slots:
     }
 
     void reconnectsAfterTheServerDroppedTheConnection() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmSQL& b = onServer(testenv::pg::Password());
         QVERIFY(b.moServerObjects.server.Connected());
         // The server ends every session of the builder's user.
@@ -357,7 +357,8 @@ private slots:
     }
 
     void aRefusedLoginIsReported() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmSQL& b = onServer("wrong");
         const QList<Dialogs::Shown> boxes = Dialogs::MessageBoxes();
         QCOMPARE(testenv::ErrorReports(),

@@ -131,10 +131,7 @@ private slots:
     void serverKeyLists() {
         QFETCH(QString, table);
         QFETCH(QStringList, keys);
-        if (!testenv::pg::Start()) {
-            if (testenv::pg::Absent()) QSKIP("PostgreSQL is not installed");
-            QFAIL(qPrintable(testenv::pg::Reason()));
-        }
+        REQUIRE_PG_SERVER();
         QString output;
         QVERIFY2(testenv::pg::Psql(
                      "SET ROLE webuser;"
@@ -278,10 +275,7 @@ private slots:
     // with the repeater's ID typed. The DataReader code goes at the caret with the dialog's server and
     // login, the directives on top.
     void connectorOpenerOnAServerWritesTheDataCode() {
-        if (!testenv::pg::Start()) {
-            if (testenv::pg::Absent()) QSKIP("PostgreSQL is not installed");
-            QFAIL(qPrintable(testenv::pg::Reason()));
-        }
+        REQUIRE_PG_SERVER();
         gDotNetOleDb = false;
         gDotNetSqlClient = true;
         gDotNetDataStyle = "dataReader";

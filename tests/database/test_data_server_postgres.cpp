@@ -80,16 +80,11 @@ const QStringList kTables = {"Dt_Orders", "Sysnotes", "customers", "order_lines"
 class TestDataServerPostgres : public QObject {
     Q_OBJECT
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            for (const char* name : {"Shop", "shop.local"})
-                testenv::odbc::AddDataSource(
-                    name, "PostgreSQL Unicode",
-                    {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        for (const char* name : {"Shop", "shop.local"})
+            testenv::odbc::AddDataSource(name, "PostgreSQL Unicode",
+                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
     }
 
 private slots:
@@ -101,7 +96,8 @@ private slots:
         testenv::ResetCase();
         PopupScript::Clear();
         mdlConnection::Reset();
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
     }
 
     void logins_data() {
