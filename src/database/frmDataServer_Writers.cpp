@@ -43,6 +43,31 @@ void tickQuietly(vb::CheckBox& box) {
     box.Click = std::move(click);
 }
 
+// The builder loads with the node's own connection as the one it takes over: a server table's
+// database is listed and logged in to with the node's login, whatever connection the ADO assistant
+// holds; a file's builder takes over none (OutsideLoad opens the file). The assistant's own connection
+// is given back once the builder has loaded.
+frmSQL& loadBuilderOn(const DataServerKeys::Connection& c) {
+    CurrentConnection& held = frmADOConnect::instance().ConnectionProps;
+    const CurrentConnection saved = held;
+    held = CurrentConnection();
+    if (!c.access) held = {c.server, c.database, QStringLiteral("SQL Server"), c.user, c.password};
+    struct GiveBack {
+        CurrentConnection& held;
+        const CurrentConnection& saved;
+        ~GiveBack() { held = saved; }
+    } giveBack{held, saved};
+    return frmSQL::instance();
+}
+
+// Selects the table's entry, so its Click fills the field lists with its own fields; a table the list
+// lacks is only named in the box.
+void selectTable(vb::ComboBox& tables, const QString& name) {
+    for (int i = 0; i < tables.ListCount(); ++i)
+        if (tables.List(i) == name) return tables.SetListIndex(i);
+    tables.SetText(name);
+}
+
 } // namespace
 
 void frmDataServer::writeFieldReference(const vb::Node& node) {
@@ -208,7 +233,7 @@ void frmDataServer::mnuUnderSelect_Click(int Index) {
             gDotNetSqlClient = true;
             gDotNetDataStyle = QStringLiteral("dataset");
         }
-        frmSQL& builder = frmSQL::instance();
+        frmSQL& builder = loadBuilderOn(c);
         if (c.access) {
             builder.chkSQL->SetValue(vb::vbUnchecked);
             builder.txtDatabase->SetText(relative);
@@ -216,7 +241,7 @@ void frmDataServer::mnuUnderSelect_Click(int Index) {
         } else {
             builder.chkSQL->SetValue(vb::vbChecked);
         }
-        builder.cboTables->SetText(table.Text());
+        selectTable(*builder.cboTables, table.Text());
         builder.Show(vb::vbModal);
         if (frmSQL::HasInstance()) vb::Unload(&frmSQL::instance());
         if (Writing::EditorOrNull()) frmMain::instance().RecolorDocument();

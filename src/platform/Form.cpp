@@ -53,6 +53,8 @@ void Form::Show(int modal, QWidget* owner) {
     LoadForm();
     if (m_unloaded) return;
     if (modal != vbModal) {
+        // An owned window stays usable while its owner is shown modal.
+        if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
         show();
         raise();
         activateWindow();

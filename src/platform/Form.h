@@ -43,8 +43,9 @@ public:
     void LoadForm();
     bool IsLoaded() const { return m_loaded && !m_unloaded; }
 
-    // Modeless: shows and returns. Modal: returns when the form is hidden or unloaded; in tests a queued
-    // modal script runs instead of waiting (see QueueModalScript).
+    // Modeless: shows and returns (an owner keeps it usable while the owner is modal). Modal: returns when
+    // the form is hidden or unloaded; in tests a queued modal script runs instead of waiting (see
+    // QueueModalScript).
     void Show(int modal = vbModeless, QWidget* owner = nullptr);
     void Hide();
     bool Visible() const { return isVisible(); }

@@ -77,15 +77,11 @@ QString crlf(QString s) {
 class TestDataControlsServer : public QObject {
     Q_OBJECT
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            testenv::odbc::AddDataSource(kServer, QStringLiteral("PostgreSQL Unicode"),
-                                         {{QStringLiteral("Servername"), testenv::pg::SocketFolder()},
-                                          {QStringLiteral("Database"), testenv::pg::Database()}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        testenv::odbc::AddDataSource(kServer, QStringLiteral("PostgreSQL Unicode"),
+                                     {{QStringLiteral("Servername"), testenv::pg::SocketFolder()},
+                                      {QStringLiteral("Database"), testenv::pg::Database()}});
     }
 
     // "SQL Server" chosen, the password user logged in by picking the server, "shop" picked and its
@@ -127,7 +123,8 @@ private slots:
     }
     void serverList() {
         QFETCH(int, kind);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         DataSourcePanel& p = openPanel(kind);
         QCOMPARE(p.cboDB->Text(), QStringLiteral("Access"));
         QVERIFY(!p.cboServers->isEnabled() && !p.cmdServers->isEnabled() && p.cmdBrowse->isEnabled());
@@ -163,7 +160,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, user);
         QFETCH(bool, listed);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         DataSourcePanel& p = openPanel(kind);
         p.cboDB->SetListIndex(1);
         p.txtUID->SetText(user);
@@ -239,7 +237,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, table);
         QFETCH(QStringList, rows);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         QStringList opened;
         frmMain::instance().AssistantOpeners.insert(QStringLiteral("frmSQL"),
                                                     [&opened] { opened << QStringLiteral("frmSQL"); });
@@ -281,7 +280,8 @@ private slots:
     }
     void dataApplyWithoutLogin() {
         QFETCH(int, kind);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         DataSourcePanel& p = openPanel(kind);
         p.cboDB->SetListIndex(1);
         p.cboTables->SetText(QStringLiteral("orders"));
@@ -293,7 +293,8 @@ private slots:
     // The select list on a server table: picking the table lists its columns, the two Get buttons fill
     // the dialog's DataTextField and DataValueField, and Apply writes the bound list.
     void selectListBoundToServerFields() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmEdit* edit = testenv::OpenEditor(QString(), 0);
         frmDropDown& d = frmDropDown::instance();
         d.chkPlus->SetValue(vbChecked);
@@ -324,7 +325,8 @@ private slots:
     // A DataGrid with an edit column over a server table: the key comes from the server's "PK" mark and
     // the edit handler connects with the panel's server, user, password and database.
     void dataGridFromServerTable() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmMain::instance().AssistantOpeners.insert(QStringLiteral("frmSQL"), [] {});
         frmEdit* edit = testenv::OpenEditor(crlf("<html><head>\n</head>\n<body>\n\n</body></html>"), 23);
         frmDataGrid& g = frmDataGrid::instance();

@@ -118,14 +118,10 @@ class TestDataListAssistant : public QObject {
         l.panel->cmdChooseTable->DoClick();
     }
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            testenv::odbc::AddDataSource(QStringLiteral("Shop"), QStringLiteral("PostgreSQL Unicode"),
-                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        testenv::odbc::AddDataSource(QStringLiteral("Shop"), QStringLiteral("PostgreSQL Unicode"),
+                                     {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
     }
 
 private slots:
@@ -644,7 +640,8 @@ private slots:
     // "dt"/"sys" names and chooses the first, Apply builds the tree with no key marked (twice) and
     // brings up the Columns tab.
     void serverTree() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         editor();
         frmDataList& l = shown();
         l.chkData->SetValue(vbChecked);

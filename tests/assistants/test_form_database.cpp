@@ -94,19 +94,15 @@ void expectSelectedPlaceholder(const frmEdit& w) {
     QCOMPARE(w.txtEdit->SelStart(), w.txtEdit->Text().indexOf(kPlaceholder));
 }
 
-bool requirePg() {
-    if (!testenv::pg::Start()) return false;
+void addShopSource() {
     testenv::odbc::AddDataSource("Shop", "PostgreSQL Unicode",
                                  {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-    return true;
 }
 
 #define REQUIRE_PG()                                                                                         \
     do {                                                                                                     \
-        if (!requirePg()) {                                                                                  \
-            if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));    \
-            QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));             \
-        }                                                                                                    \
+        REQUIRE_PG_SERVER();                                                                                 \
+        addShopSource();                                                                                     \
     } while (false)
 
 QString lastReport() {

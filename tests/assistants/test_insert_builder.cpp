@@ -223,10 +223,7 @@ private slots:
     }
 
     void serverFieldsWithoutIdentityAndKey() {
-        if (!testenv::pg::Start()) {
-            if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-            QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
-        }
+        REQUIRE_PG_SERVER();
         testenv::odbc::AddDataSource("Shop", "PostgreSQL Unicode",
                                      {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
         testenv::OpenEditor();

@@ -39,14 +39,10 @@ class TestSelectBuilderCatalogue : public QObject {
     QString m_folder;
     QString m_shop;
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
-                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
+                                     {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
     }
     // The ADO assistant holding a server connection chosen in the connection dialog; the builder opened
     // from its Select button takes it over.
@@ -218,7 +214,8 @@ private slots:
     // ---- a server database
 
     void serverConnectionTakenOverAtLoad() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         QVERIFY(testenv::pg::Psql("CREATE SCHEMA IF NOT EXISTS dbo AUTHORIZATION webuser;"
                                   "CREATE TABLE IF NOT EXISTS dbo.customers (code integer, label text);"
                                   "ALTER TABLE dbo.customers OWNER TO webuser;"));
@@ -256,7 +253,8 @@ private slots:
     }
 
     void deleteModeOnAServer() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmSQL& b = onServer(testenv::pg::Password());
         vb::Unload(&b);
         frmADOConnect::instance().cmdDelete->DoClick();
@@ -270,7 +268,8 @@ private slots:
     }
 
     void chooseThroughTheConnectionDialog() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         testenv::OpenEditor();
         frmSQL& b = testenv::OpenSqlBuilder();
         b.chkSQL->SetValue(vbChecked);
@@ -294,7 +293,8 @@ private slots:
     }
 
     void reconnectsAfterTheServerDroppedTheConnection() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmSQL& b = onServer(testenv::pg::Password());
         QVERIFY(b.moServerObjects.server.Connected());
         // The server ends every session of the builder's user.
@@ -309,8 +309,56 @@ private slots:
         QCOMPARE(testenv::Entries(*b.cboField), (QStringList{"order_id", "customer_id", "total", "placed"}));
     }
 
+    // A refused login (here a socket folder no server listens in) is reported with the driver's
+    // words; only when the connection held no user, no password and no trusted login does the
+    // connection dialog then show, modeless and owned by the builder, closing with it.
+    void aRefusedLoginWithoutALoginOffersTheDialog_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("no user, no password") << ""
+                                              << "" << false << true;
+        QTest::newRow("a user") << "someone"
+                                << "" << false << false;
+        QTest::newRow("a password") << ""
+                                    << "secret" << false << false;
+        QTest::newRow("trusted") << ""
+                                 << "" << true << false;
+    }
+    void aRefusedLoginWithoutALoginOffersTheDialog() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, trusted);
+        QFETCH(bool, dialog);
+        testenv::OpenEditor();
+        const QString server = testenv::MakeFolder("noserver");
+        frmADOConnect::instance().ConnectionProps = {server, "shop", "SQL Server", user, password};
+        // As a caller leaves them: the builder goes on to take over the assistant's connection.
+        gConnUserId = "caller";
+        gConnTrusted = trusted;
+        ModalShowsWithoutScript().clear();
+        frmSQL& b = frmSQL::instance();
+        const QStringList reports = testenv::ErrorReports();
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports[0].startsWith("Form Name: frmSQL\r\nProc Name: ConnectCurrentServer #"),
+                 qPrintable(reports[0]));
+        QVERIFY2(Dialogs::MessageBoxes().first().prompt.contains(
+                     "Error Message: Cannot connect to the server \"" + server + "\": ") &&
+                     Dialogs::MessageBoxes().first().prompt.contains("No such file or directory"),
+                 qPrintable(Dialogs::MessageBoxes().first().prompt));
+        QCOMPARE(b.cboTables->ListCount(), 0);
+        QCOMPARE(frmDSNLess::HasInstance() && frmDSNLess::instance().Visible(), dialog);
+        QCOMPARE(ModalShowsWithoutScript(), QStringList());
+        if (!dialog) return;
+        QCOMPARE(frmDSNLess::instance().parentWidget(), &b);
+        Unload(&b);
+        QVERIFY(!frmDSNLess::HasInstance());
+    }
+
     void aRefusedLoginIsReported() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmSQL& b = onServer("wrong");
         const QList<Dialogs::Shown> boxes = Dialogs::MessageBoxes();
         QCOMPARE(testenv::ErrorReports(),

@@ -5,6 +5,7 @@
 // Show Table, Test Again, a bad statement keeping the results frame).
 #include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmBindTo.h"
+#include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSQL.h"
 #include "database/mdlCatalogue.h"
 #include "database/mdlConnection.h"
@@ -130,10 +131,7 @@ private slots:
     void serverKeyLists() {
         QFETCH(QString, table);
         QFETCH(QStringList, keys);
-        if (!testenv::pg::Start()) {
-            if (testenv::pg::Absent()) QSKIP("PostgreSQL is not installed");
-            QFAIL(qPrintable(testenv::pg::Reason()));
-        }
+        REQUIRE_PG_SERVER();
         QString output;
         QVERIFY2(testenv::pg::Psql(
                      "SET ROLE webuser;"
@@ -270,6 +268,56 @@ private slots:
                                "Orders\"\r\nDim objConn as New OleDBConnection(strConn)\r\n"),
                  qPrintable(text));
         QVERIFY(text.endsWith("End While\r\n\r\nobjConn.Close()\r\n"));
+    }
+
+    // The connector opener in the SqlClient mode carried on as a user does: Choose, the server and
+    // login typed into the connection dialog, the table picked, two fields, From, Enter, Finalize SQL
+    // with the repeater's ID typed. The DataReader code goes at the caret with the dialog's server and
+    // login, the directives on top.
+    void connectorOpenerOnAServerWritesTheDataCode() {
+        REQUIRE_PG_SERVER();
+        gDotNetOleDb = false;
+        gDotNetSqlClient = true;
+        gDotNetDataStyle = "dataReader";
+        gConnVarName = "MyConn";
+        gDataReaderVarName = "objDR";
+        QueueModalScript("frmSQL", [&](Form& form) {
+            auto& f = static_cast<frmSQL&>(form);
+            QueueModalScript("frmDSNLess", [](Form& dialog) {
+                auto& d = static_cast<frmDSNLess&>(dialog);
+                d.txtUID->SetText(testenv::pg::PasswordUser());
+                d.txtPWD->SetText(testenv::pg::Password());
+                d.cboServers->SetText(testenv::pg::SocketFolder());
+                d.cboDatabases->SetText("shop");
+                d.cmdApply->DoClick();
+            });
+            f.cmdDatabase->DoClick();
+            QCOMPARE(f.txtDatabase->Text(), QString("shop"));
+            testenv::Pick(*f.cboTables, "orders");
+            testenv::FinalizeFields(f, {"customer_id", "total"}, "rptOrders");
+        });
+        frmEdit* w = pageWith("<p>|</p>");
+        frmMain::instance().OpenAssistant("frmSQL.Connector");
+        QVERIFY2(Dialogs::Log().isEmpty(),
+                 Dialogs::Log().isEmpty() ? "" : qPrintable(Dialogs::Log().first().prompt));
+        QVERIFY(!frmSQL::HasInstance());
+        QCOMPARE(w->txtEdit->Text(),
+                 "<%@ Import Namespace=\"System.Data\" %>\r\n"
+                 "<%@ Import Namespace=\"System.Data.SQLClient\" %>\r\n"
+                 "<p>Dim strConn as string = \"server=" +
+                     testenv::pg::SocketFolder() + ";uid=" + testenv::pg::PasswordUser() +
+                     ";pwd=" + testenv::pg::Password() +
+                     ";database=shop\"\r\n"
+                     "Dim MySQL as string = \"Select [customer_id], [total] from orders\"\r\n"
+                     "Dim MyConn as New SQLConnection(strConn)\r\n"
+                     "Dim objDR as SQLDataReader\r\n"
+                     "Dim Cmd as New SQLCommand(MySQL, MyConn)\r\n"
+                     "MyConn.Open()\r\n"
+                     "objDR=Cmd.ExecuteReader(system.data.CommandBehavior.CloseConnection)\r\n"
+                     "rptOrders.DataSource = objDR\r\n"
+                     "rptOrders.DataBind()\r\n"
+                     "MyConn.Close()\r\n"
+                     "</p>");
     }
 
     // The ASP.NET tools open their dialog modal over the page, the data tools the builder in their

@@ -65,14 +65,10 @@ struct Panel {
 class TestCatalogueServers : public QObject {
     Q_OBJECT
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
-                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
+                                     {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
     }
 
     // The connection dialog with "SQL Server" chosen, as the server-only callers open it.
@@ -103,7 +99,8 @@ private slots:
         QCOMPARE(testenv::Entries(*d.cboServers), QStringList{"localhost"});
         QCOMPARE(d.cboServers->ListIndex(), -1);
         vb::Unload(&d);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         testenv::odbc::AddDataSource("Notes", "SQLite3", {{"Database", "/nowhere/notes.db"}});
         frmDSNLess& again = serverDialog();
         QCOMPARE(testenv::Entries(*again.cboServers), QStringList{kDataSource});
@@ -143,7 +140,8 @@ private slots:
         QFETCH(bool, trusted);
         QFETCH(QString, userAfter);
         QFETCH(bool, listed);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         frmDSNLess& d = serverDialog();
         if (trusted) d.chkTrusted->SetValue(vb::vbChecked);
         d.txtUID->SetText(user);
@@ -165,7 +163,8 @@ private slots:
 
     // The generators' copy: the failed login goes to the error reporter, no "Unable" message.
     void generatorsReportAFailedLogin() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         Panel p;
         p.cboServers->SetText(kDataSource);
         p.cboDatabases->SetText("shop");
@@ -181,7 +180,8 @@ private slots:
     // ---- tables and fields
 
     void tablesLeaveOutDtAndSys() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         Panel p;
         p.logIn(testenv::pg::PasswordUser(), testenv::pg::Password());
         p.cboTables->AddItem("Earlier");
@@ -241,7 +241,8 @@ private slots:
         QFETCH(QString, table);
         QFETCH(bool, markKeys);
         QFETCH(QStringList, rows);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         Panel p;
         p.logIn(testenv::pg::PasswordUser(), testenv::pg::Password());
         p.cboTables->SetText(table);
@@ -255,7 +256,8 @@ private slots:
     }
 
     void treeOfANotConnectedServer() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         Panel p;
         p.cboTables->SetText("orders");
         mdlCatalogue::SQLServerTreeDb(*p.tree, *p.cboTables, p.objects, "shop", Settings());
@@ -273,7 +275,8 @@ private slots:
     void fieldLists() {
         QFETCH(bool, leaveOutKeys);
         QFETCH(QStringList, fields);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         Panel p;
         p.logIn(testenv::pg::PasswordUser(), testenv::pg::Password());
         mdlCatalogue::GetSqlServerTables(*p.cboTables, p.objects, "shop", Settings());
@@ -288,7 +291,8 @@ private slots:
     // ---- the builder's members
 
     void builderTableTree() {
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         Panel p;
         p.logIn(testenv::pg::PasswordUser(), testenv::pg::Password());
         mdlCatalogue::SQLServerTableTree(*p.tree, *p.cboTables, p.objects, "shop",
@@ -347,7 +351,8 @@ private slots:
         QFETCH(QString, connDatabase);
         QFETCH(bool, connected);
         QFETCH(QString, database);
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
         CurrentConnection set;
         set.strServerProp = kDataSource;
         set.strDatabaseProp = "shop";

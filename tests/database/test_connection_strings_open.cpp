@@ -99,12 +99,6 @@ QStringList firstRow(const QString& expression, const QString& pageFolder, const
 class TestConnectionStringsOpen : public QObject {
     Q_OBJECT
 
-    void requireServer() {
-        if (testenv::pg::Start()) return;
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
-    }
-
 private slots:
     void initTestCase() {
         testenv::Init();
@@ -192,7 +186,7 @@ private slots:
         QFETCH(bool, odbc);
         QFETCH(bool, trusted);
         QFETCH(bool, dataSource);
-        requireServer();
+        REQUIRE_PG_SERVER();
         if (dataSource)
             testenv::odbc::AddDataSource(kDataSource, "PostgreSQL Unicode",
                                          {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});

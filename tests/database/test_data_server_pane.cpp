@@ -3,7 +3,9 @@
 // with a same-named table, the pop-up of each kind of node in both modes, reading connection keys,
 // actions without a selected node or on a key too short to read, double-clicks on the empty roots,
 // Remove, the login prompt, the field writers with their colours, the page script, SQL - Select on a
-// file table, and the viewer's rows.
+// file table, Binding on a file table carried on through the builder to the written data code, and the
+// viewer's rows.
+#include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmSQL.h"
 #include "assistants/forms/frmForms.h"
 #include "base/Globals.h"
@@ -24,6 +26,7 @@
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"
 #include "support/OdbcConfig.h"
+#include "support/SelectBuilder.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
 #include "writing/Colouring.h"
@@ -91,6 +94,13 @@ PopupScript::Shown rightClick(frmDataServer& p, const QString& key) {
 
 void select(frmDataServer& p, const QString& key) {
     p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item(key));
+}
+
+QStringList items(const ComboBox& c) {
+    QStringList out;
+    for (int i = 0; i < c.ListCount(); ++i)
+        out << c.List(i);
+    return out;
 }
 
 } // namespace
@@ -501,6 +511,42 @@ private slots:
         const QString text = w->txtEdit->Text();
         QVERIFY2(text.contains("Select * from Customers"), qPrintable(text));
         QVERIFY2(text.contains("shop.db"), qPrintable(text));
+        // The whole block: the connection on the file's title as the web server maps it, the query and
+        // the table of all fields.
+        QCOMPARE(text,
+                 QString("<% Set MyConn=Server.CreateObject(\"ADODB.Connection\")\r\n"
+                         "MyConn.Open \"PROVIDER=Microsoft.Jet.OLEDB.4.0;\" & _\r\n"
+                         "\"DATA SOURCE=\" & server.mappath(\"shop.db\")\r\n"
+                         "MySQL=\"Select * from Customers\"\r\n"
+                         "Set MyRs=MyConn.Execute(MySQL)\r\n"
+                         "%>\r\n"
+                         "<table border=\"1\">\r\n"
+                         "<tr bgcolor=\"\"><% 'Put Headings On The Table of Field Names\r\n"
+                         "howmanyfields=MyRs.fields.count -1 %>\r\n"
+                         "<% for i=0 to howmanyfields %>\r\n"
+                         "       <td><b><font color=\"\"><%=MyRs(i).name %></font> </b></td>\r\n"
+                         "<% next %>\r\n"
+                         "</tr>\r\n"
+                         "<% ' Get all the records\r\n"
+                         " do  while not MyRs.eof %>\r\n"
+                         "<tr bgcolor=\"\">\r\n"
+                         "<% for i = 0 to howmanyfields\r\n"
+                         "\tThisRecord = MyRs(I)\r\n"
+                         "\tIf IsNull(ThisRecord) Then\r\n"
+                         "\tThisRecord = \"&nbsp;\"\r\n"
+                         "end if %>\r\n"
+                         "       <td valign=top><font color=\"\"><%=Thisrecord%></font></td><% next %>\r\n"
+                         "</tr>\r\n"
+                         "<%MyRs.movenext\r\n"
+                         "loop%>\r\n"
+                         "</table>\r\n"
+                         "\r\n"
+                         "<%\r\n"
+                         "MyRs.close\r\n"
+                         "Set MyRs= Nothing\r\n"
+                         "MyConn.Close\r\n"
+                         "set MyConn=nothing\r\n"
+                         "%>"));
         QCOMPARE(gConnKind, "ole");
         QCOMPARE(gConnServer, path.left(path.size() - 3));
         QCOMPARE(gConnDatabase, "shop.db");
@@ -566,6 +612,64 @@ private slots:
         QCOMPARE(text, script + "<p>old</p>");
         if (item == 1) QCOMPARE(caret, script.indexOf("Sub BindData()\r\n") + 16);
         // The whole document recoloured.
+        for (const RichTextBox::ColorRun& run : Colouring::ColourRuns(text).runs)
+            QCOMPARE(w->txtEdit->ColorAt(run.start), run.color);
+    }
+
+    // Binding carried on as a user does: the builder opens on the node's table (its fields in the
+    // lists, though another table comes first), two fields, From, Enter, Finalize SQL with the control's
+    // ID typed into the binding dialog. The page gets the directives on top and the OleDb data code at
+    // the caret (inside BindData with the script), the file named relative to the saved page.
+    void bindingOnAFileTableWritesTheDataCode_data() {
+        QTest::addColumn<int>("item");
+        QTest::newRow("Binding Code Only") << 0;
+        QTest::newRow("Binding W/Script/Sub") << 1;
+    }
+    void bindingOnAFileTableWritesTheDataCode() {
+        QFETCH(int, item);
+        frmDataServer& p = freshPane();
+        const QString path =
+            testenv::MakeSqliteFile(testenv::MakeFolder("bindcode") + "/shop.db",
+                                    "CREATE TABLE Albums (title TEXT);"
+                                    "CREATE TABLE Customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT);");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor("<p>old</p>\r\n", 12);
+        w->txtEdit->FileName = QFileInfo(path).path() + "/page.aspx";
+        gConnVarName = "MyConn";
+        gDataSetVarName = "ds";
+        p.optDotNet->SetValue(true);
+        select(p, "tbl.Customers");
+        ModalShowsWithoutScript().clear();
+        QueueModalScript("frmSQL", [&](Form& f) {
+            auto& b = static_cast<frmSQL&>(f);
+            QCOMPARE(b.cboTables->Text(), QString("Customers"));
+            testenv::FinalizeFields(b, {"name", "city"}, "dgCustomers");
+        });
+        PopupScript::Queue(QStringLiteral("mnuUnderSelect(%1)").arg(item));
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QVERIFY2(ModalShowsWithoutScript().isEmpty(), qPrintable(ModalShowsWithoutScript().join(',')));
+        QVERIFY(!frmSQL::HasInstance());
+        const QString code = "Dim strConn as string = \"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\" & "
+                             "server.mappath(\"./shop.db\") & \";\"\r\n"
+                             "Dim MySQL as string = \"Select [name], [city] from Customers\"\r\n"
+                             "Dim MyConn as New OleDBConnection(strConn)\r\n"
+                             "Dim ds as DataSet=New DataSet()\r\n"
+                             "Dim Cmd as New OleDBDataAdapter(MySQL,MyConn)\r\n"
+                             "Cmd.Fill(ds,\"Customers\")\r\n"
+                             "dgCustomers.Datasource=ds.Tables(\"Customers\").DefaultView\r\n"
+                             "dgCustomers.DataBind()\r\n";
+        const QString directives = "<%@ Import Namespace=\"System.Data\" %>\r\n"
+                                   "<%@ Import Namespace=\"System.Data.OleDB\" %>\r\n";
+        QString page = directives + "<p>old</p>\r\n" + code;
+        if (item == 1) {
+            QString script = DataServerSnippets::PageScript() + "\r\n";
+            script.insert(script.indexOf("Sub BindData()\r\n") + 16, code);
+            page = directives + script + "<p>old</p>\r\n";
+        }
+        const QString text = w->txtEdit->Text();
+        QCOMPARE(text, page);
+        QCOMPARE(items(*frmADOConnect::instance().cboID), QStringList{"id"});
         for (const RichTextBox::ColorRun& run : Colouring::ColourRuns(text).runs)
             QCOMPARE(w->txtEdit->ColorAt(run.start), run.color);
     }

@@ -2,10 +2,13 @@
 // sources): a user login and a trusted one (the case-sensitive "dt"/"sys" filters, column order,
 // "Stored Procedures" last with the user's procedures only), a failed login, a dotted data-source
 // name, the viewer's column grid and procedure text, View Data on a server table right after a file
-// was added. Skipped, saying why, only where PostgreSQL is not installed.
+// was added, Binding on a server table carried on through the builder to the written data code. Skipped,
+// saying why, only where PostgreSQL is not installed.
+#include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSQL.h"
 #include "database/DataServerKeys.h"
+#include "database/DataServerSnippets.h"
 #include "database/frmDataServer.h"
 #include "database/frmViewer.h"
 #include "database/mdlConnection.h"
@@ -13,11 +16,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/RichTextBox.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
 #include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
 #include "support/PgServer.h"
+#include "support/SelectBuilder.h"
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
 
@@ -75,16 +80,11 @@ const QStringList kTables = {"Dt_Orders", "Sysnotes", "customers", "order_lines"
 class TestDataServerPostgres : public QObject {
     Q_OBJECT
 
-    void requireServer() {
-        if (testenv::pg::Start()) {
-            for (const char* name : {"Shop", "shop.local"})
-                testenv::odbc::AddDataSource(
-                    name, "PostgreSQL Unicode",
-                    {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
-            return;
-        }
-        if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));
-        QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));
+    // The data sources the cases name the fixture's server by.
+    void addServerSources() {
+        for (const char* name : {"Shop", "shop.local"})
+            testenv::odbc::AddDataSource(name, "PostgreSQL Unicode",
+                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", "shop"}});
     }
 
 private slots:
@@ -96,7 +96,8 @@ private slots:
         testenv::ResetCase();
         PopupScript::Clear();
         mdlConnection::Reset();
-        requireServer();
+        REQUIRE_PG_SERVER();
+        addServerSources();
     }
 
     void logins_data() {
@@ -285,6 +286,62 @@ private slots:
         QCOMPARE(seen, (QStringList{"1", "orders", "SqlClient", "trusted", "Shop"}));
         QVERIFY(w->txtEdit->Text().startsWith("<script language=\"VB\" Runat=\"server\">\r\n"));
         QVERIFY(w->txtEdit->Text().endsWith("</script>\r\n<p>old</p>"));
+        testenv::CloseAllEditors();
+    }
+
+    // Binding carried on as a user does, with the node's login whatever connection the ADO assistant
+    // holds: the builder lists the node's database and opens on its table, two fields, From, Enter,
+    // Finalize SQL with the control's ID typed. The SqlClient code goes inside BindData with the node's
+    // server and login, the directives on top; the assistant keeps its own connection.
+    void bindingOnAServerTableWritesTheDataCode_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("user login") << false;
+        QTest::newRow("trusted login") << true;
+    }
+    void bindingOnAServerTableWritesTheDataCode() {
+        QFETCH(bool, trusted);
+        frmDataServer& p = freshPane();
+        addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
+        const CurrentConnection elsewhere{"nowhere", "other", "SQL Server", "someone", "else"};
+        frmADOConnect::instance().ConnectionProps = elsewhere;
+        frmEdit* w = testenv::OpenEditor("<p>old</p>", 0);
+        gConnVarName = "MyConn";
+        gDataSetVarName = "ds";
+        p.optDotNet->SetValue(true);
+        p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
+        ModalShowsWithoutScript().clear();
+        QueueModalScript("frmSQL", [&](Form& f) {
+            auto& b = static_cast<frmSQL&>(f);
+            QCOMPARE(b.cboTables->Text(), QString("orders"));
+            testenv::FinalizeFields(b, {"customer_id", "total"}, "dgOrders");
+        });
+        PopupScript::Queue("mnuUnderSelect(1)");
+        p.tvwTest_MouseDown(vbRightButton, 0, 15, 15);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QVERIFY2(ModalShowsWithoutScript().isEmpty(), qPrintable(ModalShowsWithoutScript().join(',')));
+        QVERIFY(!frmSQL::HasInstance());
+        const QString login = trusted
+                                  ? QString("Trusted_Connection=yes")
+                                  : "uid=" + testenv::pg::PasswordUser() + ";pwd=" + testenv::pg::Password();
+        const QString code = "Dim strConn as string = \"server=Shop;" + login +
+                             ";database=shop\"\r\n"
+                             "Dim MySQL as string = \"Select [customer_id], [total] from orders\"\r\n"
+                             "Dim MyConn as New SQLConnection(strConn)\r\n"
+                             "Dim ds as DataSet=New DataSet()\r\n"
+                             "Dim Cmd as New SQLDataAdapter(MySQL,MyConn)\r\n"
+                             "Cmd.Fill(ds,\"orders\")\r\n"
+                             "dgOrders.Datasource=ds.Tables(\"orders\").DefaultView\r\n"
+                             "dgOrders.DataBind()\r\n";
+        QString script = DataServerSnippets::PageScript() + "\r\n";
+        script.insert(script.indexOf("Sub BindData()\r\n") + 16, code);
+        QCOMPARE(w->txtEdit->Text(), "<%@ Import Namespace=\"System.Data\" %>\r\n"
+                                     "<%@ Import Namespace=\"System.Data.SQLClient\" %>\r\n" +
+                                         script + "<p>old</p>");
+        QCOMPARE(frmADOConnect::instance().cboID->List(0), QString("order_id"));
+        const CurrentConnection& held = frmADOConnect::instance().ConnectionProps;
+        QCOMPARE((QStringList{held.strServerProp, held.strDatabaseProp, held.strUserIDProp}),
+                 (QStringList{"nowhere", "other", "someone"}));
+        QVERIFY(!gConnTrusted);
         testenv::CloseAllEditors();
     }
 

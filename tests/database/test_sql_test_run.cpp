@@ -229,10 +229,7 @@ private slots:
     }
     void serverRuns() {
         QFETCH(bool, trusted);
-        if (!testenv::pg::Start()) {
-            if (testenv::pg::Absent()) QSKIP("PostgreSQL is not installed");
-            QFAIL(qPrintable(testenv::pg::Reason()));
-        }
+        REQUIRE_PG_SERVER();
         SqlTestRun::Inputs in;
         in.kind = "sql";
         in.server = testenv::pg::SocketFolder();

@@ -47,13 +47,6 @@ QStringList columnMarks(const dmo::Table& table) {
 class TestDataAccessServers : public QObject {
     Q_OBJECT
 
-    void requireServer() {
-        if (testenv::pg::Start()) return;
-        if (testenv::pg::Absent())
-            QSKIP(qPrintable(QStringLiteral("No PostgreSQL here: ") + testenv::pg::Reason()));
-        QFAIL(qPrintable(QStringLiteral("The PostgreSQL fixture did not start: ") + testenv::pg::Reason()));
-    }
-
     dmo::SQLServer passwordLogin() {
         dmo::SQLServer server;
         server.SetLoginSecure(false);
@@ -121,7 +114,7 @@ private slots:
     }
 
     void databasesOfTheServer() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::SQLServer server = passwordLogin();
         QVERIFY(server.Connected());
         QStringList dbs = server.DatabaseNames();
@@ -139,7 +132,7 @@ private slots:
     }
 
     void tablesViewsAndOwners() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
         QCOMPARE(shop.Name(), QStringLiteral("shop"));
         // Every table of every schema, with its schema as owner; "dt"/"sys" names are the callers' to filter.
@@ -168,13 +161,13 @@ private slots:
     void columnsKeysAndIdentity() {
         QFETCH(QString, table);
         QFETCH(QStringList, marks);
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
         QCOMPARE(columnMarks(shop.Tables(table)), marks);
     }
 
     void columnDetails() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::Table customers =
             passwordLogin().Databases(testenv::pg::Database()).Tables(QStringLiteral("customers"));
         dmo::Column name = customers.Columns(QStringLiteral("name"));
@@ -217,7 +210,7 @@ private slots:
     }
 
     void proceduresBySchema() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
         QStringList procs;
         for (const dmo::StoredProcedure& p : shop.StoredProcedures()) {
@@ -234,7 +227,7 @@ private slots:
     }
 
     void trustedLogin() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::SQLServer server;
         server.SetLoginSecure(true);
         // A trusted login sends no user or password: those given are not used.
@@ -249,7 +242,7 @@ private slots:
     }
 
     void failedLogin() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::SQLServer server;
         QString text;
         QCOMPARE(testenv::ErrorOf(
@@ -270,7 +263,7 @@ private slots:
     }
 
     void lostConnectionAsksForALogin() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         dmo::SQLServer server = passwordLogin();
         dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
         QString out;
@@ -286,7 +279,7 @@ private slots:
     }
 
     void serverNamedByDataSource() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         testenv::odbc::AddDataSource(QStringLiteral("ShopServer"), QStringLiteral("PostgreSQL Unicode"),
                                      {{QStringLiteral("Servername"), testenv::pg::SocketFolder()},
                                       {QStringLiteral("Database"), QStringLiteral("shop")}});
@@ -326,7 +319,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, user);
         QFETCH(QString, password);
-        requireServer();
+        REQUIRE_PG_SERVER();
         auto fill = [](QString s) {
             QString braced = testenv::pg::Password();
             braced.replace(QLatin1String("}"), QLatin1String("}}"));
@@ -347,7 +340,7 @@ private slots:
     }
 
     void addNewAndParametersOnTheServer() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         ado::Connection c;
         c.Open(
             QStringLiteral("PROVIDER=SQLOLEDB;DATA SOURCE=%1;DATABASE=shop;USER ID=webuser;Password=\"%2\";")

@@ -30,3 +30,14 @@ QString SecondDatabase(); // "archive"
 bool Psql(const QString& sql, const QString& database = QStringLiteral("shop"), QString* output = nullptr);
 
 } // namespace testenv::pg
+
+// Starts the server for the running test function, or ends that function: skipped, saying why, where
+// PostgreSQL is not installed; failed where it is and did not start. Use it in the test function (or
+// in init) itself, so the skip or failure ends that function.
+#define REQUIRE_PG_SERVER()                                                                                  \
+    do {                                                                                                     \
+        if (!testenv::pg::Start()) {                                                                         \
+            if (testenv::pg::Absent()) QSKIP(qPrintable("No PostgreSQL here: " + testenv::pg::Reason()));    \
+            QFAIL(qPrintable("The PostgreSQL fixture did not start: " + testenv::pg::Reason()));             \
+        }                                                                                                    \
+    } while (false)

@@ -1,5 +1,6 @@
 #include "support/SelectBuilder.h"
 
+#include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmSQL.h"
 #include "platform/Dialogs.h"
 #include "shell/frmMain.h"
@@ -22,6 +23,22 @@ void Pick(vb::ComboBox& list, const QString& text) {
     for (int i = 0; i < list.ListCount(); ++i)
         if (list.List(i) == text) return list.SetListIndex(i);
     QFAIL(qPrintable(QStringLiteral("no entry ") + text + QStringLiteral(" in ") + list.objectName()));
+}
+
+void FinalizeFields(frmSQL& builder, const QStringList& fields, const QString& controlId) {
+    builder.chkTableName->SetValue(vb::vbUnchecked);
+    for (const QString& field : fields) {
+        Pick(*builder.cboSelect, field);
+        builder.cmdField->DoClick();
+    }
+    builder.cmdFrom->DoClick();
+    builder.cmdEnter->DoClick();
+    vb::QueueModalScript("frmBindTo", [controlId](vb::Form& d) {
+        auto& bind = static_cast<frmBindTo&>(d);
+        bind.txtBindTo->SetText(controlId);
+        bind.Command1->DoClick();
+    });
+    builder.cmdExit->DoClick();
 }
 
 } // namespace testenv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class frmSQL;
 namespace vb {
@@ -17,5 +18,8 @@ frmSQL& OpenSqlBuilder();
 void ChooseDatabaseFile(frmSQL& builder, const QString& path);
 // Selects the entry reading text (its Click runs); a test failure when there is none.
 void Pick(vb::ComboBox& list, const QString& text);
+// The statement built as a user does on the table the builder shows (plain field names): each field
+// picked and added, From, Enter; then Finalize SQL with controlId typed into the binding dialog.
+void FinalizeFields(frmSQL& builder, const QStringList& fields, const QString& controlId);
 
 } // namespace testenv

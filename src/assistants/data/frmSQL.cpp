@@ -4,6 +4,7 @@
 #include "assistants/Registry.h"
 #include "assistants/data/SqlClauses.h"
 #include "assistants/data/frmADOConnect.h"
+#include "assistants/data/frmDSNLess.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "database/mdlConnection.h"
@@ -254,6 +255,9 @@ void frmSQL::Form_Activate() {
 }
 
 void frmSQL::Form_Unload(int&) {
+    // The connection dialog offered after a refused login belongs to the builder and closes with it.
+    if (frmDSNLess::HasInstance() && frmDSNLess::instance().parentWidget() == this)
+        vb::Unload(&frmDSNLess::instance());
     gConnDatabase.clear();
     msServerDatabase.clear();
     quietly([this] {

@@ -117,7 +117,8 @@ public:
     void WhereTest();
     void DoCleanWhere();
     // The catalogue: the server logged in with the ADO assistant's current connection (True when
-    // connected; a refused login is reported with the driver's message), logged in again with the
+    // connected; a refused login is reported with the driver's message, and when the connection had
+    // no user, password or trusted login the connection dialog is shown modeless), logged in again with the
     // connection variables, tables into the list and the tree, fields into the three field lists.
     bool ConnectCurrentServer();
     void DoConnection();

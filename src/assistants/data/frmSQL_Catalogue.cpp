@@ -34,9 +34,18 @@ mdlCatalogue::FieldLists frmSQL::fieldLists() const {
 }
 
 bool frmSQL::ConnectCurrentServer() {
-    return mdlCatalogue::ConnectCurrentServer(
-        moServerObjects, assistant().ConnectionProps, msServerDatabase, mdlCatalogue::CurrentFrom::Builder,
-        mdlCatalogue::Settings().HourglassOn(this).Report(caller("ConnectCurrentServer")));
+    const CurrentConnection& set = assistant().ConnectionProps;
+    if (mdlCatalogue::ConnectCurrentServer(
+            moServerObjects, set, msServerDatabase, mdlCatalogue::CurrentFrom::Builder,
+            mdlCatalogue::Settings().HourglassOn(this).Report(caller("ConnectCurrentServer"))))
+        return true;
+    // A login was tried (there is a database) without any user, password or trusted login: after the
+    // report, the connection dialog offers to choose one. It belongs to the builder, so it stays usable
+    // while the builder is shown modal.
+    if (!msServerDatabase.isEmpty() && set.strUserIDProp.isEmpty() && set.strPasswordProp.isEmpty() &&
+        !gConnTrusted)
+        frmDSNLess::instance().Show(vb::vbModeless, this);
+    return false;
 }
 
 void frmSQL::DoConnection() {
