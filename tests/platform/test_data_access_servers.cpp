@@ -188,7 +188,7 @@ private slots:
     // The names-only listing of every table against the full one: same columns, same order, a dropped
     // column absent.
     void columnListingsAgree() {
-        requireServer();
+        REQUIRE_PG_SERVER();
         QVERIFY(testenv::pg::Psql(QStringLiteral("CREATE TABLE public.dropped_column (a int, gone int, "
                                                  "b text DEFAULT 'x', c int); "
                                                  "ALTER TABLE public.dropped_column DROP COLUMN gone; "
