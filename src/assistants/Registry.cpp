@@ -162,4 +162,25 @@ bool Open(const QString& name, std::optional<Opens> how, QWidget* mainFrame) {
     return true;
 }
 
+std::function<void(const QString&, std::optional<Opens>)>& FrameOpener() {
+    static std::function<void(const QString&, std::optional<Opens>)> opener;
+    return opener;
+}
+
+std::function<bool(const QString&)>& FrameKnows() {
+    static std::function<bool(const QString&)> knows;
+    return knows;
+}
+
+void OpenOther(const QString& name, std::optional<Opens> how) {
+    if (FrameOpener())
+        FrameOpener()(name, how);
+    else
+        Open(name, how, nullptr);
+}
+
+bool Has(const QString& name) {
+    return FrameKnows() ? FrameKnows()(name) : Find(name) != nullptr;
+}
+
 } // namespace Assistants

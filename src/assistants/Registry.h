@@ -6,6 +6,7 @@
 #include "platform/Form.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -61,5 +62,13 @@ const Entry* Find(const QString& name);
 // caller opens modal and another modeless); mainFrame owns it when its line asks for an owner. False
 // when no line names it.
 bool Open(const QString& name, std::optional<Opens> how, QWidget* mainFrame);
+
+// How one assistant opens another without reaching for the main frame: the frame sets these when it
+// loads (so what it knows, test stand-ins included, applies); unset, the registry's lines alone answer.
+std::function<void(const QString& name, std::optional<Opens> how)>& FrameOpener();
+std::function<bool(const QString& name)>& FrameKnows();
+void OpenOther(const QString& name, std::optional<Opens> how = std::nullopt);
+// Whether OpenOther opens anything for the name.
+bool Has(const QString& name);
 
 } // namespace Assistants

@@ -1,5 +1,6 @@
 // What the preferences, help, About, tip and shortcut windows and the editor windows ask of the main
 // frame.
+#include "assistants/Registry.h"
 #include "assistants/forms/frmFocus.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
@@ -29,6 +30,13 @@ void frmMain::SetFrameHooks() {
         if (pos >= 0) w->txtEdit->SetSelStart(pos);
     };
     h.FocusMainFrame = [] { frmMain::instance().SetFocus(); };
+    Assistants::FrameOpener() = [](const QString& name, std::optional<Assistants::Opens> how) {
+        if (how)
+            frmMain::instance().OpenAssistant(name, *how);
+        else
+            frmMain::instance().OpenAssistant(name);
+    };
+    Assistants::FrameKnows() = [](const QString& name) { return frmMain::instance().HasAssistant(name); };
     h.SetToolboxTabStyle = [](qint32 style) {
         frmMain::instance().abDDWordPad->Band(QStringLiteral("barToolBox")).SetChildBandStyle(style);
     };

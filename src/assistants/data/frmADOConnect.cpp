@@ -1,15 +1,16 @@
 #include "assistants/data/frmADOConnect.h"
 
 #include "assistants/Captioned.h"
+#include "assistants/Registry.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "database/mdlConnection.h"
+#include "platform/Dialogs.h"
 #include "platform/Keys.h"
 #include "platform/OdbcDataSources.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 #include "writing/ScriptStrings.h"
 #include "writing/WriteStep.h"
@@ -175,7 +176,7 @@ void frmADOConnect::cboDSNList_Click() {
 void frmADOConnect::chkDSNLess_Click() {
     txtPWD->SetEnabled(false);
     if (chkDSNLess->Value() == vb::vbChecked) {
-        frmMain::instance().OpenAssistant(QStringLiteral("frmDSNLess"));
+        Assistants::OpenOther(QStringLiteral("frmDSNLess"));
         txtDSN->SetText(QStringLiteral("DSN-Less"));
     } else {
         txtDSN->SetEnabled(true);
@@ -242,11 +243,11 @@ void frmADOConnect::rtbSQL_KeyPress(int& KeyAscii) {
 
 void frmADOConnect::cmdRequest_Click() {
     SetFocus();
-    frmMain::instance().OpenAssistant(QStringLiteral("frmRequest"));
+    Assistants::OpenOther(QStringLiteral("frmRequest"));
 }
 
 void frmADOConnect::cmdInsert_Click() {
-    frmMain::instance().OpenAssistant(QStringLiteral("frmInsert"));
+    Assistants::OpenOther(QStringLiteral("frmInsert"));
 }
 
 void frmADOConnect::CMDsql_Click() {
@@ -259,7 +260,7 @@ void frmADOConnect::CMDsql_Click() {
             ConnectionProps = CurrentConnection();
         }
         // The SELECT builder shows its basic-select frame and takes the focus when it comes.
-        frmMain::instance().OpenAssistant(QStringLiteral("frmSQL"));
+        Assistants::OpenOther(QStringLiteral("frmSQL"));
         rtbSQL->SetFocus();
     });
 }
@@ -269,7 +270,7 @@ void frmADOConnect::cmdDelete_Click() {
     rtbSQL->SetFocus();
     chkNone->SetValue(true);
     // The builder opens in delete mode (its preset sets gSqlDeleteMode).
-    frmMain::instance().OpenAssistant(QStringLiteral("frmSQL.Delete"));
+    Assistants::OpenOther(QStringLiteral("frmSQL.Delete"));
 }
 
 void frmADOConnect::cmdCancel_Click() {

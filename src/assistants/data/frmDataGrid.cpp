@@ -1,5 +1,6 @@
 #include "assistants/data/frmDataGrid.h"
 
+#include "assistants/Registry.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "database/mdlConnection.h"
@@ -8,7 +9,7 @@
 #include "platform/Keys.h"
 #include "platform/Registry.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
@@ -333,10 +334,9 @@ void frmDataGrid::chkData_Click() {
 }
 
 void frmDataGrid::SSTab1_Click(int) {
-    // The SELECT builder opens beside the dialog once the program has one.
-    frmMain& main = frmMain::instance();
-    if (SSTab1->Tab() == 5 && main.HasAssistant(QStringLiteral("frmSQL")))
-        main.OpenAssistant(QStringLiteral("frmSQL"));
+    // The SELECT builder opens beside the dialog.
+    if (SSTab1->Tab() == 5 && Assistants::Has(QStringLiteral("frmSQL")))
+        Assistants::OpenOther(QStringLiteral("frmSQL"));
 }
 
 DataGridMarkup::Settings frmDataGrid::Settings() const {
@@ -415,7 +415,7 @@ void frmDataGrid::cmdApply_Click() {
             for (const DataPage::Insertion& insertion : page.Insertions())
                 step.WriteOver(insertion.at, 0, insertion.text);
         }
-        frmMain::instance().RecolorDocument();
+        RecolorActiveDocument();
         if (result.placeholder >= 0)
             Writing::SelectWritten(txt, result.placeholder, DataGridMarkup::kPlaceholderLength);
         mHasEditColumn = false;

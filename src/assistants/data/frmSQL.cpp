@@ -15,7 +15,6 @@
 #include "platform/VbColor.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 
 #include <QCoreApplication>
@@ -284,7 +283,7 @@ void frmSQL::cmdCancel_Click() {
 }
 
 void frmSQL::cmdSyntax_Click() {
-    frmMain::instance().OpenAssistant(QStringLiteral("frmSyntax"), Assistants::Opens::Modal);
+    Assistants::OpenOther(QStringLiteral("frmSyntax"), Assistants::Opens::Modal);
 }
 
 void frmSQL::DeleteStatement() {

@@ -218,7 +218,7 @@ void frmContents::Combo1_Click() {
         Check1->SetVisible(true);
         lblDefault->SetCaption(QStringLiteral("Value"));
     } else if (type == QLatin1String("Select List")) {
-        frmMain::instance().OpenAssistant(QStringLiteral("frmDropDown"), Assistants::Opens::Modal);
+        Assistants::OpenOther(QStringLiteral("frmDropDown"), Assistants::Opens::Modal);
         if (Visible()) SetFocus();
     } else if (type == QLatin1String("Pop Up Menu")) {
         ROInvis();

@@ -1,5 +1,6 @@
 #include "assistants/forms/frmForms.h"
 
+#include "assistants/Registry.h"
 #include "assistants/data/frmDSNLess.h"
 #include "assistants/forms/FormMarkup.h"
 #include "assistants/forms/FormRows.h"
@@ -14,7 +15,7 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
@@ -277,7 +278,7 @@ void frmForms::DoApply() {
         if (gAspNetForm) doDotnetInsert();
     });
     if (!written) return;
-    if (!gFormDatabaseMode) frmMain::instance().OpenAssistant(QStringLiteral("frmContents"));
+    if (!gFormDatabaseMode) Assistants::OpenOther(QStringLiteral("frmContents"));
     vb::Unload(this);
 }
 
@@ -341,7 +342,7 @@ void frmForms::doDotnetInsert() {
         for (const InsertProcedure::Edit& e : plan.edits)
             step.WriteOver(e.at, 0, e.text);
         gSearchText = InsertProcedure::Placeholder();
-        frmMain::instance().RecolorDocument();
+        RecolorActiveDocument();
         Writing::SelectWritten(txt, plan.placeholder, InsertProcedure::Placeholder().size());
         step.Focus();
     });

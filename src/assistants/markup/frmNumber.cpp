@@ -1,10 +1,10 @@
 #include "assistants/markup/frmNumber.h"
 
 #include "assistants/Captioned.h"
+#include "assistants/Registry.h"
 #include "base/HTMLModule.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
-#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
@@ -67,7 +67,7 @@ frmNumber::frmNumber() : vb::Form(QStringLiteral("frmNumber")) {
 
 void frmNumber::OpenPreset(Preset preset) {
     instance().ApplyPreset(preset);
-    frmMain::instance().OpenAssistant(QStringLiteral("frmNumber"));
+    Assistants::OpenOther(QStringLiteral("frmNumber"));
 }
 
 void frmNumber::ApplyPreset(Preset preset) {

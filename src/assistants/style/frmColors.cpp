@@ -1,13 +1,13 @@
 #include "assistants/style/frmColors.h"
 
 #include "assistants/Captioned.h"
+#include "assistants/Registry.h"
 #include "base/HTMLModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/HScrollBar.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
-#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 
 using Assistants::Captioned;
@@ -128,7 +128,7 @@ void frmColors::cmdCopy_Click() {
 }
 
 void frmColors::cmdSafe_Click() {
-    frmMain::instance().OpenAssistant(QStringLiteral("frmSafe"));
+    Assistants::OpenOther(QStringLiteral("frmSafe"));
     vb::Unload(this);
 }
 

@@ -1,6 +1,7 @@
 #include "assistants/style/frmFontFormat.h"
 
 #include "assistants/Captioned.h"
+#include "assistants/Registry.h"
 #include "assistants/style/frmSafe.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
@@ -9,7 +10,6 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
 #include "writing/ScriptStrings.h"
 #include "writing/WriteStep.h"
@@ -147,7 +147,7 @@ void frmFontFormat::Form_KeyPress(int& KeyAscii) {
 
 void frmFontFormat::txtColor_Click() {
     if (gWebSafeColors) {
-        frmMain::instance().OpenAssistant(QStringLiteral("DoFontColor"));
+        Assistants::OpenOther(QStringLiteral("DoFontColor"));
         return;
     }
     // A cancelled or failed dialog leaves the choice as it was.
