@@ -70,6 +70,10 @@ struct MainFrameHooks {
     std::function<void()> SaveAs;
     std::function<bool()> Cancelled;
     std::function<QString()> SaveDialogFileName;
+    // HTMLModule.OpenNewEditorWindow: a new, active editor window; and frmMain.GetFormFields, the
+    // form-field lists filled again from the active document.
+    std::function<void()> OpenNewEditorWindow;
+    std::function<void()> GetFormFields;
 };
 
 // The one set of hooks.

@@ -113,6 +113,8 @@ void frmMain::SetFrameHooks() {
         return main.Save();
     };
     h.SaveAs = [] { frmMain::instance().SaveAs(); };
+    h.OpenNewEditorWindow = [] { HTMLModule::OpenNewEditorWindow(); };
+    h.GetFormFields = [] { frmMain::instance().GetFormFields(); };
     h.Cancelled = [] { return frmMain::instance().Cancel; };
     h.SaveDialogFileName = [] { return frmMain::instance().cdlEdit.FileName; };
 }

@@ -6,8 +6,18 @@
 
 namespace Writing {
 
+frmEdit* WindowOrNull() {
+    return frmMain::instance().ActiveFormOrNull();
+}
+
+frmEdit& Window() {
+    frmEdit* w = WindowOrNull();
+    if (!w) vb::Raise(vb::errObjectNotSet);
+    return *w;
+}
+
 vb::RichTextBox* EditorOrNull() {
-    frmEdit* w = frmMain::instance().ActiveFormOrNull();
+    frmEdit* w = WindowOrNull();
     return w ? w->txtEdit : nullptr;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
@@ -125,7 +125,7 @@ QString frmADOConnect::PageSetProblem() const {
     if (cboFieldNames->ListCount() == 0)
         return pages + QStringLiteral(" need the fields of table ") + txtTable->Text() +
                QStringLiteral(": none are listed. Choose the table in the Select builder.");
-    if (frmEdit* doc = frmMain::instance().ActiveFormOrNull()) {
+    if (frmEdit* doc = Writing::WindowOrNull()) {
         if (bodyEndAt(doc->txtEdit->Text()) < 8)
             return pages + QStringLiteral(" are made from a page with a body: ") + doc->Caption() +
                    QStringLiteral(" has no \"</body>\" tag.");
@@ -148,13 +148,13 @@ AdoCode::PageSet frmADOConnect::pageSet() const {
 void frmADOConnect::savePage(frmEdit& window, const QString& file, const QString& preset) {
     window.txtEdit->SaveFile(file, 1);
     window.txtEdit->FileName = preset;
-    frmMain::instance().SaveAs();
+    if (FrameHooks().SaveAs) FrameHooks().SaveAs();
 }
 
 frmEdit* frmADOConnect::makePage(const QString& caption, const Writing::Block& body, const QString& file,
                                  const QString& preset) {
-    HTMLModule::OpenNewEditorWindow();
-    frmEdit& window = frmMain::instance().ActiveForm();
+    if (FrameHooks().OpenNewEditorWindow) FrameHooks().OpenNewEditorWindow();
+    frmEdit& window = Writing::Window();
     window.SetCaption(caption);
     HTMLModule::InsertNewPageTemplate();
     {
@@ -173,7 +173,7 @@ void frmADOConnect::CheckForDelete() {
 
     const bool deletePage = HTMLModule::Trap(caller("CreateDeletePage()"), [&] {
         const QString folder = PageFolder();
-        frmEdit& doc = frmMain::instance().ActiveForm();
+        frmEdit& doc = Writing::Window();
         vb::RichTextBox& txt = *doc.txtEdit;
         const qsizetype at = bodyEndAt(txt.Text()) - 8;
         if (at < 0) vb::Raise(5, doc.Caption() + QStringLiteral(" has no \"</body>\" tag."));
@@ -182,7 +182,7 @@ void frmADOConnect::CheckForDelete() {
         // Saving as search1.asp must not take the document's own name away when Save As is cancelled.
         const QString ownName = txt.FileName;
         savePage(doc, folder + QStringLiteral("/search1.asp"), folder + QStringLiteral("/search1.asp"));
-        if (frmMain::instance().Cancel) txt.FileName = ownName;
+        if (FrameHooks().Cancelled && FrameHooks().Cancelled()) txt.FileName = ownName;
         makePage(QStringLiteral("DelRespond.asp"), AdoCode::DeletePage(p),
                  folder + QStringLiteral("/DelRespond.asp"), folder + QStringLiteral("/DelRespond.asp"));
     });
@@ -195,7 +195,7 @@ void frmADOConnect::CheckForDelete() {
         frmRequest::instance().cboFormField->Clear();
         frmFocus::instance().cboFormFields->Clear();
         frmRequest::instance().txtVariable->SetText(QString());
-        frmMain::instance().GetFormFields();
+        if (FrameHooks().GetFormFields) FrameHooks().GetFormFields();
     });
     if (!editPage1) return;
 
