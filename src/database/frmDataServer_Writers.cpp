@@ -16,7 +16,7 @@
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
@@ -244,7 +244,7 @@ void frmDataServer::mnuUnderSelect_Click(int Index) {
         selectTable(*builder.cboTables, table.Text());
         builder.Show(vb::vbModal);
         if (frmSQL::HasInstance()) vb::Unload(&frmSQL::instance());
-        if (Writing::EditorOrNull()) frmMain::instance().RecolorDocument();
+        if (Writing::EditorOrNull()) RecolorActiveDocument();
     });
 }
 

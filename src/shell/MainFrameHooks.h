@@ -74,6 +74,8 @@ struct MainFrameHooks {
     // form-field lists filled again from the active document.
     std::function<void()> OpenNewEditorWindow;
     std::function<void()> GetFormFields;
+    // frmMain.GetVariablesMain: the request assistant's variable list filled again from the document.
+    std::function<void()> GetVariablesMain;
 };
 
 // The one set of hooks.

@@ -115,6 +115,7 @@ void frmMain::SetFrameHooks() {
     h.SaveAs = [] { frmMain::instance().SaveAs(); };
     h.OpenNewEditorWindow = [] { HTMLModule::OpenNewEditorWindow(); };
     h.GetFormFields = [] { frmMain::instance().GetFormFields(); };
+    h.GetVariablesMain = [] { frmMain::instance().GetVariablesMain(); };
     h.Cancelled = [] { return frmMain::instance().Cancel; };
     h.SaveDialogFileName = [] { return frmMain::instance().cdlEdit.FileName; };
 }

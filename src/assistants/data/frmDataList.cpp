@@ -4,7 +4,7 @@
 #include "database/mdlConnection.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
@@ -232,7 +232,7 @@ void frmDataList::cmdApply_Click() {
             txt = &step.Box();
             step.Write(DataListMarkup::Tag(attributes, columnLines));
         }
-        frmMain::instance().RecolorDocument();
+        RecolorActiveDocument();
         gDataControlId = txtID->Text();
         txt->SetFocus();
         vb::Unload(this);

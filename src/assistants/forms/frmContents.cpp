@@ -8,7 +8,7 @@
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
@@ -331,7 +331,7 @@ void frmContents::cmdCancel_Click() {
         vb::RichTextBox& txt = Writing::Editor();
         txt.SetSelBold(false);
         txt.SetFocus();
-        frmMain::instance().GetVariablesMain();
+        if (FrameHooks().GetVariablesMain) FrameHooks().GetVariablesMain();
     });
 }
 

@@ -7,7 +7,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbStrings.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
@@ -206,7 +206,7 @@ void frmFieldTabs::cmdReset_Click() {
         vb::ScopedHourglass hourglass;
         lstFields->Clear();
         lstTabs->Clear();
-        frmMain::instance().GetFormFields();
+        if (FrameHooks().GetFormFields) FrameHooks().GetFormFields();
         CheckFields();
         CheckSelected();
     });

@@ -7,7 +7,7 @@
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
-#include "shell/frmMain.h"
+#include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
@@ -52,7 +52,7 @@ void frmFocus::Form_Activate() {
         txtFormName->SetText(kPlaceholder);
         SetFocus();
     }
-    if (txt && cboFormFields->ListCount() == 0) frmMain::instance().GetFormFields();
+    if (txt && cboFormFields->ListCount() == 0 && FrameHooks().GetFormFields) FrameHooks().GetFormFields();
     if (cboFormFields->ListCount() > 0) cboFormFields->SetListIndex(0);
     Module_Print::SelectAllText(*txtFormName);
 }
