@@ -1,5 +1,7 @@
 #include "database/DotNetDataCode.h"
 
+#include "database/mdlConnection.h"
+
 #include "writing/ScriptStrings.h"
 
 namespace DotNetDataCode {
@@ -37,11 +39,14 @@ QString StatementLiteral(const QString& statement) {
 QString Head(const Input& in) {
     QString out;
     if (in.sqlClient && KnownStyle(in)) {
-        const QString login = in.trusted ? QStringLiteral(";Trusted_Connection=yes;database=")
-                                         : QStringLiteral(";uid=") + in.user + QStringLiteral(";pwd=") +
-                                               in.password + QStringLiteral(";database=");
-        out += QStringLiteral("Dim strConn as string = ") + kQuote + QStringLiteral("server=") + in.server +
-               login + in.database + kQuote + kCrLf;
+        // A ";" or a quote in a value must neither end the value early nor the VB literal.
+        const auto value = [](const QString& v) { return mdlConnection::ConnectionValueInLiteral(v, false); };
+        const QString login = in.trusted
+                                  ? QStringLiteral(";Trusted_Connection=yes;database=")
+                                  : QStringLiteral(";uid=") + value(in.user) + QStringLiteral(";pwd=") +
+                                        value(in.password) + QStringLiteral(";database=");
+        out += QStringLiteral("Dim strConn as string = ") + kQuote + QStringLiteral("server=") +
+               value(in.server) + login + value(in.database) + kQuote + kCrLf;
     }
     if (in.oleDb && KnownStyle(in))
         out += QStringLiteral("Dim strConn as string = ") + kQuote +

@@ -1,5 +1,7 @@
 #include "database/mdlConnection.h"
 
+#include "writing/ScriptStrings.h"
+
 QString gBuiltConnString;
 QString gConnOpenString;
 QString gConnKind;
@@ -67,6 +69,10 @@ QString ConnectionValue(const QString& value, bool odbc) {
     if (!value.contains(QLatin1Char('\''))) return QLatin1Char('\'') + value + QLatin1Char('\'');
     return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
            QLatin1Char('"');
+}
+
+QString ConnectionValueInLiteral(const QString& value, bool odbc) {
+    return ScriptStrings::Escape(ConnectionValue(value, odbc));
 }
 
 } // namespace mdlConnection

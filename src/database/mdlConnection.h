@@ -77,5 +77,7 @@ void Reset();
 // it otherwise (a ";" in it, blanks at its ends, a quote or brace first): then enclosed, in braces for
 // an ODBC driver, in quotes for an OLE DB provider.
 QString ConnectionValue(const QString& value, bool odbc);
+// The same value as it stands inside the generated page's string literal (its quotes doubled).
+QString ConnectionValueInLiteral(const QString& value, bool odbc);
 
 } // namespace mdlConnection

@@ -305,8 +305,8 @@ private slots:
                  "<%@ Import Namespace=\"System.Data\" %>\r\n"
                  "<%@ Import Namespace=\"System.Data.SQLClient\" %>\r\n"
                  "<p>Dim strConn as string = \"server=" +
-                     testenv::pg::SocketFolder() + ";uid=" + testenv::pg::PasswordUser() +
-                     ";pwd=" + testenv::pg::Password() +
+                     testenv::pg::SocketFolder() + ";uid=" + testenv::pg::PasswordUser() + ";pwd=\"\"" +
+                     testenv::pg::Password() + "\"\"" + // enclosed: it holds a ";"
                      ";database=shop\"\r\n"
                      "Dim MySQL as string = \"Select [customer_id], [total] from orders\"\r\n"
                      "Dim MyConn as New SQLConnection(strConn)\r\n"

@@ -4,6 +4,7 @@
 // below the script tag (with and without paging, and a page without a script tag), a table name with a
 // blank, an empty SQL variable name and a statement with a line break and a script-variable piece.
 #include "assistants/data/frmBindTo.h"
+#include "database/DotNetDataCode.h"
 #include "database/DotNetDataWriter.h"
 #include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
@@ -245,6 +246,23 @@ private slots:
         state.variables.insert("strname", "Ann");
         QCOMPARE(testenv::vbs::Evaluate(line.mid(QString("Dim strSQL as string = ").size()), state),
                  QString("Select * from Orders\r\n Where Name = 'Ann'"));
+        QVERIFY(state.error.isEmpty());
+    }
+
+    // Login values with a ";" or a quote stay whole, in the connection string and in its VB literal.
+    void loginValuesStayWhole() {
+        DotNetDataCode::Input in;
+        in.sqlClient = true;
+        in.style = "dataset";
+        in.server = "db;1";
+        in.user = "sa";
+        in.password = "p\"w;x";
+        in.database = "Shop";
+        in.statement = "Select * from Orders";
+        const QString line = DotNetDataCode::Head(in).section("\r\n", 0, 0);
+        testenv::vbs::State state;
+        QCOMPARE(testenv::vbs::Evaluate(line.mid(QString("Dim strConn as string = ").size()), state),
+                 QString("server=\"db;1\";uid=sa;pwd='p\"w;x';database=Shop"));
         QVERIFY(state.error.isEmpty());
     }
 

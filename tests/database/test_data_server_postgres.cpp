@@ -320,9 +320,10 @@ private slots:
         QCOMPARE(testenv::ErrorReports(), QStringList());
         QVERIFY2(ModalShowsWithoutScript().isEmpty(), qPrintable(ModalShowsWithoutScript().join(',')));
         QVERIFY(!frmSQL::HasInstance());
-        const QString login = trusted
-                                  ? QString("Trusted_Connection=yes")
-                                  : "uid=" + testenv::pg::PasswordUser() + ";pwd=" + testenv::pg::Password();
+        const QString login =
+            trusted ? QString("Trusted_Connection=yes")
+                    // the password holds a ";", so it stands enclosed (quotes doubled in the literal)
+                    : "uid=" + testenv::pg::PasswordUser() + ";pwd=\"\"" + testenv::pg::Password() + "\"\"";
         const QString code = "Dim strConn as string = \"server=Shop;" + login +
                              ";database=shop\"\r\n"
                              "Dim MySQL as string = \"Select [customer_id], [total] from orders\"\r\n"

@@ -25,11 +25,6 @@ QString caller(const char* proc) {
     return HTMLModule::Caller(kForm, QLatin1String(proc));
 }
 
-// A value typed into a box, as it stands in the connection string inside the VBScript literal.
-QString literalValue(const QString& value, bool odbc) {
-    return ScriptStrings::Escape(mdlConnection::ConnectionValue(value, odbc));
-}
-
 // The password the data-server tree hands over for a trusted login.
 bool trustedMarker(const QString& passwordPiece) {
     return passwordPiece == QLatin1String("Connection") ||
@@ -92,8 +87,8 @@ frmDSNLess::frmDSNLess() : vb::Form(kForm) {
 QString frmDSNLess::ServerPiece(const Choices& c) {
     if (c.aspNet) return c.server;
     if (c.server.isEmpty()) return QString();
-    const QString server = literalValue(c.server, c.odbc);
-    const QString database = literalValue(c.database, c.odbc);
+    const QString server = mdlConnection::ConnectionValueInLiteral(c.server, c.odbc);
+    const QString database = mdlConnection::ConnectionValueInLiteral(c.database, c.odbc);
     if (c.odbc)
         return c.sqlServer ? kQuote + QStringLiteral("SERVER=") + server + QStringLiteral(";DATABASE=") +
                                  database + QStringLiteral(";") + kQuote
@@ -108,13 +103,13 @@ QString frmDSNLess::UserPiece(const Choices& c) {
     if (c.aspNet || c.user.isEmpty()) return c.user;
     // The quote opened here is closed by the password piece or the credentials tail.
     return kQuote + (c.odbc ? QStringLiteral("UID=") : QStringLiteral("USER ID=")) +
-           literalValue(c.user, c.odbc) + QStringLiteral(";");
+           mdlConnection::ConnectionValueInLiteral(c.user, c.odbc) + QStringLiteral(";");
 }
 
 QString frmDSNLess::PasswordPiece(const Choices& c) {
     if (c.aspNet || c.password.isEmpty()) return c.password;
     return (c.odbc ? QStringLiteral("PWD=") : QStringLiteral("PASSWORD=")) +
-           literalValue(c.password, c.odbc) + QStringLiteral(";") + kQuote;
+           mdlConnection::ConnectionValueInLiteral(c.password, c.odbc) + QStringLiteral(";") + kQuote;
 }
 
 QString frmDSNLess::CredentialsTail(const QString& userPiece, const QString& passwordPiece) {

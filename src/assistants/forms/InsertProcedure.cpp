@@ -18,7 +18,7 @@ const QString kButton = QStringLiteral("<asp:button id=\"button1\"");
 
 // A value of the connection string, inside its VB string literal.
 QString value(const QString& v) {
-    return ScriptStrings::Escape(mdlConnection::ConnectionValue(v, false));
+    return mdlConnection::ConnectionValueInLiteral(v, false);
 }
 
 QString connectionLine(const Source& s) {
