@@ -41,8 +41,8 @@ private:
     QSet<QString> m_taken;
 };
 
-// Adds each table under parent with its fields, in two bulk steps a level. A field's key is its
-// table's key parts (with "fld" for "tbl") followed by the field's name.
+// Adds each table under parent with its fields, in one step. A field's key is its table's key parts
+// (with "fld" for "tbl") followed by the field's name.
 void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
                const std::function<QStringList(const mdlCatalogue::TableInfo&)>& tableKey) {
     qsizetype count = tables.size();
@@ -52,25 +52,18 @@ void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalo
     const vb::NodeImage table("table"), page("page");
     QList<vb::NewNode> tableNodes;
     tableNodes.reserve(tables.size());
-    QStringList fieldPrefixes;
-    fieldPrefixes.reserve(tables.size());
     for (const mdlCatalogue::TableInfo& t : tables) {
         QStringList parts = tableKey(t);
-        tableNodes.append({key(Join(parts)), t.name, table});
+        vb::NewNode& node = tableNodes.emplaceBack(key(Join(parts)), t.name, table);
         parts.first() = QStringLiteral("fld");
-        fieldPrefixes.append(Join(parts) + QLatin1Char('.'));
+        const QString fieldPrefix = Join(parts) + QLatin1Char('.');
+        node.children.reserve(size_t(t.fields.size()));
+        for (const mdlCatalogue::FieldInfo& f : t.fields)
+            node.children.emplace_back(key(fieldPrefix + f.name), f.name, page);
     }
     QList<vb::Node> added = tree.Nodes.AddChildren(parent, tableNodes);
-    QList<vb::NewNode> fields;
-    for (qsizetype i = 0; i < added.size(); ++i) {
-        const mdlCatalogue::TableInfo& t = tables[i];
-        added[i].SetTag(t.owner);
-        fields.clear();
-        fields.reserve(t.fields.size());
-        for (const mdlCatalogue::FieldInfo& f : t.fields)
-            fields.append({key(fieldPrefixes[i] + f.name), f.name, page});
-        tree.Nodes.AddChildren(added[i], fields);
-    }
+    for (qsizetype i = 0; i < added.size(); ++i)
+        added[i].SetTag(tables[i].owner);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/VbError.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -196,21 +198,25 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
     return byTable;
 }
 
-// SQLite: every table's field names in place order, in one statement, a block of rows at a time (value
-// by value when a name is too long for the block).
+// SQLite: every table's field names in place order, in one statement. Each table comes as one row that
+// holds its names as a JSON array: the driver copies every value it returns, so a row a table instead of a
+// row a field is most of the cost saved on a large file. Rows too long for the block are read value by value.
 QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error) {
-    QHash<QString, QList<QPair<qlonglong, QString>>> byTable;
-    QString tableName;
-    QList<QPair<qlonglong, QString>>* fields = nullptr; // the list of tableName, while its rows come in a row
-    auto add = [&](QStringView table, qlonglong cid, QString name) {
-        if (!fields || table != tableName) {
-            tableName = table.toString();
-            fields = &byTable[tableName];
-        }
-        fields->append({cid, std::move(name)});
+    QHash<QString, QStringList> names;
+    bool malformed = false;
+    auto add = [&](QString table, QStringView json) {
+        QStringList& fields = names[std::move(table)];
+        QJsonParseError parsed;
+        const QJsonArray array = QJsonDocument::fromJson(json.toUtf8(), &parsed).array();
+        if (parsed.error != QJsonParseError::NoError) malformed = true;
+        fields.reserve(array.size());
+        for (const QJsonValue& v : array)
+            fields.append(v.toString());
     };
-    const QString sql = QStringLiteral("SELECT m.name, p.cid, p.name FROM sqlite_master m, "
-                                       "pragma_table_info(m.name) p WHERE m.type = 'table'");
+    // pragma_table_info gives a table's columns in their place order.
+    const QString sql =
+        QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "
+                       "pragma_table_info(m.name) p) FROM sqlite_master m WHERE m.type = 'table'");
     bool truncated = false;
     {
         odbc::Statement s(link.shared_from_this());
@@ -219,40 +225,31 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
             return {};
         }
         using K = odbc::RowBlocks;
-        odbc::RowBlocks rows(s, {K::TextColumn, K::IntegerColumn, K::TextColumn});
+        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn}, 1024, 64);
         while (rows.Next())
-            add(rows.TextView(1), rows.Integer(2), rows.Text(3));
+            add(rows.Text(1), rows.TextView(2));
         error = s.LastError();
         if (!error.isEmpty()) return {};
         truncated = rows.Truncated();
     }
     if (truncated) {
-        byTable.clear();
-        fields = nullptr;
+        names.clear();
         odbc::Statement s(link.shared_from_this());
         if (!s.ExecDirect(sql)) {
             error = s.LastError();
             return {};
         }
         while (s.Fetch()) {
-            const QString table = s.Text(1);
-            const qlonglong cid = s.Integer(2);
-            add(table, cid, s.Text(3));
+            QString table = s.Text(1);
+            add(std::move(table), s.Text(2));
         }
         error = s.LastError();
         if (!error.isEmpty()) return {};
     }
-    QHash<QString, QStringList> names;
-    names.reserve(byTable.size());
-    for (auto it = byTable.begin(); it != byTable.end(); ++it) {
-        auto& list = it.value();
-        auto byPlace = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (!std::is_sorted(list.cbegin(), list.cend(), byPlace))
-            std::stable_sort(list.begin(), list.end(), byPlace);
-        QStringList& out = names[it.key()];
-        out.reserve(list.size());
-        for (auto& f : list)
-            out.append(std::move(f.second));
+    if (malformed) {
+        error = {odbc::Diagnostic{QStringLiteral("HY000"), 0,
+                                  QStringLiteral("The driver's list of field names could not be read.")}};
+        return {};
     }
     return names;
 }

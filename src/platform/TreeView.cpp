@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 namespace vb {
 
@@ -262,28 +263,59 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
         pictures.append({image, tree.iconOf(image)});
         return pictures.last();
     };
-    QSet<QString> keys;
-    keys.reserve(children.size());
-    for (const NewNode& c : children) {
-        if (!c.key.isEmpty()) {
-            const qsizetype before = keys.size();
-            keys.insert(c.key);
-            if (keys.size() == before || tree.m_keys.contains(c.key)) Raise(errKeyNotUnique);
-        }
-        pictureOf(c.image);
-        pictureOf(c.selectedImage);
+    // Every level is checked before anything is added. Each key goes into the tree's table as it is
+    // checked (one look-up a key, for large fills), and a refusal takes back those put in before it.
+    using Visit = std::function<bool(const NewNode&)>;
+    const std::function<bool(const NewNode*, qsizetype, const Visit&)> walkLevel =
+        [&](const NewNode* level, qsizetype count, const Visit& visit) {
+            for (qsizetype i = 0; i < count; ++i) {
+                const NewNode& c = level[i];
+                if (!visit(c)) return false;
+                if (!walkLevel(c.children.data(), qsizetype(c.children.size()), visit)) return false;
+            }
+            return true;
+        };
+    auto walk = [&](const QList<NewNode>& level, const Visit& visit) {
+        walkLevel(level.constData(), level.size(), visit);
+    };
+    qsizetype claimed = 0;
+    auto giveBack = [&] {
+        walk(children, [&](const NewNode& c) {
+            if (c.key.isEmpty()) return true;
+            if (claimed == 0) return false;
+            tree.m_keys.remove(c.key);
+            return --claimed > 0;
+        });
+    };
+    try {
+        walk(children, [&](const NewNode& c) {
+            if (!c.key.isEmpty()) {
+                const qsizetype before = tree.m_keys.size();
+                tree.m_keys[c.key]; // a placeholder until the node is made
+                if (tree.m_keys.size() == before) Raise(errKeyNotUnique);
+                ++claimed;
+            }
+            pictureOf(c.image);
+            pictureOf(c.selectedImage);
+            return true;
+        });
+    } catch (...) {
+        giveBack();
+        throw;
     }
     QList<Node> added;
     added.reserve(children.size());
     if (tree.isSortedParent(p.item)) {
+        giveBack();
         for (const NewNode& c : children)
             added.append(Add(parent, tvwChild, c.key, c.text, c.image, c.selectedImage));
+        for (qsizetype i = 0; i < children.size(); ++i)
+            if (!children[i].children.empty())
+                AddChildren(added[i],
+                            QList<NewNode>(children[i].children.begin(), children[i].children.end()));
         return added;
     }
-    // One insertion into the view for all of them.
-    QList<QTreeWidgetItem*> items;
-    items.reserve(children.size());
-    for (const NewNode& c : children) {
+    auto make = [&](const NewNode& c) {
         auto data = std::make_shared<TreeNodeData>();
         data->tree = m_tree;
         data->key = c.key;
@@ -294,11 +326,33 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
         data->item = item;
         item->setText(0, c.text);
         if (!c.image.IsNone()) item->setIcon(0, pictureOf(c.image).icon);
-        items.append(item);
         if (!c.key.isEmpty()) tree.m_keys.insert(c.key, data.get());
-        added.append(Node(data));
         tree.m_nodes.append(std::move(data));
+        return item;
+    };
+    // The levels below are built on items not yet in the view, so that the view hears of one insertion.
+    // A node's children are numbered after all of its siblings, as a call for the siblings followed by
+    // a call for each one's children would number them.
+    const std::function<void(const NewNode*, qsizetype, const QList<QTreeWidgetItem*>&)> fillBelow =
+        [&](const NewNode* level, qsizetype count, const QList<QTreeWidgetItem*>& items) {
+            for (qsizetype i = 0; i < count; ++i) {
+                const std::vector<NewNode>& under = level[i].children;
+                if (under.empty()) continue;
+                QList<QTreeWidgetItem*> made;
+                made.reserve(qsizetype(under.size()));
+                for (const NewNode& c : under)
+                    made.append(make(c));
+                items[i]->addChildren(made);
+                fillBelow(under.data(), qsizetype(under.size()), made);
+            }
+        };
+    QList<QTreeWidgetItem*> items;
+    items.reserve(children.size());
+    for (const NewNode& c : children) {
+        items.append(make(c));
+        added.append(Node(itemOf(items.last())->node));
     }
+    fillBelow(children.constData(), children.size(), items);
     p.item->addChildren(items);
     return added;
 }

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QTreeWidget>
 #include <memory>
+#include <vector>
 
 namespace vb {
 
@@ -121,7 +122,7 @@ private:
     Kind m_kind = None;
 };
 
-// A node for TreeNodes::AddChildren.
+// A node for TreeNodes::AddChildren, with the children it is to have.
 struct NewNode {
     NewNode(QString k, QString t, NodeImage i = {}, NodeImage s = {})
         : key(std::move(k)), text(std::move(t)), image(std::move(i)), selectedImage(std::move(s)) {}
@@ -129,6 +130,7 @@ struct NewNode {
     QString text;
     NodeImage image;
     NodeImage selectedImage;
+    std::vector<NewNode> children;
 };
 
 // The tree's Nodes collection.
@@ -142,9 +144,10 @@ public:
     // tvwPrevious place it among relative's siblings. Under a sorted parent it takes its sorted place.
     Node Add(const NodeRelative& relative = {}, int relationship = tvwNext, const QString& key = {},
              const QString& text = {}, const NodeImage& image = {}, const NodeImage& selectedImage = {});
-    // Adds the nodes as the last children of parent in one step, as Add would one by one (under a sorted
-    // parent each takes its sorted place). Nothing is added when a key is in the tree or given twice
-    // (35602) or a picture is not there (35601, 35600). For fills of many nodes.
+    // Adds the nodes as the last children of parent in one step, each with its own children, as Add
+    // would one by one, level by level (under a sorted parent each takes its sorted place). Nothing is
+    // added when a key is in the tree or given twice (35602) or a picture is not there (35601, 35600).
+    // For fills of many nodes; gives the nodes added directly under parent.
     QList<Node> AddChildren(const Node& parent, const QList<NewNode>& children);
     int Count() const;
     Node Item(int index) const;          // 35600 outside 1..Count

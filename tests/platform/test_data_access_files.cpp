@@ -229,8 +229,11 @@ private slots:
         QTest::newRow("plain names") << QString();
         QTest::newRow("quotes and blank") << QStringLiteral("it's a \"name\"");
         QTest::newRow("control character") << QStringLiteral("odd\x01name\x02x");
-        // Longer than the buffers the listing reads rows into: read again value by value, whole.
+        QTest::newRow("dots, comma, brackets and accents")
+            << QStringLiteral("a.b, [c] \\ / \u00e9t\u00e9 \u4e2d \U0001F600");
         QTest::newRow("long name") << QStringLiteral("long_").repeated(60) + QStringLiteral("end");
+        // Longer than the buffers the listing reads rows into: read again value by value, whole.
+        QTest::newRow("longer name") << QStringLiteral("longer_").repeated(200) + QStringLiteral("end");
     }
     void everyTablesFields() {
         QFETCH(QString, oddName);

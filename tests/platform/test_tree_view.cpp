@@ -146,6 +146,68 @@ private slots:
         QCOMPARE(childTexts(tree, "t"), QString("0|a|b|C"));
     }
 
+    // Children given with their own children: one step, numbered level by level, all keys checked first.
+    void addingNestedChildren() {
+        TreeView tree;
+        ImageList images;
+        images.Add(coloured(Qt::red), "table");
+        images.Add(coloured(Qt::blue), "field");
+        tree.SetImageList(&images);
+        tree.Nodes.Add({}, tvwLast, "db", "db");
+        tree.Nodes.Add({}, tvwLast, "x.b", "taken");
+        auto table = [](const QString& key, const QStringList& fields) {
+            NewNode n(key, key, "table");
+            for (const QString& f : fields)
+                n.children.emplace_back(key + "." + f, f, "field");
+            return n;
+        };
+        // A clash anywhere, in the tree or in the call, adds nothing and leaves every key free.
+        QCOMPARE(ErrorNumberOf([&] {
+                     tree.Nodes.AddChildren(tree.Nodes("db"), {table("y", {"a"}), table("x", {"a", "b"})});
+                 }),
+                 35602);
+        QCOMPARE(ErrorNumberOf([&] {
+                     tree.Nodes.AddChildren(tree.Nodes("db"), {table("y", {"a", "a"})});
+                 }),
+                 35602);
+        QCOMPARE(ErrorNumberOf([&] {
+                     NewNode bad = table("y", {"a"});
+                     bad.children.emplace_back("y.z", "z", "nothing");
+                     tree.Nodes.AddChildren(tree.Nodes("db"), {bad});
+                 }),
+                 35601);
+        QCOMPARE(tree.Nodes.Count(), 2);
+        QVERIFY(!tree.Nodes.Exists("y") && !tree.Nodes.Exists("y.a") && !tree.Nodes.Exists("x"));
+        tree.Nodes.Remove("x.b");
+
+        NewNode deep = table("x", {"a", "b"});
+        deep.children[0].children.emplace_back("x.a.1", "1");
+        QList<Node> added = tree.Nodes.AddChildren(tree.Nodes("db"), {table("y", {"a"}), deep});
+        QCOMPARE(added.size(), 2);
+        QCOMPARE(added[1].Key(), QString("x"));
+        QCOMPARE(childTexts(tree, "db"), QString("y|x"));
+        QCOMPARE(childTexts(tree, "x"), QString("a|b"));
+        QCOMPARE(tree.Nodes("x.a.1").Parent().Key(), QString("x.a"));
+        QCOMPARE(tree.Nodes("x.b").Image(), QString("field"));
+        QCOMPARE(iconColour(tree.Nodes("x.b").WidgetItem()->icon(0)), QColor(Qt::blue));
+        QStringList order;
+        for (int i = 1; i <= tree.Nodes.Count(); ++i)
+            order << tree.Nodes(i).Key();
+        QCOMPARE(order.join('|'), QString("db|y|x|y.a|x.a|x.b|x.a.1"));
+        // The view shows them: expanding the table shows its fields.
+        tree.resize(300, 300);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        tree.Nodes("db").SetExpanded(true);
+        tree.Nodes("x").SetExpanded(true);
+        QVERIFY(tree.visualItemRect(tree.Nodes("x.b").WidgetItem()).isValid());
+        // Under a sorted parent the children are sorted in, their own children kept in order.
+        tree.Nodes("db").SetSorted(true);
+        tree.Nodes.AddChildren(tree.Nodes("db"), {table("c", {"z", "a"})});
+        QCOMPARE(childTexts(tree, "db"), QString("c|x|y"));
+        QCOMPARE(childTexts(tree, "c"), QString("z|a"));
+    }
+
     void sortedChildrenIgnoreCase() {
         TreeView tree;
         tree.Nodes.Add({}, tvwLast, "VBScript", "VBScript");
