@@ -330,29 +330,26 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
         tree.m_nodes.append(std::move(data));
         return item;
     };
-    // The levels below are built on items not yet in the view, so that the view hears of one insertion.
-    // A node's children are numbered after all of its siblings, as a call for the siblings followed by
-    // a call for each one's children would number them.
-    const std::function<void(const NewNode*, qsizetype, const QList<QTreeWidgetItem*>&)> fillBelow =
-        [&](const NewNode* level, qsizetype count, const QList<QTreeWidgetItem*>& items) {
-            for (qsizetype i = 0; i < count; ++i) {
-                const std::vector<NewNode>& under = level[i].children;
-                if (under.empty()) continue;
-                QList<QTreeWidgetItem*> made;
-                made.reserve(qsizetype(under.size()));
-                for (const NewNode& c : under)
-                    made.append(make(c));
-                items[i]->addChildren(made);
-                fillBelow(under.data(), qsizetype(under.size()), made);
-            }
-        };
+    // Each node's children are put under it before it goes into the view, so that the view hears of one
+    // insertion. Nodes are numbered as Add would number them added one after another, each followed by
+    // its children.
+    const std::function<QTreeWidgetItem*(const NewNode&)> build = [&](const NewNode& c) {
+        QTreeWidgetItem* item = make(c);
+        if (!c.children.empty()) {
+            QList<QTreeWidgetItem*> under;
+            under.reserve(qsizetype(c.children.size()));
+            for (const NewNode& child : c.children)
+                under.append(build(child));
+            item->addChildren(under);
+        }
+        return item;
+    };
     QList<QTreeWidgetItem*> items;
     items.reserve(children.size());
     for (const NewNode& c : children) {
-        items.append(make(c));
+        items.append(build(c));
         added.append(Node(itemOf(items.last())->node));
     }
-    fillBelow(children.constData(), children.size(), items);
     p.item->addChildren(items);
     return added;
 }

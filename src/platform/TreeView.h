@@ -145,9 +145,9 @@ public:
     Node Add(const NodeRelative& relative = {}, int relationship = tvwNext, const QString& key = {},
              const QString& text = {}, const NodeImage& image = {}, const NodeImage& selectedImage = {});
     // Adds the nodes as the last children of parent in one step, each with its own children, as Add
-    // would one by one, level by level (under a sorted parent each takes its sorted place). Nothing is
-    // added when a key is in the tree or given twice (35602) or a picture is not there (35601, 35600).
-    // For fills of many nodes; gives the nodes added directly under parent.
+    // would one by one, each node before its children (under a sorted parent each takes its sorted place).
+    // Nothing is added when a key is in the tree or given twice (35602) or a picture is not there (35601,
+    // 35600). For fills of many nodes; gives the nodes added directly under parent.
     QList<Node> AddChildren(const Node& parent, const QList<NewNode>& children);
     int Count() const;
     Node Item(int index) const;          // 35600 outside 1..Count

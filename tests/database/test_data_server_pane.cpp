@@ -139,10 +139,10 @@ private slots:
         const QStringList expected =
             kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
                                  key + " > tbl.Customers | Customers | table | ",
-                                 key + " > tbl.Order Lines | Order Lines | table | ",
                                  "tbl.Customers > fld.Customers.id | id | page | ",
                                  "tbl.Customers > fld.Customers.name | name | page | ",
                                  "tbl.Customers > fld.Customers.city | city | page | ",
+                                 key + " > tbl.Order Lines | Order Lines | table | ",
                                  "tbl.Order Lines > fld.Order Lines.qty | qty | page | ",
                                  "tbl.Order Lines > fld.Order Lines.note | note | page | "};
         QCOMPARE(testenv::NodeRows(*p.tvwTest), expected);

@@ -146,7 +146,8 @@ private slots:
         QCOMPARE(childTexts(tree, "t"), QString("0|a|b|C"));
     }
 
-    // Children given with their own children: one step, numbered level by level, all keys checked first.
+    // Children given with their own children: one step, numbered each before its children, all keys
+    // checked first.
     void addingNestedChildren() {
         TreeView tree;
         ImageList images;
@@ -193,7 +194,7 @@ private slots:
         QStringList order;
         for (int i = 1; i <= tree.Nodes.Count(); ++i)
             order << tree.Nodes(i).Key();
-        QCOMPARE(order.join('|'), QString("db|y|x|y.a|x.a|x.b|x.a.1"));
+        QCOMPARE(order.join('|'), QString("db|y|y.a|x|x.a|x.a.1|x.b"));
         // The view shows them: expanding the table shows its fields.
         tree.resize(300, 300);
         tree.show();
