@@ -17,6 +17,8 @@ struct TreeNodeData {
     QVariant tag;
     NodeImage image;
     NodeImage selectedImage;
+    QString text; // shown in column 0
+    QIcon icon;   // the picture shown now: image, or selectedImage while selected
     bool sorted = false;
     int index = 0; // 0-based place in the tree's list, valid while the list is not dirty
 };
@@ -27,12 +29,33 @@ bool textLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
-// The item behind every node: it holds the node's data, and sorts by text with case ignored.
+// The item behind every node: it holds the node's data, and sorts by text with case ignored. Its text
+// and picture live in the node's data rather than in the item's own role table, which would cost a few
+// allocations a node in a fill of thousands.
 class TreeViewItem : public QTreeWidgetItem {
 public:
     explicit TreeViewItem(std::shared_ptr<TreeNodeData> data) : node(std::move(data)) {}
     ~TreeViewItem() override { node->item = nullptr; }
     bool operator<(const QTreeWidgetItem& other) const override { return textLess(text(0), other.text(0)); }
+    QVariant data(int column, int role) const override {
+        if (column == 0) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole) return node->text;
+            if (role == Qt::DecorationRole) return node->icon.isNull() ? QVariant() : QVariant(node->icon);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            if (value.toString() == node->text) return;
+            node->text = value.toString();
+            emitDataChanged();
+        } else if (column == 0 && role == Qt::DecorationRole) {
+            node->icon = value.value<QIcon>();
+            emitDataChanged();
+        } else {
+            QTreeWidgetItem::setData(column, role, value);
+        }
+    }
     std::shared_ptr<TreeNodeData> node;
 };
 
