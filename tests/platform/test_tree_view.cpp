@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 #include "support/TestEnv.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace vb;
@@ -207,6 +208,28 @@ private slots:
         tree.Nodes.AddChildren(tree.Nodes("db"), {table("c", {"z", "a"})});
         QCOMPARE(childTexts(tree, "db"), QString("c|x|y"));
         QCOMPARE(childTexts(tree, "c"), QString("z|a"));
+    }
+
+    // A new caption or picture reaches the view's model, and the view is told.
+    void renamingAndNewPicturesReachTheView() {
+        TreeView tree;
+        ImageList images;
+        images.Add(coloured(Qt::red), "a");
+        images.Add(coloured(Qt::green), "b");
+        tree.SetImageList(&images);
+        Node n = tree.Nodes.Add({}, tvwLast, "k", "before", "a");
+        const QModelIndex index = tree.model()->index(0, 0);
+        QSignalSpy changed(tree.model(), &QAbstractItemModel::dataChanged);
+        n.SetText("after");
+        QCOMPARE(tree.model()->data(index).toString(), QString("after"));
+        QCOMPARE(changed.count(), 1);
+        n.SetText("after"); // the same caption: nothing to tell
+        QCOMPARE(changed.count(), 1);
+        n.SetImage("b");
+        QCOMPARE(iconColour(tree.model()->data(index, Qt::DecorationRole).value<QIcon>()), QColor(Qt::green));
+        QCOMPARE(changed.count(), 2);
+        n.SetImage(NodeImage());
+        QVERIFY(!tree.model()->data(index, Qt::DecorationRole).isValid());
     }
 
     void sortedChildrenIgnoreCase() {
