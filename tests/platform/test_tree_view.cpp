@@ -36,6 +36,17 @@ QColor iconColour(const QIcon& icon) {
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
+// A tree with an image list of the given pictures, by key.
+struct PicturedTree {
+    explicit PicturedTree(const QList<QPair<QString, Qt::GlobalColor>>& pictures) {
+        for (const auto& [key, colour] : pictures)
+            images.Add(coloured(colour), key);
+        tree.SetImageList(&images);
+    }
+    ImageList images;
+    TreeView tree;
+};
+
 } // namespace
 
 class TestTreeView : public QObject {
@@ -150,11 +161,8 @@ private slots:
     // Children given with their own children: one step, numbered each before its children, all keys
     // checked first.
     void addingNestedChildren() {
-        TreeView tree;
-        ImageList images;
-        images.Add(coloured(Qt::red), "table");
-        images.Add(coloured(Qt::blue), "field");
-        tree.SetImageList(&images);
+        PicturedTree pictured({{"table", Qt::red}, {"field", Qt::blue}});
+        TreeView& tree = pictured.tree;
         tree.Nodes.Add({}, tvwLast, "db", "db");
         tree.Nodes.Add({}, tvwLast, "x.b", "taken");
         auto table = [](const QString& key, const QStringList& fields) {
@@ -212,11 +220,8 @@ private slots:
 
     // A new caption or picture reaches the view's model, and the view is told.
     void renamingAndNewPicturesReachTheView() {
-        TreeView tree;
-        ImageList images;
-        images.Add(coloured(Qt::red), "a");
-        images.Add(coloured(Qt::green), "b");
-        tree.SetImageList(&images);
+        PicturedTree pictured({{"a", Qt::red}, {"b", Qt::green}});
+        TreeView& tree = pictured.tree;
         Node n = tree.Nodes.Add({}, tvwLast, "k", "before", "a");
         const QModelIndex index = tree.model()->index(0, 0);
         QSignalSpy changed(tree.model(), &QAbstractItemModel::dataChanged);
