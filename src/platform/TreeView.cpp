@@ -330,12 +330,11 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     added.reserve(children.size());
     if (tree.isSortedParent(p.item)) {
         giveBack();
-        for (const NewNode& c : children)
+        for (const NewNode& c : children) {
             added.append(Add(parent, tvwChild, c.key, c.text, c.image, c.selectedImage));
-        for (qsizetype i = 0; i < children.size(); ++i)
-            if (!children[i].children.empty())
-                AddChildren(added[i],
-                            QList<NewNode>(children[i].children.begin(), children[i].children.end()));
+            if (!c.children.empty())
+                AddChildren(added.last(), QList<NewNode>(c.children.begin(), c.children.end()));
+        }
         return added;
     }
     auto make = [&](const NewNode& c) {

@@ -213,9 +213,12 @@ private slots:
         QVERIFY(tree.visualItemRect(tree.Nodes("x.b").WidgetItem()).isValid());
         // Under a sorted parent the children are sorted in, their own children kept in order.
         tree.Nodes("db").SetSorted(true);
-        tree.Nodes.AddChildren(tree.Nodes("db"), {table("c", {"z", "a"})});
-        QCOMPARE(childTexts(tree, "db"), QString("c|x|y"));
+        const int before = tree.Nodes.Count();
+        tree.Nodes.AddChildren(tree.Nodes("db"), {table("c", {"z", "a"}), table("b", {"q"})});
+        QCOMPARE(childTexts(tree, "db"), QString("b|c|x|y"));
         QCOMPARE(childTexts(tree, "c"), QString("z|a"));
+        QCOMPARE(tree.Nodes("c.z").Index(), before + 2);
+        QCOMPARE(tree.Nodes("b").Index(), before + 4);
     }
 
     // A new caption or picture reaches the view's model, and the view is told.
