@@ -3,7 +3,6 @@
 #include "platform/VbError.h"
 
 #include <QMouseEvent>
-#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
