@@ -176,9 +176,12 @@ int RichTextBox::keyAt(qsizetype pos) const {
 
 int RichTextBox::keyAtCaret(qsizetype pos) const {
     // The character before the caret gives its format; at a line start, the last character of the
-    // previous line; after an empty line or in an empty document, plain text.
+    // previous line; after an empty line or in an empty document, plain text. Right after a write that
+    // ended in a line break, though, the format that line break was written in (a writer's black line
+    // break leaves black typing).
     qsizetype q = pos - 1;
     if (q < 0) return 0;
+    if (pos == m_breakWriteEnd) return m_runs.KeyAt(q);
     if (isBreakChar(m_text[q])) {
         if (m_text[q] == QLatin1Char('\n') && q > 0 && m_text[q - 1] == QLatin1Char('\r')) --q;
         --q;
@@ -236,6 +239,7 @@ void RichTextBox::applyFormat(const FmtChange& change) {
 void RichTextBox::resetPending() {
     m_pending = FmtChange();
     m_hasPending = false;
+    m_breakWriteEnd = -1;
 }
 
 OleColor RichTextBox::SelColor() const {
@@ -549,6 +553,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
 }
 
 void RichTextBox::textChanged(qsizetype from) {
+    m_breakWriteEnd = -1;
     constexpr size_t kRemembered = 256;
     if (m_changes.size() == kRemembered) m_changes.erase(m_changes.begin());
     m_changes.emplace_back(++m_revision, from);
@@ -603,6 +608,7 @@ void RichTextBox::SetSelText(const QString& text) {
     const int key = keyForWrite(a, b);
     replaceModel(a, b, text, {{text.size(), key}}, true);
     resetPending();
+    if (!text.isEmpty() && isBreakChar(text.back())) m_breakWriteEnd = a + text.size();
     if (Change) Change();
     emitSelChangeIfMoved(true);
 }
