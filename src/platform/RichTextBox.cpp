@@ -29,16 +29,19 @@ void DoEvents() {
     QCoreApplication::processEvents();
 }
 
-// Edits of the view made by this object: the view's notifications of them are not the user's, and a
-// locked view takes them too.
+// Edits of the view made by this object: they are not the user's, so the view does not tell of them (each
+// notice costs the view time in step with the page), and a locked view takes them too.
 class RichTextBox::ViewWrite {
 public:
-    explicit ViewWrite(RichTextBox& box) : m_box(box), m_locked(box.Locked()) {
+    explicit ViewWrite(RichTextBox& box)
+        : m_box(box), m_locked(box.Locked()), m_mask(box.sci(Sci::SCI_GETMODEVENTMASK)) {
         ++m_box.m_syncing;
+        m_box.sci(Sci::SCI_SETMODEVENTMASK, 0);
         if (m_locked) m_box.sci(Sci::SCI_SETREADONLY, 0);
     }
     ~ViewWrite() {
         if (m_locked) m_box.sci(Sci::SCI_SETREADONLY, 1);
+        m_box.sci(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
         --m_box.m_syncing;
     }
     ViewWrite(const ViewWrite&) = delete;
@@ -47,6 +50,7 @@ public:
 private:
     RichTextBox& m_box;
     bool m_locked;
+    long m_mask;
 };
 
 RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
@@ -537,12 +541,21 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     m_formattedCopy.reset();
     m_indexTimer->stop();
     {
-        // Edited from the last stretch back, so that each position still holds when its turn comes;
-        // the view joins or parts line breaks around them as the model does.
+        // The view's positions of the stretches first, from the text as it stands; then the edits from the
+        // first stretch on, each moved by what the ones before it added (edits that go back through the
+        // view's lines would have it update every line after each one). The view joins or parts line
+        // breaks around them as the model does.
         ViewWrite write(*this);
         const QByteArray bytes = with.toUtf8();
-        for (auto it = stretches.rbegin(); it != stretches.rend(); ++it)
-            replaceInView(toViewRaw(it->start), toViewRaw(it->start + it->length), bytes);
+        std::vector<std::pair<qsizetype, qsizetype>> at;
+        at.reserve(stretches.size());
+        for (const Stretch& s : stretches)
+            at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
+        qsizetype shift = 0;
+        for (const auto& [from, to] : at) {
+            replaceInView(from + shift, to + shift, bytes);
+            shift += bytes.size() - (to - from);
+        }
     }
     m_text = std::move(text);
     textChanged(stretches.front().start);
