@@ -29,16 +29,19 @@ void DoEvents() {
     QCoreApplication::processEvents();
 }
 
-// Edits of the view made by this object: the view's notifications of them are not the user's, and a
-// locked view takes them too.
+// Edits of the view made by this object: they are not the user's, so the view does not tell of them (each
+// notice costs the view time in step with the page), and a locked view takes them too.
 class RichTextBox::ViewWrite {
 public:
-    explicit ViewWrite(RichTextBox& box) : m_box(box), m_locked(box.Locked()) {
+    explicit ViewWrite(RichTextBox& box)
+        : m_box(box), m_locked(box.Locked()), m_mask(box.sci(Sci::SCI_GETMODEVENTMASK)) {
         ++m_box.m_syncing;
+        m_box.sci(Sci::SCI_SETMODEVENTMASK, 0);
         if (m_locked) m_box.sci(Sci::SCI_SETREADONLY, 0);
     }
     ~ViewWrite() {
         if (m_locked) m_box.sci(Sci::SCI_SETREADONLY, 1);
+        m_box.sci(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
         --m_box.m_syncing;
     }
     ViewWrite(const ViewWrite&) = delete;
@@ -47,6 +50,7 @@ public:
 private:
     RichTextBox& m_box;
     bool m_locked;
+    long m_mask;
 };
 
 RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
@@ -176,9 +180,12 @@ int RichTextBox::keyAt(qsizetype pos) const {
 
 int RichTextBox::keyAtCaret(qsizetype pos) const {
     // The character before the caret gives its format; at a line start, the last character of the
-    // previous line; after an empty line or in an empty document, plain text.
+    // previous line; after an empty line or in an empty document, plain text. Right after a write that
+    // ended in a line break, though, the format that line break was written in (a writer's black line
+    // break leaves black typing).
     qsizetype q = pos - 1;
     if (q < 0) return 0;
+    if (pos == m_breakWriteEnd) return m_runs.KeyAt(q);
     if (isBreakChar(m_text[q])) {
         if (m_text[q] == QLatin1Char('\n') && q > 0 && m_text[q - 1] == QLatin1Char('\r')) --q;
         --q;
@@ -236,6 +243,7 @@ void RichTextBox::applyFormat(const FmtChange& change) {
 void RichTextBox::resetPending() {
     m_pending = FmtChange();
     m_hasPending = false;
+    m_breakWriteEnd = -1;
 }
 
 OleColor RichTextBox::SelColor() const {
@@ -533,12 +541,21 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     m_formattedCopy.reset();
     m_indexTimer->stop();
     {
-        // Edited from the last stretch back, so that each position still holds when its turn comes;
-        // the view joins or parts line breaks around them as the model does.
+        // The view's positions of the stretches first, from the text as it stands; then the edits from the
+        // first stretch on, each moved by what the ones before it added (edits that go back through the
+        // view's lines would have it update every line after each one). The view joins or parts line
+        // breaks around them as the model does.
         ViewWrite write(*this);
         const QByteArray bytes = with.toUtf8();
-        for (auto it = stretches.rbegin(); it != stretches.rend(); ++it)
-            replaceInView(toViewRaw(it->start), toViewRaw(it->start + it->length), bytes);
+        std::vector<std::pair<qsizetype, qsizetype>> at;
+        at.reserve(stretches.size());
+        for (const Stretch& s : stretches)
+            at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
+        qsizetype shift = 0;
+        for (const auto& [from, to] : at) {
+            replaceInView(from + shift, to + shift, bytes);
+            shift += bytes.size() - (to - from);
+        }
     }
     m_text = std::move(text);
     textChanged(stretches.front().start);
@@ -549,6 +566,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
 }
 
 void RichTextBox::textChanged(qsizetype from) {
+    m_breakWriteEnd = -1;
     constexpr size_t kRemembered = 256;
     if (m_changes.size() == kRemembered) m_changes.erase(m_changes.begin());
     m_changes.emplace_back(++m_revision, from);
@@ -603,6 +621,7 @@ void RichTextBox::SetSelText(const QString& text) {
     const int key = keyForWrite(a, b);
     replaceModel(a, b, text, {{text.size(), key}}, true);
     resetPending();
+    if (!text.isEmpty() && isBreakChar(text.back())) m_breakWriteEnd = a + text.size();
     if (Change) Change();
     emitSelChangeIfMoved(true);
 }

@@ -288,6 +288,7 @@ private:
     int m_frozen = 0;
     FmtChange m_pending;
     bool m_hasPending = false;
+    qsizetype m_breakWriteEnd = -1; // where the last write ended, when it ended in a line break
     // An edit the user made in the view: the text it removed (known before the view removes it) and
     // whether Change is still to be raised once the view's event is over.
     struct ViewRemoval {

@@ -236,6 +236,60 @@ private slots:
         QCOMPARE(box->ColorAt(0), OleColor(0xFF3838));
     }
 
+    // Writers end their writes in a colour for what the user types next: whether the last piece is a line
+    // break or not, the next key takes it.
+    void typingAfterAWriteTakesItsLastPiecesColour_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("pieces"); // colour (hex) and text, one after the other
+        QTest::addColumn<bool>("colourAfter");   // the last piece's colours come after the write
+        QTest::addColumn<uint>("typed");
+        QTest::newRow("a page directive, then a black line break")
+            << "" << QStringList{"FF3838", "<%@ Page Language=\"VB\" %>", "0", "\r\n"} << false << 0u;
+        QTest::newRow("an import, then a black line break")
+            << "" << QStringList{"FF0000", "<%@ Import Namespace=\"System.Data\" %>", "0", "\r\n"} << false
+            << 0u;
+        QTest::newRow("black line breaks and an empty line")
+            << "" << QStringList{"FF0000", "<p>", "0", "\r\n\r\n"} << false << 0u;
+        QTest::newRow("a black LF in an LF page")
+            << "a\nb" << QStringList{"FF0000", "<a>", "0", "\n"} << false << 0u;
+        QTest::newRow("a black CR in a CR page")
+            << "a\rb" << QStringList{"FF0000", "<a>", "0", "\r"} << false << 0u;
+        QTest::newRow("black text, no line break")
+            << "" << QStringList{"FF0000", "<b>", "0", "x"} << false << 0u;
+        QTest::newRow("a coloured line break keeps its colour")
+            << "" << QStringList{"0", "<p>", "FF0000", "<%\r\n"} << false << 0xFF0000u;
+        QTest::newRow("a block whose last piece is coloured after the write")
+            << "" << QStringList{"FF0000", "<%@ Page %>", "0", "\r\n"} << true << 0u;
+    }
+    void typingAfterAWriteTakesItsLastPiecesColour() {
+        QFETCH(QString, page);
+        QFETCH(QStringList, pieces);
+        QFETCH(bool, colourAfter);
+        QFETCH(uint, typed);
+        box->SetText(page);
+        box->SetSelStart(page.size());
+        if (colourAfter) {
+            // All of it written in the first colour, the last piece coloured over afterwards.
+            const qsizetype at = box->SelStart();
+            box->SetSelColor(pieces[0].toUInt(nullptr, 16));
+            box->SetSelText(pieces[1] + pieces[3]);
+            box->ApplyColorRuns(
+                {{at + pieces[1].size(), pieces[3].size(), OleColor(pieces[2].toUInt(nullptr, 16)), false}},
+                false);
+        } else {
+            for (int i = 0; i + 1 < pieces.size(); i += 2) {
+                box->SetSelColor(pieces[i].toUInt(nullptr, 16));
+                box->SetSelText(pieces[i + 1]);
+            }
+        }
+        const qsizetype at = box->SelStart();
+        QCOMPARE(box->SelColor(), OleColor(typed));
+        QTest::keyClicks(view(), "k");
+        QCOMPARE(box->Text().mid(at, 1), QString("k"));
+        QCOMPARE(box->ColorAt(at), OleColor(typed));
+        QCOMPARE(testenv::ViewColorAt(*box, at), OleColor(typed));
+    }
+
     void aCaretMoveByTheUserDropsThePendingFormat() {
         box->SetText("");
         box->SetSelColor(0xBB00BB);
