@@ -140,4 +140,33 @@ Placement SortDeclarationPlace(const QString& page) {
     return {place.at, place.breakFirst};
 }
 
+QString ServerScriptTag() {
+    return QStringLiteral("<script language=\"VB\" Runat=\"server\">");
+}
+
+CodeFrame CodeFrameAt(const QString& page, qsizetype caret) {
+    if (PagePlaces::ServerCodeAt(page, caret)) return {};
+    const QString pageLoad = QStringLiteral("Sub Page_Load(Source As Object, E As EventArgs)") + kCrLf;
+    const auto breakIf = [](bool first) { return first ? kCrLf : QString(); };
+    if (const std::optional<PagePlaces::ScriptBlock> block = PagePlaces::FirstServerScript(page)) {
+        const qsizetype load =
+            page.indexOf(QLatin1String("Sub Page_Load("), block->bodyStart, Qt::CaseInsensitive);
+        const qsizetype end =
+            load < 0 ? -1 : page.indexOf(QLatin1String("End Sub"), load, Qt::CaseInsensitive);
+        if (load >= 0 && end >= 0 && end < block->close) {
+            const PagePlaces::Place place = PagePlaces::LineBefore(page, end);
+            return {place.at, breakIf(place.breakFirst), QString()};
+        }
+        const PagePlaces::Place place = PagePlaces::LineBefore(page, block->close);
+        return {place.at, breakIf(place.breakFirst) + pageLoad, QStringLiteral("End Sub") + kCrLf};
+    }
+    const qsizetype head = PagePlaces::NextTag(page, QStringLiteral("</head"));
+    const PagePlaces::Place place =
+        head >= 0 ? PagePlaces::LineBefore(page, head)
+                  : PagePlaces::Place{page.size(),
+                                      !page.isEmpty() && !page.endsWith(u'\n') && !page.endsWith(u'\r')};
+    return {place.at, breakIf(place.breakFirst) + ServerScriptTag() + kCrLf + pageLoad,
+            QStringLiteral("End Sub") + kCrLf + QStringLiteral("</script>") + kCrLf};
+}
+
 } // namespace DotNetDataCode

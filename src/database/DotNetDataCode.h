@@ -65,4 +65,19 @@ struct Placement {
 };
 Placement SortDeclarationPlace(const QString& page);
 
+// The opening tag of a server script block the generators write.
+QString ServerScriptTag();
+
+// Where the code goes. A caret in server code keeps it (at < 0). Elsewhere the code would be page text,
+// so it goes before the End Sub of the first server script block's Page_Load; into a new Page_Load at
+// the end of that block when it has none; or, on a page without one, into a new block with a Page_Load
+// in front of </head> (at the end of the page when there is none). before and after are the lines the
+// code goes between.
+struct CodeFrame {
+    qsizetype at = -1;
+    QString before;
+    QString after;
+};
+CodeFrame CodeFrameAt(const QString& page, qsizetype caret);
+
 } // namespace DotNetDataCode

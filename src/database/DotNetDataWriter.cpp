@@ -46,16 +46,22 @@ QString AskBinding(const Input& in) {
     return gDataControlId;
 }
 
-void WriteProvider(Writing::WriteStep& step, const Input& in, Provider p) {
+void WriteProviderCode(Writing::WriteStep& step, const Input& in, Provider p) {
     step.Write(ClassesCode(in, p));
     step.Write(BindingCode(in, AskBinding(in)));
-    if (!HasDirective(step.Box().Text(), SystemDataDirective())) {
-        step.Box().SetSelStart(0);
-        step.Box().SetSelLength(0);
-        step.Write({SystemDataDirective() + QStringLiteral("\r\n"), mdlColor::kScriptColor});
-    }
+}
+
+// The missing import directives go at the top of the page: the code itself stands in server code, which
+// cannot hold them.
+void WriteDirectives(Writing::WriteStep& step, Provider p) {
+    vb::RichTextBox& box = step.Box();
+    const bool systemData = HasDirective(box.Text(), SystemDataDirective());
     const QString directive = ProviderDirective(p);
-    if (!HasDirective(step.Box().Text(), directive)) {
+    if (systemData && HasDirective(box.Text(), directive)) return;
+    box.SetSelStart(0);
+    box.SetSelLength(0);
+    if (!systemData) step.Write({SystemDataDirective() + QStringLiteral("\r\n"), mdlColor::kScriptColor});
+    if (!HasDirective(box.Text(), directive)) {
         step.Write({directive, mdlColor::kScriptColor});
         step.Black();
         step.Write(QStringLiteral("\r\n"));
@@ -86,12 +92,23 @@ void Write(const Input& in) {
     Writing::WriteStep step(Writing::WriteStep::kInsertion);
     // The code names its SQL string "MySQL" when no name is set, and so does the program from now on.
     if (gSqlVarName.isEmpty()) gSqlVarName = SqlName(in);
+    // The declaration is the SQL string of a provider's code: without a provider there is nothing to write.
+    if (!in.sqlClient && !in.oleDb) return;
+    vb::RichTextBox& box = step.Box();
+    const CodeFrame frame = CodeFrameAt(box.Text(), box.SelStart());
+    if (frame.at >= 0) {
+        box.SetSelStart(frame.at);
+        box.SetSelLength(0);
+        if (!frame.before.isEmpty()) step.Write(frame.before);
+    }
     const QString head = Head(in);
     if (!head.isEmpty()) step.Write(head);
-    if (in.sqlClient) WriteProvider(step, in, Provider::SqlClient);
-    if (in.oleDb) WriteProvider(step, in, Provider::OleDb);
-    // The declaration is the SQL string of a provider's code: without a provider there is none to place.
-    if (in.sorting && (in.sqlClient || in.oleDb)) WriteSortDeclaration(step, in);
+    if (in.sqlClient) WriteProviderCode(step, in, Provider::SqlClient);
+    if (in.oleDb) WriteProviderCode(step, in, Provider::OleDb);
+    if (!frame.after.isEmpty()) step.Write(frame.after);
+    if (in.sqlClient) WriteDirectives(step, Provider::SqlClient);
+    if (in.oleDb) WriteDirectives(step, Provider::OleDb);
+    if (in.sorting) WriteSortDeclaration(step, in);
 }
 
 } // namespace DotNetDataWriter

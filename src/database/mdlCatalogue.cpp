@@ -42,8 +42,10 @@ QString withDefault(const QString& report, const char* routine) {
     return report.isEmpty() ? QString::fromLatin1(routine) : report;
 }
 
+// The password enclosed where the connect text would otherwise end it early (a ";" in it, blanks at its
+// ends).
 QString accessConnect() {
-    return QStringLiteral(";pwd=") + gDatabasePassword;
+    return QStringLiteral(";pwd=") + mdlConnection::ConnectionValue(gDatabasePassword, false);
 }
 
 QString fileName(const QString& path) {

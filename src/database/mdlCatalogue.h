@@ -165,9 +165,9 @@ std::optional<QString> RelativeToDocument(const QString& fullPath);
 // The folder relative Access paths resolve against: the active document's, or the current folder when
 // there is none.
 QString DocumentFolder();
-// Opens an Access-role file (not exclusive, not read-only, ";pwd=" + gDatabasePassword); a path that
-// names no file (3044) opens fallback instead when one is given. Raises as the file catalogue does;
-// none when the user stopped waiting.
+// Opens an Access-role file (not exclusive, not read-only, ";pwd=" + gDatabasePassword, enclosed where
+// needed); a path that names no file (3044) opens fallback instead when one is given. Raises as the file
+// catalogue does; none when the user stopped waiting.
 std::optional<vb::dao::Database> OpenAccess(const QString& path, const QString& fallback = QString(),
                                             QWidget* hourglassOn = nullptr);
 // The Access-role file opened last is kept open for the next listing of the same, unchanged file; this
@@ -176,7 +176,7 @@ void ForgetOpenFile();
 // The generators' Access table list: gPickedAccessDb opened, its tables into the list. The database
 // opened is kept in keep when given.
 void GetAccessTables(List tables, const Settings& settings, vb::dao::Database* keep = nullptr);
-// The same for the file at path (opened with ";pwd=" + gDatabasePassword).
+// The same for the file at path (opened with ";pwd=" + gDatabasePassword, enclosed where needed).
 void ListAccessTables(List tables, const QString& path, const Settings& settings,
                       vb::dao::Database* keep = nullptr);
 

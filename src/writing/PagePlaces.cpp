@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <utility>
 
 namespace PagePlaces {
 
@@ -86,9 +87,12 @@ qsizetype TagEnd(const QString& text, qsizetype open) {
 }
 
 std::optional<ScriptBlock> FirstServerScript(const QString& text) {
+    return NextServerScript(text, 0);
+}
+
+std::optional<ScriptBlock> NextServerScript(const QString& text, qsizetype from) {
     const QString tag = QStringLiteral("<script");
     const QLatin1String endTag("</script");
-    qsizetype from = 0;
     while (true) {
         const qsizetype open = NextTag(text, tag, from);
         if (open < 0) return std::nullopt;
@@ -100,6 +104,52 @@ std::optional<ScriptBlock> FirstServerScript(const QString& text) {
         if (close < 0) return std::nullopt;
         from = close + endTag.size();
     }
+}
+
+namespace {
+
+// The "<% %>" code block around pos: the "<" of its "<%" and just after its "%>" (the end of the text
+// when it is not closed); none when pos stands outside one.
+std::optional<std::pair<qsizetype, qsizetype>> codeBlockAround(const QString& text, qsizetype pos) {
+    if (pos < 2) return std::nullopt;
+    const qsizetype open = text.lastIndexOf(QLatin1String("<%"), pos - 2);
+    if (open < 0) return std::nullopt;
+    const qsizetype close = text.indexOf(QLatin1String("%>"), open + 2);
+    if (close >= 0 && close + 2 <= pos) return std::nullopt;
+    const QChar kind = open + 2 < text.size() ? text.at(open + 2) : QChar();
+    if (kind == u'@' || kind == u'=' || kind == u'#' || startsAt(text, open, QLatin1String("<%--")))
+        return std::nullopt;
+    return std::make_pair(open, close < 0 ? text.size() : close + 2);
+}
+
+// The server script block whose tags hold pos (inside either tag or between them), and just after its
+// closing tag.
+std::optional<std::pair<ScriptBlock, qsizetype>> scriptBlockAround(const QString& text, qsizetype pos) {
+    for (auto block = FirstServerScript(text); block && block->open < pos;
+         block = NextServerScript(text, block->close + 1)) {
+        const qsizetype closeEnd = block->close >= text.size() ? text.size() : TagEnd(text, block->close);
+        const qsizetype after = closeEnd < 0 ? text.size() : std::min(closeEnd + 1, text.size());
+        if (pos < after) return std::make_pair(*block, after);
+        if (block->close >= text.size()) break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ServerCodeAt(const QString& text, qsizetype pos) {
+    if (const auto around = scriptBlockAround(text, pos))
+        return pos >= around->first.bodyStart && pos <= around->first.close;
+    return codeBlockAround(text, pos).has_value();
+}
+
+qsizetype MarkupPlace(const QString& text, qsizetype caret) {
+    if (const auto around = scriptBlockAround(text, caret)) return around->second;
+    if (const auto code = codeBlockAround(text, caret)) return code->second;
+    // Markup in front of the body (in the head, above the <html> tag) shows nowhere, or in the wrong place.
+    const qsizetype body = NextTag(text, QStringLiteral("<body"));
+    const qsizetype bodyEnd = body < 0 ? -1 : TagEnd(text, body);
+    return bodyEnd >= 0 && caret <= bodyEnd ? bodyEnd + 1 : caret;
 }
 
 Place BlockTop(const QString& text, const ScriptBlock& block) {

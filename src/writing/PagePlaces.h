@@ -32,6 +32,16 @@ struct ScriptBlock {
 };
 // The page's first server script block; a client-side script block is never one.
 std::optional<ScriptBlock> FirstServerScript(const QString& text);
+// The first server script block whose tag starts at or after from.
+std::optional<ScriptBlock> NextServerScript(const QString& text, qsizetype from);
+
+// Whether pos stands in server code: the body of a server script block, or a "<% %>" code block (a
+// directive "<%@", an expression "<%=" or "<%#" and a comment "<%--" hold no statements).
+bool ServerCodeAt(const QString& text, qsizetype pos);
+
+// Where markup written at caret goes: the caret itself, unless it stands in server code (just after that
+// block's end, then) or before the end of the page's <body> tag (just after that tag).
+qsizetype MarkupPlace(const QString& text, qsizetype caret);
 
 // The top of a block's body: the start of the line after its opening tag when nothing but blanks
 // follows the tag on its line; otherwise just after the tag, on a line of its own (breakFirst).

@@ -7,6 +7,7 @@
 #include "platform/VbStrings.h"
 #include "writing/ActiveEditor.h"
 #include "writing/Block.h"
+#include "writing/PagePlaces.h"
 
 #include <algorithm>
 
@@ -149,6 +150,13 @@ void WriteStep::CaretBack(qsizetype n) {
 
 void WriteStep::CaretForward(qsizetype n) {
     m_txt.SetSelStart(m_txt.SelStart() + n);
+}
+
+void WriteStep::ToMarkupPlace() {
+    const qsizetype at = PagePlaces::MarkupPlace(m_txt.Text(), m_txt.SelStart());
+    if (at == m_txt.SelStart()) return;
+    m_txt.SetSelStart(at);
+    m_txt.SetSelLength(0);
 }
 
 void WriteStep::Focus() {

@@ -83,6 +83,9 @@ public:
     // Caret steps, a line break counting two; error 380 before the start of the text.
     void CaretBack(qsizetype n);
     void CaretForward(qsizetype n);
+    // Moves the caret to where markup can stand (PagePlaces::MarkupPlace): out of server code, into the
+    // body. A selection left behind stays as it is.
+    void ToMarkupPlace();
     // Gives the editor the focus.
     void Focus();
 

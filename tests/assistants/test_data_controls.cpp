@@ -428,6 +428,51 @@ private slots:
                 txt.Text().indexOf(QStringLiteral("</head>")));
     }
 
+    // The grid and the list are markup: a caret in server code or in front of the body puts them after
+    // that code or just inside the body, and the user's code stays whole.
+    void markupLeavesServerCode_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("before"); // what the markup follows
+        const QString script = crlf("<html><head></head>\n<body>\n<script runat=\"server\">\nSub X()\n"
+                                    "End Sub\n</script>\n<p>text</p>\n</body></html>");
+        const int inSub = int(script.indexOf(QStringLiteral("End Sub")));
+        const QString code = crlf("<html><body>\n<% x = 1 %>\n</body></html>");
+        for (const QString& form : {QStringLiteral("frmDataGrid"), QStringLiteral("frmDataList")}) {
+            QTest::addRow("%s: caret in a script block", qPrintable(form))
+                << form << script << inSub << QStringLiteral("</script>");
+            QTest::addRow("%s: caret in a <%% %%> block", qPrintable(form))
+                << form << code << int(code.indexOf(QStringLiteral("x ="))) << QStringLiteral("%>");
+            QTest::addRow("%s: caret at the top of the page", qPrintable(form))
+                << form << script << 0 << QStringLiteral("<body>");
+        }
+    }
+    void markupLeavesServerCode() {
+        QFETCH(QString, form);
+        QFETCH(QString, page);
+        QFETCH(int, caret);
+        QFETCH(QString, before);
+        frmEdit* edit = testenv::OpenEditor(page, caret);
+        if (form == QLatin1String("frmDataGrid")) {
+            frmDataGrid::instance().cmdApply->DoClick();
+        } else {
+            frmDataList& l = frmDataList::instance();
+            l.Form_Activate();
+            l.lstSelected->AddItem(QStringLiteral("A"));
+            l.cmdApply->DoClick();
+        }
+        const QString text = editorText(edit).Text();
+        const QString tag = form == QLatin1String("frmDataGrid") ? QStringLiteral("<asp:Datagrid")
+                                                                 : QStringLiteral("<asp:DataList");
+        const qsizetype at = text.indexOf(tag);
+        QVERIFY2(at > 0, qPrintable(text));
+        const qsizetype follows = text.indexOf(before);
+        QVERIFY2(follows >= 0 && follows + before.size() <= at, qPrintable(text));
+        for (const QString& kept : {QStringLiteral("Sub X()\r\nEnd Sub"), QStringLiteral("<% x = 1 %>")})
+            QCOMPARE(text.contains(kept), page.contains(kept));
+    }
+
     void dataGridApplyWithoutEditorClosesQuietly() {
         frmDataGrid& g = frmDataGrid::instance();
         g.cmdApply->DoClick();

@@ -37,6 +37,11 @@ const QString kSqlDataSet = "Dim objConn as New SQLConnection(strConn)\r\n"
                             "Dim Cmd as New SQLDataAdapter(strSQL,objConn)\r\n"
                             "Cmd.Fill(objDS,\"Orders\")\r\n";
 const QString kBoundSet = "Grid1.Datasource=objDS.Tables(\"Orders\").DefaultView\r\nGrid1.DataBind()\r\n";
+// A server script block the caret stands in, and the one the writer makes.
+const QString kServer = "<script runat=\"server\">\r\n";
+const QString kServerEnd = "</script>";
+const QString kNewBlock = "<script language=\"VB\" Runat=\"server\">\r\n";
+const QString kPageLoad = "Sub Page_Load(Source As Object, E As EventArgs)\r\n";
 const QString kSqlReader = "Dim objConn as New SQLConnection(strConn)\r\n"
                            "Dim objDR as SQLDataReader\r\n"
                            "Dim Cmd as New SQLCommand(strSQL, objConn)\r\n"
@@ -121,46 +126,47 @@ private slots:
         Case sqlSet{"sql", "dataset"};
         QTest::newRow("SqlClient DataSet, password login, both directives written in blue")
             << sqlSet << "id:Grid1"
-            << "«0»|"
-            << "«FF3838»" + kSystemData + "\r\n" + kSqlClient + "«0»\r\n|" + kSqlConnPw + kSqlString +
-                   kSqlDataSet + kBoundSet;
+            << "«0»" + kServer + "|" + kServerEnd
+            << "«FF3838»" + kSystemData + "\r\n" + kSqlClient + "«0»\r\n|" + kServer + kSqlConnPw +
+                   kSqlString + kSqlDataSet + kBoundSet + kServerEnd;
         Case sqlReader{"sql", "dataReader", true};
         QTest::newRow("SqlClient DataReader bound, trusted, directives present in lower case")
             << sqlReader << "id:GridA"
             << "<%@ import namespace=\"system.data\" %>\r\n<%@ IMPORT Namespace=\"System.Data.SqlClient\" "
-               "%>\r\n|"
+               "%>\r\n" +
+                   kServer + "|" + kServerEnd
             << "<%@ import namespace=\"system.data\" %>\r\n<%@ IMPORT Namespace=\"System.Data.SqlClient\" "
                "%>\r\n" +
-                   kSqlConnTrusted + kSqlString + kSqlReader +
-                   "GridA.DataSource = objDR\r\nGridA.DataBind()\r\nobjConn.Close()\r\n|";
-        QTest::newRow("SqlClient DataReader, binding off: a While loop; provider directive after the code")
+                   kServer + kSqlConnTrusted + kSqlString + kSqlReader +
+                   "GridA.DataSource = objDR\r\nGridA.DataBind()\r\nobjConn.Close()\r\n|" + kServerEnd;
+        QTest::newRow("SqlClient DataReader, binding off: a While loop; provider directive at the top")
             << sqlReader << "off"
-            << "«0»" + kSystemData + "\r\n|"
-            << "«0»" + kSystemData + "\r\n" + kSqlConnTrusted + kSqlString + kSqlReader +
+            << "«0»" + kSystemData + "\r\n" + kServer + "|" + kServerEnd
+            << "«FF3838»" + kSqlClient + "«0»\r\n|" + kSystemData + "\r\n" + kServer + kSqlConnTrusted +
+                   kSqlString + kSqlReader +
                    "While objDR.Read()\r\n   'Put DataReader Code in here\r\nEnd "
-                   "While\r\n\r\nobjConn.Close()\r\n"
-                   "«FF3838»" +
-                   kSqlClient + "«0»\r\n|";
+                   "While\r\n\r\nobjConn.Close()\r\n" +
+                   kServerEnd;
         Case oleSet{"ole", "dataset"};
         QTest::newRow("OleDb DataSet: the file through server.mappath")
-            << oleSet << "id:Grid1"
-            << "|"
-            << kSystemData + "\r\n" + kOleDb + "\r\n|" + kOleConn + kSqlString +
+            << oleSet << "id:Grid1" << kServer + "|" + kServerEnd
+            << kSystemData + "\r\n" + kOleDb + "\r\n|" + kServer + kOleConn + kSqlString +
                    "Dim objConn as New OleDBConnection(strConn)\r\n"
                    "Dim objDS as DataSet=New DataSet()\r\n"
                    "Dim Cmd as New OleDBDataAdapter(strSQL,objConn)\r\n"
                    "Cmd.Fill(objDS,\"Orders\")\r\n" +
-                   kBoundSet;
+                   kBoundSet + kServerEnd;
         Case oleReader{"ole", "dataReader"};
         QTest::newRow("OleDb DataReader, binding cancelled: the earlier target")
-            << oleReader << "cancel" << kSystemData + "\r\n" + kOleDb + "\r\n|"
-            << kSystemData + "\r\n" + kOleDb + "\r\n" + kOleConn + kSqlString +
+            << oleReader << "cancel" << kSystemData + "\r\n" + kOleDb + "\r\n" + kServer + "|" + kServerEnd
+            << kSystemData + "\r\n" + kOleDb + "\r\n" + kServer + kOleConn + kSqlString +
                    "Dim objConn as New OleDBConnection(strConn)\r\n"
                    "Dim objDR as OleDBDataReader\r\n"
                    "Dim Cmd as New OLEDBCommand(strSQL, objConn)\r\n"
                    "objConn.Open()\r\n"
                    "objDR=Cmd.ExecuteReader(system.data.CommandBehavior.CloseConnection)\r\n"
-                   "Old1.DataSource = objDR\r\nOld1.DataBind()\r\nobjConn.Close()\r\n|";
+                   "Old1.DataSource = objDR\r\nOld1.DataBind()\r\nobjConn.Close()\r\n|" +
+                   kServerEnd;
         Case sorted = sqlSet;
         sorted.sorting = 1;
         const QString directives = kSystemData + "\r\n" + kSqlClient + "\r\n";
@@ -171,24 +177,27 @@ private slots:
                    kSqlConnPw + kSqlDataSet + kBoundSet + "\r\n</script>";
         Case paged = sqlSet;
         paged.sorting = 2;
-        QTest::newRow("sorting and paging: the adapter reads SqlHolder; a tag on the last line")
+        QTest::newRow(
+            "sorting and paging: the adapter reads SqlHolder; into a new Page_Load of a last-line tag")
             << paged << "id:Grid1" << directives + "|<script runat=\"server\">"
-            << directives + kSqlConnPw +
+            << directives +
+                   "<script runat=\"server\">\r\nProtected strSQL as string = \"Select * from "
+                   "Orders\"\r\n|" +
+                   kPageLoad + kSqlConnPw +
                    "Dim objConn as New SQLConnection(strConn)\r\n"
                    "Dim objDS as DataSet=New DataSet()\r\n"
                    "Dim Cmd as New SQLDataAdapter(SqlHolder.text,objConn)\r\n"
                    "Cmd.Fill(objDS,\"Orders\")\r\n" +
-                   kBoundSet +
-                   "<script runat=\"server\">\r\nProtected strSQL as string = \"Select * from Orders\"\r\n|";
+                   kBoundSet + "End Sub\r\n";
         // Only a server block holds the declaration, and code on its tag's line stays whole, after it.
         const QString client = "<script language=\"javascript\">\r\nvar a;\r\n</script>\r\n";
         QTest::newRow("sorting: past a client-side block, into a server tag's line of code")
             << sorted << "id:Grid1"
             << directives + client + "|<script runat=server>Sub Init()\r\nEnd Sub\r\n</script>"
-            << directives + client + kSqlConnPw + kSqlDataSet + kBoundSet +
+            << directives + client +
                    "<script runat=server>\r\nProtected strSQL as string = \"Select * from Orders\"\r\n|Sub "
-                   "Init()\r\n"
-                   "End Sub\r\n</script>";
+                   "Init()\r\nEnd Sub\r\n" +
+                   kPageLoad + kSqlConnPw + kSqlDataSet + kBoundSet + "End Sub\r\n</script>";
     }
     void writes() {
         QFETCH(Case, setup);
@@ -211,33 +220,73 @@ private slots:
         c.sqlVar = "";
         c.statement = "Select * from [Order Details]";
         const QString directives = kSystemData + "\r\n" + kSqlClient + "\r\n";
-        frmEdit* w = testenv::OpenEditor(directives);
+        frmEdit* w = testenv::OpenMarked(directives + kServer + "|" + kServerEnd);
         runWriter(c, "id:Grid1");
-        QCOMPARE(w->txtEdit->Text(), directives + kSqlConnPw +
+        QCOMPARE(w->txtEdit->Text(), directives + kServer + kSqlConnPw +
                                          "Dim MySQL as string = \"Select * from [Order Details]\"\r\n"
                                          "Dim objConn as New SQLConnection(strConn)\r\n"
                                          "Dim objDS as DataSet=New DataSet()\r\n"
                                          "Dim Cmd as New SQLDataAdapter(MySQL,objConn)\r\n"
                                          "Cmd.Fill(objDS,\"[Order Details]\")\r\n"
                                          "Grid1.Datasource=objDS.Tables(\"[Order Details]\").DefaultView\r\n"
-                                         "Grid1.DataBind()\r\n");
+                                         "Grid1.DataBind()\r\n" +
+                                         kServerEnd);
         QCOMPARE(gSqlVarName, QString("MySQL"));
     }
 
-    // Sorting on a page without a script tag: the code is written, the declaration is not, and the user
-    // is told, with the declaration to place by hand.
+    // Sorting on a page without a script tag: the code gets a block of its own, which holds the
+    // declaration too.
     void sortingWithoutAScriptTag() {
         Case sorted{"sql", "dataset"};
         sorted.sorting = 1;
         frmEdit* w = testenv::OpenEditor(kSystemData + "\r\n" + kSqlClient + "\r\n");
         runWriter(sorted, "id:Grid1");
-        QCOMPARE(w->txtEdit->Text(),
-                 kSystemData + "\r\n" + kSqlClient + "\r\n" + kSqlConnPw + kSqlDataSet + kBoundSet);
-        QCOMPARE(Dialogs::Log().size(), 1);
-        QVERIFY(Dialogs::Log().first().prompt.contains(
-            "no server script block (<script runat=\"server\">) in this page"));
-        QVERIFY(
-            Dialogs::Log().first().prompt.contains("Protected strSQL as string = \"Select * from Orders\""));
+        QCOMPARE(w->txtEdit->Text(), kSystemData + "\r\n" + kSqlClient + "\r\n" + kNewBlock +
+                                         "Protected strSQL as string = \"Select * from Orders\"\r\n" +
+                                         kPageLoad + kSqlConnPw + kSqlDataSet + kBoundSet +
+                                         "End Sub\r\n</script>\r\n");
+        QVERIFY(Dialogs::Log().isEmpty());
+    }
+
+    // Code written where the caret stands outside server code would be page text: it goes into the
+    // page's server code instead, and no word of the user's code is split.
+    void codeGoesIntoServerCode_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("expected");
+        const QString d = kSystemData + "\r\n" + kSqlClient + "\r\n";
+        const QString code = kSqlConnTrusted + kSqlString + kSqlReader +
+                             "G.DataSource = objDR\r\nG.DataBind()\r\nobjConn.Close()\r\n";
+        const QString block = kNewBlock + kPageLoad + code + "End Sub\r\n</script>\r\n";
+        QTest::newRow("a <% %> block holds it at the caret")
+            << d + "<p>\r\n<%\r\n|%>" << d + "<p>\r\n<%\r\n" + code + "|%>";
+        QTest::newRow("no server code: a new block in front of </head>")
+            << d + "<html>\r\n<head>\r\n<title>T</title>\r\n</head>\r\n<body>|</body>\r\n</html>"
+            << d + "<html>\r\n<head>\r\n<title>T</title>\r\n" + block +
+                   "|</head>\r\n<body></body>\r\n</html>";
+        QTest::newRow("</head> after text on its line")
+            << d + "<head><title>T</title></head><body>|</body>"
+            << d + "<head><title>T</title>\r\n" + block + "|</head><body></body>";
+        QTest::newRow("no head: a new block at the end")
+            << d + "<p>|x</p>" << d + "<p>x</p>\r\n" + block + "|";
+        QTest::newRow("a directive is no code: into the block's Page_Load, before its End Sub")
+            << d + "<%@ Page Language=\"VB\" |%>\r\n<script runat=server>\r\nSub Page_Load(s As Object, e As "
+                   "EventArgs)\r\n  x = 1 End Sub</script>"
+            << d +
+                   "<%@ Page Language=\"VB\" %>\r\n<script runat=server>\r\nSub Page_Load(s As Object, e As "
+                   "EventArgs)\r\n  x = 1 \r\n" +
+                   code + "|End Sub</script>";
+        QTest::newRow("a block without Page_Load: a new one at its end")
+            << d + "|<script runat=\"server\">\r\nSub Init()\r\nEnd Sub</script>"
+            << d + "<script runat=\"server\">\r\nSub Init()\r\nEnd Sub\r\n" + kPageLoad + code +
+                   "End Sub\r\n|</script>";
+    }
+    void codeGoesIntoServerCode() {
+        QFETCH(QString, start);
+        QFETCH(QString, expected);
+        frmEdit* w = testenv::OpenMarked(start);
+        runWriter(Case{"sql", "dataReader", true}, "id:G");
+        testenv::ExpectMarked(*w, expected);
+        QVERIFY(Dialogs::Log().isEmpty());
     }
 
     // The statement goes into its literal as built: an alphabetic WHERE piece closes and
@@ -245,10 +294,11 @@ private slots:
     void statementLiteralAsBuilt() {
         Case c{"sql", "dataReader", true};
         c.statement = "Select * from Orders\r\n Where Name = '\"  & strName & \"'";
-        frmEdit* w = testenv::OpenEditor(kSystemData + "\r\n" + kSqlClient + "\r\n");
+        frmEdit* w =
+            testenv::OpenMarked(kSystemData + "\r\n" + kSqlClient + "\r\n" + kServer + "|" + kServerEnd);
         runWriter(c, "id:G");
         const QString text = w->txtEdit->Text();
-        const QString line = text.section("\r\n", 3, 3);
+        const QString line = text.section("\r\n", 4, 4);
         QCOMPARE(line,
                  QString("Dim strSQL as string = \"Select * from Orders\" & vbCrLf & \" Where Name = '\"  & "
                          "strName & \"'\""));

@@ -8,6 +8,7 @@
 #include "database/mdlCatalogue.h"
 #include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
+#include "platform/ConnectionString.h"
 #include "platform/DataErrors.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
@@ -340,6 +341,24 @@ private slots:
         mdlCatalogue::GetAccessTables(*p.cboTables, Settings(), &second);
         QCOMPARE(testenv::Entries(*p.cboTables), (QStringList{"One", "Two"}));
         QVERIFY(first.IsOpen());
+        mdlCatalogue::ForgetOpenFile();
+    }
+
+    // The file's password reaches the driver as typed, whatever it holds.
+    void passwordReachesTheDriverWhole_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << "secret";
+        QTest::newRow("semicolon") << "se;cret";
+        QTest::newRow("quotes and semicolon") << "\"a;b'c\"";
+        QTest::newRow("leading blank") << " pass";
+        QTest::newRow("brace first") << "{x}";
+    }
+    void passwordReachesTheDriverWhole() {
+        QFETCH(QString, password);
+        gDatabasePassword = password;
+        const auto db = mdlCatalogue::OpenAccess(m_shop);
+        QVERIFY(db);
+        QCOMPARE(data::ConnectionValue(data::ParseConnectionString(db->Connect()), "pwd"), password);
         mdlCatalogue::ForgetOpenFile();
     }
 

@@ -1,5 +1,6 @@
 #include "assistants/data/DataGridHandlers.h"
 
+#include "database/DotNetDataCode.h"
 #include "database/mdlConnection.h"
 #include "writing/PagePlaces.h"
 #include "writing/ScriptStrings.h"
@@ -11,7 +12,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kTab = u'\t';
 const QChar kQ = u'"';
-const QString kScriptOpen = QStringLiteral("<script language=\"VB\" Runat=\"server\">");
+const QString kScriptOpen = DotNetDataCode::ServerScriptTag();
 
 // The text of the key cell as generated code gives it to the statement: a text value with its
 // apostrophes doubled under SqlClient, a number under OleDb.

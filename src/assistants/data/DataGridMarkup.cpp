@@ -1,5 +1,6 @@
 #include "assistants/data/DataGridMarkup.h"
 
+#include "database/DotNetDataCode.h"
 #include "writing/PagePlaces.h"
 
 namespace DataGridMarkup {
@@ -8,7 +9,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kTab = u'\t';
-const QString kScriptOpen = QStringLiteral("<script language=\"VB\" Runat=\"server\">");
+const QString kScriptOpen = DotNetDataCode::ServerScriptTag();
 const QString kBindData = QStringLiteral("Sub BindData()\r\n 'put your databinding Code here\r\n");
 
 const char* const kStylePrefix[3] = {"Headerstyle-", "", "AlternatingItemStyle-"};

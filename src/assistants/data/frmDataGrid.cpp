@@ -11,6 +11,7 @@
 #include "settings/Options.h"
 #include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
+#include "writing/PagePlaces.h"
 #include "writing/WriteStep.h"
 
 #include <QIcon>
@@ -392,9 +393,16 @@ void frmDataGrid::cmdApply_Click() {
             }
         }
         DataGridMarkup::Settings settings = Settings();
-        const qsizetype caret = txt.SelStart();
+        qsizetype caret = txt.SelStart();
+        qsizetype selected = txt.SelLength();
         QString text = txt.Text();
-        text.remove(caret, txt.SelLength());
+        // The grid is markup: out of server code, into the body; a selection left behind stays.
+        const qsizetype place = PagePlaces::MarkupPlace(text, caret);
+        if (place != caret) {
+            caret = place;
+            selected = 0;
+        }
+        text.remove(caret, selected);
         DataPage::PageEdit page(text, caret);
         const DataGridMarkup::Result result = DataGridMarkup::Generate(page, settings);
         gGridSorting = result.sorting;
@@ -411,7 +419,7 @@ void frmDataGrid::cmdApply_Click() {
         if (result.hasDeleteColumn) gDotNetServer = settings.source.server;
         {
             Writing::WriteStep step(Writing::WriteStep::kInsertion | Writing::WriteStep::kUpdateLock);
-            if (txt.SelLength() > 0) step.WriteOver(caret, txt.SelLength(), QString());
+            if (selected > 0) step.WriteOver(caret, selected, QString());
             for (const DataPage::Insertion& insertion : page.Insertions())
                 step.WriteOver(insertion.at, 0, insertion.text);
         }

@@ -230,6 +230,7 @@ void frmDataList::cmdApply_Click() {
         {
             Writing::WriteStep step(Writing::WriteStep::kInsertion);
             txt = &step.Box();
+            step.ToMarkupPlace();
             step.Write(DataListMarkup::Tag(attributes, columnLines));
         }
         RecolorActiveDocument();
