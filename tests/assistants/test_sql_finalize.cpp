@@ -267,13 +267,14 @@ private slots:
                                "server.mappath(\"shop.db\") & \";\"\r\nDim MySQL as string = \"Select * from "
                                "Orders\"\r\nDim objConn as New OleDBConnection(strConn)\r\n"),
                  qPrintable(text));
-        QVERIFY(text.endsWith("End While\r\n\r\nobjConn.Close()\r\n"));
+        // The caret stood in page text: the code went into a server script block of its own.
+        QVERIFY(text.endsWith("End While\r\n\r\nobjConn.Close()\r\nEnd Sub\r\n</script>\r\n"));
     }
 
     // The connector opener in the SqlClient mode carried on as a user does: Choose, the server and
     // login typed into the connection dialog, the table picked, two fields, From, Enter, Finalize SQL
-    // with the repeater's ID typed. The DataReader code goes at the caret with the dialog's server and
-    // login, the directives on top.
+    // with the repeater's ID typed. The DataReader code goes into a new server script block (the caret
+    // stands in page text) with the dialog's server and login, the directives on top.
     void connectorOpenerOnAServerWritesTheDataCode() {
         REQUIRE_PG_SERVER();
         gDotNetOleDb = false;
@@ -304,7 +305,9 @@ private slots:
         QCOMPARE(w->txtEdit->Text(),
                  "<%@ Import Namespace=\"System.Data\" %>\r\n"
                  "<%@ Import Namespace=\"System.Data.SQLClient\" %>\r\n"
-                 "<p>Dim strConn as string = \"server=" +
+                 "<p></p>\r\n<script language=\"VB\" Runat=\"server\">\r\n"
+                 "Sub Page_Load(Source As Object, E As EventArgs)\r\n"
+                 "Dim strConn as string = \"server=" +
                      testenv::pg::SocketFolder() + ";uid=" + testenv::pg::PasswordUser() + ";pwd=\"\"" +
                      testenv::pg::Password() + "\"\"" + // enclosed: it holds a ";"
                      ";database=shop\"\r\n"
@@ -317,7 +320,7 @@ private slots:
                      "rptOrders.DataSource = objDR\r\n"
                      "rptOrders.DataBind()\r\n"
                      "MyConn.Close()\r\n"
-                     "</p>");
+                     "End Sub\r\n</script>\r\n");
     }
 
     // The ASP.NET tools open their dialog modal over the page, the data tools the builder in their

@@ -721,7 +721,8 @@ private slots:
     // Binding carried on as a user does: the builder opens on the node's table (its fields in the
     // lists, though another table comes first), two fields, From, Enter, Finalize SQL with the control's
     // ID typed into the binding dialog. The page gets the directives on top and the OleDb data code at
-    // the caret (inside BindData with the script), the file named relative to the saved page.
+    // the caret inside BindData with the script, in a new server script block without it, the file named
+    // relative to the saved page.
     void bindingOnAFileTableWritesTheDataCode_data() {
         QTest::addColumn<int>("item");
         QTest::newRow("Binding Code Only") << 0;
@@ -763,7 +764,11 @@ private slots:
                              "dgCustomers.DataBind()\r\n";
         const QString directives = "<%@ Import Namespace=\"System.Data\" %>\r\n"
                                    "<%@ Import Namespace=\"System.Data.OleDB\" %>\r\n";
-        QString page = directives + "<p>old</p>\r\n" + code;
+        // The caret stood in page text: the code goes into a server script block of its own.
+        QString page = directives +
+                       "<p>old</p>\r\n<script language=\"VB\" Runat=\"server\">\r\n"
+                       "Sub Page_Load(Source As Object, E As EventArgs)\r\n" +
+                       code + "End Sub\r\n</script>\r\n";
         if (item == 1) {
             QString script = DataServerSnippets::PageScript() + "\r\n";
             script.insert(script.indexOf("Sub BindData()\r\n") + 16, code);
