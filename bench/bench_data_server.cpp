@@ -2,6 +2,9 @@
 // program listing the same, best of five runs taken in turns; the target is a ratio of at most 2:
 //   file:   a SQLite file of 1,000 tables x 20 columns added through "MS Access" (its tables and every
 //           field into the tree), against the sqlite3 program listing every table's columns;
+//   first:  the file added once in a fresh process with the pane shown (the driver's first load and the
+//           tree's first layout and painting included), median of five fresh processes against five fresh
+//           sqlite3 processes, taken in turns;
 //   server: the same catalogue in a PostgreSQL database (the tests' server fixture) added with a user
 //           login (tables, columns and stored procedures), against psql listing the same.
 #include "assistants/data/frmADOConnect.h"
@@ -9,6 +12,7 @@
 #include "database/mdlCatalogue.h"
 #include "database/mdlConnection.h"
 #include "platform/Dialogs.h"
+#include "shell/frmMain.h"
 #include "support/PgServer.h"
 
 #include <QApplication>
@@ -21,8 +25,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -107,6 +113,63 @@ void bestOfFive(const std::function<qint64()>& a, const std::function<qint64()>&
     }
 }
 
+const char* const kSqliteListing = "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                   "WHERE m.type = 'table' ORDER BY m.rowid, p.cid;";
+
+// In a fresh process: the main frame with its Data Server pane shown, as a user has it, then the file
+// added once; prints "first NS NODES".
+int firstFillChild(const QString& path) {
+    frmMain& main = frmMain::instance();
+    main.Show();
+    main.resize(1100, 800);
+    frmDataServer& pane = frmDataServer::instance();
+    for (int shown = 0; shown < 2 && !pane.isVisible(); ++shown) {
+        main.ToggleDataServerPane(); // the pane's band may start shown or hidden
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    if (!pane.isVisible()) std::fprintf(stderr, "the Data Server pane is not shown\n");
+    int nodes = 0;
+    const qint64 ns = addFile(pane, path, &nodes);
+    std::printf("first %lld %d\n", static_cast<long long>(ns), nodes);
+    std::fflush(stdout);
+    std::_Exit(0); // the figure is out; the shutdown is not what is measured
+}
+
+qint64 median(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Five fresh processes of this program each adding the file once, in turns with five sqlite3 processes.
+void firstFill(const QString& self, const QString& sqlite3, const QString& path) {
+    std::vector<qint64> ours, theirs;
+    int ourNodes = 0, theirLines = 0;
+    for (int i = 0; i < 5; ++i) {
+        QProcess child;
+        child.start(self, {QStringLiteral("--first-fill"), path});
+        child.waitForFinished(120000);
+        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() == 3 && parts[0] == "first") {
+            ours.push_back(parts[1].toLongLong());
+            ourNodes = parts[2].toInt();
+        }
+        theirs.push_back(program(sqlite3, {path, QLatin1String(kSqliteListing)}, &theirLines));
+    }
+    if (ours.empty()) {
+        std::printf("first fill: the child processes reported nothing\n");
+        return;
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("The same file added once in a fresh process with the pane shown, median of five "
+                "(machine load %.2f %.2f %.2f):\n",
+                load[0], load[1], load[2]);
+    std::printf("  Data Server tree: %8.1f ms (%d nodes)\n", median(ours) / 1e6, ourNodes);
+    std::printf("  %-16s %8.1f ms (%d lines)\n", "sqlite3 program:", median(theirs) / 1e6, theirLines);
+    std::printf("  ratio: %.2f (target: at most 2)\n", double(median(ours)) / double(median(theirs)));
+}
+
 void report(const char* what, const char* peer, qint64 ours, int ourLines, qint64 theirs, int theirLines) {
     std::printf("%s\n", what);
     std::printf("  Data Server tree: %8.1f ms (%d nodes)\n", ours / 1e6, ourLines);
@@ -121,6 +184,8 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     vb::Dialogs::SetScripted(true);
+    if (argc > 2 && QByteArray(argv[1]) == "--first-fill")
+        return firstFillChild(QString::fromLocal8Bit(argv[2]));
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) {
         std::fprintf(stderr, "the sqlite3 program is missing: apt-get install sqlite3\n");
@@ -137,15 +202,12 @@ int main(int argc, char** argv) {
     qint64 ours = 0, theirs = 0;
     bestOfFive([&] { return addFile(pane, path, &ourLines); },
                [&] {
-                   return program(sqlite3,
-                                  {path, QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, "
-                                                        "pragma_table_info(m.name) p WHERE m.type = 'table' "
-                                                        "ORDER BY m.rowid, p.cid;")},
-                                  &theirLines);
+                   return program(sqlite3, {path, QLatin1String(kSqliteListing)}, &theirLines);
                },
                &ours, &theirs);
     report("A SQLite file of 1,000 tables x 20 columns, best of five runs:", "sqlite3 program:", ours,
            ourLines, theirs, theirLines);
+    firstFill(QCoreApplication::applicationFilePath(), sqlite3, path);
 
     if (!testenv::pg::Start()) {
         std::printf("PostgreSQL: not measured (%s)\n", qPrintable(testenv::pg::Reason()));

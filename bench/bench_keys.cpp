@@ -1,5 +1,8 @@
 // Keys as a user types them in the real frame, on pages of 20 KB, 1 MB and 5 MB: the first key after a page
-// opens, a typed letter, and the completion keys ("<", a space inside a tag, ">"). A key is timed from its
+// opens, a typed letter, and the completion keys ("<", a space inside a tag, ">"). Each round types
+// "word<td id=1>" at the start of a heading line of its own: "<" brings up the tag list and a space after
+// "td" the attribute list (each closed again with Escape, and counted), ">" writes the closing tag
+// (counted), so that every completion key timed is one that did its work. A key is timed from its
 // press until the event loop has nothing left to do for it (the frame's status bar and command states, the
 // completion list and the painting included). Each page size runs in fresh processes of this program
 // (`--child BYTES`), on the display it is given (bench/run starts a virtual X server). The peer is the same
@@ -67,6 +70,9 @@ int child(qsizetype bytes) {
     frmMain& main = frmMain::instance();
     main.Show();
     main.resize(1100, 800);
+    // The frame as a user has it: the active window, so that the completion list can take the focus.
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main)) std::fprintf(stderr, "the frame did not become active\n");
     settle();
     CommandLineFile::Open(path);
     settle();
@@ -74,27 +80,52 @@ int child(qsizetype bytes) {
     if (!editor) return 1;
     QWidget* view = editor->txtEdit->view();
     view->setFocus();
-    // The caret in the middle of the page, at the start of a line of body text.
-    const qsizetype middle = page.indexOf(QStringLiteral("<h2>"), page.size() / 2);
-    editor->txtEdit->SetSelStart(middle);
+    // The caret at the start of a line of body text (a heading line) from the middle of the page on.
+    qsizetype place = page.indexOf(QStringLiteral("<h2>"), page.size() / 2);
+    const qsizetype middle = place;
+    editor->txtEdit->SetSelStart(place);
     settle();
 
     std::map<std::string, std::vector<double>> ms;
-    int listsShown = 0;
+    int listsOnLess = 0, listsOnSpace = 0, closingTags = 0;
+    auto listShown = [&] {
+        return editor->lstChoice->isVisible() && QApplication::focusWidget() == editor->lstChoice;
+    };
+    auto closeList = [&] {
+        if (!editor->lstChoice->isVisible()) return;
+        QTest::keyClick(editor->lstChoice, Qt::Key_Escape);
+        settle();
+    };
     ms["first key after opening"].push_back(keyMs(view, 'x'));
-    for (int round = 0; round < 8; ++round) {
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        // Each round starts on a heading line of its own, in HTML text, as a user starts a new tag.
+        const QString& text = editor->txtEdit->Text();
+        place = text.indexOf(QStringLiteral("<h2>"),
+                             text.indexOf(QStringLiteral("<h2>"), editor->txtEdit->SelStart()) + 1);
+        editor->txtEdit->SetSelStart(place);
+        settle();
         for (char c : QByteArrayLiteral("word"))
             ms["typed letter"].push_back(keyMs(view, c));
+        // "<" in HTML text lists the tags; the list is closed again and the tag name typed in the view.
         ms["completion: <"].push_back(keyMs(view, '<'));
-        if (editor->lstChoice->isVisible()) ++listsShown; // the completion really ran
+        if (listShown()) ++listsOnLess;
+        closeList();
         for (char c : QByteArrayLiteral("td"))
             ms["typed letter"].push_back(keyMs(view, c));
+        // A space after the tag name lists its attributes.
         ms["completion: space in a tag"].push_back(keyMs(view, ' '));
+        if (listShown()) ++listsOnSpace;
+        closeList();
         for (char c : QByteArrayLiteral("id=1"))
             ms["typed letter"].push_back(keyMs(view, c));
+        // ">" ends the tag and writes its closing tag after the caret.
+        const qsizetype before = editor->txtEdit->Text().size();
         ms["completion: >"].push_back(keyMs(view, '>'));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Escape);
-        settle();
+        if (editor->txtEdit->Text().mid(editor->txtEdit->SelStart(), 5) == QLatin1String("</td>") &&
+            editor->txtEdit->Text().size() == before + 6)
+            ++closingTags;
+        closeList();
     }
     // The peer: a plain Qt text view with the same page, the same keys.
     QPlainTextEdit peer;
@@ -112,7 +143,7 @@ int child(qsizetype bytes) {
         ms["peer: typed letter"].push_back(keyMs(&peer, "word<td id=1>"[i % 13]));
     for (const auto& [name, values] : ms)
         std::printf("key %s|%.3f\n", name.c_str(), median(values));
-    std::printf("lists %d\n", listsShown);
+    std::printf("lists %d %d %d %d\n", listsOnLess, listsOnSpace, closingTags, kRounds);
     std::fflush(stdout);
     std::_Exit(0); // the figures are out; the frame's shutdown is not what is measured
 }
@@ -127,11 +158,11 @@ int parent(const QString& self, int runs) {
     std::printf("Keys in the real frame (under the display %s): median over %d fresh processes of each "
                 "process's median; machine load (1, 5, 15 min): %.2f %.2f %.2f\n",
                 qgetenv("DISPLAY").constData(), runs, load[0], load[1], load[2]);
-    std::printf("| %-8s | %-28s | %10s | %10s | %-8s |\n", "page", "key", "webrix", "peer", "goal");
-    std::printf("|----------|------------------------------|------------|------------|----------|\n");
+    std::printf("| %-8s | %-30s | %10s | %10s | %-8s |\n", "page", "key", "webrix", "peer", "goal");
+    std::printf("|----------|--------------------------------|------------|------------|----------|\n");
     for (const Size& size : sizes) {
         std::map<QString, std::vector<double>> all;
-        int lists = 0, rounds = 0;
+        int onLess = 0, onSpace = 0, closing = 0, rounds = 0;
         for (int r = 0; r < runs; ++r) {
             QProcess p;
             p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -142,8 +173,13 @@ int parent(const QString& self, int runs) {
             }
             for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
                 if (line.startsWith("lists ")) {
-                    lists += line.mid(6).toInt();
-                    rounds += 8;
+                    const QList<QByteArray> n = line.mid(6).split(' ');
+                    if (n.size() == 4) {
+                        onLess += n[0].toInt();
+                        onSpace += n[1].toInt();
+                        closing += n[2].toInt();
+                        rounds += n[3].toInt();
+                    }
                 }
                 if (!line.startsWith("key ")) continue;
                 const QList<QByteArray> parts = line.mid(4).split('|');
@@ -161,10 +197,17 @@ int parent(const QString& self, int runs) {
                     {"completion: space in a tag", "peer: typed letter", "<= 2 ms"},
                     {"completion: >", "peer: typed letter", "<= 2 ms"}};
         for (const auto& row : rows)
-            std::printf("| %-8s | %-28s | %7.3f ms | %7.3f ms | %-8s |\n", size.label, row.key, fig(row.key),
+            std::printf("| %-8s | %-30s | %7.3f ms | %7.3f ms | %-8s |\n", size.label, row.key, fig(row.key),
                         fig(row.peer), row.goal);
-        std::printf("| %-8s | %-28s | %10s | %10s | %-8s |\n", size.label, "completion list shown on <",
-                    qPrintable(QStringLiteral("%1 of %2").arg(lists).arg(rounds)), "-", "all");
+        const struct {
+            const char* what;
+            int count;
+        } checks[] = {{"tag list shown on \"<\"", onLess},
+                      {"attribute list shown on space", onSpace},
+                      {"closing tag written on \">\"", closing}};
+        for (const auto& check : checks)
+            std::printf("| %-8s | %-30s | %10s | %10s | %-8s |\n", size.label, check.what,
+                        qPrintable(QStringLiteral("%1 of %2").arg(check.count).arg(rounds)), "-", "all");
     }
     return 0;
 }

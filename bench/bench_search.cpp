@@ -2,9 +2,12 @@
 // files in nested folders (mostly 1-64 KB of text, CR LF and LF lines, some binary, a tenth holding the
 // text). Search only is timed against "grep -rFc" (with -i for ignore case), replace against
 // "grep -rlZF A DIR | xargs -0 sed -i 's/A/B/g'" on fresh copies of the tree; the two replaced copies
-// must come out byte for byte the same. Goal: each ratio at most 1.5.
+// must come out byte for byte the same. Searches are timed five times each, in turns with the tools, and
+// the medians compared; replaces best of three. Goal: each ratio at most 1.5.
 //
 //   bench_search [files]     (default 20000; the tree lives in a temporary folder removed at the end)
+//   bench_search --tree DIR  (a copy of DIR, say /usr/share/doc, searched through every file for "License",
+//                             search only, against "grep -rFc")
 #include "platform/Dialogs.h"
 #include "search/SearchRun.h"
 
@@ -15,9 +18,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -152,16 +157,22 @@ double shell(const QString& command) {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hits = nullptr) {
+double ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hits = nullptr,
+            const QByteArray& find = kFind, const QString& extension = QStringLiteral(".asp")) {
     SearchRun run;
     run.ui.MsgBox = [](const QString& prompt, int, const QString&) {
-        return prompt.startsWith(QLatin1String("Search for:")) ? int(vb::vbYes) : int(vb::vbNo);
+        // The confirmation, and the warning on searching every file, are answered Yes; the closing
+        // "Open the log?" No.
+        return prompt.startsWith(QLatin1String("Search for:")) ||
+                       prompt.startsWith(QLatin1String("You selected"))
+                   ? int(vb::vbYes)
+                   : int(vb::vbNo);
     };
     run.ui.Beep = [] {};
     SearchRun::Settings s;
-    s.find = QString::fromLatin1(kFind);
+    s.find = QString::fromLatin1(find);
     s.replace = searchOnly ? QStringLiteral("          SEARCH-ONLY MODE") : QString::fromLatin1(kReplace);
-    s.extension = QStringLiteral(".asp");
+    s.extension = extension;
     s.folder = folder + QLatin1Char('/');
     s.includeSubfolders = true;
     s.ignoreCase = ignoreCase;
@@ -180,16 +191,24 @@ double ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hit
     return seconds;
 }
 
-template <class Fn> double best(int times, Fn fn) {
-    double b = 1e9;
-    for (int i = 0; i < times; ++i)
-        b = std::min(b, fn());
-    return b;
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void report(const char* what, double mine, double theirs) {
     std::printf("%-32s ours %7.3f s   tools %7.3f s   ratio %5.2f  %s\n", what, mine, theirs, mine / theirs,
                 mine / theirs <= 1.5 ? "(goal met)" : "(ABOVE GOAL 1.5)");
+}
+
+// Each side five times, taking turns (the machine is shared), and the medians side by side.
+template <class Ours, class Tools> void compare(const char* what, Ours mine, Tools theirs) {
+    std::vector<double> a, b;
+    for (int i = 0; i < 5; ++i) {
+        a.push_back(mine());
+        b.push_back(theirs());
+    }
+    report(what, median(a), median(b));
 }
 
 QString quoted(const QString& path) {
@@ -198,9 +217,28 @@ QString quoted(const QString& path) {
 
 } // namespace
 
+// A copy of an existing tree, every file searched.
+int searchCopy(const QString& source, const QString& tree) {
+    const QByteArray find = "License";
+    shell(QStringLiteral("cp -a %1 %2").arg(quoted(source), quoted(tree)));
+    std::printf("\ntree: a copy of %s\n", qPrintable(source));
+    const QString grep = QStringLiteral("grep -rFc%1 ") + QString::fromLatin1(find) + QLatin1Char(' ') +
+                         quoted(tree) + QStringLiteral(" > /dev/null");
+    shell(grep.arg(QString())); // warm the cache
+    qint64 hits = 0;
+    const QString every = QStringLiteral(".*");
+    compare(
+        "search only", [&] { return ours(tree, true, false, &hits, find, every); },
+        [&] { return shell(grep.arg(QString())); });
+    std::printf("%-32s %lld occurrences\n", "", static_cast<long long>(hits));
+    compare(
+        "search only, ignore case", [&] { return ours(tree, true, true, nullptr, find, every); },
+        [&] { return shell(grep.arg(QStringLiteral("i"))); });
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int files = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
     vb::Dialogs::SetScripted(true);
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/webrix-bench-search-XXXXXX"));
@@ -208,6 +246,11 @@ int main(int argc, char** argv) {
     const QString tree = dir.path() + QStringLiteral("/tree");
     QDir().mkpath(dir.path() + QStringLiteral("/temp"));
     qputenv("TEMP", QFile::encodeName(dir.path() + QStringLiteral("/temp"))); // our logs
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("machine load (1, 5, 15 min): %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    if (argc > 2 && QByteArray(argv[1]) == "--tree") return searchCopy(QString::fromLocal8Bit(argv[2]), tree);
+    const int files = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
 
     QElapsedTimer g;
     g.start();
@@ -219,11 +262,13 @@ int main(int argc, char** argv) {
                          quoted(tree) + QStringLiteral(" > /dev/null");
     shell(grep.arg(QString())); // warm the cache
     qint64 hits = 0;
-    report("search only", best(3, [&] { return ours(tree, true, false, &hits); }),
-           best(3, [&] { return shell(grep.arg(QString())); }));
+    compare(
+        "search only", [&] { return ours(tree, true, false, &hits); },
+        [&] { return shell(grep.arg(QString())); });
     std::printf("%-32s %lld occurrences\n", "", static_cast<long long>(hits));
-    report("search only, ignore case", best(3, [&] { return ours(tree, true, true); }),
-           best(3, [&] { return shell(grep.arg(QStringLiteral("i"))); }));
+    compare(
+        "search only, ignore case", [&] { return ours(tree, true, true); },
+        [&] { return shell(grep.arg(QStringLiteral("i"))); });
 
     double mine = 1e9, theirs = 1e9;
     bool same = true;

@@ -19,6 +19,7 @@
 #include "shell/MainFrameHooks.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
 
 // Outside any namespace, as the resource initialiser requires.
 static void initChoiceListIcons() {
@@ -250,8 +251,17 @@ void frmEdit::FillChoiceList() {
         lstChoice->SetSelectedItem(1);
         lstChoice->Item(1).SetSelected(true);
     }
-    lstChoice->AutoSizeColumn(0);
-    lstChoice->AutoSizeColumn(0);
+    // The view measures every item of a list no longer than its header's precision, wherever the list
+    // stands, so such a list measures the same each time; a longer one is measured as it shows.
+    const bool measuresAll = lstChoice->Count() <= lstChoice->header()->resizeContentsPrecision();
+    if (measuresAll && gCommaList == m_choiceListSizedFor && lstChoice->font() == m_choiceListSizedFont) {
+        lstChoice->setColumnWidth(0, m_choiceListColumnPixels);
+    } else {
+        lstChoice->AutoSizeColumn(0);
+        m_choiceListSizedFor = gCommaList;
+        m_choiceListSizedFont = lstChoice->font();
+        m_choiceListColumnPixels = lstChoice->columnWidth(0);
+    }
     const int items = lstChoice->Count();
     const int column = lstChoice->ColumnWidth(0);
     if (items <= 7) {

@@ -1,5 +1,6 @@
 #include "search/SearchText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -113,27 +114,35 @@ template <class OnHit> qint64 SearchText::forEachHit(QByteArrayView content, boo
     const bool hasCr = std::memchr(base, '\r', static_cast<size_t>(n)) != nullptr;
     // In a file without CRs the LF ends the line, so a text holding one is never found there.
     if (m_findHasLf && !hasCr) return 0;
-    const char* hay = base;
-    if (m_ignoreCase) {
-        if (m_folded.size() < n) m_folded.resize(n);
-        fold(base, n, m_folded.data(), form.latin1Letters);
-        hay = m_folded.constData();
-    }
     const qsizetype m = find.size();
+    // With the case ignored the content is folded a window at a time, into a buffer that stays in the
+    // processor's cache while it is searched; each window holds the occurrences that start in it.
+    constexpr qsizetype kWindow = 64 * 1024;
+    const qsizetype window = m_ignoreCase ? kWindow : n;
+    if (m_ignoreCase && m_folded.size() < kWindow + m) m_folded.resize(kWindow + m);
     qint64 hits = 0;
     qsizetype pos = 0;
-    while (pos + m <= n) {
-        const char* at = findBytes(hay + pos, n - pos, find.constData(), m);
-        if (!at) break;
-        qsizetype p = at - hay;
-        // An LF right after a CR belongs to the line end, not to the next line.
-        if (find[0] == '\n' && p > 0 && base[p - 1] == '\r') {
-            pos = p + 1;
-            continue;
+    for (qsizetype w = 0; w < n && pos + m <= n; w += window) {
+        const qsizetype end = std::min(n, w + window + m - 1);
+        const char* hay = base + w; // the window's bytes, from content position w on
+        if (m_ignoreCase) {
+            fold(base + w, end - w, m_folded.data(), form.latin1Letters);
+            hay = m_folded.constData();
         }
-        ++hits;
-        onHit(p, form);
-        pos = overlapping ? p + 1 : p + m;
+        while (pos + m <= end) {
+            const char* at = findBytes(hay + (pos - w), end - pos, find.constData(), m);
+            if (!at) break;
+            const qsizetype p = w + (at - hay);
+            // An LF right after a CR belongs to the line end, not to the next line.
+            if (find[0] == '\n' && p > 0 && base[p - 1] == '\r') {
+                pos = p + 1;
+                continue;
+            }
+            ++hits;
+            onHit(p, form);
+            pos = overlapping ? p + 1 : p + m;
+        }
+        pos = std::max(pos, std::min(n, w + window));
     }
     return hits;
 }

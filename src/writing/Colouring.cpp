@@ -1,6 +1,5 @@
 #include "writing/Colouring.h"
 
-#include "platform/VbStrings.h"
 #include "writing/TagSpans.h"
 #include "writing/mdlColor.h"
 
@@ -116,19 +115,39 @@ ColorRun RunForEntry(qsizetype start, qsizetype length, int entry) {
     return {start, length, mdlColor::kMarkupColors[entry], entry == 8};
 }
 
+namespace {
+
+// Index of the first two-character mark ("<%" or "%>") at or after from, -1 when there is none. Found
+// through its "%", which a page holds far more rarely than the characters around it.
+qsizetype findMark(QStringView text, qsizetype from, bool percentFirst) {
+    const qsizetype n = text.size();
+    for (qsizetype i = text.indexOf(u'%', percentFirst ? from : from + 1); i >= 0;
+         i = text.indexOf(u'%', i + 1)) {
+        if (percentFirst) {
+            if (i + 1 < n && text[i + 1] == u'>') return i;
+        } else if (text[i - 1] == u'<') {
+            return i - 1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 ScriptBlocks ServerScriptRuns(const QString& text) {
     ScriptBlocks blocks;
-    qsizetype p = 1;
+    const QStringView view(text);
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype s = vb::InStr(p, text, QStringLiteral("<%"));
-        if (s == 0) return blocks;
-        const qsizetype e = vb::InStr(s, text, QStringLiteral("%>"));
-        if (e == 0) {
-            blocks.unclosedAt = s - 1;
+        const qsizetype s = findMark(view, from, false); // "<%"
+        if (s < 0) return blocks;
+        const qsizetype e = findMark(view, s, true); // "%>", its "%" may be the one of "<%"
+        if (e < 0) {
+            blocks.unclosedAt = s;
             return blocks;
         }
-        blocks.runs.push_back({s - 1, e - s + 2, mdlColor::kBlue, false});
-        p = e + 1;
+        blocks.runs.push_back({s, e - s + 2, mdlColor::kBlue, false});
+        from = e + 1;
     }
 }
 

@@ -269,6 +269,29 @@ private slots:
         QVERIFY(w->lstChoice->viewport()->width() >= w->lstChoice->columnWidth(0));
     }
 
+    // A list shown again after another one is as wide as the first time; in a larger font it is measured
+    // anew.
+    void listShownAgainKeepsItsWidth() {
+        frmEdit* w = openEditor("<table");
+        auto show = [&](const QString& prefix, int count) {
+            QStringList pairs;
+            for (int i = 0; i < count; ++i)
+                pairs << "!p" << QString("%1%2").arg(prefix).arg(i);
+            w->CompletionDispatcher()->strElements = pairs.join(',');
+            w->ShowChoiceMenu();
+            return std::pair(w->lstChoice->ColumnWidth(0), w->lstChoice->width());
+        };
+        const auto wide = show("a-rather-long-attribute-name", 40);
+        const auto narrow = show("x", 2);
+        QVERIFY(narrow.first < wide.first);
+        QCOMPARE(show("a-rather-long-attribute-name", 40), wide);
+        w->lstChoice->SetFontSize(14);
+        const auto larger = show("a-rather-long-attribute-name", 40);
+        QVERIFY(larger.first > wide.first);
+        QVERIFY(larger.first >= PixelsToTwips(w->lstChoice->fontMetrics().horizontalAdvance(
+                                    QString("a-rather-long-attribute-name39"))));
+    }
+
     void placementAroundTheCaret_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("below");

@@ -172,6 +172,38 @@ private slots:
         QCOMPARE(text.Count(content), qint64(hits));
     }
 
+    // Large files with the case ignored: occurrences just before, on and across the 64 KB marks, and
+    // overlapping ones that straddle them, are all found and replaced.
+    void largeFilesIgnoringCase() {
+        QByteArray content(5 * 65536 + 100, 'x');
+        QByteArray expected = content;
+        const QByteArray cases[] = {"ABC", "aBc", "abC"};
+        int placed = 0;
+        for (qsizetype mark = 65536, k = 0; mark < content.size(); mark += 65536, ++k) {
+            // Ending just before the mark and starting on it; or across it, by two or by one.
+            const QList<qsizetype> starts = k % 3 == 0   ? QList<qsizetype>{mark - 3, mark}
+                                            : k % 3 == 1 ? QList<qsizetype>{mark - 2}
+                                                         : QList<qsizetype>{mark - 1};
+            for (qsizetype at : starts) {
+                content.replace(at, 3, cases[placed % 3]);
+                ++placed;
+            }
+        }
+        // Written right to left, so that each replacement leaves the positions before it where they are.
+        for (qsizetype at = content.size() - 3; at >= 0; --at)
+            if (content.mid(at, 3).toLower() == "abc") expected.replace(at, 3, "#");
+        SearchText text(QStringLiteral("abc"), QStringLiteral("#"), true);
+        QCOMPARE(text.Count(content), qint64(placed));
+        QByteArray out;
+        QCOMPARE(text.Replace(content, out), qint64(placed));
+        QCOMPARE(out, expected);
+
+        QByteArray runs(3 * 65536, 'x');
+        runs.replace(65536 - 2, 4, "AaAa");    // three overlapping "aa" across the first mark
+        runs.replace(2 * 65536 - 1, 3, "aAA"); // two across the second
+        QCOMPARE(SearchText(QStringLiteral("aa"), QString(), true).Count(runs), qint64(5));
+    }
+
     // Positions are not limited to a 16-bit line: a hit far along one long line is found and replaced.
     void longLines() {
         const QByteArray tail = "<b>";

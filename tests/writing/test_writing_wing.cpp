@@ -59,6 +59,12 @@ private slots:
                                                       << "0+9:ff0000 9+3:ac0000 12+3:ff0000" << -1 << 9;
         QTest::newRow("open script block: reported, not coloured") << "<p><% x"
                                                                    << "0+3:ac0000" << 3 << 0;
+        QTest::newRow("a block's end may share its opening percent") << "<%>x"
+                                                                     << "0+3:ff0000" << -1 << 0;
+        QTest::newRow("an end before any block, blocks side by side") << "%> <%a%><%b%>"
+                                                                      << "3+5:ff0000 8+5:ff0000" << -1 << 8;
+        QTest::newRow("percents outside blocks, a block opened twice") << "50% <% <% x %>%> 9%"
+                                                                       << "4+10:ff0000" << -1 << 4;
     }
     void colourRunsOfAText() {
         QFETCH(QString, text);
