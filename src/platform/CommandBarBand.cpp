@@ -5,6 +5,7 @@
 #include "platform/CommandBarAreas.h"
 
 #include "platform/Screen.h"
+#include "platform/StatusPanels.h"
 #include "platform/VbError.h"
 
 #include <QAction>
@@ -124,6 +125,7 @@ void CommandBarBand::CreateWidget() {
     case BandKind::StatusBar: {
         QStatusBar* bar = host->statusBar();
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
+        commandbar::WatchStatusPanels(*bar);
         m_widget = bar;
         m_control->AcceptDrops(bar);
         break;
@@ -378,6 +380,7 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
             }
             // The first panel takes the room the others leave.
             static_cast<QStatusBar*>(m_widget.data())->addPermanentWidget(w, m_toolOrder.size() == 1 ? 1 : 0);
+            commandbar::ShowStatusPanel(*w, true);
         } else {
             QWidget* area = m_kind == BandKind::DockingPane ? m_toolArea.data() : m_widget.data();
             static_cast<QVBoxLayout*>(area->layout())

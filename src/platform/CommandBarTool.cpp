@@ -1,6 +1,7 @@
 // A tool of the command bar: its state, and how that state shows on the Qt action or widget behind it.
 #include "platform/CommandBar.h"
 
+#include "platform/StatusPanels.h"
 #include "platform/VbError.h"
 
 #include <QAction>
@@ -205,7 +206,10 @@ void CommandBarTool::Apply() {
             label->setToolTip(m_toolTip);
         }
         m_widget->setEnabled(m_enabled);
-        if (!toolbarWidget) m_widget->setVisible(shown);
+        if (bandKind == BandKind::StatusBar)
+            commandbar::ShowStatusPanel(*m_widget, shown);
+        else if (!toolbarWidget)
+            m_widget->setVisible(shown);
     }
     if (m_kind == ToolKind::PaneHost && m_band) m_band->UpdatePaneArea();
 }

@@ -140,6 +140,7 @@ Label::Label(QWidget* parent) : Control<QLabel>(parent) {
 void Label::SetAlignment(int a) {
     Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     setAlignment(h | Qt::AlignTop);
+    if (isVisible()) FitText(*this);
 }
 
 void Label::SetAutoSize(bool on) {
@@ -197,6 +198,7 @@ void TextBox::SetText(const QString& t) {
             return;
         }
         m_line->setText(v);
+        if (isVisible()) FitText(*this);
     } else {
         QString plain = v;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -695,6 +697,12 @@ UpDown::UpDown(QWidget* parent) : Control<QWidget>(parent) {
     layout->addWidget(down);
     QObject::connect(up, &QToolButton::clicked, [this] { Up(); });
     QObject::connect(down, &QToolButton::clicked, [this] { Down(); });
+}
+
+void UpDown::SetBuddy(TextBox* buddy) {
+    if (m_buddy) m_buddy->m_stepper = nullptr;
+    m_buddy = buddy;
+    if (buddy) buddy->m_stepper = this;
 }
 
 void UpDown::SetValue(int v) {

@@ -7,6 +7,7 @@
 #include "platform/Keys.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
+#include "platform/TextFit.h"
 #include "platform/VbColor.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -29,6 +31,7 @@ using Event = std::function<void()>;
 using KeyCodeEvent = std::function<void(int& KeyCode, int Shift)>;
 using KeyAsciiEvent = std::function<void(int& KeyAscii)>;
 using MouseEvent = std::function<void(int Button, int Shift, float X, float Y)>;
+class UpDown;
 
 // The event callbacks every control has.
 struct ControlEvents {
@@ -96,44 +99,41 @@ public:
         p.setColor(QPalette::ButtonText, ToQColor(c));
         this->setPalette(p);
     }
-    QString FontName() const { return this->font().family(); }
+    // The font properties are the ones code gave; the text may show in a smaller size that fits (TextFit.h).
+    QString FontName() const { return DesignFont(*this).family(); }
     void SetFontName(const QString& n) {
-        QFont f = this->font();
-        f.setFamily(n);
-        this->setFont(f);
+        changeFont([&](QFont& f) { f.setFamily(n); });
     }
-    double FontSize() const { return this->font().pointSizeF(); }
+    double FontSize() const { return DesignFont(*this).pointSizeF(); }
     void SetFontSize(double s) {
-        QFont f = this->font();
-        f.setPointSizeF(s);
-        this->setFont(f);
+        changeFont([&](QFont& f) { f.setPointSizeF(s); });
     }
-    bool FontBold() const { return this->font().bold(); }
+    bool FontBold() const { return DesignFont(*this).bold(); }
     void SetFontBold(bool b) {
-        QFont f = this->font();
-        f.setBold(b);
-        this->setFont(f);
+        changeFont([&](QFont& f) { f.setBold(b); });
     }
-    bool FontItalic() const { return this->font().italic(); }
+    bool FontItalic() const { return DesignFont(*this).italic(); }
     void SetFontItalic(bool b) {
-        QFont f = this->font();
-        f.setItalic(b);
-        this->setFont(f);
+        changeFont([&](QFont& f) { f.setItalic(b); });
     }
-    bool FontUnderline() const { return this->font().underline(); }
+    bool FontUnderline() const { return DesignFont(*this).underline(); }
     void SetFontUnderline(bool b) {
-        QFont f = this->font();
-        f.setUnderline(b);
-        this->setFont(f);
+        changeFont([&](QFont& f) { f.setUnderline(b); });
     }
 
 protected:
     bool event(QEvent* e) override {
         if (RouteInputEvent(*this, this, e)) return true;
+        if (e->type() == QEvent::Show) FitText(*this);
         return Base::event(e);
     }
 
 private:
+    template <class Change> void changeFont(Change change) {
+        QFont f = DesignFont(*this);
+        change(f);
+        SetDesignFont(*this, f);
+    }
     OleColor m_back = vbWindowBackground;
     OleColor m_fore = vbWindowText;
 };
@@ -177,7 +177,10 @@ class Label : public Control<QLabel> {
 public:
     explicit Label(QWidget* parent = nullptr);
     QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    void SetCaption(const QString& c) {
+        setText(c);
+        if (isVisible()) FitText(*this);
+    }
     // 0 left, 1 right, 2 centre
     void SetAlignment(int a);
     void SetAutoSize(bool on);
@@ -208,6 +211,8 @@ public:
     void SetAlignment(int a);
     QLineEdit* lineEdit() const { return m_line; }
     QPlainTextEdit* plainEdit() const { return m_multi; }
+    // The up-down control whose buddy this box is, if any.
+    const UpDown* Stepper() const { return m_stepper; }
     Event Change;
 
 protected:
@@ -220,13 +225,15 @@ private:
     QPlainTextEdit* m_multi = nullptr;
     int m_maxLength = 0;
     int m_silent = 0;
+    QPointer<UpDown> m_stepper;
+    friend class UpDown;
 };
 
 class CommandButton : public Control<QPushButton> {
 public:
     explicit CommandButton(QWidget* parent = nullptr);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    QString Caption() const { return ButtonCaption(*this); }
+    void SetCaption(const QString& c) { SetButtonCaption(*this, c); }
     // The button Enter clicks anywhere on the form (Default) and the one Escape clicks (Cancel).
     bool Default() const { return m_default; }
     void SetDefault(bool on) { m_default = on; }
@@ -248,8 +255,8 @@ enum CheckValues { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 class CheckBox : public Control<QCheckBox> {
 public:
     explicit CheckBox(QWidget* parent = nullptr);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    QString Caption() const { return ButtonCaption(*this); }
+    void SetCaption(const QString& c) { SetButtonCaption(*this, c); }
     int Value() const;
     void SetValue(int v); // fires Click when it changes
 
@@ -260,8 +267,8 @@ private:
 class OptionButton : public Control<QRadioButton> {
 public:
     explicit OptionButton(QWidget* parent = nullptr);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    QString Caption() const { return ButtonCaption(*this); }
+    void SetCaption(const QString& c) { SetButtonCaption(*this, c); }
     bool Value() const { return isChecked(); }
     void SetValue(bool v); // True fires Click (also when it was set already)
 
@@ -394,7 +401,7 @@ public:
     void SetValue(int v); // clamps to Min..Max, updates the buddy, fires Change
     int Min = 0, Max = 10, Increment = 1;
     bool Wrap = false;
-    void SetBuddy(TextBox* buddy) { m_buddy = buddy; }
+    void SetBuddy(TextBox* buddy);
     void Up();
     void Down();
     Event Change;

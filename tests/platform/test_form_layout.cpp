@@ -1,10 +1,11 @@
 // How forms lay out and place themselves: their controls show a font that fits their twips, a size set
 // before the window exists is its outer size, a form without a place of its own opens
-// centred on its owner or the main frame and every form stays on the screen, and captions show "&x" as
-// an underlined x.
+// centred on its owner or the main frame and every form stays on the screen, captions show "&x" as
+// an underlined x, and a text too long for its control's twips shows whole.
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Screen.h"
+#include "support/DialogFit.h"
 #include "support/TestEnv.h"
 
 #include <QScreen>
@@ -54,6 +55,17 @@ QImage picture(QWidget& w) {
 
 QPoint centreOf(const QWidget& w) {
     return w.frameGeometry().center();
+}
+
+// The pairs of controls on the client that overlap.
+QStringList overlaps(const QWidget& client) {
+    QStringList pairs;
+    const QList<QWidget*> controls = client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                pairs << controls[i]->objectName() + QLatin1Char('/') + controls[j]->objectName();
+    return pairs;
 }
 
 } // namespace
@@ -188,6 +200,128 @@ private slots:
         placed->Show();
         QCOMPARE(placed->Left(), 1500);
         QCOMPARE(placed->Top(), 1500);
+    }
+
+    // A caption longer than its control's twips allow grows the control into the free room beside it; with
+    // a neighbour in the way it breaks into lines where the control is high enough, else its font gets
+    // smaller. Nothing overlaps, the form's own font properties stay as code set them.
+    void aTextTooLongForItsTwipsShowsWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");      // twips; 0: too narrow for the caption in the form's font
+        QTest::addColumn<int>("height");     // twips
+        QTest::addColumn<double>("points");  // a font size of the control's own, 0 for the form's
+        QTest::addColumn<bool>("neighbour"); // a button right beside it
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("check box, free room")
+            << "check"
+            << "&Include Subdirectories" << 900 << 255 << 0.0 << false << true << false;
+        QTest::newRow("check box, a neighbour")
+            << "check"
+            << "&Include Folders" << 0 << 255 << 0.0 << true << false << true;
+        QTest::newRow("option, free room")
+            << "option"
+            << "Use Single Quotes" << 900 << 255 << 0.0 << false << true << false;
+        QTest::newRow("button, free room")
+            << "button"
+            << "Assign Category" << 900 << 315 << 0.0 << false << true << false;
+        QTest::newRow("high button, a neighbour")
+            << "button"
+            << "Auto Create Variables" << 900 << 600 << 0.0 << true << false << false;
+        QTest::newRow("label of its own size") << "label"
+                                               << "Order by" << 900 << 255 << 9.75 << true << false << true;
+        QTest::newRow("box of its own size") << "box"
+                                             << "Arial" << 2900 << 360 << 12.0 << false << false << true;
+    }
+    void aTextTooLongForItsTwipsShowsWhole() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, points);
+        QFETCH(bool, neighbour);
+        QFETCH(bool, grows);
+        QFETCH(bool, smaller);
+        Form f(QStringLiteral("frmFit"));
+        f.resize(600, 300);
+        QWidget* c = f.Client();
+        if (width == 0) { // room for the caption a point smaller; the square and its gap take about 20 pixels
+            QFont lesser = c->font();
+            lesser.setPointSizeF(lesser.pointSizeF() - 1);
+            width = PixelsToTwips(QFontMetrics(lesser).size(Qt::TextShowMnemonic, text).width() + 22);
+        }
+        QWidget* control = nullptr;
+        std::function<QString()> caption;
+        if (kind == "check") {
+            auto* box = MakeControl<CheckBox>(c, "chkFit", 120, 120, width, height);
+            box->SetCaption(text);
+            caption = [box] { return box->Caption(); };
+            control = box;
+        } else if (kind == "option") {
+            auto* option = MakeControl<OptionButton>(c, "optFit", 120, 120, width, height);
+            option->SetCaption(text);
+            caption = [option] { return option->Caption(); };
+            control = option;
+        } else if (kind == "button") {
+            auto* button = MakeControl<CommandButton>(c, "cmdFit", 120, 120, width, height);
+            button->SetCaption(text);
+            caption = [button] { return button->Caption(); };
+            control = button;
+        } else if (kind == "label") {
+            auto* label = MakeControl<Label>(c, "lblFit", 120, 120, width, height);
+            label->SetCaption(text);
+            label->SetFontSize(points);
+            label->SetFontBold(true);
+            caption = [label] { return label->Caption(); };
+            control = label;
+        } else {
+            auto* box = MakeControl<TextBox>(c, "txtFit", 120, 120, width, height);
+            box->SetFontName(text);
+            box->SetFontSize(points);
+            box->SetText(text);
+            caption = [box] { return box->Text(); };
+            control = box;
+        }
+        if (neighbour)
+            MakeControl<CommandButton>(c, "cmdNext", 120 + width + 15, 60, 900, 600)->SetCaption("OK");
+        const QRect before = control->geometry();
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY2(testenv::UnreadableTexts(f).isEmpty(), qPrintable(testenv::UnreadableTexts(f).join('\n')));
+        QVERIFY2(overlaps(*c).isEmpty(), qPrintable(overlaps(*c).join(' ')));
+        QCOMPARE(caption(), text);
+        QVERIFY(control->x() <= before.x() && control->geometry().right() >= before.right());
+        QCOMPARE(control->width() > before.width(), grows);
+        const double designed = points > 0 ? points : c->font().pointSizeF();
+        QCOMPARE(control->font().pointSizeF() < designed, smaller);
+        if (auto* label = dynamic_cast<Label*>(control)) QCOMPARE(label->FontSize(), points);
+        if (auto* box = dynamic_cast<TextBox*>(control)) QCOMPARE(box->FontSize(), points);
+    }
+
+    // A caption that fits again brings back the font the form gave; a number in a narrow box beside its
+    // up-down control shows whole.
+    void aFittedControlFollowsItsText() {
+        Form f(QStringLiteral("frmFit"));
+        f.resize(600, 300);
+        QWidget* c = f.Client();
+        auto* check = MakeControl<CheckBox>(c, "chkFit", 120, 120, 900, 255);
+        MakeControl<CommandButton>(c, "cmdNext", 1035, 60, 900, 375)->SetCaption("OK");
+        auto* port = MakeControl<TextBox>(c, "txtPort", 2400, 120, 465, 285);
+        auto* arrows = MakeControl<UpDown>(c, "udPort", 2865, 120, 240, 285);
+        arrows->Max = 65535;
+        arrows->SetBuddy(port);
+        port->SetText("21");
+        check->SetCaption("Include Subdirectories");
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(check->font().pointSizeF() < c->font().pointSizeF());
+        check->SetCaption("Log");
+        QCOMPARE(check->font(), c->font());
+        port->SetText("44493");
+        QVERIFY2(testenv::UnreadableTexts(f).isEmpty(), qPrintable(testenv::UnreadableTexts(f).join('\n')));
+        QVERIFY2(overlaps(*c).isEmpty(), qPrintable(overlaps(*c).join(' ')));
+        QCOMPARE(port->lineEdit()->font(), c->font());
     }
 
     // A form placed past the screen's edge, or grown past it, comes back on the screen whole.

@@ -46,13 +46,11 @@
 
 namespace {
 
-// What still does not fit in the desktop's font: check boxes and buttons whose captions the original
-// wrapped or fitted to the pixel, and labels and boxes in a font size of their own.
+// What still does not fit in the desktop's font: check boxes hemmed in by their neighbours whose captions
+// need more than the smallest size leaves, a label too narrow and too low for its text, and a part of a
+// folded form that shows below a window drawn without a title bar.
 const QSet<QString>& stillCut() {
-    static const QSet<QString> rows = {
-        "frmCodeLibrary",   "frmDataGrid",   "frmDataList", "frmFTPProfile", "frmFontFormat", "frmGlobal",
-        "frmInsert",        "frmLinks",      "frmOptions",  "frmPage",       "frmRequest",    "frmSQL",
-        "frmSQL.Connector", "frmSQL.Delete", "FTP port",    "frmForms",      "frmAdCreator"};
+    static const QSet<QString> rows = {"frmAdCreator", "frmFontFormat", "frmGlobal", "frmPage"};
     return rows;
 }
 

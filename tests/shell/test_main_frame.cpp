@@ -22,8 +22,10 @@
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vb;
@@ -89,6 +91,39 @@ private slots:
         r.SetValueKey("MaxCount");
         QCOMPARE(r.Value().toInt(), 8);
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // At its first-start size, with a page open, each panel of the status bar shows its whole text.
+    void statusPanelsShowTheirText() {
+        frmMain& f = restartFrame();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        testenv::OpenEditor("<p>text</p>");
+        QApplication::processEvents();
+        QWidget* bar = f.abDDWordPad->Band("sb").Widget();
+        QVERIFY(bar && bar->isVisible());
+        // The panels shown, and those of them narrower than their text.
+        const auto panels = [bar](bool squeezedOnly) {
+            QStringList texts;
+            for (QWidget* panel : bar->findChildren<QWidget*>()) {
+                auto* label = qobject_cast<QLabel*>(panel);
+                auto* button = qobject_cast<QToolButton*>(panel);
+                if (!panel->isVisible() || (!label && !button)) continue;
+                if (squeezedOnly && panel->width() >= panel->sizeHint().width()) continue;
+                texts << (label ? label->text() : button->text());
+            }
+            return texts;
+        };
+        QTRY_COMPARE(panels(true), QStringList());
+        // The line and column, the font and the word wrap are among them.
+        QCOMPARE(panels(false).mid(0, 3),
+                 QStringList({f.ToolCaption("sb", "tStatus"), f.ToolCaption("sb", "tFont"),
+                              f.ToolCaption("sb", "tWordWrap")}));
+        // A wider frame shows more of them again.
+        const int shown = int(panels(false).size());
+        f.resize(f.width() + 300, f.height());
+        QTRY_VERIFY(panels(false).size() > shown);
+        QTRY_COMPARE(panels(true), QStringList());
     }
 
     void toolboxStyleAndDockedWidth_data() {

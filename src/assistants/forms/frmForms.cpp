@@ -57,7 +57,7 @@ QStringList entries(const vb::ComboBox& combo) {
 
 frmForms::frmForms() : vb::Form(QStringLiteral("frmForms")) {
     SetCaption(QStringLiteral("Form Assistant"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(vb::vbFixedDialog);
     lblURL = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblURL"), 120, 120, 5415, 255);
     lblURL->SetCaption(QStringLiteral("Action (URL - Like a CGI, script or Email) "));
     txtURL = vb::MakeControl<vb::TextBox>(Client(), QStringLiteral("txtURL"), 120, 375, 5415, 315);
@@ -140,12 +140,15 @@ frmForms::frmForms() : vb::Form(QStringLiteral("frmForms")) {
     SetKeyPreview(true);
 }
 
+// The form's outer size: folded, the database part lies below its lower edge.
 void frmForms::MakeBasic() {
-    setFixedSize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2310));
+    SetWidth(5775);
+    SetHeight(2310);
 }
 
 void frmForms::Expandform() {
-    setFixedSize(vb::TwipsToPixels(5775), vb::TwipsToPixels(4020));
+    SetWidth(5775);
+    SetHeight(4020);
 }
 
 void frmForms::ClearConnectionProperties() {
