@@ -4,6 +4,7 @@
 #include "commands/AspMemberMenus.h"
 
 #include "base/Globals.h"
+#include "base/MemberCall.h"
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
 #include "platform/RichTextBox.h"
@@ -34,7 +35,7 @@ QList<QAction*> addArray(frmMain& f, QMenu* menu, const QString& array, const QS
     QList<QAction*> items;
     for (int i = 0; i < captions.size(); ++i)
         items << f.AddMenuItem(menu, array + QLatin1Char('(') + QString::number(i) + QLatin1Char(')'),
-                               captions[i], [&f, handler, i] { (f.*handler)(i); });
+                               captions[i], [&f, handler, i] { CallMember(f, handler, i); });
     return items;
 }
 

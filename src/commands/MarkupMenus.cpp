@@ -2,6 +2,7 @@
 // command bar.
 #include "commands/MarkupMenus.h"
 
+#include "base/MemberCall.h"
 #include "shell/frmMain.h"
 
 #include <QMenu>
@@ -21,7 +22,7 @@ void MarkupMenus::BuildMarkupMenus() {
     auto item = [&f](QMenu* menu, const char* name, const char* caption,
                      void (frmMain::*handler)() = nullptr) {
         std::function<void()> run;
-        if (handler) run = [&f, handler] { (f.*handler)(); };
+        if (handler) run = [&f, handler] { CallMember(f, handler); };
         return f.AddMenuItem(menu, QLatin1String(name), QString::fromUtf8(caption), run);
     };
 

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -98,10 +100,13 @@ public:
     }
 
     bool Open() {
+        // A name no folder can hold is refused before anything is fetched for it.
+        if (QFile::encodeName(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
+            m_error = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
+            return false;
+        }
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(m_target +
-                               QStringLiteral(".part-%1")
-                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            m_file.setFileName(partName());
             if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
             if (!QFile::exists(m_file.fileName())) // not a name taken: the folder refuses
                 break;
@@ -132,6 +137,17 @@ public:
     QString ErrorString() const { return m_error; }
 
 private:
+    // The target's name and a random suffix; a target whose name leaves no room for the suffix gets a
+    // part file named by the suffix alone.
+    QString partName() const {
+        const QString suffix =
+            QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QFileInfo target(m_target);
+        if (QFile::encodeName(target.fileName()).size() + suffix.size() > NAME_MAX)
+            return target.path() + QLatin1Char('/') + suffix;
+        return m_target + suffix;
+    }
+
     QString m_target;
     QFile m_file;
     QString m_error;

@@ -2,6 +2,7 @@
 // family that is built adds its lines here; the dispatcher itself never changes for it.
 #include "shell/CommandHandlers.h"
 
+#include "base/MemberCall.h"
 #include "commands/AspNetTools.h"
 
 #include "editor/frmEdit.h"
@@ -20,10 +21,10 @@ using CommandDispatch::Register;
 
 // A handler of the main frame, without or with the menu index.
 void main0(const QString& name, void (frmMain::*fn)()) {
-    Register(name, [fn](int) { (frmMain::instance().*fn)(); });
+    Register(name, [fn](int) { CallMember(frmMain::instance(), fn); });
 }
 void mainIndexed(const QString& name, void (frmMain::*fn)(int)) {
-    Register(name, [fn](int index) { (frmMain::instance().*fn)(index); });
+    Register(name, [fn](int index) { CallMember(frmMain::instance(), fn, index); });
 }
 
 } // namespace

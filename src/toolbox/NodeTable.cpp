@@ -1,5 +1,6 @@
 #include "toolbox/NodeTable.h"
 
+#include "base/MemberCall.h"
 #include "editor/frmEdit.h"
 #include "platform/Form.h"
 #include "platform/RichTextBox.h"
@@ -64,11 +65,11 @@ Action TextSelecting(const QString& text, const QString& part, vb::OleColor colo
 }
 
 Action Main(void (frmMain::*command)()) {
-    return [=](const vb::Node&) { (frmMain::instance().*command)(); };
+    return [=](const vb::Node&) { CallMember(frmMain::instance(), command); };
 }
 
 Action Window(void (frmEdit::*command)()) {
-    return [=](const vb::Node&) { (frmMain::instance().ActiveForm().*command)(); };
+    return [=](const vb::Node&) { CallMember(frmMain::instance().ActiveForm(), command); };
 }
 
 Action Do(std::function<void()> step) {

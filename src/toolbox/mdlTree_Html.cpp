@@ -1,6 +1,7 @@
 // The action of the tag tree's "HTML" root: tag-pair wraps, templates with the caret inside, plain
 // snippets, the page skeleton, document types at the top of the page, the frame's insert commands and
 // the markup assistants.
+#include "base/MemberCall.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "toolbox/HtmlSkeleton.h"
@@ -50,7 +51,7 @@ Action xhtml(const QString& kind, const QString& file) {
 // The frame's meta commands that end with the editor focused.
 Action mainThenFocus(void (frmMain::*command)()) {
     return Do([=] {
-        (frmMain::instance().*command)();
+        CallMember(frmMain::instance(), command);
         Writing::Editor().SetFocus();
     });
 }

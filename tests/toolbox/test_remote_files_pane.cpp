@@ -93,6 +93,11 @@ std::pair<frmEdit*, frmEdit*> remoteAndLocal() {
     return {remote, local};
 }
 
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
 bool idle(const frmRemoteFiles& p) {
     return p.FtP1->State() == FtpXCtl::stIdle;
 }
@@ -456,6 +461,98 @@ private slots:
         QVERIFY(!sent("RETR"));
         QVERIFY(!QFileInfo::exists(vb::TempFolder() + "/x.htm"));
         QVERIFY(!frmMain::instance().ActiveFormOrNull());
+        p.cmdDisConnect();
+        QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
+    }
+
+    // Names a server may really list. setup: "file:" and a name (a page made on the server under it),
+    // "link:" and a name (a link to a page outside the served folder) or "line:" and a listing line alone
+    // (no local disk holds such a name); name: the entry then listed and opened ("" for none). Whatever
+    // comes of it, nothing is written outside the temporary folder and no part file stays behind.
+    // outcome: "opened" (the copy in the temporary folder, in a window), "unlisted", or the status text of
+    // a download that stops with the reason.
+    void hostileNamesStayInsideTheTemporaryFolder_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("outcome");
+        const QString temp = vb::ProductTempFolder();
+        auto controlCharacters = [&](const QString& name) {
+            return "Async Error (3) Cannot download /" + name + " to " + temp + "/" + name +
+                   ": path contains control characters";
+        };
+        QTest::newRow("a link out of the site") << "link:link.htm"
+                                                << ""
+                                                << "unlisted";
+        QTest::newRow("a listed link up a folder")
+            << "line:lrwxrwxrwx 1 web users 9 Jan 14 10:22 up.htm -> ../x.htm"
+            << ""
+            << "unlisted";
+        for (const QString name : {"tab\there.htm", "bell\a\x1b[2J.htm", "\x01lead.htm"})
+            QTest::newRow(qPrintable("control characters " + name.toUtf8().toPercentEncoding()))
+                << "file:" + name << name << controlCharacters(name);
+        QTest::newRow("a delete character") << "file:del\x7f.htm"
+                                            << "del\x7f.htm"
+                                            << "opened";
+        // The listing's line ends at the carriage return: the entry is listed by the name before it.
+        QTest::newRow("a carriage return inside")
+            << "file:cr\rinside.htm"
+            << "cr"
+            << "Async Error (78) Cannot download /cr to " + temp + "/cr: 550 /cr is not retrievable.";
+        QTest::newRow("250 characters") << "file:" + QString(246, 'm') + ".htm" << QString(246, 'm') + ".htm"
+                                        << "opened";
+        const QString longName = QString(296, 'n') + ".htm";
+        QTest::newRow("300 characters")
+            << "line:-rw-r--r--   1 web  users  5 Jan 14 10:22 " + longName << longName
+            << "Async Error (23) Cannot write " + temp + "/" + longName + ": File name too long";
+    }
+    void hostileNamesStayInsideTheTemporaryFolder() {
+        QFETCH(QString, setup);
+        QFETCH(QString, name);
+        QFETCH(QString, outcome);
+        const QString outside = testenv::Root() + "/outside.htm";
+        testenv::WriteFile(outside, "<p>outside</p>");
+        const QString kind = setup.section(':', 0, 0);
+        const QString made = setup.section(':', 1);
+        testftp::ServerOptions options;
+        options.commandLog = m_log;
+        if (kind == "line") options.extraLines = {made};
+        FtpServer hostile(options, testenv::MakeFolder("hostile"));
+        QVERIFY2(hostile.Start(), qPrintable(hostile.Error()));
+        testenv::WriteFile(hostile.Path("index.htm"), "i");
+        if (kind == "file") QVERIFY(!testenv::WriteFile(hostile.Path(made), "<p>hostile</p>").isEmpty());
+        if (kind == "link") QVERIFY(QFile::link(outside, hostile.Path(made)));
+        const QString temp = vb::ProductTempFolder();
+        const QDir::Filters kAll = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        const QStringList inTemp = QDir(temp).entryList(kAll);
+        const QStringList besideTemp = QDir(vb::TempFolder()).entryList(kAll);
+        AddSite("Hostile", hostile.Port());
+        frmRemoteFiles& p = connected("Hostile", "/");
+        frmMain& main = frmMain::instance();
+        if (outcome == "unlisted") {
+            QCOMPARE(fileNames(p), QStringList{"index.htm"});
+        } else {
+            selectFile(p, name);
+            p.lstData_DblClick();
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return main.ActiveFormOrNull() || (idle(p) && p.txtStatus->Text().startsWith("Async"));
+                },
+                kWait));
+            if (outcome == "opened") {
+                QVERIFY2(main.ActiveFormOrNull(), qPrintable(p.txtStatus->Text()));
+                QCOMPARE(main.ActiveForm().Caption(), name);
+                QCOMPARE(main.ActiveForm().txtEdit->FileName, temp + "/" + name);
+                QCOMPARE(main.ActiveForm().txtEdit->Text(), QStringLiteral("<p>hostile</p>"));
+                QCOMPARE(QDir(temp).entryList(kAll), sorted(QStringList(inTemp) << name));
+            } else {
+                QCOMPARE(p.txtStatus->Text(), outcome);
+                QVERIFY(prompts().isEmpty());
+                QVERIFY(!main.ActiveFormOrNull());
+                QCOMPARE(QDir(temp).entryList(kAll), inTemp);
+            }
+        }
+        QCOMPARE(testenv::ReadFile(outside), QByteArray("<p>outside</p>"));
+        QCOMPARE(QDir(vb::TempFolder()).entryList(kAll), besideTemp);
         p.cmdDisConnect();
         QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
     }

@@ -4,6 +4,7 @@
 // functions; the frame's commands and the assistants the roots open.
 #include "assistants/markup/frmNumber.h"
 #include "base/Globals.h"
+#include "base/MemberCall.h"
 #include "editor/frmEdit.h"
 #include "platform/Menus.h"
 #include "platform/RichTextBox.h"
@@ -110,7 +111,7 @@ private slots:
             {"DoWithFunctionOnMouseOut", &frmMain::DoWithFunctionOnMouseOut},
         };
         frmEdit* byCommand = testenv::OpenEditor("x");
-        (frmMain::instance().*commands[command])();
+        CallMember(frmMain::instance(), commands[command]);
         const QString text = byCommand->txtEdit->Text();
         QVERIFY(text.size() > 1);
         frmEdit* byNode = testenv::OpenEditor("x");
