@@ -71,6 +71,8 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_SETSCROLLWIDTH, 1);
     sci(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
+    // The lines on screen keep their layouts: a keystroke lays out its own line again, not the page shown.
+    sci(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     sci(Sci::SCI_INDICSETSTYLE, 8, Sci::INDIC_TEXTFORE);
     sci(Sci::SCI_INDICSETFLAGS, 8, Sci::SC_INDICFLAG_VALUEBEFORE);
     // Scintilla's own keys that edit in ways this control does not (the editor's menus own those keys):
@@ -466,12 +468,13 @@ void RichTextBox::loadView(const QString& text) {
     sci(Sci::SCI_SETUNDOCOLLECTION, 0);
     sci(Sci::SCI_EMPTYUNDOBUFFER);
     sci(Sci::SCI_CLEARALL);
-    // Room for the whole text and some typing: a text that fills its room has the view move it (and its
-    // style bytes) to a room a fifth larger.
+    // Room for the whole text and a sixteenth more for edits (a Replace All that lengthens thousands of
+    // words): a text that fills its room has the view move it, and its style bytes, to a room a fifth
+    // larger.
     qsizetype bytes = 1;
     for (const QChar c : text)
         bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
-    sci(Sci::SCI_ALLOCATE, bytes + std::min<qsizetype>(bytes / 16, 64 * 1024));
+    sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
