@@ -73,10 +73,12 @@ void settle() {
         QCoreApplication::processEvents(); // the view lays out and paints what shows
 }
 
-// Paints the editor's view now: a window's paints wait for the platform's next frame, which the events
-// processed so far may not have reached, and what shows is only coloured once it is painted.
+// Paints what is due in the editor's window now, as the platform's next frame would: a window's paints
+// wait for that frame, which the events processed so far may not have reached, and what shows is only
+// coloured once it is painted.
 void paintNow(vb::RichTextBox& txt) {
-    txt.view()->viewport()->repaint();
+    QEvent due(QEvent::UpdateRequest);
+    QApplication::sendEvent(txt.window(), &due);
 }
 
 void prepareEnvironment(const QString& root) {
