@@ -73,6 +73,14 @@ void settle() {
         QCoreApplication::processEvents(); // the view lays out and paints what shows
 }
 
+// Paints what is due in the editor's window now, as the platform's next frame would: a window's paints
+// wait for that frame, which the events processed so far may not have reached, and what shows is only
+// coloured once it is painted.
+void paintNow(vb::RichTextBox& txt) {
+    QEvent due(QEvent::UpdateRequest);
+    QApplication::sendEvent(txt.window(), &due);
+}
+
 void prepareEnvironment(const QString& root) {
     // The program folder, settings and temporary files of this run only.
     for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
@@ -109,8 +117,9 @@ int childOpen(const QString& file, bool keystrokes) {
     t.start();
     frame.OpenTheFile(file, QFileInfo(file).fileName());
     settle();
-    const qint64 visibleMs = t.elapsed();
     vb::RichTextBox& txt = *frame.ActiveForm().txtEdit;
+    paintNow(txt);
+    const qint64 visibleMs = t.elapsed();
     while (txt.ColoursPending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const qint64 allMs = t.elapsed();
@@ -133,6 +142,7 @@ int childOpen(const QString& file, bool keystrokes) {
             k.start();
             typeKey(txt.view(), static_cast<char>('a' + i % 26));
             QCoreApplication::processEvents();
+            paintNow(txt);
             us.push_back(k.nsecsElapsed() / 1000);
         }
         std::sort(us.begin(), us.end());
@@ -145,11 +155,13 @@ int childOpen(const QString& file, bool keystrokes) {
         txt.SetSelStart(txt.Text().size());
         txt.ScrollToCaret();
         settle();
+        paintNow(txt);
         std::printf("to_end_ms %lld\n", static_cast<long long>(e.elapsed()));
         const qsizetype before = txt.Text().size();
         e.restart();
         typeKey(txt.view(), 'z');
         QCoreApplication::processEvents();
+        paintNow(txt);
         std::printf("end_keystroke_us %lld\nend_typed %d\n", static_cast<long long>(e.nsecsElapsed() / 1000),
                     txt.Text().size() == before + 1 ? 1 : 0);
     }

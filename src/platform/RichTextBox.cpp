@@ -71,6 +71,8 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_SETSCROLLWIDTH, 1);
     sci(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
+    // The lines on screen keep their layouts: a keystroke lays out its own line again, not the page shown.
+    sci(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     sci(Sci::SCI_INDICSETSTYLE, 8, Sci::INDIC_TEXTFORE);
     sci(Sci::SCI_INDICSETFLAGS, 8, Sci::SC_INDICFLAG_VALUEBEFORE);
     // Scintilla's own keys that edit in ways this control does not (the editor's menus own those keys):
@@ -462,10 +464,17 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
 void RichTextBox::loadView(const QString& text) {
     // The old text goes at once, the new one comes in one allocation, converted a piece at a time.
     ViewWrite write(*this);
+    m_standIns.clear();
     sci(Sci::SCI_SETUNDOCOLLECTION, 0);
     sci(Sci::SCI_EMPTYUNDOBUFFER);
     sci(Sci::SCI_CLEARALL);
-    sci(Sci::SCI_ALLOCATE, std::max<qsizetype>(text.size(), 1));
+    // Room for the whole text and a sixteenth more for edits (a Replace All that lengthens thousands of
+    // words): a text that fills its room has the view move it, and its style bytes, to a room a fifth
+    // larger.
+    qsizetype bytes = 1;
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
@@ -664,35 +673,99 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     }
     // Text being composed, and the view taking it back, are no steps of the history.
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) {
-        UndoEntry entry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true};
-        bool merged = false;
         if (inPlaceOfRemoval) {
             m_undo.back().inserted = inserted;
-            merged = true;
-        } else if (!m_undo.empty()) {
-            UndoEntry& last = m_undo.back();
-            const bool plainInsert =
-                entry.removed.isEmpty() && !inserted.isEmpty() && !inserted.contains(m_break.at(0));
-            if (last.typed && last.removed.isEmpty() && plainInsert &&
-                !last.inserted.contains(m_break.at(0)) && last.pos + last.inserted.size() == a &&
-                last.inserted.size() < 64) {
-                last.inserted += inserted;
-                merged = true;
-            }
+            m_redo.clear();
+        } else {
+            recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
         }
-        if (!merged) m_undo.push_back(std::move(entry));
-        m_redo.clear();
     }
     m_text.replace(a, b - a, inserted);
     textChanged(a);
     m_runs.Replace(a, b - a, inserted.size(), key);
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) resetPending();
     markStale(a);
-    if (!m_viewChanged) {
-        m_viewChanged = true;
-        // An edit outside the view's events (a timer of the view's own) is told all the same.
-        QTimer::singleShot(0, m_view, [this] { viewEventDone(); });
+    viewEdited();
+}
+
+void RichTextBox::recordTyped(UndoEntry entry) {
+    // Letters typed one after another are one step of the history, up to a line break or 64 of them.
+    if (!m_undo.empty()) {
+        UndoEntry& last = m_undo.back();
+        const bool plainInsert =
+            entry.removed.isEmpty() && !entry.inserted.isEmpty() && !entry.inserted.contains(m_break.at(0));
+        if (last.typed && last.removed.isEmpty() && plainInsert && !last.inserted.contains(m_break.at(0)) &&
+            last.pos + last.inserted.size() == entry.pos && last.inserted.size() < 64) {
+            last.inserted += entry.inserted;
+            m_redo.clear();
+            return;
+        }
     }
+    m_undo.push_back(std::move(entry));
+    m_redo.clear();
+}
+
+void RichTextBox::viewEdited() {
+    // Change is raised once the view's event is over, with the caret where the edit left it.
+    if (m_viewChanged) return;
+    m_viewChanged = true;
+    // An edit outside the view's events (a timer of the view's own) is told all the same.
+    QTimer::singleShot(0, m_view, [this] { viewEventDone(); });
+}
+
+bool RichTextBox::oneStreamSelection() const {
+    return sci(Sci::SCI_GETSELECTIONS) == 1 && !sci(Sci::SCI_SELECTIONISRECTANGLE) &&
+           !sci(Sci::SCI_GETOVERTYPE);
+}
+
+bool RichTextBox::typeInView(const QString& text) {
+    if (!oneStreamSelection()) return false;
+    const qsizetype a = SelStart();
+    writeTyped(a, a + SelLength(), text);
+    return true;
+}
+
+bool RichTextBox::deleteInView(bool back) {
+    if (!oneStreamSelection()) return false;
+    qsizetype a = SelStart(), b = a + SelLength();
+    if (a == b) {
+        // One character: a CR LF pair and a surrogate pair go as a whole.
+        auto oneCharacter = [this](qsizetype p) { // m_text[p] and m_text[p + 1]
+            return p >= 0 && p + 1 < m_text.size() &&
+                   ((m_text[p] == QLatin1Char('\r') && m_text[p + 1] == QLatin1Char('\n')) ||
+                    (m_text[p].isHighSurrogate() && m_text[p + 1].isLowSurrogate()));
+        };
+        if (back) {
+            if (a == 0) return true;
+            a -= oneCharacter(a - 2) ? 2 : 1;
+        } else {
+            if (b == m_text.size()) return true;
+            b += oneCharacter(b) ? 2 : 1;
+        }
+    }
+    writeTyped(a, b, QString());
+    return true;
+}
+
+void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) {
+    // What the view's own edit would have done, as onViewModified follows it: the selection's format (or
+    // the one before the caret), one step of the history with the letters typed before it.
+    const int key = keyForWrite(a, b);
+    recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
+    const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
+    m_text.replace(a, b - a, inserted);
+    textChanged(a);
+    m_runs.Replace(a, b - a, inserted.size(), key);
+    resetPending();
+    {
+        ViewWrite write(*this);
+        replaceInView(va, vb, inserted.toUtf8());
+        const qsizetype caret = ToView(a + inserted.size());
+        setViewSelection(caret, caret);
+        sci(Sci::SCI_CHOOSECARETX); // Up and Down keep to where typing left the caret
+    }
+    markStale(a);
+    viewEdited();
 }
 
 void RichTextBox::beginInputMethod(bool composing) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -255,6 +256,15 @@ private:
     void repairLineIndex();
     QString inDocumentStyle(const QString& text) const;
     void onViewModified(int pos, int type, const char* text, int length);
+    // Keys typed in the view (text, a line break, Backspace, Delete) are written through the model, with
+    // the view's change notices off: each notice costs the view time in step with the page. False when the
+    // view places the key itself (several or rectangular selections, overtype).
+    bool typeInView(const QString& text);
+    bool deleteInView(bool back);
+    bool oneStreamSelection() const;
+    void writeTyped(qsizetype a, qsizetype b, const QString& inserted);
+    void recordTyped(UndoEntry entry);
+    void viewEdited();
     void viewEventDone();
     void beginInputMethod(bool composing);
     void endInputMethod(bool composing);
@@ -266,7 +276,12 @@ private:
     int styleOf(int key);
     void configureStyle(int style, const CharFmt& f);
     void styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
+    void styleRange(qsizetype viewFrom, qsizetype viewTo);
     void onStyleNeeded(qsizetype viewTo);
+    std::pair<qsizetype, qsizetype> shownRange() const;
+    void styleStandIns(qsizetype viewFrom, qsizetype viewTo);
+    void ensureStyled(qsizetype viewFrom, qsizetype viewTo);
+    void styleShown();
     void markStale(qsizetype modelFrom);
     void repaintView();
 
@@ -281,6 +296,9 @@ private:
     std::vector<int> m_keyStyle;
     std::vector<bool> m_keyByIndicator;
     int m_stylesUsed = 1; // style 0 is plain text
+    // Stretches of the view (ascending, all before where its styling stands) whose lines have not shown
+    // since the view passed them: they keep the styles they had until they show.
+    std::vector<std::pair<qsizetype, qsizetype>> m_standIns;
     QTimer* m_indexTimer = nullptr;
     mutable std::unique_ptr<QTextDocument> m_formattedCopy;
     RichTextView* m_view;

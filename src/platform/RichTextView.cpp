@@ -5,6 +5,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -27,9 +28,18 @@ constexpr int kStyles = 248;
 constexpr int kColourStyles = 200;
 // Styles are handed to the view a piece at a time: no buffer as long as a whole page.
 constexpr qsizetype kStylePiece = 256 * 1024;
+// Past this many bytes between where the view's styling stands and where it is asked to go, only what
+// shows is styled at once.
+constexpr qsizetype kStyleAtOnce = 256 * 1024;
 
 int styleId(int n) {
     return n < Sci::STYLE_DEFAULT ? n : n + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
+}
+
+// A key that types its text: printable, with no command modifier.
+bool typesText(const QKeyEvent* e) {
+    return !e->text().isEmpty() && e->text().at(0).isPrint() &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 long rgb(const QColor& c) {
@@ -60,6 +70,26 @@ qsizetype utf8Length(const QString& text, qsizetype from, qsizetype to) {
 
 // ---------------------------------------------------------------- the view
 
+namespace {
+// The view's accessible: the editing component's own turns the caret into a character offset by walking
+// the page from its start, on every repaint once it exists (the first accessibility event about the view
+// makes it); a plain editable-text widget does not.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("QsciScintillaBase")) return nullptr;
+    auto* view = dynamic_cast<RichTextView*>(object);
+    return view ? new QAccessibleWidget(view, QAccessible::EditableText) : nullptr;
+}
+} // namespace
+
+RichTextView::RichTextView() {
+    // Asked before the component's own factory, which its first instance has installed by now.
+    static const bool installed = [] {
+        QAccessible::installFactory(plainAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
 bool RichTextView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride && m_owner) {
         // The editing keys are the view's, not a menu's, as in any text editor.
@@ -82,9 +112,7 @@ bool RichTextView::event(QEvent* e) {
                                                             QKeySequence::SelectEndOfDocument,
                                                             QKeySequence::DeleteStartOfWord,
                                                             QKeySequence::DeleteEndOfWord};
-        const bool typed = !ke->text().isEmpty() && ke->text().at(0).isPrint() &&
-                           !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (typed ||
+        if (typesText(ke) ||
             std::any_of(std::begin(editing), std::end(editing), [ke](auto k) { return ke->matches(k); })) {
             ke->accept();
             return true;
@@ -96,6 +124,7 @@ bool RichTextView::event(QEvent* e) {
 }
 
 bool RichTextView::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Paint && m_owner) m_owner->styleShown();
     const bool done = QsciScintillaBase::viewportEvent(e);
     if (m_owner) m_owner->viewEventDone();
     return done;
@@ -118,6 +147,14 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
     if (locked) return QsciScintillaBase::keyPressEvent(e);
     if (e == QKeySequence::Cut) return m_owner->Cut();
     if (e == QKeySequence::Paste) return m_owner->Paste();
+    // Typing, Enter, Backspace and Delete go through the box, as its own writes do.
+    const bool plain = mods == Qt::NoModifier || shiftOnly;
+    const int key = e->key();
+    if (typesText(e) && m_owner->typeInView(e->text())) return;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_owner->typeInView(m_owner->LineBreak()))
+        return;
+    if (plain && key == Qt::Key_Backspace && m_owner->deleteInView(true)) return;
+    if (mods == Qt::NoModifier && key == Qt::Key_Delete && m_owner->deleteInView(false)) return;
     QsciScintillaBase::keyPressEvent(e);
 }
 
@@ -260,14 +297,8 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
     }
 }
 
-void RichTextBox::onStyleNeeded(qsizetype viewTo) {
-    // The view is about to show text up to viewTo: what it has not styled since the last change, from the
-    // start of that line, takes the model's formats.
-    if (!m_view || m_syncing) return;
-    const long endStyled = sci(Sci::SCI_GETENDSTYLED);
-    qsizetype from = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, endStyled));
-    viewTo = std::min<qsizetype>(viewTo, sci(Sci::SCI_GETLENGTH));
-    if (from >= viewTo) return;
+void RichTextBox::styleRange(qsizetype from, qsizetype viewTo) {
+    // The model's formats over the view's [from, viewTo); the view's styling stands at viewTo after it.
     qsizetype modelFrom = ToModel(from);
     const qsizetype modelTo = std::min(ToModel(viewTo), m_text.size());
     while (modelFrom < modelTo) {
@@ -279,6 +310,74 @@ void RichTextBox::onStyleNeeded(qsizetype viewTo) {
     }
 }
 
+std::pair<qsizetype, qsizetype> RichTextBox::shownRange() const {
+    // The view positions of the lines on screen, from the start of the first to the end of the last.
+    const long first = sci(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long lastLine = sci(Sci::SCI_DOCLINEFROMVISIBLE, first + sci(Sci::SCI_LINESONSCREEN) + 1);
+    return {sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_DOCLINEFROMVISIBLE, first)),
+            sci(Sci::SCI_GETLINEENDPOSITION, lastLine)};
+}
+
+void RichTextBox::onStyleNeeded(qsizetype viewTo) {
+    // The view is about to show or measure text up to viewTo: what it has not styled since the last
+    // change, from the start of that line, takes the model's formats. A long way down the page, only the
+    // lines on screen and the line asked for take them now; the lines between are stand-ins, given their
+    // formats when they show (a page opened and its end selected is not styled whole).
+    if (!m_view || m_syncing) return;
+    const long endStyled = sci(Sci::SCI_GETENDSTYLED);
+    const qsizetype from = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, endStyled));
+    viewTo = std::min<qsizetype>(viewTo, sci(Sci::SCI_GETLENGTH));
+    if (from >= viewTo) return;
+    if (viewTo - from <= kStyleAtOnce) return styleRange(from, viewTo);
+    const auto [shownFrom, shownTo] = shownRange();
+    const qsizetype lineFrom = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, viewTo));
+    std::vector<std::pair<qsizetype, qsizetype>> now;
+    if (shownFrom < viewTo && shownTo > from)
+        now.emplace_back(std::max(from, shownFrom), std::min(viewTo, shownTo));
+    now.emplace_back(std::max(from, lineFrom), viewTo);
+    std::sort(now.begin(), now.end());
+    qsizetype at = from;
+    for (auto [a, b] : now) {
+        a = std::max(a, at);
+        if (a >= b) continue;
+        if (a > at) m_standIns.emplace_back(at, a);
+        styleRange(a, b); // the view's styling passes the stand-ins before a
+        at = b;
+    }
+}
+
+void RichTextBox::styleStandIns(qsizetype viewFrom, qsizetype viewTo) {
+    // The stand-ins over [viewFrom, viewTo) take the model's formats; where the view's styling stands
+    // does not move.
+    if (m_standIns.empty() || viewFrom >= viewTo) return;
+    const long endStyled = sci(Sci::SCI_GETENDSTYLED);
+    std::vector<std::pair<qsizetype, qsizetype>> left;
+    for (const auto& [a, b] : m_standIns) {
+        const qsizetype s = std::max(a, viewFrom), e = std::min(b, viewTo);
+        if (s >= e) {
+            left.emplace_back(a, b);
+            continue;
+        }
+        if (a < s) left.emplace_back(a, s);
+        styleRange(s, e);
+        if (e < b) left.emplace_back(e, b);
+    }
+    m_standIns = std::move(left);
+    sci(Sci::SCI_STARTSTYLING, endStyled, 0);
+}
+
+void RichTextBox::ensureStyled(qsizetype viewFrom, qsizetype viewTo) {
+    onStyleNeeded(viewTo);
+    styleStandIns(viewFrom, viewTo);
+}
+
+void RichTextBox::styleShown() {
+    // Before the view paints: stand-ins that have come on screen take their formats.
+    if (m_standIns.empty() || m_syncing) return;
+    const auto [a, b] = shownRange();
+    styleStandIns(a, b);
+}
+
 void RichTextBox::markStale(qsizetype modelFrom) {
     // The view styles again from the line of modelFrom on, as the lines show. Styles for formats that are
     // new are made now, not while the view paints.
@@ -287,6 +386,9 @@ void RichTextBox::markStale(qsizetype modelFrom) {
     const qsizetype lineStart =
         sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(modelFrom)));
     if (lineStart < sci(Sci::SCI_GETENDSTYLED)) sci(Sci::SCI_STARTSTYLING, lineStart, 0);
+    while (!m_standIns.empty() && m_standIns.back().first >= lineStart)
+        m_standIns.pop_back();
+    if (!m_standIns.empty()) m_standIns.back().second = std::min(m_standIns.back().second, lineStart);
 }
 
 void RichTextBox::repaintView() {
@@ -415,7 +517,8 @@ QPoint RichTextBox::PosFromChar(qsizetype pos) const {
     // The line gets its formats first: a bold or larger run moves what follows it.
     const qsizetype v = ToView(pos);
     auto* self = const_cast<RichTextBox*>(this);
-    self->onStyleNeeded(sci(Sci::SCI_GETLINEENDPOSITION, sci(Sci::SCI_LINEFROMPOSITION, v)));
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, v);
+    self->ensureStyled(sci(Sci::SCI_POSITIONFROMLINE, line), sci(Sci::SCI_GETLINEENDPOSITION, line));
     const QPoint p(int(sci(Sci::SCI_POINTXFROMPOSITION, 0, v)), int(sci(Sci::SCI_POINTYFROMPOSITION, 0, v)));
     return m_view->viewport()->mapTo(this, p);
 }

@@ -11,7 +11,7 @@ class RichTextBox;
 
 class RichTextView : public QsciScintillaBase {
 public:
-    RichTextView() = default;
+    RichTextView();
     // From now on the view tells the box of its events; nullptr: no more.
     void attach(RichTextBox* owner) { m_owner = owner; }
 

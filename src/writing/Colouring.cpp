@@ -39,31 +39,43 @@ const PrefixRow kPrefixRows[] = {
     {{"<SCRIPT", "<EDITIT", "</EDITIT", "</SCRIPT"}, 10},
 };
 
-// Runs of over laid on runs of under: where both colour a character, over wins. Both are ascending and
-// without overlaps among themselves; so is the result.
-std::vector<ColorRun> overlay(const std::vector<ColorRun>& under, const std::vector<ColorRun>& over) {
-    std::vector<ColorRun> out;
-    out.reserve(under.size() + over.size());
-    size_t i = 0;
-    qsizetype decided = 0; // everything before this position has its run in out
-    auto underUpTo = [&](qsizetype end) {
-        while (i < under.size() && under[i].start + under[i].length <= decided)
-            ++i;
-        for (size_t k = i; k < under.size() && under[k].start < end; ++k) {
-            const qsizetype s = std::max(under[k].start, decided);
-            const qsizetype e = std::min(under[k].start + under[k].length, end);
-            if (s < e) out.push_back({s, e - s, under[k].color, under[k].bold});
-        }
-        decided = std::max(decided, end);
-    };
-    for (const ColorRun& o : over) {
-        underUpTo(o.start);
-        out.push_back(o);
-        decided = o.start + o.length;
+// Runs laid over the runs of under as they come (ascending, without overlaps among themselves): where both
+// colour a character, the later wins. The result ascends without overlaps too. No list of the runs laid
+// over is kept: on a large page it would be as long as the result.
+class Overlay {
+public:
+    // overCount: at most how many runs will be laid over (the result is made room for once).
+    Overlay(const std::vector<ColorRun>& under, size_t overCount) : m_under(under) {
+        // Each run laid over may part one run of under in two.
+        m_out.reserve(under.size() + 2 * overCount + 1);
     }
-    underUpTo(std::numeric_limits<qsizetype>::max());
-    return out;
-}
+    void add(const ColorRun& o) {
+        underUpTo(o.start);
+        m_out.push_back(o);
+        m_decided = o.start + o.length;
+    }
+    std::vector<ColorRun> finish() {
+        underUpTo(std::numeric_limits<qsizetype>::max());
+        return std::move(m_out);
+    }
+
+private:
+    void underUpTo(qsizetype end) {
+        while (m_i < m_under.size() && m_under[m_i].start + m_under[m_i].length <= m_decided)
+            ++m_i;
+        for (size_t k = m_i; k < m_under.size() && m_under[k].start < end; ++k) {
+            const qsizetype s = std::max(m_under[k].start, m_decided);
+            const qsizetype e = std::min(m_under[k].start + m_under[k].length, end);
+            if (s < e) m_out.push_back({s, e - s, m_under[k].color, m_under[k].bold});
+        }
+        m_decided = std::max(m_decided, end);
+    }
+
+    const std::vector<ColorRun>& m_under;
+    std::vector<ColorRun> m_out;
+    size_t m_i = 0;
+    qsizetype m_decided = 0; // everything before this position has its run in m_out
+};
 
 } // namespace
 
@@ -155,15 +167,14 @@ Result ColourRuns(const QString& text) {
     Result result;
     const ScriptBlocks blocks = ServerScriptRuns(text);
     result.unclosedScriptAt = blocks.unclosedAt;
-    std::vector<ColorRun> tags;
-    tags.reserve(text.count(QLatin1Char('<')));
+    Overlay runs(blocks.runs, size_t(text.count(QLatin1Char('<'))));
     TagSpans::ForEach(text, [&](qsizetype a, qsizetype b) {
         result.lastSpanStart = a;
         result.lastSpanLength = b - a + 1;
         if (std::optional<int> entry = TagEntry(QStringView(text).mid(a, b - a + 1)))
-            tags.push_back(RunForEntry(a, b - a + 1, *entry));
+            runs.add(RunForEntry(a, b - a + 1, *entry));
     });
-    result.runs = overlay(blocks.runs, tags);
+    result.runs = runs.finish();
     return result;
 }
 

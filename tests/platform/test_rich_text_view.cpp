@@ -393,6 +393,46 @@ private slots:
         QCOMPARE(box->ColorAt(15000 * line.size() + 5), OleColor(0x0000FF));
     }
 
+    void linesPassedOverShowTheirColoursWhenTheyShow() {
+        // The end of a large coloured page shown first: the lines passed over are not styled on the way,
+        // yet each shows its colours once scrolled to, and the view answers for them before that.
+        const QString line = QStringLiteral("<b>WWWW</b> plain words here\r\n");
+        const int lines = 40000;
+        box->SetText(line.repeated(lines));
+        std::vector<RichTextBox::ColorRun> runs;
+        for (int k = 0; k < lines; ++k)
+            runs.push_back({qsizetype(k) * line.size(), 11, k % 2 ? 0x0000FF : 0x00FF00, k % 2 == 1});
+        box->ApplyColorRuns(runs, true);
+        box->SetSelStart(box->Text().size());
+        box->ScrollToCaret();
+        QApplication::processEvents();
+        const auto shows = [&](int at, bool wantRed) {
+            box->SetSelStart(qsizetype(at) * line.size());
+            box->ScrollToCaret();
+            QApplication::processEvents();
+            const QImage img = box->view()->viewport()->grab().toImage();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (wantRed ? (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                                : (c.green() > 200 && c.red() < 60 && c.blue() < 60))
+                        return true;
+                }
+            return false;
+        };
+        QCOMPARE(testenv::ViewColorAt(*box, qsizetype(5001) * line.size() + 5), OleColor(0x0000FF));
+        QCOMPARE(testenv::ViewColorAt(*box, qsizetype(5002) * line.size() + 5), OleColor(0x00FF00));
+        QVERIFY(shows(20000, true));
+        QVERIFY(shows(20000, false));
+        QVERIFY(shows(100, true));
+        // An edit above the lines passed over leaves them to be styled again as they show.
+        box->SetSelStart(0);
+        QTest::keyClicks(view(), "x");
+        QCOMPARE(box->ColorAt(qsizetype(30001) * line.size() + 6), OleColor(0x0000FF));
+        QVERIFY(shows(30000, true));
+        QCOMPARE(testenv::ViewColorAt(*box, qsizetype(30001) * line.size() + 6), OleColor(0x0000FF));
+    }
+
     void aPageCanHoldAnyNumberOfColours() {
         // More colours than the view has styles: each character its own colour, some bold.
         const int count = 1000;
