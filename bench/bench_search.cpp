@@ -2,8 +2,10 @@
 // files in nested folders (mostly 1-64 KB of text, CR LF and LF lines, some binary, a tenth holding the
 // text). Search only is timed against "grep -rFc" (with -i for ignore case), replace against
 // "grep -rlZF A DIR | xargs -0 sed -i 's/A/B/g'" on fresh copies of the tree; the two replaced copies
-// must come out byte for byte the same. Searches are timed five times each, in turns with the tools, and
-// the medians compared; replaces best of three. Goal: each ratio at most 1.5.
+// must come out byte for byte the same. Each run of ours is a fresh process (this program started again
+// with --child), timed whole as the tools are; searches and replaces are timed five times each, in turns
+// with the tools, and the medians compared (the run's own time inside its process is shown beside).
+// Goal: each ratio at most 1.5.
 //
 //   bench_search [files]     (default 20000; the tree lives in a temporary folder removed at the end)
 //   bench_search --tree DIR  (a copy of DIR, say /usr/share/doc, searched through every file for "License",
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -157,8 +160,9 @@ double shell(const QString& command) {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hits = nullptr,
-            const QByteArray& find = kFind, const QString& extension = QStringLiteral(".asp")) {
+// One run inside this process: its seconds, and its hits.
+double runHere(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hits, const QByteArray& find,
+               const QString& extension) {
     SearchRun run;
     run.ui.MsgBox = [](const QString& prompt, int, const QString&) {
         // The confirmation, and the warning on searching every file, are answered Yes; the closing
@@ -191,24 +195,69 @@ double ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hit
     return seconds;
 }
 
+// The child's side: one run, its seconds and hits on standard output.
+int child(const QStringList& args) {
+    if (args.size() != 5) return 2;
+    qint64 hits = 0;
+    const double seconds = runHere(args[0], args[1] == QLatin1String("1"), args[2] == QLatin1String("1"),
+                                   &hits, args[3].toLatin1(), args[4]);
+    std::printf("%.6f %lld\n", seconds, static_cast<long long>(hits));
+    return 0;
+}
+
+struct Timing {
+    double whole = 0;  // the fresh process, start to end
+    double inside = 0; // the run inside it
+};
+
+// One run of ours as a fresh process, timed whole.
+Timing ours(const QString& folder, bool searchOnly, bool ignoreCase, qint64* hits = nullptr,
+            const QByteArray& find = kFind, const QString& extension = QStringLiteral(".asp")) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child"), folder, searchOnly ? QStringLiteral("1") : QStringLiteral("0"),
+             ignoreCase ? QStringLiteral("1") : QStringLiteral("0"), QString::fromLatin1(find), extension});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "the search run failed: %s\n", p.readAllStandardError().constData());
+        std::exit(1);
+    }
+    Timing timing;
+    timing.whole = double(t.nsecsElapsed()) / 1e9;
+    const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
+    timing.inside = out.value(0).toDouble();
+    if (hits) *hits = out.value(1).toLongLong();
+    return timing;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-void report(const char* what, double mine, double theirs) {
-    std::printf("%-32s ours %7.3f s   tools %7.3f s   ratio %5.2f  %s\n", what, mine, theirs, mine / theirs,
-                mine / theirs <= 1.5 ? "(goal met)" : "(ABOVE GOAL 1.5)");
+void report(const char* what, double mine, double theirs, double inside) {
+    std::printf(
+        "%-32s ours %7.3f s   tools %7.3f s   ratio %5.2f  %s   (the run inside its process %.3f s)\n", what,
+        mine, theirs, mine / theirs, mine / theirs <= 1.5 ? "(goal met)" : "(ABOVE GOAL 1.5)", inside);
 }
 
-// Each side five times, taking turns (the machine is shared), and the medians side by side.
-template <class Ours, class Tools> void compare(const char* what, Ours mine, Tools theirs) {
-    std::vector<double> a, b;
-    for (int i = 0; i < 5; ++i) {
-        a.push_back(mine());
+constexpr int kRuns = 5;
+
+// Each side kRuns times, taking turns (the machine is shared), before each pair prepare(); the medians
+// side by side.
+template <class Ours, class Tools>
+void compare(
+    const char* what, Ours mine, Tools theirs, const std::function<void()>& prepare = [] {}) {
+    std::vector<double> a, b, in;
+    for (int i = 0; i < kRuns; ++i) {
+        prepare();
+        const Timing t = mine();
+        a.push_back(t.whole);
+        in.push_back(t.inside);
         b.push_back(theirs());
     }
-    report(what, median(a), median(b));
+    report(what, median(a), median(b), median(in));
 }
 
 QString quoted(const QString& path) {
@@ -240,6 +289,7 @@ int searchCopy(const QString& source, const QString& tree) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     vb::Dialogs::SetScripted(true);
+    if (argc > 1 && QByteArray(argv[1]) == "--child") return child(app.arguments().mid(2));
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/webrix-bench-search-XXXXXX"));
     if (!dir.isValid()) return 1;
@@ -270,23 +320,26 @@ int main(int argc, char** argv) {
         "search only, ignore case", [&] { return ours(tree, true, true); },
         [&] { return shell(grep.arg(QStringLiteral("i"))); });
 
-    double mine = 1e9, theirs = 1e9;
     bool same = true;
-    for (int i = 0; i < 3; ++i) {
-        const QString a = dir.path() + QStringLiteral("/ours"), b = dir.path() + QStringLiteral("/tools");
+    const QString a = dir.path() + QStringLiteral("/ours"), b = dir.path() + QStringLiteral("/tools");
+    const auto freshCopies = [&] {
         QDir(a).removeRecursively();
         QDir(b).removeRecursively();
         shell(QStringLiteral("cp -a %1 %2 && cp -a %1 %3").arg(quoted(tree), quoted(a), quoted(b)));
-        mine = std::min(mine, ours(a, false, false));
-        theirs = std::min(
-            theirs, shell(QStringLiteral("grep -rlZF %1 %2 | xargs -0 sed -i 's/%1/%3/g'")
-                              .arg(QString::fromLatin1(kFind), quoted(b), QString::fromLatin1(kReplace))));
-        QProcess diff;
-        diff.start(QStringLiteral("diff"), {QStringLiteral("-rq"), a, b});
-        diff.waitForFinished(-1);
-        same = same && diff.exitCode() == 0;
-    }
-    report("replace (fresh copies)", mine, theirs);
+    };
+    compare(
+        "replace (fresh copies)", [&] { return ours(a, false, false); },
+        [&] {
+            const double seconds =
+                shell(QStringLiteral("grep -rlZF %1 %2 | xargs -0 sed -i 's/%1/%3/g'")
+                          .arg(QString::fromLatin1(kFind), quoted(b), QString::fromLatin1(kReplace)));
+            QProcess diff;
+            diff.start(QStringLiteral("diff"), {QStringLiteral("-rq"), a, b});
+            diff.waitForFinished(-1);
+            same = same && diff.exitCode() == 0;
+            return seconds;
+        },
+        freshCopies);
     std::printf("%-32s replaced trees %s\n", "", same ? "identical" : "DIFFER");
     return same ? 0 : 1;
 }

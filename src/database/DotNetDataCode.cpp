@@ -161,10 +161,7 @@ CodeFrame CodeFrameAt(const QString& page, qsizetype caret) {
         return {place.at, breakIf(place.breakFirst) + pageLoad, QStringLiteral("End Sub") + kCrLf};
     }
     const qsizetype head = PagePlaces::NextTag(page, QStringLiteral("</head"));
-    const PagePlaces::Place place =
-        head >= 0 ? PagePlaces::LineBefore(page, head)
-                  : PagePlaces::Place{page.size(),
-                                      !page.isEmpty() && !page.endsWith(u'\n') && !page.endsWith(u'\r')};
+    const PagePlaces::Place place = PagePlaces::LineBefore(page, head >= 0 ? head : page.size());
     return {place.at, breakIf(place.breakFirst) + ServerScriptTag() + kCrLf + pageLoad,
             QStringLiteral("End Sub") + kCrLf + QStringLiteral("</script>") + kCrLf};
 }
