@@ -18,9 +18,7 @@ namespace {
 // The keys of one fill: a documented key that the tree or this fill already holds gets a suffix.
 class KeyMaker {
 public:
-    explicit KeyMaker(const vb::TreeView& tree, qsizetype expected = 0) : m_tree(tree) {
-        m_taken.reserve(expected);
-    }
+    explicit KeyMaker(const vb::TreeView& tree) : m_tree(tree) {}
     QString operator()(const QString& key) {
         if (claim(key)) return key;
         for (int n = 2;; ++n) {
@@ -29,6 +27,8 @@ public:
         }
     }
     QString operator()(const QStringList& parts) { return (*this)(Join(parts)); }
+    // The keys made so far are in the tree now, which keeps them taken.
+    void Added() { m_taken.clear(); }
 
 private:
     // Whether key was free, in the tree and in this fill; it is taken from now on either way.
@@ -41,29 +41,27 @@ private:
     QSet<QString> m_taken;
 };
 
-// Adds each table under parent with its fields, in one step. A field's key is its table's key parts
-// (with "fld" for "tbl") followed by the field's name.
+// Adds each table under parent with its fields, a table at a time: the nodes handed to the tree are
+// made again in the same place for each table rather than held all at once, which in a fresh process
+// is memory the system has to hand over page by page. A field's key is its table's key parts (with
+// "fld" for "tbl") followed by the field's name.
 void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
                const std::function<QStringList(const mdlCatalogue::TableInfo&)>& tableKey) {
-    qsizetype count = tables.size();
-    for (const mdlCatalogue::TableInfo& t : tables)
-        count += t.fields.size();
-    KeyMaker key(tree, count);
+    KeyMaker key(tree);
     const vb::NodeImage table("table"), page("page");
-    QList<vb::NewNode> tableNodes;
-    tableNodes.reserve(tables.size());
+    QList<vb::NewNode> one;
     for (const mdlCatalogue::TableInfo& t : tables) {
         QStringList parts = tableKey(t);
-        vb::NewNode& node = tableNodes.emplaceBack(key(Join(parts)), t.name, table);
+        one.clear();
+        vb::NewNode& node = one.emplaceBack(key(Join(parts)), t.name, table);
         parts.first() = QStringLiteral("fld");
         const QString fieldPrefix = Join(parts) + QLatin1Char('.');
         node.children.reserve(size_t(t.fields.size()));
         for (const mdlCatalogue::FieldInfo& f : t.fields)
             node.children.emplace_back(key(fieldPrefix + f.name), f.name, page);
+        tree.Nodes.AddChildren(parent, one).first().SetTag(t.owner);
+        key.Added();
     }
-    QList<vb::Node> added = tree.Nodes.AddChildren(parent, tableNodes);
-    for (qsizetype i = 0; i < added.size(); ++i)
-        added[i].SetTag(tables[i].owner);
 }
 
 } // namespace

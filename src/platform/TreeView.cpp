@@ -9,17 +9,22 @@
 
 namespace vb {
 
+// A node's record. Records are the tree: the Qt items mirror them for the nodes whose parent's
+// children have been shown (every root's, and those of every node opened once).
 struct TreeNodeData {
     TreeView* tree = nullptr;
-    QTreeWidgetItem* item = nullptr; // null once the node is removed
+    TreeNodeData* parent = nullptr;  // the tree's holder of the roots for a root
+    QTreeWidgetItem* item = nullptr; // null until shown
+    QList<TreeNodeData*> children;
     QString key;
-    QVariant tag;
-    NodeImage image;
-    NodeImage selectedImage;
-    QString text; // shown in column 0
-    QIcon icon;   // the picture shown now: image, or selectedImage while selected
-    bool sorted = false;
+    QString text;
+    std::unique_ptr<QVariant> tag; // few nodes have one
+    int image = 0;                 // in the tree's table of pictures
+    int selectedImage = 0;
     int index = 0; // 0-based place in the tree's list, valid while the list is not dirty
+    bool sorted = false;
+    bool removed = false;
+    bool childItems = false; // the children have their items
 };
 
 namespace {
@@ -28,18 +33,18 @@ bool textLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
-// The item behind every node: it holds the node's data, and sorts by text with case ignored. Its text
-// and picture live in the node's data rather than in the item's own role table, which would cost a few
-// allocations a node in a fill of thousands.
+// The item behind a shown node: its text lives in the node's record rather than in the item's own role
+// table, which would cost a few allocations a node in a fill of thousands. It sorts by text, case
+// ignored.
 class TreeViewItem : public QTreeWidgetItem {
 public:
-    explicit TreeViewItem(std::shared_ptr<TreeNodeData> data) : node(std::move(data)) {}
+    explicit TreeViewItem(TreeNodeData* data) : node(data) {}
     ~TreeViewItem() override { node->item = nullptr; }
     bool operator<(const QTreeWidgetItem& other) const override { return textLess(text(0), other.text(0)); }
     QVariant data(int column, int role) const override {
         if (column == 0) {
             if (role == Qt::DisplayRole || role == Qt::EditRole) return node->text;
-            if (role == Qt::DecorationRole) return node->icon.isNull() ? QVariant() : QVariant(node->icon);
+            if (role == Qt::DecorationRole) return icon.isNull() ? QVariant() : QVariant(icon);
         }
         return QTreeWidgetItem::data(column, role);
     }
@@ -49,17 +54,24 @@ public:
             node->text = value.toString();
             emitDataChanged();
         } else if (column == 0 && role == Qt::DecorationRole) {
-            node->icon = value.value<QIcon>();
+            icon = value.value<QIcon>();
             emitDataChanged();
         } else {
             QTreeWidgetItem::setData(column, role, value);
         }
     }
-    std::shared_ptr<TreeNodeData> node;
+    TreeNodeData* node;
+    QIcon icon; // the picture shown now: the node's image, or its selected image while selected
 };
 
-TreeViewItem* itemOf(QTreeWidgetItem* item) {
-    return static_cast<TreeViewItem*>(item);
+TreeNodeData& recordOf(QTreeWidgetItem* item) {
+    return *static_cast<TreeViewItem*>(item)->node;
+}
+
+// Room for more entries, grown as appending grows it, so that many small additions stay linear.
+template <class Container> void makeRoom(Container& c, qsizetype more) {
+    const qsizetype need = c.size() + more;
+    if (need > c.capacity()) c.reserve(std::max(need, c.size() * 2));
 }
 
 QString imageText(const NodeImage& image) {
@@ -72,12 +84,12 @@ QString imageText(const NodeImage& image) {
 // ---- Node
 
 bool Node::Removed() const {
-    return d && !d->item;
+    return d && d->removed;
 }
 
 TreeNodeData& Node::live() const {
     if (!d) Raise(errObjectNotSet);
-    if (!d->item) Raise(errControlDeleted);
+    if (d->removed) Raise(errControlDeleted);
     return *d;
 }
 
@@ -96,72 +108,85 @@ void Node::SetKey(const QString& key) {
 }
 
 QString Node::Text() const {
-    return live().item->text(0);
+    return live().text;
 }
 
 void Node::SetText(const QString& text) {
-    live().item->setText(0, text);
+    TreeNodeData& n = live();
+    if (n.item)
+        n.item->setText(0, text);
+    else
+        n.text = text;
 }
 
 QVariant Node::Tag() const {
-    return live().tag;
+    const TreeNodeData& n = live();
+    return n.tag ? *n.tag : QVariant();
 }
 
 void Node::SetTag(const QVariant& tag) {
-    live().tag = tag;
+    TreeNodeData& n = live();
+    if (n.tag)
+        *n.tag = tag;
+    else
+        n.tag = std::make_unique<QVariant>(tag);
 }
 
 QString Node::Image() const {
-    return imageText(live().image);
+    TreeNodeData& n = live();
+    return imageText(n.tree->m_pictures.at(n.image));
 }
 
 void Node::SetImage(const NodeImage& image) {
     TreeNodeData& n = live();
     n.tree->checkImage(image);
-    n.image = image;
-    n.tree->showIcon(n, n.item->isSelected());
+    n.image = n.tree->pictureOf(image);
+    n.tree->showIcon(n, Selected());
 }
 
 QString Node::SelectedImage() const {
-    return imageText(live().selectedImage);
+    TreeNodeData& n = live();
+    return imageText(n.tree->m_pictures.at(n.selectedImage));
 }
 
 void Node::SetSelectedImage(const NodeImage& image) {
     TreeNodeData& n = live();
     n.tree->checkImage(image);
-    n.selectedImage = image;
-    n.tree->showIcon(n, n.item->isSelected());
+    n.selectedImage = n.tree->pictureOf(image);
+    n.tree->showIcon(n, Selected());
 }
 
 Node Node::Parent() const {
     TreeNodeData& n = live();
-    return n.tree->nodeOf(n.item->parent());
+    return n.tree->isRoot(*n.parent) ? Node() : n.tree->handleOf(*n.parent);
 }
 
 int Node::Children() const {
-    return live().item->childCount();
+    return int(live().children.size());
 }
 
 Node Node::Child() const {
     TreeNodeData& n = live();
-    return n.tree->nodeOf(n.item->child(0));
+    return n.children.isEmpty() ? Node() : n.tree->handleOf(*n.children.first());
 }
 
 Node Node::Next() const {
     TreeNodeData& n = live();
-    QTreeWidgetItem* parent = n.tree->parentItemOf(n.item);
-    return n.tree->nodeOf(parent->child(parent->indexOfChild(n.item) + 1));
+    const QList<TreeNodeData*>& siblings = n.parent->children;
+    const qsizetype at = siblings.indexOf(&n) + 1;
+    return at < siblings.size() ? n.tree->handleOf(*siblings.at(at)) : Node();
 }
 
 Node Node::Previous() const {
     TreeNodeData& n = live();
-    QTreeWidgetItem* parent = n.tree->parentItemOf(n.item);
-    const int at = parent->indexOfChild(n.item);
-    return at > 0 ? n.tree->nodeOf(parent->child(at - 1)) : Node();
+    const QList<TreeNodeData*>& siblings = n.parent->children;
+    const qsizetype at = siblings.indexOf(&n);
+    return at > 0 ? n.tree->handleOf(*siblings.at(at - 1)) : Node();
 }
 
 bool Node::Expanded() const {
-    return live().item->isExpanded();
+    TreeNodeData& n = live();
+    return n.tree->isExpanded(n);
 }
 
 void Node::SetExpanded(bool on) {
@@ -176,7 +201,7 @@ bool Node::Sorted() const {
 void Node::SetSorted(bool on) {
     TreeNodeData& n = live();
     n.sorted = on;
-    if (on) n.tree->sortChildren(n.item);
+    if (on) n.tree->sortChildren(n);
 }
 
 int Node::Index() const {
@@ -186,29 +211,31 @@ int Node::Index() const {
 }
 
 bool Node::Selected() const {
-    return live().item->isSelected();
+    const TreeNodeData& n = live();
+    return n.item && n.item->isSelected();
 }
 
 void Node::SetSelected(bool on) {
-    TreeNodeData& n = live();
+    live();
     if (on)
-        n.tree->SetSelectedItem(*this);
-    else if (n.item->isSelected())
-        n.tree->SetSelectedItem(Node());
+        d->tree->SetSelectedItem(*this);
+    else if (Selected())
+        d->tree->SetSelectedItem(Node());
 }
 
 void Node::EnsureVisible() {
     TreeNodeData& n = live();
-    QList<QTreeWidgetItem*> closed;
-    for (QTreeWidgetItem* up = n.item->parent(); up; up = up->parent())
-        if (!up->isExpanded()) closed.prepend(up);
-    for (QTreeWidgetItem* up : closed)
-        n.tree->expand(*itemOf(up)->node, true);
-    n.tree->scheduleScrollTo(d);
+    TreeView& tree = *n.tree;
+    QList<TreeNodeData*> closed;
+    for (TreeNodeData* up = n.parent; !tree.isRoot(*up); up = up->parent)
+        if (!tree.isExpanded(*up)) closed.prepend(up);
+    for (TreeNodeData* up : closed)
+        tree.expand(*up, true);
+    tree.scheduleScrollTo(d);
 }
 
 QTreeWidgetItem* Node::WidgetItem() const {
-    return d ? d->item : nullptr;
+    return d && !d->removed ? d->tree->itemOf(*d) : nullptr;
 }
 
 // ---- TreeNodes
@@ -217,31 +244,31 @@ Node TreeNodes::Add(const NodeRelative& relative, int relationship, const QStrin
                     const NodeImage& image, const NodeImage& selectedImage) {
     TreeView& tree = *m_tree;
     if (!key.isEmpty() && tree.m_keys.contains(key)) Raise(errKeyNotUnique);
-    QTreeWidgetItem* parent = tree.invisibleRootItem();
-    int place = parent->childCount();
+    TreeNodeData* parent = tree.m_root.get();
+    qsizetype place = parent->children.size();
     if (relative.m_kind != NodeRelative::None) {
         Node other = relative.m_kind == NodeRelative::ByNode  ? relative.m_node
                      : relative.m_kind == NodeRelative::ByKey ? Item(relative.m_key)
                                                               : Item(relative.m_index);
-        QTreeWidgetItem* at = other.live().item;
-        if (other.d->tree != m_tree) Raise(errElementNotFound);
+        TreeNodeData& at = other.live();
+        if (at.tree != m_tree) Raise(errElementNotFound);
         if (relationship == tvwChild) {
-            parent = at;
-            place = at->childCount();
+            parent = &at;
+            place = at.children.size();
         } else {
-            parent = tree.parentItemOf(at);
+            parent = at.parent;
             switch (relationship) {
             case tvwFirst:
                 place = 0;
                 break;
             case tvwLast:
-                place = parent->childCount();
+                place = parent->children.size();
                 break;
             case tvwNext:
-                place = parent->indexOfChild(at) + 1;
+                place = parent->children.indexOf(&at) + 1;
                 break;
             case tvwPrevious:
-                place = parent->indexOfChild(at);
+                place = parent->children.indexOf(&at);
                 break;
             default:
                 Raise(errInvalidCall);
@@ -250,21 +277,14 @@ Node TreeNodes::Add(const NodeRelative& relative, int relationship, const QStrin
     }
     tree.checkImage(image);
     tree.checkImage(selectedImage);
-    if (tree.isSortedParent(parent)) place = tree.sortedPlace(parent, text);
+    if (tree.isSortedParent(*parent)) place = tree.sortedPlace(*parent, text);
 
-    auto data = std::make_shared<TreeNodeData>();
-    data->tree = m_tree;
-    data->key = key;
-    data->image = image;
-    data->selectedImage = selectedImage;
-    data->index = static_cast<int>(tree.m_nodes.size());
-    auto* item = new TreeViewItem(data);
-    data->item = item;
-    item->setText(0, text);
-    if (!image.IsNone()) item->setIcon(0, tree.iconOf(image));
-    parent->insertChild(place, item);
-    tree.m_nodes.append(data);
-    if (!key.isEmpty()) tree.m_keys.insert(key, data.get());
+    std::shared_ptr<TreeNodeData> data = tree.newNode(*parent, key, text, image, selectedImage);
+    parent->children.insert(place, data.get());
+    if (parent->childItems)
+        tree.itemOf(*parent)->insertChild(int(place), tree.makeItem(*data));
+    else
+        tree.showIndicator(*parent);
     return Node(data);
 }
 
@@ -272,18 +292,13 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     TreeView& tree = *m_tree;
     TreeNodeData& p = parent.live();
     if (p.tree != m_tree) Raise(errElementNotFound);
-    // A fill shows few pictures over and over: each is checked and looked up once.
-    struct Picture {
-        NodeImage image;
-        QIcon icon;
-    };
-    QList<Picture> pictures;
-    auto pictureOf = [&](const NodeImage& image) -> const Picture& {
-        for (const Picture& known : pictures)
-            if (known.image.Key() == image.Key() && known.image.Index() == image.Index()) return known;
+    // A fill shows few pictures over and over: each is checked once.
+    QList<int> checked;
+    auto check = [&](const NodeImage& image) {
+        const int picture = tree.pictureOf(image);
+        if (checked.contains(picture)) return;
         tree.checkImage(image);
-        pictures.append({image, tree.iconOf(image)});
-        return pictures.last();
+        checked.append(picture);
     };
     // Every level is checked before anything is added. Each key goes into the tree's table as it is
     // checked (one look-up a key, for large fills), and a refusal takes back those put in before it.
@@ -300,6 +315,10 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     auto walk = [&](const QList<NewNode>& level, const Visit& visit) {
         walkLevel(level.constData(), level.size(), visit);
     };
+    qsizetype count = 0;
+    walk(children, [&](const NewNode&) { return ++count; });
+    makeRoom(tree.m_keys, count);
+    makeRoom(tree.m_nodes, count);
     qsizetype claimed = 0;
     auto giveBack = [&] {
         walk(children, [&](const NewNode& c) {
@@ -317,8 +336,8 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
                 if (tree.m_keys.size() == before) Raise(errKeyNotUnique);
                 ++claimed;
             }
-            pictureOf(c.image);
-            pictureOf(c.selectedImage);
+            check(c.image);
+            check(c.selectedImage);
             return true;
         });
     } catch (...) {
@@ -327,7 +346,7 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     }
     QList<Node> added;
     added.reserve(children.size());
-    if (tree.isSortedParent(p.item)) {
+    if (tree.isSortedParent(p)) {
         giveBack();
         for (const NewNode& c : children) {
             added.append(Add(parent, tvwChild, c.key, c.text, c.image, c.selectedImage));
@@ -336,42 +355,31 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
         }
         return added;
     }
-    auto make = [&](const NewNode& c) {
-        auto data = std::make_shared<TreeNodeData>();
-        data->tree = m_tree;
-        data->key = c.key;
-        data->image = c.image;
-        data->selectedImage = c.selectedImage;
-        data->index = static_cast<int>(tree.m_nodes.size());
-        auto* item = new TreeViewItem(data);
-        data->item = item;
-        item->setText(0, c.text);
-        if (!c.image.IsNone()) item->setIcon(0, pictureOf(c.image).icon);
-        if (!c.key.isEmpty()) tree.m_keys.insert(c.key, data.get());
-        tree.m_nodes.append(std::move(data));
-        return item;
+    // Nodes are numbered as Add would number them added one after another, each followed by its
+    // children. Only the nodes put under shown children get items; the others wait for their parent
+    // to open.
+    const std::function<TreeNodeData&(TreeNodeData&, const NewNode&)> build =
+        [&](TreeNodeData& under, const NewNode& c) -> TreeNodeData& {
+        std::shared_ptr<TreeNodeData> data = tree.newNode(under, c.key, c.text, c.image, c.selectedImage);
+        TreeNodeData& n = *data;
+        under.children.append(&n);
+        if (&under == &p) added.append(Node(std::move(data)));
+        n.children.reserve(qsizetype(c.children.size()));
+        for (const NewNode& child : c.children)
+            build(n, child);
+        return n;
     };
-    // Each node's children are put under it before it goes into the view, so that the view hears of one
-    // insertion. Nodes are numbered as Add would number them added one after another, each followed by
-    // its children.
-    const std::function<QTreeWidgetItem*(const NewNode&)> build = [&](const NewNode& c) {
-        QTreeWidgetItem* item = make(c);
-        if (!c.children.empty()) {
-            QList<QTreeWidgetItem*> under;
-            under.reserve(qsizetype(c.children.size()));
-            for (const NewNode& child : c.children)
-                under.append(build(child));
-            item->addChildren(under);
-        }
-        return item;
-    };
+    makeRoom(p.children, children.size());
     QList<QTreeWidgetItem*> items;
-    items.reserve(children.size());
+    if (p.childItems) items.reserve(children.size());
     for (const NewNode& c : children) {
-        items.append(build(c));
-        added.append(Node(itemOf(items.last())->node));
+        TreeNodeData& n = build(p, c);
+        if (p.childItems) items.append(tree.makeItem(n));
     }
-    p.item->addChildren(items);
+    if (p.childItems)
+        tree.itemOf(p)->addChildren(items);
+    else
+        tree.showIndicator(p);
     return added;
 }
 
@@ -387,7 +395,7 @@ Node TreeNodes::Item(int index) const {
 Node TreeNodes::Item(const QString& key) const {
     TreeNodeData* n = m_tree->m_keys.value(key);
     if (!n) Raise(errElementNotFound);
-    return Node(itemOf(n->item)->node);
+    return m_tree->handleOf(*n);
 }
 
 bool TreeNodes::Exists(const QString& key) const {
@@ -410,15 +418,18 @@ void TreeNodes::Remove(const Node& node) {
 
 void TreeNodes::Clear() {
     TreeView& tree = *m_tree;
-    tree.m_keys.clear();
+    tree.forgetAll();
     tree.clear();
     tree.m_nodes.clear();
+    tree.m_root->children.clear();
     tree.m_indexDirty = false;
 }
 
 // ---- TreeView
 
-TreeView::TreeView(QWidget* parent) : Control<QTreeWidget>(parent) {
+TreeView::TreeView(QWidget* parent) : Control<QTreeWidget>(parent), m_root(std::make_unique<TreeNodeData>()) {
+    m_root->tree = this;
+    m_root->childItems = true;
     setColumnCount(1);
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -429,6 +440,7 @@ TreeView::TreeView(QWidget* parent) : Control<QTreeWidget>(parent) {
     setRootIsDecorated(false);
     QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { selectionMoved(); });
     QObject::connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        showChildren(recordOf(item)); // opened by the user: its children get their items now
         if (Expand) Expand(nodeOf(item));
     });
     QObject::connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
@@ -438,17 +450,88 @@ TreeView::TreeView(QWidget* parent) : Control<QTreeWidget>(parent) {
 
 TreeView::~TreeView() {
     QObject::disconnect(this, nullptr, this, nullptr); // no events from a tree being taken apart
-    m_keys.clear();
+    forgetAll();
     clear();
+}
+
+void TreeView::forgetAll() {
+    // Handles kept elsewhere see their nodes removed.
+    for (const auto& n : std::as_const(m_nodes))
+        n->removed = true;
+    m_keys.clear();
 }
 
 Node TreeView::nodeOf(QTreeWidgetItem* item) const {
     if (!item || item == invisibleRootItem()) return {};
-    return Node(itemOf(item)->node);
+    return handleOf(recordOf(item));
 }
 
-QTreeWidgetItem* TreeView::parentItemOf(QTreeWidgetItem* item) const {
-    return item->parent() ? item->parent() : invisibleRootItem();
+Node TreeView::handleOf(TreeNodeData& node) const {
+    renumber();
+    return Node(m_nodes.at(node.index));
+}
+
+QTreeWidgetItem* TreeView::itemOf(TreeNodeData& node) {
+    if (isRoot(node)) return invisibleRootItem();
+    if (!node.item) showChildren(*node.parent);
+    return node.item;
+}
+
+QTreeWidgetItem* TreeView::makeItem(TreeNodeData& node) {
+    auto* item = new TreeViewItem(&node);
+    node.item = item;
+    item->icon = iconOf(m_pictures.at(node.image));
+    if (!node.children.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+void TreeView::showChildren(TreeNodeData& parent) {
+    if (parent.childItems) return;
+    QTreeWidgetItem* item = itemOf(parent);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(parent.children.size());
+    for (TreeNodeData* child : std::as_const(parent.children))
+        items.append(makeItem(*child));
+    parent.childItems = true;
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    item->addChildren(items);
+}
+
+void TreeView::showDescendants(TreeNodeData& node) {
+    showChildren(node);
+    for (TreeNodeData* child : std::as_const(node.children))
+        showDescendants(*child);
+}
+
+void TreeView::showIndicator(TreeNodeData& node) {
+    // A node whose children have no items yet shows the open button all the same.
+    if (node.childItems || !node.item) return;
+    node.item->setChildIndicatorPolicy(node.children.isEmpty()
+                                           ? QTreeWidgetItem::DontShowIndicatorWhenChildless
+                                           : QTreeWidgetItem::ShowIndicator);
+}
+
+std::shared_ptr<TreeNodeData> TreeView::newNode(TreeNodeData& parent, const QString& key, const QString& text,
+                                                const NodeImage& image, const NodeImage& selectedImage) {
+    auto data = std::make_shared<TreeNodeData>();
+    data->tree = this;
+    data->parent = &parent;
+    data->key = key;
+    data->text = text;
+    data->image = pictureOf(image);
+    data->selectedImage = pictureOf(selectedImage);
+    data->index = int(m_nodes.size());
+    m_nodes.append(data);
+    if (!key.isEmpty()) m_keys.insert(key, data.get());
+    return data;
+}
+
+int TreeView::pictureOf(const NodeImage& image) {
+    if (image.IsNone()) return 0;
+    for (qsizetype i = 1; i < m_pictures.size(); ++i)
+        if (m_pictures[i].Key() == image.Key() && m_pictures[i].Index() == image.Index()) return int(i);
+    m_pictures.append(image);
+    return int(m_pictures.size() - 1);
 }
 
 Node TreeView::SelectedItem() const {
@@ -463,7 +546,7 @@ void TreeView::SetSelectedItem(const Node& node) {
     }
     TreeNodeData& n = node.live();
     if (n.tree != this) Raise(errElementNotFound);
-    setCurrentItem(n.item);
+    setCurrentItem(itemOf(n));
 }
 
 Node TreeView::HitTest(float x, float y) const {
@@ -480,7 +563,7 @@ void TreeView::SetImageList(vb::ImageList* images) {
 
 void TreeView::SetSorted(bool on) {
     m_sortedRoots = on;
-    if (on) sortChildren(invisibleRootItem());
+    if (on) sortChildren(*m_root);
 }
 
 void TreeView::SetLineStyle(int style) {
@@ -508,12 +591,13 @@ QIcon TreeView::iconOf(const NodeImage& image) const {
 }
 
 void TreeView::showIcon(TreeNodeData& node, bool selected) {
-    const NodeImage& image = selected && !node.selectedImage.IsNone() ? node.selectedImage : node.image;
-    node.item->setIcon(0, iconOf(image));
+    if (!node.item) return; // an item gets its picture when it is made
+    const int picture = selected && node.selectedImage ? node.selectedImage : node.image;
+    node.item->setIcon(0, iconOf(m_pictures.at(picture)));
 }
 
 void TreeView::selectionMoved() {
-    if (auto before = m_iconSelected.lock(); before && before->item) showIcon(*before, false);
+    if (auto before = m_iconSelected.lock(); before && !before->removed) showIcon(*before, false);
     m_iconSelected.reset();
     const Node now = SelectedItem();
     if (now.IsNull()) return;
@@ -521,29 +605,36 @@ void TreeView::selectionMoved() {
     m_iconSelected = now.d;
 }
 
-bool TreeView::isSortedParent(QTreeWidgetItem* parent) const {
-    return parent == invisibleRootItem() ? m_sortedRoots : itemOf(parent)->node->sorted;
+bool TreeView::isSortedParent(const TreeNodeData& parent) const {
+    return isRoot(parent) ? m_sortedRoots : parent.sorted;
 }
 
-int TreeView::sortedPlace(QTreeWidgetItem* parent, const QString& text) const {
+int TreeView::sortedPlace(const TreeNodeData& parent, const QString& text) const {
     // After the last child that does not sort after text, so equal texts keep the order they came in.
-    int low = 0, high = parent->childCount();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (textLess(text, parent->child(middle)->text(0)))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
+    const auto& children = parent.children;
+    return int(
+        std::upper_bound(children.begin(), children.end(), text,
+                         [](const QString& t, const TreeNodeData* c) { return textLess(t, c->text); }) -
+        children.begin());
 }
 
-void TreeView::sortChildren(QTreeWidgetItem* parent) {
-    // The model's own stable sort keeps each node's expansion and the selection.
-    parent->sortChildren(0, Qt::AscendingOrder);
+void TreeView::sortChildren(TreeNodeData& parent) {
+    std::stable_sort(parent.children.begin(), parent.children.end(),
+                     [](const TreeNodeData* a, const TreeNodeData* b) { return textLess(a->text, b->text); });
+    // The model's own stable sort puts the items in the same order, keeping each node's expansion and
+    // the selection.
+    if (parent.childItems) itemOf(parent)->sortChildren(0, Qt::AscendingOrder);
+}
+
+bool TreeView::isExpanded(const TreeNodeData& node) const {
+    return node.item && node.item->isExpanded(); // a node without an item has never been opened
 }
 
 void TreeView::expand(TreeNodeData& node, bool on) {
+    if (on)
+        showChildren(node);
+    else if (!node.item)
+        return;
     // While the tree is frozen a full layout is due anyway: the expansion is only noted, not laid out.
     if (!updatesEnabled()) scheduleDelayedItemsLayout();
     node.item->setExpanded(on);
@@ -556,7 +647,7 @@ void TreeView::scheduleScrollTo(const std::shared_ptr<TreeNodeData>& node) {
     m_scrollQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_scrollQueued = false;
-        if (auto target = m_scrollTarget.lock(); target && target->item) scrollToItem(target->item);
+        if (auto target = m_scrollTarget.lock(); target && !target->removed) scrollToItem(itemOf(*target));
     });
 }
 
@@ -568,16 +659,18 @@ void TreeView::renumber() const {
 }
 
 void TreeView::removeNode(TreeNodeData& node) {
-    QList<QTreeWidgetItem*> pending{node.item};
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem* item = pending.takeLast();
-        const QString& key = itemOf(item)->node->key;
-        if (!key.isEmpty()) m_keys.remove(key);
-        for (int i = 0; i < item->childCount(); ++i)
-            pending.append(item->child(i));
+    QList<TreeNodeData*> gone{&node};
+    for (qsizetype i = 0; i < gone.size(); ++i) {
+        TreeNodeData* n = gone[i];
+        if (!n->key.isEmpty()) m_keys.remove(n->key);
+        n->removed = true;
+        gone.append(n->children);
     }
-    delete node.item; // takes the descendants with it; each item marks its node removed
-    m_nodes.removeIf([](const std::shared_ptr<TreeNodeData>& n) { return !n->item; });
+    TreeNodeData& parent = *node.parent;
+    parent.children.removeOne(&node);
+    delete node.item; // takes the descendants' items with it
+    showIndicator(parent);
+    m_nodes.removeIf([](const std::shared_ptr<TreeNodeData>& n) { return n->removed; });
     m_indexDirty = true;
 }
 
@@ -624,7 +717,7 @@ bool TreeView::viewportEvent(QEvent* e) {
             QTreeWidgetItem* item = itemAt(me->position().toPoint());
             // The double-click acts on the node under the pointer, whatever the press before it did.
             if (item && !item->isSelected()) setCurrentItem(item);
-            if (item && item->childCount() > 0) expand(*itemOf(item)->node, !item->isExpanded());
+            if (item && !recordOf(item).children.isEmpty()) expand(recordOf(item), !item->isExpanded());
         }
         if (DblClick) DblClick();
         return handled;
@@ -637,6 +730,8 @@ bool TreeView::viewportEvent(QEvent* e) {
 
 void TreeView::keyPressEvent(QKeyEvent* e) {
     const Node before = SelectedItem();
+    // "*" opens the current node with everything under it: the view walks the items, so they are made first.
+    if (e->key() == Qt::Key_Asterisk && currentItem()) showDescendants(recordOf(currentItem()));
     QTreeWidget::keyPressEvent(e);
     const Node after = SelectedItem();
     if (!after.IsNull() && after != before && NodeClick) NodeClick(after);

@@ -15,7 +15,9 @@
 // NodeClick; Expand and Collapse fire however a node opens or closes.
 //
 // Filling many nodes: hold a vb::ScopedUpdateLock on the tree (or its form) meanwhile; the tree is laid
-// out once when the lock ends, also when nodes were expanded or made visible during the fill.
+// out once when the lock ends, also when nodes were expanded or made visible during the fill. A node
+// gets its Qt item once its parent opens (or something needs the item), so the children of closed
+// nodes cost only their own records.
 #pragma once
 
 #include "platform/Controls.h"
@@ -93,7 +95,7 @@ public:
     // Opens every ancestor and scrolls the node into view.
     void EnsureVisible();
 
-    // The Qt item that shows the node (tests and the control itself).
+    // The Qt item that shows the node (tests and the control itself), made now if it has none yet.
     QTreeWidgetItem* WidgetItem() const;
 
 private:
@@ -202,21 +204,34 @@ private:
     friend class Node;
     friend class TreeNodes;
     Node nodeOf(QTreeWidgetItem* item) const;
-    QTreeWidgetItem* parentItemOf(QTreeWidgetItem* item) const;
+    Node handleOf(TreeNodeData& node) const;
+    bool isRoot(const TreeNodeData& node) const { return &node == m_root.get(); }
+    QTreeWidgetItem* itemOf(TreeNodeData& node);
+    QTreeWidgetItem* makeItem(TreeNodeData& node);
+    void showChildren(TreeNodeData& parent);
+    void showDescendants(TreeNodeData& node);
+    void showIndicator(TreeNodeData& node);
+    std::shared_ptr<TreeNodeData> newNode(TreeNodeData& parent, const QString& key, const QString& text,
+                                          const NodeImage& image, const NodeImage& selectedImage);
+    int pictureOf(const NodeImage& image);
     void checkImage(const NodeImage& image) const;
     QIcon iconOf(const NodeImage& image) const;
     void showIcon(TreeNodeData& node, bool selected);
     void selectionMoved();
-    void sortChildren(QTreeWidgetItem* parent);
-    int sortedPlace(QTreeWidgetItem* parent, const QString& text) const;
-    bool isSortedParent(QTreeWidgetItem* parent) const;
+    void sortChildren(TreeNodeData& parent);
+    int sortedPlace(const TreeNodeData& parent, const QString& text) const;
+    bool isSortedParent(const TreeNodeData& parent) const;
+    bool isExpanded(const TreeNodeData& node) const;
     void expand(TreeNodeData& node, bool on);
     void scheduleScrollTo(const std::shared_ptr<TreeNodeData>& node);
     void renumber() const;
     void removeNode(TreeNodeData& node);
+    void forgetAll();
 
     QList<std::shared_ptr<TreeNodeData>> m_nodes; // in the order added
+    std::unique_ptr<TreeNodeData> m_root;         // holds the roots; its item is the invisible root
     QHash<QString, TreeNodeData*> m_keys;
+    QList<NodeImage> m_pictures{NodeImage()}; // the nodes' pictures, each once; 0 is none
     mutable bool m_indexDirty = false;
     vb::ImageList* m_images = nullptr;
     bool m_sortedRoots = false;

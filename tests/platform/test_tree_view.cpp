@@ -38,6 +38,20 @@ QColor iconColour(const QIcon& icon) {
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
+// What the view shows under a node: each child's text and picture colour, "text:colour", by "|".
+QString shownChildren(Node node) {
+    QStringList shown;
+    QTreeWidgetItem* item = node.WidgetItem();
+    for (int i = 0; i < item->childCount(); ++i)
+        shown << item->child(i)->text(0) + ":" + iconColour(item->child(i)->icon(0)).name();
+    return shown.join('|');
+}
+
+// Whether the view offers to open the node (its open button).
+bool opens(TreeView& tree, Node node) {
+    return tree.model()->hasChildren(tree.indexFromItem(node.WidgetItem()));
+}
+
 // A tree with an image list of the given pictures, by key.
 struct PicturedTree {
     explicit PicturedTree(const QList<QPair<QString, Qt::GlobalColor>>& pictures) {
@@ -240,6 +254,104 @@ private slots:
         QCOMPARE(changed.count(), 2);
         n.SetImage(NodeImage());
         QVERIFY(!tree.model()->data(index, Qt::DecorationRole).isValid());
+    }
+
+    // A closed node's children appear when it opens, however it opens: in order, with their pictures,
+    // and there before Expand runs; the open button shows while they wait.
+    void childrenOfAClosedNodeAppearWhenItOpens_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how :
+             {"code", "ensure visible", "double-click", "open button", "right key", "star key"})
+            QTest::newRow(how) << QString(how);
+    }
+    void childrenOfAClosedNodeAppearWhenItOpens() {
+        QFETCH(QString, how);
+        PicturedTree pictured({{"table", Qt::red}, {"field", Qt::blue}, {"open", Qt::green}});
+        TreeView& tree = pictured.tree;
+        tree.resize(300, 400);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        tree.Nodes.Add({}, tvwLast, "db", "db");
+        NewNode table("t", "orders", "table");
+        for (const char* f : {"id", "Customer", "amount"})
+            table.children.emplace_back(QString("t.") + f, f, "field", "open");
+        table.children[1].children.emplace_back("t.Customer.name", "name", "field");
+        tree.Nodes.AddChildren(tree.Nodes("db"), {table});
+        tree.Nodes("db").SetExpanded(true);
+        QCoreApplication::processEvents();
+        Node t = tree.Nodes("t");
+        QVERIFY(opens(tree, t));
+        QStringList expanded;
+        tree.Expand = [&](Node n) { expanded << n.Key() + " " + shownChildren(n); };
+
+        const QRect row = tree.visualItemRect(t.WidgetItem());
+        if (how == "code") {
+            t.SetExpanded(true);
+        } else if (how == "ensure visible") {
+            tree.Nodes("t.amount").EnsureVisible();
+        } else if (how == "double-click") {
+            DoubleClick(tree.viewport(), row.center());
+        } else if (how == "open button") {
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+        } else {
+            tree.setFocus();
+            tree.SetSelectedItem(t);
+            QTest::keyClick(&tree, how == "right key" ? Qt::Key_Right : Qt::Key_Asterisk);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(t.Expanded());
+        QVERIFY(expanded.contains("t id:#0000ff|Customer:#0000ff|amount:#0000ff"));
+        // The user finds each child where the view shows it, by its key.
+        QStringList keys;
+        for (Node child = t.Child(); !child.IsNull(); child = child.Next()) {
+            const QPoint at = tree.visualItemRect(child.WidgetItem()).center();
+            keys << tree.HitTest(PixelsToTwips(at.x()), PixelsToTwips(at.y())).Key();
+        }
+        QCOMPARE(keys, QStringList({"t.id", "t.Customer", "t.amount"}));
+        Node customer = tree.Nodes("t.Customer");
+        QVERIFY(opens(tree, customer));
+        QCOMPARE(customer.Expanded(), how == "star key"); // "*" opens everything under the node
+        QCOMPARE(customer.Children(), 1);
+        // A click selects a lazily made node and shows its selected picture.
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                          tree.visualItemRect(customer.WidgetItem()).center());
+        QCOMPARE(tree.SelectedItem(), customer);
+        QCOMPARE(iconColour(customer.WidgetItem()->icon(0)), QColor(Qt::green));
+    }
+
+    // What is done to the children of a closed node is what the view shows once it opens.
+    void aClosedNodesChildrenChangeBeforeItOpens() {
+        PicturedTree pictured({{"table", Qt::red}, {"field", Qt::blue}});
+        TreeView& tree = pictured.tree;
+        tree.Nodes.Add({}, tvwLast, "t", "t", "table");
+        NewNode fields("f", "fields");
+        for (const char* f : {"delta", "Bravo", "alpha", "charlie"})
+            fields.children.emplace_back(QString("f.") + f, f, "field");
+        Node f = tree.Nodes.AddChildren(tree.Nodes("t"), {fields}).first();
+        tree.Nodes("t").SetExpanded(true);
+        QVERIFY(opens(tree, f));
+        f.SetSorted(true);
+        tree.Nodes.Add(f, tvwChild, "f.echo", "Echo", "table");
+        tree.Nodes.Remove("f.charlie");
+        tree.Nodes("f.delta").SetText("zulu"); // keeps its place
+        tree.Nodes("f.alpha").SetImage("table");
+        tree.Nodes("f.Bravo").SetTag(QStringLiteral("kept"));
+        QCOMPARE(tree.Nodes("f.echo").Index(), 6);
+        f.SetExpanded(true);
+        QCOMPARE(shownChildren(f), QString("alpha:#ff0000|Bravo:#0000ff|zulu:#0000ff|Echo:#ff0000"));
+        QCOMPARE(tree.Nodes("f.Bravo").Tag().toString(), QString("kept"));
+        QCOMPARE(tree.Nodes("f.Bravo").Parent(), f);
+
+        // A closed node whose children all go offers nothing to open.
+        Node g = tree.Nodes.Add("t", tvwChild, "g", "g");
+        tree.Nodes.Add(g, tvwChild, "g.1", "1");
+        QVERIFY(opens(tree, g));
+        Node only = tree.Nodes("g.1");
+        tree.Nodes.Remove(only);
+        QVERIFY(only.Removed());
+        QVERIFY(!opens(tree, g));
+        QCOMPARE(tree.Nodes.Count(), 7);
     }
 
     void sortedChildrenIgnoreCase() {
