@@ -534,6 +534,8 @@ void RichTextBox::SetText(const QString& text) {
     m_formattedCopy.reset();
     m_indexTimer->stop();
     m_text = text;
+    m_text.reserve(m_text.size() +
+                   m_text.size() / 8); // room for typing, made now rather than at the first key
     textChanged(0, m_text.size());
     takeBreakStyle();
     m_runs.Reset(text.size());
