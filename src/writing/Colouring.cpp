@@ -200,18 +200,19 @@ std::vector<ColorRun> blocksBetween(QStringView text, qsizetype start, qsizetype
     }
 }
 
-// The colours of the spans and blocks that begin in [start, end), cut at end; start is a place where both
-// walks may begin. unclosedScriptAt is the "<%" left open when the block walk met it before end, or the
-// walk ended without one (-1), and none when it stopped at end.
+// The colours of the spans that begin in [start, end) and of the blocks that begin in [start, blocksEnd)
+// (no earlier than end), cut at end; start is a place where both walks may begin. unclosedScriptAt is the
+// "<%" left open when the block walk met it before blocksEnd, or the walk ended without one (-1), and
+// none when it stopped at blocksEnd.
 struct Between {
     std::vector<ColorRun> runs;
     std::optional<qsizetype> unclosedScriptAt;
     qsizetype lastSpanStart = -1, lastSpanLength = 0;
 };
-Between colourBetween(const QString& text, qsizetype start, qsizetype end) {
+Between colourBetween(const QString& text, qsizetype start, qsizetype end, qsizetype blocksEnd) {
     Between result;
     const QStringView view(text);
-    std::vector<ColorRun> blocks = blocksBetween(view, start, end, &result.unclosedScriptAt);
+    std::vector<ColorRun> blocks = blocksBetween(view, start, blocksEnd, &result.unclosedScriptAt);
     Overlay runs(blocks, size_t(view.sliced(start, end - start).count(u'<')));
     for (qsizetype p = start;;) {
         const qsizetype a = view.indexOf(u'<', p);
@@ -239,7 +240,7 @@ ScriptBlocks ServerScriptRuns(const QString& text) {
 }
 
 Result ColourRuns(const QString& text) {
-    Between all = colourBetween(text, 0, text.size());
+    Between all = colourBetween(text, 0, text.size(), text.size());
     Result result;
     result.runs = std::move(all.runs);
     result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
@@ -269,7 +270,9 @@ Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to) {
     const qsizetype tagEnd = view.indexOf(u'>', to);
     const qsizetype blockEnd = findMark(view, to, true);
     const qsizetype end = std::max(tagEnd < 0 ? to : tagEnd + 1, blockEnd < 0 ? to : blockEnd + 2);
-    Between colours = colourBetween(text, start, end);
+    // Without a "%>" after the edit, the block walk goes on to its end (it finds no block there, but may
+    // find the "<%" left open, which need not be the one left open before).
+    Between colours = colourBetween(text, start, end, blockEnd < 0 ? text.size() : end);
     Stretch stretch;
     stretch.start = start;
     stretch.end = end;
