@@ -358,14 +358,6 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
 
 namespace {
 
-// [a, b) of text replaced by inserted. The text's room grows by an eighth at a time: a string grown only
-// to the size asked is moved whole on every key typed into a large page.
-void replaceText(QString& text, qsizetype a, qsizetype b, const QString& inserted) {
-    const qsizetype size = text.size() + inserted.size() - (b - a);
-    if (size > text.capacity()) text.reserve(size + size / 8);
-    text.replace(a, b - a, inserted);
-}
-
 // Error 5 unless the runs ascend without overlaps from `from` on.
 void checkRuns(const std::vector<RichTextBox::ColorRun>& runs, qsizetype from) {
     qsizetype prevEnd = from;
@@ -471,6 +463,18 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
 
 // ---------------------------------------------------------------- editing
 
+namespace {
+
+// [a, b) of text replaced by inserted. The text's room grows by an eighth at a time: a string grown only
+// to the size asked is moved whole on every key typed into a large page.
+void replaceText(QString& text, qsizetype a, qsizetype b, const QString& inserted) {
+    const qsizetype size = text.size() + inserted.size() - (b - a);
+    if (size > text.capacity()) text.reserve(size + size / 8);
+    text.replace(a, b - a, inserted);
+}
+
+} // namespace
+
 void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                                const std::vector<FormatRuns::Piece>& formats, bool recordUndo) {
     if (recordUndo) {
@@ -534,8 +538,8 @@ void RichTextBox::SetText(const QString& text) {
     m_formattedCopy.reset();
     m_indexTimer->stop();
     m_text = text;
-    m_text.reserve(m_text.size() +
-                   m_text.size() / 8); // room for typing, made now rather than at the first key
+    // Room for typing, made now rather than at the first key.
+    m_text.reserve(m_text.size() + m_text.size() / 8);
     textChanged(0, m_text.size());
     takeBreakStyle();
     m_runs.Reset(text.size());
@@ -616,7 +620,8 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
     m_runs.Reset(m_text.size());
-    markStale(0); // every format is gone
+    ++m_formatRevision; // the formats go outside the stretches written too
+    markStale(0);       // every format is gone
     setTextDone();
 }
 
