@@ -9,6 +9,7 @@
 #include "platform/ListView.h"
 #include "platform/RichTextBox.h"
 #include "platform/WebBrowser.h"
+#include "writing/Colouring.h"
 
 #include <memory>
 
@@ -40,6 +41,8 @@ public:
     // The document record; created on demand whenever it is used while empty.
     clsDocument& objDocument();
     bool HasDocument() const { return m_document != nullptr; }
+    // What the last whole-document colouring of txtEdit left (kept by the frame's colouring).
+    Colouring::Given Coloured;
 
     // ---- public operations called on the active window by name
     void GetCharPos(vb::RichTextBox& txt, vb::Label& label);
@@ -62,6 +65,8 @@ public:
     void DoSearch3();   // CR "<" to "<"
     void AlphaToNum();  // selection: the single quotes beside double quotes removed
     void Cleanup(); // upper-case list tags on lines of their own; the text is written only when it changes
+    // Whether Cleanup would change anything that reaches into [from, to).
+    bool CleanupFinds(qsizetype from, qsizetype to) const;
     void ConvertList();    // "1.&#9;" items ended by "<P>" to one-item ordered lists
     void ExtToHtml();      // selection (or all): accented Latin-1 letters to "&#n;"
     void HTMLtoExt();      // the reverse

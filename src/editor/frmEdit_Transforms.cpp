@@ -154,20 +154,39 @@ void frmEdit::AlphaToNum() {
                                   {QStringLiteral("\"'"), QStringLiteral("\"")}});
 }
 
+namespace {
+
+// Cleanup's passes, in a text with the line breaks br.
+std::vector<ReplacePasses::Pass> cleanupPasses(const QString& br) {
+    return {
+        {QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br},
+        {QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br},
+        {QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br},
+        {QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br},
+        {QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + vb::vbTab + QStringLiteral("<li>")},
+    };
+}
+
+} // namespace
+
 void frmEdit::Cleanup() {
     // Run before every whole-document colouring: a page without these tags is only read, once, and one
     // with them is written once. The line breaks it adds are the page's own, so an LF file stays LF.
-    const QString br = txtEdit->LineBreak();
-    const std::optional<QString> t = ReplacePasses::Apply(
-        txtEdit->Text(),
-        {
-            {QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br},
-            {QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br},
-            {QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br},
-            {QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br},
-            {QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + vb::vbTab + QStringLiteral("<li>")},
-        });
+    const std::optional<QString> t =
+        ReplacePasses::Apply(txtEdit->Text(), cleanupPasses(txtEdit->LineBreak()));
     if (t) writeWholeText(*txtEdit, *t);
+}
+
+bool frmEdit::CleanupFinds(qsizetype from, qsizetype to) const {
+    // A pattern that reaches into [from, to) begins at most its length less one before it.
+    qsizetype longest = 0;
+    const std::vector<ReplacePasses::Pass> passes = cleanupPasses(txtEdit->LineBreak());
+    for (const ReplacePasses::Pass& p : passes)
+        longest = std::max(longest, p.pattern.size());
+    const QString& text = txtEdit->Text();
+    const qsizetype a = std::max<qsizetype>(0, from - longest + 1);
+    const qsizetype b = std::min(text.size(), to + longest - 1);
+    return a < b && ReplacePasses::AnyOccurs(text.mid(a, b - a), passes);
 }
 
 void frmEdit::ConvertList() {

@@ -230,6 +230,7 @@ void RichTextBox::applyFormat(const FmtChange& change) {
         if (k < 0) k = keyOf(change.applied(fmtOf(key)));
         return k;
     };
+    ++m_formatRevision;
     if (a == 0 && len == m_text.size()) {
         m_runs.MapAll(changed); // the whole text (a font for the page): every run in place
     } else {
@@ -355,12 +356,22 @@ QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype lengt
 
 // ---------------------------------------------------------------- whole-document colouring
 
-void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
-    qsizetype prevEnd = 0;
-    for (const ColorRun& r : runs) {
+namespace {
+
+// Error 5 unless the runs ascend without overlaps from `from` on.
+void checkRuns(const std::vector<RichTextBox::ColorRun>& runs, qsizetype from) {
+    qsizetype prevEnd = from;
+    for (const RichTextBox::ColorRun& r : runs) {
         if (r.start < prevEnd || r.length < 0) Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
         prevEnd = r.start + r.length;
     }
+}
+
+} // namespace
+
+void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
+    checkRuns(runs, 0);
+    ++m_formatRevision;
     const qsizetype n = m_text.size();
     if (resetFirst) {
         m_runs.BeginAssign(n, runs.size());
@@ -426,7 +437,43 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
     repaintView();
 }
 
+void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs) {
+    start = std::clamp<qsizetype>(start, 0, m_text.size());
+    end = std::clamp<qsizetype>(end, start, m_text.size());
+    checkRuns(runs, start);
+    if (!runs.empty() && runs.back().start + runs.back().length > end)
+        Raise(errInvalidCall, QStringLiteral("colour runs outside the stretch"));
+    ++m_formatRevision;
+    std::vector<FormatRuns::Piece> pieces;
+    pieces.reserve(2 * runs.size() + 1);
+    qsizetype at = start;
+    for (const ColorRun& r : runs) {
+        if (r.start > at) pieces.push_back({r.start - at, 0});
+        CharFmt f;
+        f.color = r.color;
+        f.bold = r.bold;
+        pieces.push_back({r.length, keyOf(f)});
+        at = r.start + r.length;
+    }
+    if (end > at) pieces.push_back({end - at, 0});
+    m_runs.Splice(start, end - start, pieces);
+    markStale(start);
+    repaintView();
+}
+
 // ---------------------------------------------------------------- editing
+
+namespace {
+
+// [a, b) of text replaced by inserted. The text's room grows by an eighth at a time: a string grown only
+// to the size asked is moved whole on every key typed into a large page.
+void replaceText(QString& text, qsizetype a, qsizetype b, const QString& inserted) {
+    const qsizetype size = text.size() + inserted.size() - (b - a);
+    if (size > text.capacity()) text.reserve(size + size / 8);
+    text.replace(a, b - a, inserted);
+}
+
+} // namespace
 
 void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                                const std::vector<FormatRuns::Piece>& formats, bool recordUndo) {
@@ -435,8 +482,8 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
         m_redo.clear();
     }
     const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
-    m_text.replace(a, b - a, inserted);
-    textChanged(a);
+    replaceText(m_text, a, b, inserted);
+    textChanged(a, a + inserted.size());
     m_runs.Splice(a, b - a, formats);
     {
         // The view holds every line break as written, as the model counts lines.
@@ -491,7 +538,9 @@ void RichTextBox::SetText(const QString& text) {
     m_formattedCopy.reset();
     m_indexTimer->stop();
     m_text = text;
-    textChanged(0);
+    // Room for typing, made now rather than at the first key.
+    m_text.reserve(m_text.size() + m_text.size() / 8);
+    textChanged(0, m_text.size());
     takeBreakStyle();
     m_runs.Reset(text.size());
     loadView(text);
@@ -566,28 +615,38 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
             shift += bytes.size() - (to - from);
         }
     }
+    const qsizetype kept = n - (stretches.back().start + stretches.back().length);
     m_text = std::move(text);
-    textChanged(stretches.front().start);
+    textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
     m_runs.Reset(m_text.size());
-    markStale(0); // every format is gone
+    ++m_formatRevision; // the formats go outside the stretches written too
+    markStale(0);       // every format is gone
     setTextDone();
 }
 
-void RichTextBox::textChanged(qsizetype from) {
+void RichTextBox::textChanged(qsizetype from, qsizetype to) {
     m_breakWriteEnd = -1;
     constexpr size_t kRemembered = 256;
     if (m_changes.size() == kRemembered) m_changes.erase(m_changes.begin());
-    m_changes.emplace_back(++m_revision, from);
+    // The end is kept as the length of the text after it: later changes before it do not move that.
+    m_changes.push_back({++m_revision, from, m_text.size() - to});
 }
 
 qsizetype RichTextBox::ChangedFrom(quint64 revision) const {
-    if (revision >= m_revision) return m_text.size();
-    if (m_changes.empty() || m_changes.front().first > revision + 1) return 0; // older than remembered
-    qsizetype from = m_text.size();
-    for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->first > revision; ++it)
-        from = std::min(from, it->second);
-    return from;
+    const std::optional<Stretch> changed = ChangedSince(revision);
+    return changed ? changed->start : 0;
+}
+
+std::optional<RichTextBox::Stretch> RichTextBox::ChangedSince(quint64 revision) const {
+    if (revision >= m_revision) return Stretch{m_text.size(), 0};
+    if (m_changes.empty() || m_changes.front().revision > revision + 1) return std::nullopt; // too old
+    qsizetype from = m_text.size(), kept = m_text.size();
+    for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->revision > revision; ++it) {
+        from = std::min(from, it->from);
+        kept = std::min(kept, it->kept);
+    }
+    return Stretch{from, m_text.size() - kept - from};
 }
 
 qsizetype RichTextBox::SelStart() const {
@@ -680,8 +739,8 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
             recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
         }
     }
-    m_text.replace(a, b - a, inserted);
-    textChanged(a);
+    replaceText(m_text, a, b, inserted);
+    textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) resetPending();
     markStale(a);
@@ -753,8 +812,8 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     const int key = keyForWrite(a, b);
     recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
     const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
-    m_text.replace(a, b - a, inserted);
-    textChanged(a);
+    replaceText(m_text, a, b, inserted);
+    textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
     resetPending();
     {

@@ -54,6 +54,10 @@ public:
     // nothing changed, 0 when r is too old to tell. Lets a reader keep what it learnt of the text.
     quint64 Revision() const { return m_revision; }
     qsizetype ChangedFrom(quint64 revision) const;
+    // The stretch of the text that the changes since revision r wrote over: before it and after it the
+    // text is as it was then (the part after it moved as a whole). Empty, at the end, when nothing
+    // changed; none when r is too old to tell.
+    std::optional<Stretch> ChangedSince(quint64 revision) const;
     qsizetype SelStart() const;
     // Error 380 below 0; beyond the end clamps to the end. Collapses the selection.
     void SetSelStart(qsizetype pos);
@@ -122,6 +126,13 @@ public:
     void ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst);
     // Whether the runs of the last ApplyColorRuns are still to be indexed for editing.
     bool ColoursPending() const { return !m_runs.Indexed(); }
+    // ApplyColorRuns with resetFirst over [start, end) alone: those characters become plain black text and
+    // take the runs (within the stretch, ascending, not overlapping; error 5 otherwise); the rest keeps
+    // every format it has.
+    void RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs);
+    // Grows with every change of formats that is not a write of text (the Sel... setters over a selection,
+    // the colouring passes): with Revision, tells a reader whether the formats it gave still stand.
+    quint64 FormatRevision() const { return m_formatRevision; }
 
     // ---- view
     // 0: lines wrap at the control's edge; anything else: lines do not wrap.
@@ -245,7 +256,7 @@ private:
 
     void setTextDone();
     void takeBreakStyle();
-    void textChanged(qsizetype from);
+    void textChanged(qsizetype from, qsizetype to); // [from, to) of the new text is what was written
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void loadView(const QString& text);
@@ -287,7 +298,13 @@ private:
 
     QString m_text;
     quint64 m_revision = 0;
-    std::vector<std::pair<quint64, qsizetype>> m_changes; // (revision, first position) of the last changes
+    quint64 m_formatRevision = 0;
+    struct TextChange {
+        quint64 revision;
+        qsizetype from; // the first position written
+        qsizetype kept; // the characters after what was written
+    };
+    std::vector<TextChange> m_changes; // the last changes
     QString m_break = QStringLiteral("\r\n");
     FormatRuns m_runs;
     std::vector<CharFmt> m_fmts;

@@ -37,6 +37,34 @@ void placeAfterBlockScan(vb::RichTextBox& txt, qsizetype unclosedAt) {
     vb::MsgBox(QStringLiteral("Missing a closing ASP tag"), vb::vbOKOnly);
 }
 
+void remember(frmEdit& w, qsizetype unclosedAt) {
+    const vb::RichTextBox& txt = *w.txtEdit;
+    w.Coloured = {true, txt.Revision(), txt.FormatRevision(), txt.Text().size(), unclosedAt};
+}
+
+// What the whole colouring gives, for the cost of the stretch the text's changes since the last colouring
+// wrote over: when no format changed since, and the changes hold no list tag for Cleanup to tidy. False,
+// with nothing done, when the whole colouring is needed.
+bool recolourChanges(frmEdit& w) {
+    vb::RichTextBox& txt = *w.txtEdit;
+    const Colouring::Given given = w.Coloured;
+    if (!given.known || txt.FormatRevision() != given.formatRevision) return false;
+    const std::optional<vb::RichTextBox::Stretch> changed = txt.ChangedSince(given.revision);
+    if (!changed) return false;
+    const qsizetype from = changed->start, to = changed->start + changed->length;
+    if (w.CleanupFinds(from, to)) return false;
+    const Colouring::Stretch colours = Colouring::ColourStretch(txt.Text(), from, to);
+    txt.RecolorStretch(colours.start, colours.end, colours.runs);
+    // A "<%" left open after the stretch is the one found before, moved with the text.
+    const qsizetype unclosedAt = colours.unclosedScriptAt ? *colours.unclosedScriptAt
+                                 : given.unclosedScriptAt < 0
+                                     ? -1
+                                     : given.unclosedScriptAt + txt.Text().size() - given.length;
+    remember(w, unclosedAt);
+    if (unclosedAt >= 0) placeAfterBlockScan(txt, unclosedAt);
+    return true;
+}
+
 } // namespace
 
 void FrameColouring::RecolorDocument() {
@@ -45,7 +73,7 @@ void FrameColouring::RecolorDocument() {
         frmEdit& w = ActiveForm();
         const bool changed = w.objDocument().Changed;
         const qsizetype caret = w.txtEdit->SelStart();
-        NewColorTags();
+        if (!recolourChanges(w)) NewColorTags();
         w.objDocument().Changed = changed;
         w.txtEdit->SetFocus();
         w.txtEdit->SetSelStart(caret);
@@ -76,6 +104,7 @@ void FrameColouring::ColorAllTags() {
         // behind it run, nor the text change, between finding the colours and giving them.
         const Colouring::Result colours = Colouring::ColourRuns(txt.Text());
         txt.ApplyColorRuns(colours.runs, true);
+        remember(w, colours.unclosedScriptAt);
         placeAfterBlockScan(txt, colours.unclosedScriptAt);
         if (colours.lastSpanStart >= 0) txt.Select(colours.lastSpanStart, colours.lastSpanLength);
     });

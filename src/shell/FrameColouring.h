@@ -7,7 +7,9 @@
 
 class FrameColouring : public FrameFamily<FrameColouring> {
 public:
-    // RecolorDocument keeps the changed state and the caret; NewColorTags freezes the view and shows the
+    // RecolorDocument keeps the changed state and the caret. While the formats stand as the last colouring
+    // left them, it colours again only around what the text's changes since then wrote, which gives what
+    // the whole pass gives. NewColorTags freezes the view and shows the
     // hourglass around ColorAllTags, which tidies the list tags, colours the server script blocks
     // (ASPColor) and every "<...>" span by its leading characters (IsTag), in one pass.
     void RecolorDocument();

@@ -3,6 +3,7 @@
 #include "writing/TagSpans.h"
 #include "writing/mdlColor.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -144,38 +145,140 @@ qsizetype findMark(QStringView text, qsizetype from, bool percentFirst) {
     return -1;
 }
 
-} // namespace
+// The last c before `before`, -1 when there is none: searched forwards a window at a time, from the
+// nearest window back, so that a long way back costs what a forward search does.
+qsizetype lastBefore(QStringView text, char16_t c, qsizetype before) {
+    for (qsizetype window = 256, end = std::min(before, text.size()); end > 0; window *= 2) {
+        const qsizetype start = std::max<qsizetype>(0, end - window);
+        qsizetype last = -1;
+        for (qsizetype i = text.indexOf(QChar(c), start); i >= 0 && i < end;
+             i = text.indexOf(QChar(c), i + 1))
+            last = i;
+        if (last >= 0) return last;
+        end = start;
+    }
+    return -1;
+}
 
-ScriptBlocks ServerScriptRuns(const QString& text) {
-    ScriptBlocks blocks;
-    const QStringView view(text);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype s = findMark(view, from, false); // "<%"
-        if (s < 0) return blocks;
-        const qsizetype e = findMark(view, s, true); // "%>", its "%" may be the one of "<%"
-        if (e < 0) {
-            blocks.unclosedAt = s;
+// Where the tag walk may start instead of at x and find the same spans from there on: x itself when x is
+// outside every span, else the "<" of the span x is in (or of the "<" the walk ends at). Every ">" ends
+// the span it is in, so the walk after a ">" does not depend on what came before it.
+qsizetype tagRestart(QStringView text, qsizetype x) {
+    const qsizetype a = text.indexOf(u'<', lastBefore(text, u'>', x) + 1);
+    return a >= 0 && a < x ? a : x;
+}
+
+// The same for the walk over the server-script blocks: x, or the "<%" of the block x is in. Every "%>"
+// ends the block it is in.
+qsizetype scriptRestart(QStringView text, qsizetype x) {
+    qsizetype e = lastBefore(text, u'%', x - 1);
+    while (e >= 0 && text[e + 1] != u'>')
+        e = lastBefore(text, u'%', e);
+    const qsizetype s = findMark(text, e < 0 ? 0 : e + 2, false);
+    return s >= 0 && s < x ? s : x;
+}
+
+// The server-script blocks that begin in [start, end), cut at end; start is a place where the walk over
+// them may begin. unclosedAt is the "<%" left open when the walk met it before end, or -1 when the walk
+// found no more blocks; none when it stopped at end.
+std::vector<ColorRun> blocksBetween(QStringView text, qsizetype start, qsizetype end,
+                                    std::optional<qsizetype>* unclosedAt) {
+    std::vector<ColorRun> blocks;
+    for (qsizetype from = start;;) {
+        const qsizetype s = findMark(text, from, false); // "<%"
+        if (s < 0 || s >= end) {
+            if (s < 0) *unclosedAt = -1;
             return blocks;
         }
-        blocks.runs.push_back({s, e - s + 2, mdlColor::kBlue, false});
+        const qsizetype e = findMark(text, s, true); // "%>", its "%" may be the one of "<%"
+        if (e < 0) {
+            *unclosedAt = s;
+            return blocks;
+        }
+        blocks.push_back({s, std::min(e + 2, end) - s, mdlColor::kBlue, false});
         from = e + 1;
     }
 }
 
-Result ColourRuns(const QString& text) {
-    Result result;
-    const ScriptBlocks blocks = ServerScriptRuns(text);
-    result.unclosedScriptAt = blocks.unclosedAt;
-    Overlay runs(blocks.runs, size_t(text.count(QLatin1Char('<'))));
-    TagSpans::ForEach(text, [&](qsizetype a, qsizetype b) {
+// The colours of the spans that begin in [start, end) and of the blocks that begin in [start, blocksEnd)
+// (no earlier than end), cut at end; start is a place where both walks may begin. unclosedScriptAt is the
+// "<%" left open when the block walk met it before blocksEnd, or the walk ended without one (-1), and
+// none when it stopped at blocksEnd.
+struct Between {
+    std::vector<ColorRun> runs;
+    std::optional<qsizetype> unclosedScriptAt;
+    qsizetype lastSpanStart = -1, lastSpanLength = 0;
+};
+Between colourBetween(const QString& text, qsizetype start, qsizetype end, qsizetype blocksEnd) {
+    Between result;
+    const QStringView view(text);
+    std::vector<ColorRun> blocks = blocksBetween(view, start, blocksEnd, &result.unclosedScriptAt);
+    Overlay runs(blocks, size_t(view.sliced(start, end - start).count(u'<')));
+    for (qsizetype p = start;;) {
+        const qsizetype a = view.indexOf(u'<', p);
+        if (a < 0 || a >= end) break;
+        const qsizetype b = view.indexOf(u'>', a);
+        if (b < 0) break;
         result.lastSpanStart = a;
         result.lastSpanLength = b - a + 1;
-        if (std::optional<int> entry = TagEntry(QStringView(text).mid(a, b - a + 1)))
-            runs.add(RunForEntry(a, b - a + 1, *entry));
-    });
+        if (std::optional<int> entry = TagEntry(view.sliced(a, b - a + 1)))
+            runs.add(RunForEntry(a, std::min(b + 1, end) - a, *entry));
+        p = b + 1;
+    }
     result.runs = runs.finish();
     return result;
+}
+
+} // namespace
+
+ScriptBlocks ServerScriptRuns(const QString& text) {
+    std::optional<qsizetype> unclosedAt;
+    ScriptBlocks blocks;
+    blocks.runs = blocksBetween(text, 0, text.size(), &unclosedAt);
+    blocks.unclosedAt = unclosedAt.value_or(-1);
+    return blocks;
+}
+
+Result ColourRuns(const QString& text) {
+    Between all = colourBetween(text, 0, text.size(), text.size());
+    Result result;
+    result.runs = std::move(all.runs);
+    result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
+    result.lastSpanStart = all.lastSpanStart;
+    result.lastSpanLength = all.lastSpanLength;
+    return result;
+}
+
+Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to) {
+    const QStringView view(text);
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    to = std::clamp<qsizetype>(to, from, text.size());
+    // Back to a place where both walks may start, before anything the edit changed.
+    qsizetype start = from;
+    for (;;) {
+        const qsizetype t = tagRestart(view, start);
+        const qsizetype s = scriptRestart(view, t);
+        if (s == t) {
+            start = t;
+            break;
+        }
+        start = s;
+    }
+    // On to where both walks are in step with the walks over the text as it was: after the first ">" and
+    // the first "%>" written before the edit. Without one, nothing after the edit takes that colour,
+    // before it or now.
+    const qsizetype tagEnd = view.indexOf(u'>', to);
+    const qsizetype blockEnd = findMark(view, to, true);
+    const qsizetype end = std::max(tagEnd < 0 ? to : tagEnd + 1, blockEnd < 0 ? to : blockEnd + 2);
+    // Without a "%>" after the edit, the block walk goes on to its end (it finds no block there, but may
+    // find the "<%" left open, which need not be the one left open before).
+    Between colours = colourBetween(text, start, end, blockEnd < 0 ? text.size() : end);
+    Stretch stretch;
+    stretch.start = start;
+    stretch.end = end;
+    stretch.runs = std::move(colours.runs);
+    stretch.unclosedScriptAt = colours.unclosedScriptAt;
+    return stretch;
 }
 
 } // namespace Colouring

@@ -33,6 +33,28 @@ struct Result {
 };
 Result ColourRuns(const QString& text);
 
+// The colours of a text whose colours were ColourRuns's until an edit wrote [from, to) (the text before
+// and after it as it was): ColourRuns's runs over the stretch [start, end) around the edit, outside which
+// ColourRuns gives what it gave before the edit. Costs about what the stretch does.
+struct Stretch {
+    qsizetype start = 0, end = 0;
+    std::vector<ColorRun> runs; // within the stretch
+    // The whole text's "<%" left open (-1 when none) when the stretch tells it; none when it is the one
+    // before the edit, moved with the text after the edit.
+    std::optional<qsizetype> unclosedScriptAt;
+};
+Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to);
+
+// What the last colouring of an editor's text left: the revisions of the text and of its formats right
+// after it, the text's length then and the "<%" it found left open. While the formats are where it left
+// them, colouring again need only colour the stretch the text's changes since then wrote over.
+struct Given {
+    bool known = false;
+    quint64 revision = 0, formatRevision = 0;
+    qsizetype length = 0;
+    qsizetype unclosedScriptAt = -1;
+};
+
 // The palette entry of a tag span by its leading characters (0 for the grey of META and MAP tags), or
 // none for a tag of no known kind.
 std::optional<int> TagEntry(QStringView span);

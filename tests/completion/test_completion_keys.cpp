@@ -20,30 +20,8 @@ using namespace vb;
 
 namespace {
 
-// Types keys as a user does: each into the widget that has the focus, the queued keys delivered in
-// between. "\x1b" is Escape, "\r" Enter, "\b" Backspace, "\x01" the down arrow.
 void type(frmEdit* w, const QString& keys) {
-    for (QChar c : keys) {
-        QWidget* target = QApplication::focusWidget();
-        if (!target) target = w->txtEdit->view();
-        switch (c.unicode()) {
-        case 0x1b:
-            QTest::keyClick(target, Qt::Key_Escape);
-            break;
-        case '\r':
-            QTest::keyClick(target, Qt::Key_Return);
-            break;
-        case '\b':
-            QTest::keyClick(target, Qt::Key_Backspace);
-            break;
-        case 0x01:
-            QTest::keyClick(target, Qt::Key_Down);
-            break;
-        default:
-            QTest::keyClick(target, c.toLatin1());
-        }
-        QCoreApplication::processEvents();
-    }
+    testenv::TypeKeys(w, keys);
 }
 
 frmEdit* openEditor(const QString& text, qsizetype caret = -1, const QString& fileName = QString()) {

@@ -163,6 +163,72 @@ private slots:
         }
     }
 
+    // The stretch the writes since a revision wrote over, in the text as it now stands: each edit is "at
+    // removed inserted" on "0123456789".
+    void changedStretchCoversEveryWrite_data() {
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("nothing written") << QStringList{} << "0123456789" << 10 << 0;
+        QTest::newRow("an insert") << QStringList{"4 0 ab"} << "0123ab456789" << 4 << 2;
+        QTest::newRow("a removal") << QStringList{"4 3 "} << "0123789" << 4 << 0;
+        QTest::newRow("a later write before the first")
+            << QStringList{"6 0 x", "1 1 "} << "02345x6789" << 1 << 5;
+        QTest::newRow("a later write after the first")
+            << QStringList{"2 0 ab", "8 1 y"} << "01ab2345y789" << 2 << 7;
+        QTest::newRow("an insert removed again") << QStringList{"3 0 abc", "3 3 "} << "0123456789" << 3 << 0;
+        QTest::newRow("the last character replaced") << QStringList{"9 1 zz"} << "012345678zz" << 9 << 2;
+    }
+    void changedStretchCoversEveryWrite() {
+        QFETCH(QStringList, edits);
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        RichTextBox box;
+        box.SetText(QStringLiteral("0123456789"));
+        const quint64 loaded = box.Revision();
+        for (const QString& edit : edits) {
+            const QStringList parts = edit.split(QLatin1Char(' '));
+            box.Select(parts[0].toInt(), parts[1].toInt());
+            box.SetSelText(parts[2]);
+        }
+        QCOMPARE(box.Text(), text);
+        const std::optional<RichTextBox::Stretch> changed = box.ChangedSince(loaded);
+        QVERIFY(changed);
+        QCOMPARE(changed->start, qsizetype(start));
+        QCOMPARE(changed->length, qsizetype(length));
+        QCOMPARE(box.ChangedFrom(loaded), qsizetype(start));
+    }
+
+    // Formats given to a selection and colouring passes count as format changes; a format waiting for the
+    // next write, and the writes, do not.
+    void formatChangesAreCountedApart() {
+        RichTextBox box;
+        box.SetText(QStringLiteral("<b>x</b>"));
+        quint64 formats = box.FormatRevision();
+        box.SetSelStart(3);
+        box.SetSelColor(0xFF);
+        box.SetSelText(QStringLiteral("y"));
+        QCOMPARE(box.FormatRevision(), formats);
+        box.Select(0, 3);
+        box.SetSelBold(true);
+        QVERIFY(box.FormatRevision() > formats);
+        formats = box.FormatRevision();
+        box.ApplyColorRuns({{0, 3, 0xFF, false}}, true);
+        QVERIFY(box.FormatRevision() > formats);
+        formats = box.FormatRevision();
+        box.RecolorStretch(4, 9, {{5, 4, 0xFF00, true}});
+        QVERIFY(box.FormatRevision() > formats);
+        QCOMPARE(box.Runs(),
+                 (QList<RichTextBox::FormatRun>{
+                     {0, 3, 0xFF, false, false}, {3, 2, 0, false, false}, {5, 4, 0xFF00, true, false}}));
+        // Replacing stretches drops every format, not only those of the stretches.
+        formats = box.FormatRevision();
+        box.SetTextReplacing({{0, 1}}, QStringLiteral("["));
+        QVERIFY(box.FormatRevision() > formats);
+    }
+
     void changesAreCountedWithWhereTheyBegan() {
         RichTextBox box;
         box.SetText(QStringLiteral("0123456789"));

@@ -3,7 +3,8 @@
 #include "editor/frmEdit.h"
 #include "shell/frmMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
 
 namespace testenv {
 
@@ -15,6 +16,30 @@ frmEdit* OpenEditor(const QString& text, qsizetype caret) {
     w->objDocument().Changed = false;
     frmMain::instance().SetupCSMenus();
     return w;
+}
+
+void TypeKeys(frmEdit* w, const QString& keys) {
+    for (QChar c : keys) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = w->txtEdit->view();
+        switch (c.unicode()) {
+        case 0x1b:
+            QTest::keyClick(target, Qt::Key_Escape);
+            break;
+        case '\r':
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        case '\b':
+            QTest::keyClick(target, Qt::Key_Backspace);
+            break;
+        case 0x01:
+            QTest::keyClick(target, Qt::Key_Down);
+            break;
+        default:
+            QTest::keyClick(target, c.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 void CloseAllEditors() {

@@ -34,6 +34,16 @@ QString describe(const std::vector<ColorRun>& runs) {
     return parts.join(QLatin1Char(' '));
 }
 
+// The colour of each character under runs over a text of length n ("." where no run colours it), as
+// "RRGGBB" or "RRGGBBb", one per character.
+QStringList colourOfEach(const std::vector<ColorRun>& runs, qsizetype n) {
+    QStringList each(n, QStringLiteral("."));
+    for (const ColorRun& r : runs)
+        for (qsizetype i = r.start; i < r.start + r.length && i < n; ++i)
+            each[i] = QStringLiteral("%1%2").arg(r.color, 6, 16, QLatin1Char('0')).arg(r.bold ? "b" : "");
+    return each;
+}
+
 } // namespace
 
 class TestWritingWing : public QObject {
@@ -77,6 +87,52 @@ private slots:
         QCOMPARE(r.unclosedScriptAt, qsizetype(unclosed));
         QCOMPARE(r.lastSpanStart, qsizetype(lastSpan));
         QCOMPARE(frmMain::HasInstance(), hadFrame);
+    }
+
+    // An edit anywhere in a text: the colours before the edit, the stretch coloured again laid over them
+    // (the part after the edit moved with the text), are the whole pass's colours of the new text, and the
+    // open "<%" is the one the whole pass finds. Every place in each text takes each of the inserts, and
+    // loses one character.
+    void colourStretchAroundEveryEdit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tags and blocks") << "<p>a<% b > c %>d<b>e</b><%f%>g";
+        QTest::newRow("a block sharing its percent, an end before any block") << "%> x <%>y<%a%><%b%>z";
+        QTest::newRow("open block and open tag at the end") << "<i>a</i><% b <td c";
+        QTest::newRow("tags inside blocks, blocks inside tags") << "<a <%x>%> y><% <b> %>z>";
+        QTest::newRow("a block opened twice, never ended") << "<p><% a <% b";
+        QTest::newRow("no marks") << "plain text, no tags";
+    }
+    void colourStretchAroundEveryEdit() {
+        QFETCH(QString, text);
+        const Colouring::Result before = Colouring::ColourRuns(text);
+        const QStringList inserts = {"<", ">", "%", "<%", "%>", "<b>", "x", "<%>"};
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            for (qsizetype k = 0; k <= inserts.size(); ++k) {
+                const bool removing = k == inserts.size();
+                if (removing && at == text.size()) continue;
+                const QString inserted = removing ? QString() : inserts[k];
+                const qsizetype removed = removing ? 1 : 0;
+                const QString edited = QString(text).replace(at, removed, inserted);
+                const Colouring::Stretch stretch = Colouring::ColourStretch(edited, at, at + inserted.size());
+                QStringList colours = colourOfEach(before.runs, text.size());
+                colours.remove(at, removed);
+                for (qsizetype i = 0; i < inserted.size(); ++i)
+                    colours.insert(at + i, QStringLiteral("?"));
+                for (qsizetype i = stretch.start; i < stretch.end; ++i)
+                    colours[i] = QStringLiteral(".");
+                const QStringList inStretch = colourOfEach(stretch.runs, edited.size());
+                for (qsizetype i = stretch.start; i < stretch.end; ++i)
+                    colours[i] = inStretch[i];
+                const Colouring::Result after = Colouring::ColourRuns(edited);
+                const QString where =
+                    QStringLiteral("\"%1\" at %2 in \"%3\"").arg(inserted).arg(at).arg(edited);
+                QVERIFY2(colours == colourOfEach(after.runs, edited.size()), qPrintable(where));
+                const qsizetype moved =
+                    before.unclosedScriptAt < 0 ? -1 : before.unclosedScriptAt + inserted.size() - removed;
+                QVERIFY2(stretch.unclosedScriptAt.value_or(moved) == after.unclosedScriptAt,
+                         qPrintable(where));
+            }
+        }
     }
 
     // A step that fails half-way releases the insertion flag, the update lock and the hourglass, and a
