@@ -1,7 +1,9 @@
 // Failures never end the program: the frame's start-up passes over a step that fails and goes on with the
 // next, Preferences take a typed tab style that is none of the five without a word, and an error that no
-// handler traps reaches the application's last trap, which reports it and lets the program go on. This
-// program runs under the program's own application object, as the program does.
+// handler traps is reported, naming the control and its event, and the program goes on (an error of
+// work that no control runs reaches the application's last trap). An error of an event that code sets
+// off still reaches that code. This program runs under the program's own application object, as the
+// program does.
 #include "platform/CommandBar.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -224,7 +226,7 @@ private slots:
         probe.txtProbe->Change = [] { Raise(errInvalidCall, "The probe's text failed"); };
         auto set = [&] {
             if (property == "Text")
-                probe.txtProbe->SetText("changed");
+                probe.txtProbe->SetText(probe.txtProbe->Text() + "x");
             else
                 probe.tabProbe->SetTab(1 - probe.tabProbe->Tab());
         };
