@@ -35,12 +35,11 @@ test: build
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of its own (-O1, line tables
 # only, so the tree stays small); any finding fails the test that made it. Third-party leaks that are
-# not ours to mend are listed, each with its reason, in tests/sanitizer/lsan.supp. The web engine frees
-# some of its own objects with a size other than the one it made them with (new_delete_type_mismatch):
-# that check cannot be narrowed to one library, so it is off.
+# not ours to mend are listed, each with its reason, in tests/sanitizer/lsan.supp. The few programs that
+# make a real web view turn one check off for themselves (tests/CMakeLists.txt says which and why).
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_JOBS ?= 4
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0:new_delete_type_mismatch=0 \
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 

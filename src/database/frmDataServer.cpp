@@ -7,6 +7,7 @@
 #include "database/frmServerConnect.h"
 #include "database/mdlConnection.h"
 #include "editor/Extract.h"
+#include "platform/EventGuard.h"
 #include "platform/Menus.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
@@ -67,23 +68,23 @@ frmDataServer::frmDataServer() : vb::Form(QStringLiteral("frmDataServer")) {
     const char* kinds[] = {"SQL Server", "MS Access"};
     for (int i = 0; i < 2; ++i) {
         mnuDB << entry(mnuConn, QStringLiteral("mnuDB(%1)").arg(i), QString::fromLatin1(kinds[i]));
-        connect(mnuDB.last(), &QAction::triggered, this, [this, i] { mnuDB_Click(i); });
+        vb::OnClick(mnuDB.last(), this, [this, i] { mnuDB_Click(i); });
     }
     mnuFix = popup(this, QStringLiteral("mnuFix"), QStringLiteral("Fix"));
     mnuConnect = entry(mnuFix, QStringLiteral("mnuConnect"), QStringLiteral("Connect"));
     mnuConnect->setEnabled(false);
     mnuRemove = entry(mnuFix, QStringLiteral("mnuRemove"), QStringLiteral("Remove Connection"));
-    connect(mnuConnect, &QAction::triggered, this, [this] { mnuConnect_Click(); });
-    connect(mnuRemove, &QAction::triggered, this, [this] { mnuRemove_Click(); });
+    vb::OnClick(mnuConnect, this, [this] { mnuConnect_Click(); });
+    vb::OnClick(mnuRemove, this, [this] { mnuRemove_Click(); });
 
     mnuASP = popup(this, QStringLiteral("mnuASP"), QStringLiteral("ASP"));
     mnuASPSelect = entry(mnuASP, QStringLiteral("mnuASPSelect"), QStringLiteral("SQL - Select"));
     mnuASPTable = submenu(mnuASP, QStringLiteral("mnuASPTable"), QStringLiteral("Table"));
     mnuASPFields = entry(mnuASPTable, QStringLiteral("mnuASPFields"), QStringLiteral("View Fields"));
     mnuASPData = entry(mnuASPTable, QStringLiteral("mnuASPData"), QStringLiteral("View Data"));
-    connect(mnuASPSelect, &QAction::triggered, this, [this] { mnuASPSelect_Click(); });
-    connect(mnuASPFields, &QAction::triggered, this, [this] { ViewFields(); });
-    connect(mnuASPData, &QAction::triggered, this, [this] { ViewData(); });
+    vb::OnClick(mnuASPSelect, this, [this] { mnuASPSelect_Click(); });
+    vb::OnClick(mnuASPFields, this, [this] { ViewFields(); });
+    vb::OnClick(mnuASPData, this, [this] { ViewData(); });
 
     mnuFunctions = popup(this, QStringLiteral("mnuFunctions"), QStringLiteral("Functions"));
     mnuCreate = submenu(mnuFunctions, QStringLiteral("mnuCreate"), QStringLiteral("Create Functions"));
@@ -93,27 +94,27 @@ frmDataServer::frmDataServer() : vb::Form(QStringLiteral("frmDataServer")) {
     for (int i = 0; i < 2; ++i) {
         mnuUnderSelect << entry(mnuUnderFunctions, QStringLiteral("mnuUnderSelect(%1)").arg(i),
                                 QString::fromLatin1(bindings[i]));
-        connect(mnuUnderSelect.last(), &QAction::triggered, this, [this, i] { mnuUnderSelect_Click(i); });
+        vb::OnClick(mnuUnderSelect.last(), this, [this, i] { mnuUnderSelect_Click(i); });
     }
     mnuInsert = entry(mnuCreate, QStringLiteral("mnuInsert"), QStringLiteral("Insert Form"));
-    connect(mnuInsert, &QAction::triggered, this, [this] { mnuInsert_Click(); });
+    vb::OnClick(mnuInsert, this, [this] { mnuInsert_Click(); });
     mnuTable = submenu(mnuFunctions, QStringLiteral("mnuTable"), QStringLiteral("Table"));
     mnuFields = entry(mnuTable, QStringLiteral("mnuFields"), QStringLiteral("View Fields"));
     mnuShowData = entry(mnuTable, QStringLiteral("mnuShowData"), QStringLiteral("View Data"));
-    connect(mnuFields, &QAction::triggered, this, [this] { ViewFields(); });
-    connect(mnuShowData, &QAction::triggered, this, [this] { ViewData(); });
+    vb::OnClick(mnuFields, this, [this] { ViewFields(); });
+    vb::OnClick(mnuShowData, this, [this] { ViewData(); });
 
     mnuView = popup(this, QStringLiteral("mnuView"), QStringLiteral("View"));
     mnuViewSP = entry(mnuView, QStringLiteral("mnuViewSP"), QStringLiteral("View Stored Procedure"));
     mnuSProcFunction = entry(mnuView, QStringLiteral("mnuSProcFunction"), QStringLiteral("Create Function"));
-    connect(mnuViewSP, &QAction::triggered, this, [this] { mnuViewSP_Click(); });
+    vb::OnClick(mnuViewSP, this, [this] { mnuViewSP_Click(); });
 
     mnuFieldsOuput = popup(this, QStringLiteral("mnuFieldsOuput"), QStringLiteral("Fields"));
     const char* snippets[] = {"Bound Column", "Container", "DataBinder", "DataTextField", "DataValueField"};
     for (int i = 0; i < 5; ++i) {
         mnuUnderFields << entry(mnuFieldsOuput, QStringLiteral("mnuUnderFields(%1)").arg(i),
                                 QString::fromLatin1(snippets[i]));
-        connect(mnuUnderFields.last(), &QAction::triggered, this, [this, i] { mnuUnderFields_Click(i); });
+        vb::OnClick(mnuUnderFields.last(), this, [this, i] { mnuUnderFields_Click(i); });
     }
     Move(0, 0, 3765, 4650);
 }

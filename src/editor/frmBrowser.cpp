@@ -1,6 +1,7 @@
 #include "editor/frmBrowser.h"
 
 #include "base/Globals.h"
+#include "platform/EventGuard.h"
 #include "platform/VbError.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ frmBrowser::frmBrowser() : vb::Form(QStringLiteral("frmBrowser")) {
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.tip));
         const QString key = QString::fromLatin1(b.key);
-        QObject::connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        vb::OnClick(a, this, [this, key] { tbToolBar_ButtonClick(key); });
     }
 
     picAddress = new QWidget(Client());
@@ -189,7 +190,7 @@ frmCObj::frmCObj() : vb::Form(QStringLiteral("frmCObj")) {
         }
         QAction* a = mnuLink->addAction(captions[i]);
         a->setObjectName(QStringLiteral("mnuUnderLink%1").arg(i));
-        QObject::connect(a, &QAction::triggered, this, [this, i] { mnuUnderLink_Click(i); });
+        vb::OnClick(a, this, [this, i] { mnuUnderLink_Click(i); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/CommandBar.h"
 
 #include "platform/CommandBarAreas.h"
+#include "platform/EventGuard.h"
 
 #include "platform/Screen.h"
 #include "platform/VbError.h"
@@ -252,7 +253,8 @@ void CommandBar::RebindKey(int key) {
     if (m_shortcuts.contains(key)) return;
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination::fromCombined(key)), m_host);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, key] { OnShortcut(key); });
+    connect(shortcut, &QShortcut::activated, this,
+            [this, key] { Deliver(this, "ToolClick", [this, key] { OnShortcut(key); }); });
     m_shortcuts.insert(key, shortcut);
 }
 
@@ -329,8 +331,9 @@ void CommandBar::RefreshWindowList(CommandBarTool& tool) {
         a->setCheckable(!inMenu || entries[i].active);
         a->setChecked(entries[i].active);
         CommandBarTool* list = &tool;
-        connect(a, &QAction::triggered, this,
-                [this, list, i, caption] { ActivateWindowEntry(*list, i, caption); });
+        connect(a, &QAction::triggered, this, [this, list, i, caption] {
+            Deliver(this, "WindowListActivate", [&] { ActivateWindowEntry(*list, i, caption); });
+        });
         add(a);
     }
 }
@@ -376,7 +379,7 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
         const QStringList paths = LocalFiles(e->mimeData());
         if (paths.isEmpty() || !HostTakesDrop()) break;
         e->acceptProposedAction();
-        if (FileDrop) FileDrop(paths);
+        if (FileDrop) Deliver(this, "FileDrop", [&] { FileDrop(paths); });
         return true;
     }
     case QEvent::Close:
@@ -386,7 +389,7 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event) {
                 event->accept();
                 b->m_visible = false;
                 b->ApplyVisible();
-                UserClosed(*b);
+                Deliver(this, "BandHide", [&] { UserClosed(*b); });
                 return true;
             }
         break;
@@ -410,7 +413,7 @@ void CommandBar::UserClosed(CommandBarBand& band) {
 
 bool CommandBar::HostTakesDrop() {
     bool accept = false;
-    if (QueryFileDrop) QueryFileDrop(accept);
+    if (QueryFileDrop) Deliver(this, "QueryFileDrop", [&] { QueryFileDrop(accept); });
     return accept;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/CommandBar.h"
 
 #include "platform/CommandBarAreas.h"
+#include "platform/EventGuard.h"
 
 #include "platform/Screen.h"
 #include "platform/StatusPanels.h"
@@ -111,7 +112,7 @@ void CommandBarBand::CreateWidget() {
         QObject::connect(close, &QToolButton::clicked, m_control, [this] {
             m_visible = false;
             ApplyVisible();
-            m_control->UserClosed(*this);
+            Deliver(m_control, "BandClose", [this] { m_control->UserClosed(*this); });
         });
         QObject::connect(bar, &QToolBar::topLevelChanged, m_control, [this](bool floating) {
             if (m_closeBoxAction) m_closeBoxAction->setVisible(floating);
@@ -312,7 +313,9 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
     CommandBar* control = m_control;
     CommandBarTool* t = &tool;
     auto connectClick = [control, t](QAction* a) {
-        QObject::connect(a, &QAction::triggered, control, [control, t] { control->FireToolClick(*t); });
+        QObject::connect(a, &QAction::triggered, control, [control, t] {
+            Deliver(control, "ToolClick", [control, t] { control->FireToolClick(*t); });
+        });
     };
     auto plainAction = [&]() {
         auto* a = new QAction(control);
@@ -545,16 +548,19 @@ CommandBarBand* CommandBarBand::CurrentChildBand() const {
 void CommandBarBand::SetCurrentChildBand(CommandBarBand& child) {
     const int index = m_tabBands.indexOf(&child);
     if (index < 0) return;
-    if (auto* box = qobject_cast<QToolBox*>(m_tabs.data()))
-        box->setCurrentIndex(index);
-    else if (auto* tabs = qobject_cast<QTabWidget*>(m_tabs.data()))
-        tabs->setCurrentIndex(index);
+    FromCode([&] {
+        if (auto* box = qobject_cast<QToolBox*>(m_tabs.data()))
+            box->setCurrentIndex(index);
+        else if (auto* tabs = qobject_cast<QTabWidget*>(m_tabs.data()))
+            tabs->setCurrentIndex(index);
+    });
 }
 
 void CommandBarBand::OnTabChanged() {
     if (m_rebuilding || m_control->m_loading) return;
     CommandBarBand* front = CurrentChildBand();
-    if (front && m_control->ChildBandChange) m_control->ChildBandChange(*front);
+    if (front && m_control->ChildBandChange)
+        Deliver(m_control, "ChildBandChange", [&] { m_control->ChildBandChange(*front); });
 }
 
 void CommandBarBand::Refresh() {

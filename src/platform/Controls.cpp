@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include "platform/EventGuard.h"
 #include "platform/VbError.h"
 
 #include <QApplication>
@@ -16,26 +17,26 @@
 
 namespace vb {
 
-bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
+bool RouteInputEvent(ControlEvents& ev, QWidget* control, QWidget* target, QEvent* e) {
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (ev.GotFocus) ev.GotFocus();
+        if (ev.GotFocus) Deliver(control, "GotFocus", ev.GotFocus);
         return false;
     case QEvent::FocusOut:
-        if (ev.LostFocus) ev.LostFocus();
+        if (ev.LostFocus) Deliver(control, "LostFocus", ev.LostFocus);
         return false;
     case QEvent::KeyPress: {
         if (ev.resending) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ev.KeyDown) {
             int code = KeyCodeFromQt(ke->key());
-            ev.KeyDown(code, ShiftFromModifiers(ke->modifiers()));
+            Deliver(control, "KeyDown", [&] { ev.KeyDown(code, ShiftFromModifiers(ke->modifiers())); });
             if (code == 0) return true;
         }
         int ascii = KeyAsciiOf(ke);
         if (ev.KeyPress && ascii != 0) {
             int original = ascii;
-            ev.KeyPress(ascii);
+            Deliver(control, "KeyPress", [&] { ev.KeyPress(ascii); });
             if (ascii == 0) return true;
             if (ascii != original) {
                 const QString text = QString(QChar(ascii));
@@ -59,7 +60,7 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
         if (ev.KeyUp) {
             auto* ke = static_cast<QKeyEvent*>(e);
             int code = KeyCodeFromQt(ke->key());
-            ev.KeyUp(code, ShiftFromModifiers(ke->modifiers()));
+            Deliver(control, "KeyUp", [&] { ev.KeyUp(code, ShiftFromModifiers(ke->modifiers())); });
             return code == 0;
         }
         return false;
@@ -72,26 +73,28 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* target, QEvent* e) {
         int shift = ShiftFromModifiers(me->modifiers());
         if (e->type() == QEvent::MouseButtonPress) {
             ev.afterDoubleClick = false;
-            if (ev.MouseDown) ev.MouseDown(ButtonFromQt(me->button()), shift, x, y);
+            if (ev.MouseDown)
+                Deliver(control, "MouseDown", [&] { ev.MouseDown(ButtonFromQt(me->button()), shift, x, y); });
         }
         if (e->type() == QEvent::MouseMove && ev.MouseMove) {
             int buttons = 0;
             if (me->buttons() & Qt::LeftButton) buttons |= vbLeftButton;
             if (me->buttons() & Qt::RightButton) buttons |= vbRightButton;
-            ev.MouseMove(buttons, shift, x, y);
+            Deliver(control, "MouseMove", [&] { ev.MouseMove(buttons, shift, x, y); });
         }
         if (e->type() == QEvent::MouseButtonRelease) {
             const bool endsDoubleClick = std::exchange(ev.afterDoubleClick, false);
-            if (ev.MouseUp) ev.MouseUp(ButtonFromQt(me->button()), shift, x, y);
+            if (ev.MouseUp)
+                Deliver(control, "MouseUp", [&] { ev.MouseUp(ButtonFromQt(me->button()), shift, x, y); });
             if (ev.clickOnMouseUp && !endsDoubleClick && me->button() == Qt::LeftButton &&
                 target->rect().contains(me->position().toPoint()) && ev.Click)
-                ev.Click();
+                Deliver(control, "Click", ev.Click);
         }
         return false;
     }
     case QEvent::MouseButtonDblClick:
         ev.afterDoubleClick = true;
-        if (ev.DblClick) ev.DblClick();
+        if (ev.DblClick) Deliver(control, "DblClick", ev.DblClick);
         return false;
     default:
         return false;
@@ -157,13 +160,13 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : Control<QWidget>(parent) {
         m_multi->setTabChangesFocus(true);
         m_multi->installEventFilter(this);
         QObject::connect(m_multi, &QPlainTextEdit::textChanged, [this] {
-            if (!m_silent && Change) Change();
+            if (!m_silent && Change) Deliver(this, "Change", Change);
         });
     } else {
         m_line = new QLineEdit(this);
         m_line->installEventFilter(this);
         QObject::connect(m_line, &QLineEdit::textChanged, [this] {
-            if (!m_silent && Change) Change();
+            if (!m_silent && Change) Deliver(this, "Change", Change);
         });
     }
     setFocusProxy(editor());
@@ -179,7 +182,7 @@ void TextBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool TextBox::eventFilter(QObject* o, QEvent* e) {
-    if (o == editor() && RouteInputEvent(*this, editor(), e)) return true;
+    if (o == editor() && RouteInputEvent(*this, this, editor(), e)) return true;
     return Control<QWidget>::eventFilter(o, e);
 }
 
@@ -197,12 +200,12 @@ void TextBox::SetText(const QString& t) {
             if (Change) Change(); // the runtime fires Change on every assignment
             return;
         }
-        m_line->setText(v);
+        FromCode([&] { m_line->setText(v); });
         if (isVisible()) FitText(*this);
     } else {
         QString plain = v;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        m_multi->setPlainText(plain);
+        FromCode([&] { m_multi->setPlainText(plain); });
     }
 }
 
@@ -216,7 +219,7 @@ void TextBox::AppendText(const QString& t, int maxLines) {
     m_multi->setMaximumBlockCount(maxLines);
     QTextCursor end(m_multi->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(plain);
+    FromCode([&] { end.insertText(plain); });
 }
 
 // Positions over Text (CR LF counts two) to and from the multi-line editor's positions.
@@ -286,12 +289,12 @@ QString TextBox::SelText() const {
 
 void TextBox::SetSelText(const QString& t) {
     if (m_line) {
-        m_line->insert(t);
+        FromCode([&] { m_line->insert(t); });
         return;
     }
     QString plain = t;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_multi->textCursor().insertText(plain);
+    FromCode([&] { m_multi->textCursor().insertText(plain); });
 }
 
 bool TextBox::Locked() const {
@@ -306,7 +309,7 @@ void TextBox::SetLocked(bool on) {
 
 void TextBox::SetMaxLength(int n) {
     m_maxLength = n;
-    if (m_line) m_line->setMaxLength(n > 0 ? n : 32767);
+    if (m_line) FromCode([&] { m_line->setMaxLength(n > 0 ? n : 32767); });
 }
 
 void TextBox::SetPasswordChar(const QString& c) {
@@ -323,7 +326,7 @@ void TextBox::SetAlignment(int a) {
 CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent) {
     setAutoDefault(false);
     QObject::connect(this, &QPushButton::clicked, [this] {
-        if (Click) Click();
+        if (Click) Deliver(this, "Click", Click);
     });
 }
 
@@ -335,7 +338,7 @@ void CommandButton::DoClick() {
 
 CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent) {
     QObject::connect(this, &QCheckBox::clicked, [this] {
-        if (!m_silent && Click) Click();
+        if (!m_silent && Click) Deliver(this, "Click", Click);
     });
 }
 
@@ -363,7 +366,7 @@ void CheckBox::SetValue(int v) {
 
 OptionButton::OptionButton(QWidget* parent) : Control<QRadioButton>(parent) {
     QObject::connect(this, &QRadioButton::clicked, [this] {
-        if (!m_silent && Click) Click();
+        if (!m_silent && Click) Deliver(this, "Click", Click);
     });
 }
 
@@ -425,12 +428,12 @@ ComboBox::ComboBox(QWidget* parent, int style) : Control<QComboBox>(parent), m_s
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     QObject::connect(this, qOverload<int>(&QComboBox::activated), [this](int) {
-        if (!m_silent && Click) Click();
+        if (!m_silent && Click) Deliver(this, "Click", Click);
     });
     if (lineEdit()) {
         lineEdit()->installEventFilter(this);
         QObject::connect(lineEdit(), &QLineEdit::textEdited, [this] {
-            if (!m_silent && Change) Change();
+            if (!m_silent && Change) Deliver(this, "Change", Change);
         });
     }
 }
@@ -520,13 +523,13 @@ void ComboBox::SetListIndex(int index) {
 // ---- ListBox
 
 void ConnectListClicks(QListWidget* list, ControlEvents& events, const int& silent) {
-    QObject::connect(list, &QListWidget::itemClicked, list, [&events, &silent] {
-        if (!silent && events.Click) events.Click();
+    QObject::connect(list, &QListWidget::itemClicked, list, [list, &events, &silent] {
+        if (!silent && events.Click) Deliver(list, "Click", events.Click);
     });
     QObject::connect(list, &QListWidget::currentRowChanged, list, [list, &events, &silent](int) {
         // Arrow keys move the current item and click it, as in the original list box.
         if (!silent && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton && events.Click)
-            events.Click();
+            Deliver(list, "Click", events.Click);
     });
 }
 
@@ -661,7 +664,7 @@ int ItemFromPoint(const QListWidget& list, float X, float Y) {
 
 Timer::Timer(QObject* parent) : QTimer(parent) {
     QObject::connect(this, &QTimer::timeout, [this] {
-        if (TimerEvent) TimerEvent();
+        if (TimerEvent) Deliver(this, "Timer", TimerEvent);
     });
 }
 
@@ -695,8 +698,8 @@ UpDown::UpDown(QWidget* parent) : Control<QWidget>(parent) {
     down->setObjectName(QStringLiteral("down"));
     layout->addWidget(up);
     layout->addWidget(down);
-    QObject::connect(up, &QToolButton::clicked, [this] { Up(); });
-    QObject::connect(down, &QToolButton::clicked, [this] { Down(); });
+    QObject::connect(up, &QToolButton::clicked, [this] { Deliver(this, "Change", [this] { Up(); }); });
+    QObject::connect(down, &QToolButton::clicked, [this] { Deliver(this, "Change", [this] { Down(); }); });
 }
 
 void UpDown::SetBuddy(TextBox* buddy) {
@@ -729,20 +732,20 @@ TabControl::TabControl(QWidget* parent) : Control<QTabWidget>(parent) {
     QObject::connect(this, &QTabWidget::currentChanged, [this](int index) {
         int previous = m_previous;
         m_previous = index;
-        if (TabClick) TabClick(previous);
+        if (TabClick) Deliver(this, "Click", [this, previous] { TabClick(previous); });
     });
 }
 
 QWidget* TabControl::AddTab(const QString& caption) {
     auto* page = new QWidget(this);
-    addTab(page, caption);
+    FromCode([&] { addTab(page, caption); });
     return page;
 }
 
 void TabControl::SetTab(int index) {
     if (index < 0 || index >= count()) Raise(errInvalidProperty);
     if (index == currentIndex()) return;
-    setCurrentIndex(index);
+    FromCode([&] { setCurrentIndex(index); });
 }
 
 } // namespace vb

@@ -4,6 +4,7 @@
 // Positions and sizes are in twips.
 #pragma once
 
+#include "platform/EventGuard.h"
 #include "platform/Keys.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
@@ -44,10 +45,11 @@ struct ControlEvents {
     bool resending = false;
 };
 
-// Routes focus, key and mouse events of target to the callbacks; true when the event was swallowed.
+// Routes focus, key and mouse events of target (control itself or a part of it) to control's callbacks;
+// true when the event was swallowed.
 // A KeyDown that sets KeyCode to 0 or a KeyPress that sets KeyAscii to 0 swallows the key; a changed
 // KeyAscii types the new character instead.
-bool RouteInputEvent(ControlEvents& events, QWidget* target, QEvent* e);
+bool RouteInputEvent(ControlEvents& events, QWidget* control, QWidget* target, QEvent* e);
 
 // Members every control shares; Base is the Qt widget it stands on.
 template <class Base> class Control : public Base, public ControlEvents {
@@ -61,7 +63,9 @@ public:
     void SetEnabled(bool on) { this->setEnabled(on); }
     bool Visible() const { return !this->isHidden(); }
     void SetVisible(bool on) { this->setVisible(on); }
-    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+    void SetFocus() {
+        FromCode([this] { this->setFocus(Qt::OtherFocusReason); });
+    }
     QString ToolTipText() const { return this->toolTip(); }
     void SetToolTipText(const QString& t) { this->setToolTip(t); }
 
@@ -123,7 +127,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (RouteInputEvent(*this, this, e)) return true;
+        if (RouteInputEvent(*this, this, this, e)) return true;
         if (e->type() == QEvent::Show) FitText(*this);
         return Base::event(e);
     }
@@ -151,7 +155,7 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            RouteInputEvent(*this, this->viewport(), e);
+            RouteInputEvent(*this, this, this->viewport(), e);
             break;
         default:
             break;
@@ -427,7 +431,9 @@ public:
     void SetTabEnabled(int index, bool on) { setTabEnabled(index, on); }
     // A hidden tab keeps its index; hiding the shown tab shows the next visible one.
     bool TabVisible(int index) const { return isTabVisible(index); }
-    void SetTabVisible(int index, bool on) { setTabVisible(index, on); }
+    void SetTabVisible(int index, bool on) {
+        FromCode([&] { setTabVisible(index, on); });
+    }
     std::function<void(int PreviousTab)> TabClick;
 
 private:

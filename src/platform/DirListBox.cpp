@@ -43,8 +43,9 @@ DirListBox::DirListBox(QWidget* parent) : ViewControl<QListWidget>(parent), m_pa
     setItemDelegate(new DepthDelegate(this));
     fill();
     ConnectListClicks(this, *this, m_silent);
-    QObject::connect(this, &QListWidget::itemDoubleClicked,
-                     [this](QListWidgetItem* item) { openRow(row(item)); });
+    QObject::connect(this, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
+        Deliver(this, "Change", [this, item] { openRow(row(item)); });
+    });
 }
 
 void DirListBox::SetPath(const QString& path) {
@@ -117,7 +118,7 @@ void DirListBox::openRow(int row) {
 
 void DirListBox::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        openRow(currentRow());
+        Deliver(this, "Change", [this] { openRow(currentRow()); });
         return;
     }
     ViewControl<QListWidget>::keyPressEvent(e);

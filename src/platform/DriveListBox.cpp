@@ -40,7 +40,7 @@ DriveListBox::DriveListBox(QWidget* parent) : Control<QComboBox>(parent) {
     --m_silent;
     // A user's pick changes the drive even when its folder has gone: the Change handler meets that.
     QObject::connect(this, qOverload<int>(&QComboBox::currentIndexChanged), [this] {
-        if (!m_silent && Change) Change();
+        if (!m_silent && Change) Deliver(this, "Change", Change);
     });
 }
 

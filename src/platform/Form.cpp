@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/Keys.h"
 #include "platform/Screen.h"
 
@@ -252,9 +253,11 @@ void Form::Show(int modal, QWidget* owner) {
     if (modal != vbModal) {
         // An owned window stays usable while its owner is shown modal.
         if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
-        show();
-        raise();
-        activateWindow();
+        FromCode([this] {
+            show();
+            raise();
+            activateWindow();
+        });
         return;
     }
     auto& scripts = modalScripts();
@@ -319,10 +322,10 @@ int Form::Height() const {
     return PixelsToTwips(asked && asked->askedHeight >= 0 ? asked->askedHeight : frameGeometry().height());
 }
 void Form::SetLeft(int t) {
-    move(TwipsToPixels(t), y());
+    FromCode([&] { move(TwipsToPixels(t), y()); });
 }
 void Form::SetTop(int t) {
-    move(x(), TwipsToPixels(t));
+    FromCode([&] { move(x(), TwipsToPixels(t)); });
 }
 // The size a form is made with is the size of its client area (the designer's); a size set from its Load
 // on is the size of the whole window, frame included.
@@ -335,8 +338,10 @@ void Form::SetHeight(int t) {
     resizeFromCode(width(), std::max(1, TwipsToPixels(t) - down(marginsOf(*this))));
 }
 void Form::resizeFromCode(int w, int h) {
-    sizeInner(*this, w, h);
-    if (isVisible()) keepOnScreen(*this); // a form grown past the screen's edge comes back
+    FromCode([&] {
+        sizeInner(*this, w, h);
+        if (isVisible()) keepOnScreen(*this); // a form grown past the screen's edge comes back
+    });
 }
 
 bool Form::isFixedBorder(int style) {
@@ -453,16 +458,16 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
     auto* ke = static_cast<QKeyEvent*>(e);
     int code = KeyCodeFromQt(ke->key());
     if (e->type() == QEvent::KeyRelease) {
-        Form_KeyUp(code, ShiftFromModifiers(ke->modifiers()));
+        Deliver(this, "KeyUp", [&] { Form_KeyUp(code, ShiftFromModifiers(ke->modifiers())); });
         return code == 0;
     }
     QPointer<Form> self(this);
-    Form_KeyDown(code, ShiftFromModifiers(ke->modifiers()));
+    Deliver(this, "KeyDown", [&] { Form_KeyDown(code, ShiftFromModifiers(ke->modifiers())); });
     if (!self) return true;
     if (code == 0) return true;
     int ascii = KeyAsciiOf(ke);
     if (ascii != 0) {
-        Form_KeyPress(ascii);
+        Deliver(this, "KeyPress", [&] { Form_KeyPress(ascii); });
         if (!self || ascii == 0) return true;
     }
     return false;
@@ -474,22 +479,22 @@ void Form::closeEvent(QCloseEvent* e) {
         return;
     }
     e->ignore();
-    Unload(this, vbFormControlMenu);
+    Deliver(this, "QueryUnload", [this] { Unload(this, vbFormControlMenu); });
 }
 
 void Form::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
-            Form_Activate();
+            Deliver(this, "Activate", [this] { Form_Activate(); });
         else
-            Form_Deactivate();
+            Deliver(this, "Deactivate", [this] { Form_Deactivate(); });
     }
 }
 
 void Form::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (m_loaded) Form_Resize();
+    if (m_loaded) Deliver(this, "Resize", [this] { Form_Resize(); });
 }
 
 void Form::showEvent(QShowEvent* e) {

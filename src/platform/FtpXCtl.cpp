@@ -1,5 +1,6 @@
 #include "platform/FtpXCtl.h"
 
+#include "platform/EventGuard.h"
 #include "platform/FileIO.h"
 #include "platform/VbError.h"
 
@@ -1122,52 +1123,66 @@ void FtpXCtl::postStateChanged(int newState, int oldState) {
 // ---- events: to the notification object when there is one, else to the callbacks
 
 void FtpXCtl::fireDone(int method, qint16 error, const QString& text) {
-    if (NotifyObject)
-        NotifyObject->Done(*this, method, error, text);
-    else if (Done)
-        Done(method, error, text);
+    Deliver(this, "Done", [&] {
+        if (NotifyObject)
+            NotifyObject->Done(*this, method, error, text);
+        else if (Done)
+            Done(method, error, text);
+    });
 }
 
 void FtpXCtl::fireConnected() {
-    if (NotifyObject)
-        NotifyObject->Connected(*this);
-    else if (Connected)
-        Connected();
+    Deliver(this, "Connected", [&] {
+        if (NotifyObject)
+            NotifyObject->Connected(*this);
+        else if (Connected)
+            Connected();
+    });
 }
 
 void FtpXCtl::fireDisconnected() {
-    if (NotifyObject)
-        NotifyObject->Disconnected(*this);
-    else if (Disconnected)
-        Disconnected();
+    Deliver(this, "Disconnected", [&] {
+        if (NotifyObject)
+            NotifyObject->Disconnected(*this);
+        else if (Disconnected)
+            Disconnected();
+    });
 }
 
 void FtpXCtl::fireDebug(const QString& text) {
-    if (NotifyObject)
-        NotifyObject->Debug(*this, text);
-    else if (Debug)
-        Debug(text);
+    Deliver(this, "Debug", [&] {
+        if (NotifyObject)
+            NotifyObject->Debug(*this, text);
+        else if (Debug)
+            Debug(text);
+    });
 }
 
 void FtpXCtl::fireDirItem(const QString& line) {
-    if (NotifyObject)
-        NotifyObject->DirItem(*this, line);
-    else if (DirItem)
-        DirItem(line);
+    Deliver(this, "DirItem", [&] {
+        if (NotifyObject)
+            NotifyObject->DirItem(*this, line);
+        else if (DirItem)
+            DirItem(line);
+    });
 }
 
 void FtpXCtl::fireProgress(qint64 bytes) {
-    if (NotifyObject)
-        NotifyObject->Progress(*this, bytes);
-    else if (Progress)
-        Progress(bytes);
+    Deliver(this, "Progress", [&] {
+        if (NotifyObject)
+            NotifyObject->Progress(*this, bytes);
+        else if (Progress)
+            Progress(bytes);
+    });
 }
 
 void FtpXCtl::fireStateChanged(int newState, int oldState) {
-    if (NotifyObject)
-        NotifyObject->StateChanged(*this, newState, oldState);
-    else if (StateChanged)
-        StateChanged(newState, oldState);
+    Deliver(this, "StateChanged", [&] {
+        if (NotifyObject)
+            NotifyObject->StateChanged(*this, newState, oldState);
+        else if (StateChanged)
+            StateChanged(newState, oldState);
+    });
 }
 
 } // namespace vb

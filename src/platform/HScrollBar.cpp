@@ -11,14 +11,14 @@ HScrollBar::HScrollBar(QWidget* parent) : Control<QScrollBar>(Qt::Horizontal, pa
     setFocusPolicy(Qt::StrongFocus);
     QObject::connect(this, &QScrollBar::valueChanged, [this] {
         if (isSliderDown()) {
-            if (Scroll) Scroll();
+            if (Scroll) Deliver(this, "Scroll", Scroll);
         } else if (Change) {
-            Change();
+            Deliver(this, "Change", Change);
         }
     });
     QObject::connect(this, &QScrollBar::sliderPressed, [this] { m_pressedAt = value(); });
     QObject::connect(this, &QScrollBar::sliderReleased, [this] {
-        if (value() != m_pressedAt && Change) Change();
+        if (value() != m_pressedAt && Change) Deliver(this, "Change", Change);
     });
 }
 
@@ -53,7 +53,7 @@ void HScrollBar::keyPressEvent(QKeyEvent* e) {
 
 void HScrollBar::SetValue(int v) {
     if (v < minimum() || v > maximum()) Raise(errInvalidProperty);
-    setValue(v);
+    FromCode([&] { setValue(v); });
 }
 
 } // namespace vb

@@ -82,7 +82,7 @@ ListView::ListView(QWidget* parent) : ViewControl<QTreeWidget>(parent) {
     header()->setMinimumSectionSize(1);
     setItemDelegate(new RowHeightDelegate(this));
     QObject::connect(this, &QTreeWidget::itemClicked, this, [this] {
-        if (Click) Click();
+        if (Click) Deliver(this, "Click", Click);
     });
 }
 

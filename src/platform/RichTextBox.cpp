@@ -849,12 +849,12 @@ void RichTextBox::viewEventDone() {
         if (sci(Sci::SCI_GETANCHOR) == caret && caret > 0 && sci(Sci::SCI_GETCHARAT, caret - 1) == '\r' &&
             sci(Sci::SCI_GETCHARAT, caret) == '\n')
             setViewSelection(caret - 1, caret - 1);
-        if (Change) Change();
+        if (Change) Deliver(this, "Change", Change);
     }
     const qsizetype s = SelStart(), l = SelLength();
     if (s == m_lastSelStart && l == m_lastSelLength) return;
     resetPending(); // the user moved the caret: the format before it counts again
-    emitSelChangeIfMoved(false);
+    Deliver(this, "SelChange", [this] { emitSelChangeIfMoved(false); });
 }
 
 void RichTextBox::emitSelChangeIfMoved(bool force) {
@@ -948,7 +948,8 @@ bool RichTextBox::eventFilter(QObject* o, QEvent* e) {
         bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                      t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
         if ((input && o == m_view) || (mouse && o == m_view->viewport())) {
-            if (RouteInputEvent(*this, o == m_view ? static_cast<QWidget*>(m_view) : m_view->viewport(), e))
+            if (RouteInputEvent(*this, this, o == m_view ? static_cast<QWidget*>(m_view) : m_view->viewport(),
+                                e))
                 return true;
             // A right click opens the owner's menu and leaves the caret where it was.
             if (mouse && t != QEvent::MouseMove && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)

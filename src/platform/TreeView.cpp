@@ -441,10 +441,10 @@ TreeView::TreeView(QWidget* parent) : Control<QTreeWidget>(parent), m_root(std::
     QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { selectionMoved(); });
     QObject::connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         showChildren(recordOf(item)); // opened by the user: its children get their items now
-        if (Expand) Expand(nodeOf(item));
+        if (Expand) Deliver(this, "Expand", [this, item] { Expand(nodeOf(item)); });
     });
     QObject::connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (Collapse) Collapse(nodeOf(item));
+        if (Collapse) Deliver(this, "Collapse", [this, item] { Collapse(nodeOf(item)); });
     });
 }
 
@@ -637,7 +637,7 @@ void TreeView::expand(TreeNodeData& node, bool on) {
         return;
     // While the tree is frozen a full layout is due anyway: the expansion is only noted, not laid out.
     if (!updatesEnabled()) scheduleDelayedItemsLayout();
-    node.item->setExpanded(on);
+    FromCode([&] { node.item->setExpanded(on); });
 }
 
 void TreeView::scheduleScrollTo(const std::shared_ptr<TreeNodeData>& node) {
@@ -678,7 +678,7 @@ bool TreeView::viewportEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
-        RouteInputEvent(*this, viewport(), e);
+        RouteInputEvent(*this, this, viewport(), e);
         m_pressed.reset();
         Node at = nodeOf(itemAt(me->position().toPoint()));
         // The selection stays for a right press (its pop-up menu belongs to the selected node) and for
@@ -696,18 +696,19 @@ bool TreeView::viewportEvent(QEvent* e) {
         auto* me = static_cast<QMouseEvent*>(e);
         const bool endsDoubleClick = afterDoubleClick;
         const bool handled = QTreeWidget::viewportEvent(e);
-        RouteInputEvent(*this, viewport(), e);
+        RouteInputEvent(*this, this, viewport(), e);
         if (me->button() == Qt::LeftButton && !endsDoubleClick) {
             auto pressed = m_pressed.lock();
             m_pressed.reset();
-            if (Click) Click();
+            if (Click) Deliver(this, "Click", Click);
             Node at = nodeOf(itemAt(me->position().toPoint()));
-            if (pressed && at.d == pressed && NodeClick) NodeClick(at);
+            if (pressed && at.d == pressed && NodeClick)
+                Deliver(this, "NodeClick", [this, at] { NodeClick(at); });
         }
         return handled;
     }
     case QEvent::MouseMove:
-        RouteInputEvent(*this, viewport(), e);
+        RouteInputEvent(*this, this, viewport(), e);
         break;
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);
@@ -717,9 +718,10 @@ bool TreeView::viewportEvent(QEvent* e) {
             QTreeWidgetItem* item = itemAt(me->position().toPoint());
             // The double-click acts on the node under the pointer, whatever the press before it did.
             if (item && !item->isSelected()) setCurrentItem(item);
-            if (item && !recordOf(item).children.isEmpty()) expand(recordOf(item), !item->isExpanded());
+            if (item && !recordOf(item).children.isEmpty())
+                Deliver(this, "Expand", [&] { expand(recordOf(item), !item->isExpanded()); });
         }
-        if (DblClick) DblClick();
+        if (DblClick) Deliver(this, "DblClick", DblClick);
         return handled;
     }
     default:
@@ -734,7 +736,8 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Asterisk && currentItem()) showDescendants(recordOf(currentItem()));
     QTreeWidget::keyPressEvent(e);
     const Node after = SelectedItem();
-    if (!after.IsNull() && after != before && NodeClick) NodeClick(after);
+    if (!after.IsNull() && after != before && NodeClick)
+        Deliver(this, "NodeClick", [this, after] { NodeClick(after); });
 }
 
 } // namespace vb

@@ -25,15 +25,16 @@ WebBrowser::WebBrowser(QWidget* parent) : Control<QWidget>(parent), m_recording(
     m_view->LoadStarted = [this] { m_busy = true; };
     m_view->UrlChanged = [this](const QUrl& url) {
         m_url = url;
-        if (NavigateComplete2) NavigateComplete2(LocationURL());
+        if (NavigateComplete2)
+            Deliver(this, "NavigateComplete2", [this] { NavigateComplete2(LocationURL()); });
     };
     m_view->TitleChanged = [this](const QString& title) {
         m_title = title;
-        if (TitleChange) TitleChange(title);
+        if (TitleChange) Deliver(this, "TitleChange", [&] { TitleChange(title); });
     };
     m_view->LoadFinished = [this] {
         m_title = m_view->Title();
-        loadEnded();
+        Deliver(this, "DocumentComplete", [this] { loadEnded(); });
     };
 }
 
@@ -62,7 +63,7 @@ void WebBrowser::Navigate(const QString& address) {
 void WebBrowser::startLoad(const QUrl& url) {
     if (m_view) {
         m_busy = true;
-        m_view->Load(url);
+        FromCode([&] { m_view->Load(url); });
         return;
     }
     m_url = url;

@@ -1,5 +1,6 @@
 #include "search/Form1.h"
 
+#include "platform/EventGuard.h"
 #include "platform/FileIO.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
@@ -32,7 +33,7 @@ Form1::Form1() : vb::Form(QStringLiteral("Form1")) {
     auto item = [&](const char* name, const char* caption, void (Form1::*handler)()) {
         QAction* a = mnuFile->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        vb::OnClick(a, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     mnuTextOnly = item("mnuTextOnly", "Work With Text Only", &Form1::mnuTextOnly_Click);

@@ -1,6 +1,7 @@
 #include "shell/WebrixApplication.h"
 
 #include "base/HTMLModule.h"
+#include "platform/EventGuard.h"
 #include "platform/VbError.h"
 
 #include <QEvent>
@@ -16,7 +17,12 @@ QString nameOf(const QObject* o) {
 
 } // namespace
 
-WebrixApplication::WebrixApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+WebrixApplication::WebrixApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // A handler's untrapped error is reported where Qt handed it the event, as the last trap below would.
+    vb::SetEventErrorReport([](const QString& form, const QString& control, const QString& event) {
+        HTMLModule::ReportError(HTMLModule::Caller(form, control + QLatin1Char('_') + event));
+    });
+}
 
 QString WebrixApplication::CallerOf(QObject* receiver, const QEvent* event) {
     if (!receiver) return HTMLModule::Caller(QStringLiteral("Webrix"), QStringLiteral("EventDispatch"));

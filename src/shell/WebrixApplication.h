@@ -1,6 +1,8 @@
-// The application object: Qt's, with the program's last trap in its event dispatch. An error that no
-// handler trapped is reported through HTMLModule.ReportError, naming the window and the object it reached,
-// and the program goes on; it never ends the program.
+// The application object: Qt's, with the program's traps for errors that no handler trapped. A form's
+// handler that Qt runs is guarded where the control hands it the event (platform/EventGuard.h); the
+// application reports what those guards catch, and keeps a last trap in its event dispatch for anything
+// else. Either way the error is reported through HTMLModule.ReportError, naming the window and the object
+// it reached, and the program goes on; it never ends the program.
 #pragma once
 
 #include <QApplication>

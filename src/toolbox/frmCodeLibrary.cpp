@@ -5,6 +5,7 @@
 #include "help/HTMLHelp.h"
 #include "platform/DataErrors.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
 #include "toolbox/CodeLibrary.h"
@@ -107,7 +108,7 @@ frmCodeLibrary::frmCodeLibrary() : vb::Form(QStringLiteral("frmCodeLibrary")) {
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     mnuRemove = mnuOptions->addAction(QStringLiteral("&Remove"));
     mnuRemove->setObjectName(QStringLiteral("mnuRemove"));
-    connect(mnuRemove, &QAction::triggered, this, [this] { mnuRemove_Click(); });
+    vb::OnClick(mnuRemove, this, [this] { mnuRemove_Click(); });
 
     List1->Click = [this] { List1_Click(); };
     List1->DblClick = [this] { List1_DblClick(); };

@@ -5,6 +5,7 @@
 #include "editor/Extract.h"
 #include "editor/frmBrowser.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/Menus.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
@@ -61,7 +62,7 @@ frmDirLinks::frmDirLinks() : vb::Form(QStringLiteral("frmDirLinks")) {
         QAction* a = mnuLink->addAction(QString::fromLatin1(items[i]));
         a->setObjectName(QStringLiteral("mnuunderlink(%1)").arg(i));
         if (QLatin1String(items[i]) == QLatin1String("-")) a->setSeparator(true);
-        connect(a, &QAction::triggered, this, [this, i] { mnuunderlink_Click(i); });
+        vb::OnClick(a, this, [this, i] { mnuunderlink_Click(i); });
         mnuunderlink << a;
     }
     mnuunderlink[1]->setVisible(false);

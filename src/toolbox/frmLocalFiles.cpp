@@ -5,6 +5,7 @@
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/FileIO.h"
 #include "platform/Menus.h"
 #include "platform/VbError.h"
@@ -70,7 +71,7 @@ frmLocalFiles::frmLocalFiles() : vb::Form(QStringLiteral("frmLocalFiles")) {
     for (int i = 0; i < 2; ++i) {
         QAction* a = mnuFile->addAction(QString::fromLatin1(items[i]));
         a->setObjectName(QStringLiteral("mnuUnderFile(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnuUnderFile_Click(i); });
+        vb::OnClick(a, this, [this, i] { mnuUnderFile_Click(i); });
         mnuUnderFile << a;
     }
     resize(vb::TwipsToPixels(2805), vb::TwipsToPixels(6450));

@@ -7,6 +7,7 @@
 #include "platform/App.h"
 #include "platform/CommandBar.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/FtpXCtl.h"
 #include "platform/Menus.h"
 #include "platform/VbError.h"
@@ -85,7 +86,7 @@ frmRemoteFiles::frmRemoteFiles() : vb::Form(QStringLiteral("frmRemoteFiles")) {
             a->setToolTip(QLatin1String(b.tip));
             a->setText(QLatin1String(b.tip));
         }
-        connect(a, &QAction::triggered, this, [this, i] { FTPToolbar_ButtonClick(i + 1); });
+        vb::OnClick(a, this, [this, i] { FTPToolbar_ButtonClick(i + 1); });
         FTPButtons << a;
     }
     lblLocal = vb::MakeControl<vb::Label>(Client(), QStringLiteral("lblLocal"), 165, 480, 450, 195);
@@ -127,7 +128,7 @@ frmRemoteFiles::frmRemoteFiles() : vb::Form(QStringLiteral("frmRemoteFiles")) {
         QAction* a = mnuFTPSite->addAction(QString::fromLatin1(items[i]));
         a->setObjectName(QStringLiteral("mnuUnderFTPSite(%1)").arg(i));
         if (i == 3) a->setSeparator(true);
-        connect(a, &QAction::triggered, this, [this, i] { mnuUnderFTPSite_Click(i); });
+        vb::OnClick(a, this, [this, i] { mnuUnderFTPSite_Click(i); });
         mnuUnderFTPSite << a;
     }
 

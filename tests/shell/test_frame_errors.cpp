@@ -1,10 +1,13 @@
 // Failures never end the program: the frame's start-up passes over a step that fails and goes on with the
 // next, Preferences take a typed tab style that is none of the five without a word, and an error that no
-// handler traps reaches the application's last trap, which reports it and lets the program go on. This
-// program runs under the program's own application object, as the program does.
+// handler traps is reported, naming the control and its event, and the program goes on (an error of
+// work that no control runs reaches the application's last trap). An error of an event that code sets
+// off still reaches that code. This program runs under the program's own application object, as the
+// program does.
 #include "platform/CommandBar.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/Form.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
@@ -17,9 +20,8 @@
 #include "support/TestEnv.h"
 
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMenu>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vb;
@@ -40,21 +42,54 @@ QStringList tabCaptions(frmMain& f) {
 const QStringList kBoth{"Tags", "Local", "Links", "Remote"};
 const QStringList kImages{"", "", "", ""};
 
-// A window whose button fails with no trap of its own.
-struct Probe {
-    QWidget window;
-    QPushButton* button;
-    int clicks = 0;
-    Probe() {
-        window.setObjectName("frmProbe");
-        button = new QPushButton("Go", &window);
-        button->setObjectName("cmdProbe");
-        (new QVBoxLayout(&window))->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, [this] {
-            ++clicks;
-            Raise(errInvalidCall, "The probe failed");
-        });
-        window.show();
+// A form of the program's kind whose controls fail, with no trap of their own, in their events.
+struct frmProbe : Form {
+    CommandButton* cmdProbe;
+    TextBox* txtProbe;
+    Timer* tmrProbe;
+    TabControl* tabProbe;
+    QMenu* mnuProbe;
+    QAction* mnuProbeGo;
+    int runs = 0;
+
+    frmProbe() : Form("frmProbe") {
+        cmdProbe = MakeControl<CommandButton>(Client(), "cmdProbe", 120, 120, 1200, 375);
+        cmdProbe->Click = [this] { fail(); };
+        txtProbe = MakeControl<TextBox>(Client(), "txtProbe", 120, 600, 2400, 300);
+        txtProbe->KeyPress = [this](int&) { fail(); };
+        tabProbe = MakeControl<TabControl>(Client(), "tabProbe", 120, 1000, 2400, 1200);
+        tabProbe->AddTab("One");
+        tabProbe->AddTab("Two");
+        tabProbe->TabClick = [](int) { Raise(errInvalidCall, "The probe's tab failed"); };
+        tmrProbe = new Timer(this);
+        tmrProbe->setObjectName("tmrProbe");
+        tmrProbe->SetInterval(1);
+        tmrProbe->TimerEvent = [this] {
+            tmrProbe->SetEnabled(false);
+            fail();
+        };
+        mnuProbe = new QMenu(this);
+        mnuProbeGo = mnuProbe->addAction("Go");
+        mnuProbeGo->setObjectName("mnuProbeGo");
+        OnClick(mnuProbeGo, this, [this] { fail(); });
+        show();
+    }
+    void fail() {
+        ++runs;
+        Raise(errInvalidCall, "The probe failed");
+    }
+    // Sets off the event named in a row as the user (or, for the timer, time) would.
+    void fire(const QString& event) {
+        const int before = runs;
+        if (event == "cmdProbe_Click")
+            QTest::mouseClick(cmdProbe, Qt::LeftButton);
+        else if (event == "mnuProbeGo_Click")
+            mnuProbeGo->trigger();
+        else if (event == "txtProbe_KeyPress")
+            QTest::keyClick(txtProbe->lineEdit(), Qt::Key_A);
+        else if (event == "tmrProbe_Timer")
+            tmrProbe->SetEnabled(true);
+        QTRY_COMPARE(runs, before + 1);
     }
 };
 
@@ -144,27 +179,69 @@ private slots:
         QVERIFY(!frmOptions::HasInstance());
     }
 
+    void anUntrappedErrorIsReportedAndTheProgramGoesOn_data() {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("button") << "cmdProbe_Click";
+        QTest::newRow("menu item") << "mnuProbeGo_Click";
+        QTest::newRow("key") << "txtProbe_KeyPress";
+        QTest::newRow("timer") << "tmrProbe_Timer";
+    }
     void anUntrappedErrorIsReportedAndTheProgramGoesOn() {
-        Probe probe;
-        QTest::mouseClick(probe.button, Qt::LeftButton);
+        QFETCH(QString, event);
+        frmProbe probe;
+        probe.fire(event);
         auto boxes = Dialogs::MessageBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QString("Application Error"));
-        QVERIFY2(
-            boxes[0].prompt.contains("Form Name: frmProbe\r\nProc Name: cmdProbe_MouseButtonRelease\r\n"),
-            qPrintable(boxes[0].prompt));
+        QVERIFY2(boxes[0].prompt.contains("Form Name: frmProbe\r\nProc Name: " + event + "\r\n"),
+                 qPrintable(boxes[0].prompt));
         QVERIFY(boxes[0].prompt.contains("Error Number: 5\r\n"));
         QVERIFY(boxes[0].prompt.contains("Error Message: The probe failed\r\n"));
         QCOMPARE(Err().Number, 0); // cleared once reported
-        // The program goes on: the same button works, and fails, again.
-        QTest::mouseClick(probe.button, Qt::LeftButton);
-        QCOMPARE(probe.clicks, 2);
+        // The program goes on: the same control works, and fails, again.
+        probe.fire(event);
+        QCOMPARE(probe.runs, 2);
         QCOMPARE(Dialogs::MessageBoxes().size(), 2);
         // A key typed in another window is still handled.
         QLineEdit edit;
         edit.show();
         QTest::keyClicks(&edit, "ok");
         QCOMPARE(edit.text(), QString("ok"));
+    }
+
+    // Code that sets a property whose change fires an event meets the handler's error itself, as it
+    // would had it called the handler: it may trap it, and nothing is reported on its behalf.
+    void anErrorOfAnEventThatCodeSetsOffReachesTheCode_data() {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text") << "Text"
+                              << "The probe's text failed";
+        QTest::newRow("tab") << "Tab"
+                             << "The probe's tab failed";
+    }
+    void anErrorOfAnEventThatCodeSetsOffReachesTheCode() {
+        QFETCH(QString, property);
+        QFETCH(QString, message);
+        frmProbe probe;
+        probe.txtProbe->Change = [] { Raise(errInvalidCall, "The probe's text failed"); };
+        auto set = [&] {
+            if (property == "Text")
+                probe.txtProbe->SetText(probe.txtProbe->Text() + "x");
+            else
+                probe.tabProbe->SetTab(1 - probe.tabProbe->Tab());
+        };
+        QVERIFY(!CatchToErr(set));
+        QCOMPARE(Err().Number, 5);
+        QCOMPARE(Err().Description, message);
+        Err().Clear();
+        // So too when the code is itself a handler that Qt runs: its own trap takes the error.
+        probe.cmdProbe->Click = [&] {
+            if (!CatchToErr(set)) probe.txtProbe->lineEdit()->setPlaceholderText(Err().Description);
+            Err().Clear();
+        };
+        QTest::mouseClick(probe.cmdProbe, Qt::LeftButton);
+        QCOMPARE(probe.txtProbe->lineEdit()->placeholderText(), message);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
     }
 
     void anErrorInWorkRunLaterIsReportedToo() {

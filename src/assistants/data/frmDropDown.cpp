@@ -3,6 +3,7 @@
 #include "base/HTMLModule.h"
 #include "database/mdlConnection.h"
 #include "editor/Extract.h"
+#include "platform/EventGuard.h"
 #include "platform/Keys.h"
 #include "platform/Menus.h"
 #include "platform/RichTextBox.h"
@@ -70,8 +71,8 @@ frmDropDown::frmDropDown() : vb::Form(QStringLiteral("frmDropDown")) {
     mnuRemoveVariables->setObjectName(QStringLiteral("mnuRemoveVariables"));
     mnuRemove2 = mnuVariables.addAction(QStringLiteral("Remove"));
     mnuRemove2->setObjectName(QStringLiteral("mnuRemove2"));
-    connect(mnuRemoveVariables, &QAction::triggered, this, [this] { mnuRemoveVariables_Click(); });
-    connect(mnuRemove2, &QAction::triggered, this, [this] { mnuRemove2_Click(); });
+    vb::OnClick(mnuRemoveVariables, this, [this] { mnuRemoveVariables_Click(); });
+    vb::OnClick(mnuRemove2, this, [this] { mnuRemove2_Click(); });
 
     chkPlus->Click = [this] { chkPlus_Click(); };
     chkData->Click = [this] { chkData_Click(); };

@@ -7,6 +7,7 @@
 #include "base/HTMLModule.h"
 #include "database/mdlConnection.h"
 #include "editor/Extract.h"
+#include "platform/EventGuard.h"
 #include "platform/Menus.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
@@ -105,8 +106,8 @@ frmInsert::frmInsert() : vb::Form(QStringLiteral("frmInsert")) {
     mnuVariables->setObjectName(QStringLiteral("mnuVariables"));
     mnuRemoveVariables = mnuVariables->addAction(QStringLiteral("Remove"));
     mnuRemoveVariables->setObjectName(QStringLiteral("mnuRemoveVariables"));
-    connect(mnuRemoveField, &QAction::triggered, this, [this] { mnuRemoveField_Click(); });
-    connect(mnuRemoveVariables, &QAction::triggered, this, [this] { mnuRemoveVariables_Click(); });
+    vb::OnClick(mnuRemoveField, this, [this] { mnuRemoveField_Click(); });
+    vb::OnClick(mnuRemoveVariables, this, [this] { mnuRemoveVariables_Click(); });
 
     // Step three waits for a table.
     for (QWidget* w :

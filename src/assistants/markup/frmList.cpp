@@ -2,6 +2,7 @@
 
 #include "base/HTMLModule.h"
 #include "platform/Dialogs.h"
+#include "platform/EventGuard.h"
 #include "platform/Keys.h"
 #include "platform/Menus.h"
 #include "writing/WriteStep.h"
@@ -72,7 +73,7 @@ frmList::frmList() : vb::Form(QStringLiteral("frmList")) {
     lstNum->Click = [this] { txtList->SetFocus(); };
     cmdAdd->Click = [this] { cmdAdd_Click(); };
     cmdDelete->Click = [this] { cmdDelete_Click(); };
-    QObject::connect(mnuDeleteIt, &QAction::triggered, this, [this] { cmdDelete_Click(); });
+    vb::OnClick(mnuDeleteIt, this, [this] { cmdDelete_Click(); });
     lstList->MouseDown = [this](int button, int shift, float x, float y) {
         lstList_MouseDown(button, shift, x, y);
     };

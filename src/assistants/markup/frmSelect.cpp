@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "base/mdlUtil.h"
+#include "platform/EventGuard.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -42,7 +43,7 @@ frmSelect::frmSelect() : vb::Form(QStringLiteral("frmSelect")) {
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    vb::OnClick(mnuFileExit, this, [this] { mnuFileExit_Click(); });
 
     fraPic = vb::MakeControl<vb::Frame>(Client(), QStringLiteral("fraPic"), 120, 60, 5895, 2805);
     fraPic->SetCaption(QStringLiteral("Atrributes"));
