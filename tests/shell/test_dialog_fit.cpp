@@ -46,11 +46,10 @@
 
 namespace {
 
-// What still does not fit in the desktop's font: check boxes hemmed in by their neighbours whose captions
-// need more than the smallest size leaves, a label too narrow and too low for its text, and a part of a
-// folded form that shows below a window drawn without a title bar.
+// What still does not fit in the desktop's font: a part of a folded form that shows below a window drawn
+// without a title bar.
 const QSet<QString>& stillCut() {
-    static const QSet<QString> rows = {"frmAdCreator", "frmFontFormat", "frmGlobal", "frmPage"};
+    static const QSet<QString> rows = {"frmAdCreator"};
     return rows;
 }
 
