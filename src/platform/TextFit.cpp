@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 
+#include <QGroupBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
@@ -20,15 +21,18 @@ const char* const kDesignFont = "vbDesignFont";
 const char* const kDesignInherited = "vbDesignInherited";
 const char* const kCaption = "vbCaption";
 
-// Whether the text fits the control in font f at width w (its height kept); show, when there is one,
-// shows the text as it fits in that font and width.
-using Fits = std::function<bool(const QFont& f, int w)>;
+// Whether the text fits the control in font f at width w and height h; show, when there is one, shows the
+// text as it fits in that font and size.
+using Fits = std::function<bool(const QFont& f, int w, int h)>;
 enum class Grow { None, Right, Left, Both };
 
 struct Fitting {
     Fits fits;
     Grow grow = Grow::None;
-    std::function<void(const QFont& f, int w)> show;
+    // Whether the control may grow down to show its text in more lines, when it fits in no size as high
+    // as it is.
+    bool down = false;
+    std::function<void(const QFont& f, int w, int h)> show;
 };
 
 Grow growFor(Qt::Alignment a) {
@@ -49,35 +53,35 @@ QString brokenCaption(const QString& caption, const QFontMetrics& fm, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-Fitting buttonFitting(QAbstractButton& b, QStyle::SubElement contents, Grow grow) {
+Fitting buttonFitting(QAbstractButton& b, QStyle::SubElement contents, Grow grow, bool down) {
     const QString caption = ButtonCaption(b);
     if (caption.isEmpty()) return {};
     const int iconRoom = b.icon().isNull() ? 0 : b.iconSize().width() + 4;
     const QPointer<QAbstractButton> button(&b);
-    const auto room = [button, contents](int w) {
+    const auto room = [button, contents](int w, int h) {
         QStyleOptionButton opt;
         opt.initFrom(button);
-        opt.rect.setWidth(w);
+        opt.rect.setSize(QSize(w, h));
         return button->style()->subElementRect(contents, &opt, button);
     };
     // The caption on one line, else broken into lines when the button is high enough for them.
-    const auto shown = [=](const QFont& f, int w) {
+    const auto shown = [=](const QFont& f, int w, int h) {
         const QFontMetrics fm(f);
-        const QRect r = room(w);
+        const QRect r = room(w, h);
         if (fm.size(Qt::TextShowMnemonic, caption).width() + iconRoom <= r.width() ||
             r.height() < 2 * fm.lineSpacing())
             return caption;
         return brokenCaption(caption, fm, r.width() - iconRoom);
     };
-    return {[=](const QFont& f, int w) {
-                const QRect r = room(w);
-                QSize need = QFontMetrics(f).size(Qt::TextShowMnemonic, shown(f, w));
+    return {[=](const QFont& f, int w, int h) {
+                const QRect r = room(w, h);
+                QSize need = QFontMetrics(f).size(Qt::TextShowMnemonic, shown(f, w, h));
                 need.rwidth() += iconRoom;
                 return need.width() <= r.width() && need.height() <= r.height();
             },
-            grow,
-            [=](const QFont& f, int w) {
-                const QString text = shown(f, w);
+            grow, down,
+            [=](const QFont& f, int w, int h) {
+                const QString text = shown(f, w, h);
                 button->setProperty(kCaption, text == caption ? QVariant() : QVariant(caption));
                 if (button->text() != text) button->setText(text);
             }};
@@ -91,7 +95,7 @@ bool isRich(const QLabel& l) {
 Fitting labelFitting(const QLabel& l) {
     if (l.text().isEmpty() || !l.pixmap().isNull()) return {};
     const QRect inner = l.contentsRect().adjusted(l.margin(), l.margin(), -l.margin(), -l.margin());
-    const int chrome = l.width() - inner.width();
+    const QSize chrome = l.size() - inner.size();
     const QString text = l.text();
     const Qt::Alignment align = l.alignment();
     const bool wrap = l.wordWrap();
@@ -99,8 +103,8 @@ Fitting labelFitting(const QLabel& l) {
     const int indentSet = l.indent();
     const bool framed = l.frameWidth() > 0;
     const int flags = int(align) | (wrap ? Qt::TextWordWrap : 0) | (l.buddy() ? Qt::TextShowMnemonic : 0);
-    return {[=](const QFont& f, int w) {
-                QRect room(inner.topLeft(), QSize(w - chrome, inner.height()));
+    return {[=](const QFont& f, int w, int h) {
+                QRect room(inner.topLeft(), QSize(w, h) - chrome);
                 if (rich) {
                     QTextDocument doc;
                     doc.setDefaultFont(f);
@@ -119,6 +123,7 @@ Fitting labelFitting(const QLabel& l) {
                 return need.width() <= room.width() && need.height() <= room.height();
             },
             growFor(align),
+            wrap,
             {}};
 }
 
@@ -132,10 +137,11 @@ bool isNumber(const QString& text) {
 Fitting textBoxFitting(const TextBox& box) {
     if (QPlainTextEdit* area = box.plainEdit()) {
         const QPointer<QPlainTextEdit> viewport(area);
-        return {[viewport](const QFont& f, int) {
+        return {[viewport](const QFont& f, int, int) {
                     return QFontMetrics(f).height() <= viewport->viewport()->height();
                 },
                 Grow::None,
+                false,
                 {}};
     }
     const QLineEdit& e = *box.lineEdit();
@@ -153,7 +159,7 @@ Fitting textBoxFitting(const TextBox& box) {
     if (isNumber(e.text())) shown << e.text();
     if (const UpDown* steps = box.Stepper())
         shown << QString::number(steps->Min) << QString::number(steps->Max);
-    return {[=](const QFont& f, int w) {
+    return {[=](const QFont& f, int w, int) {
                 const QFontMetrics fm(f);
                 int need = 0;
                 for (const QString& s : shown)
@@ -161,48 +167,90 @@ Fitting textBoxFitting(const TextBox& box) {
                 return fm.height() <= height && need <= w - chrome;
             },
             Grow::Both,
+            false,
             {}};
 }
 
 Fitting fittingOf(QWidget& w) {
     if (w.width() <= 0 || w.height() <= 0) return {};
     if (auto* c = dynamic_cast<CheckBox*>(&w))
-        return buttonFitting(*c, QStyle::SE_CheckBoxContents, Grow::Right);
+        return buttonFitting(*c, QStyle::SE_CheckBoxContents, Grow::Right, true);
     if (auto* o = dynamic_cast<OptionButton*>(&w))
-        return buttonFitting(*o, QStyle::SE_RadioButtonContents, Grow::Right);
+        return buttonFitting(*o, QStyle::SE_RadioButtonContents, Grow::Right, true);
     if (auto* b = dynamic_cast<CommandButton*>(&w))
-        return buttonFitting(*b, QStyle::SE_PushButtonContents, Grow::Both);
+        return buttonFitting(*b, QStyle::SE_PushButtonContents, Grow::Both, false);
     if (auto* l = dynamic_cast<Label*>(&w)) return labelFitting(*l);
     if (auto* t = dynamic_cast<TextBox*>(&w)) return textBoxFitting(*t);
     return {};
 }
 
-// How far w may widen to each side: up to the nearest control beside it (one that shares some of its
-// rows and stands wholly on that side of its middle) and inside what holds it.
+// The part of holder its controls may grow into: for a frame, all within its line below its title.
+QRect insideOf(const QWidget& holder) {
+    QRect inside = holder.contentsRect();
+    const auto* frame = qobject_cast<const QGroupBox*>(&holder);
+    if (!frame) return inside;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(frame);
+    opt.text = frame->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame;
+    if (!frame->title().isEmpty()) opt.subControls |= QStyle::SC_GroupBoxLabel;
+    if (frame->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QStyle* style = frame->style();
+    const int line = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, frame);
+    const QRect lined = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, frame)
+                            .adjusted(line, line, -line, -line);
+    inside.setLeft(lined.left());
+    inside.setRight(lined.right());
+    inside.setBottom(lined.bottom());
+    return inside;
+}
+
+// The other controls that share w's parent.
+template <class Each> void forEachNeighbour(const QWidget& w, Each each) {
+    for (const QObject* o : w.parentWidget()->children()) {
+        const auto* s = qobject_cast<const QWidget*>(o);
+        if (!s || s == &w || s->isWindow() || s->geometry().isEmpty()) continue;
+        each(s->geometry());
+    }
+}
+
+// How far w, standing at at, may widen to each side: up to the nearest control beside it (one that shares
+// some of its rows and stands wholly on that side of its middle) and inside what holds it.
 struct Room {
     int left = 0;
     int right = 0;
 };
 
-Room freeRoom(const QWidget& w) {
+Room freeRoom(const QWidget& w, const QRect& at) {
     const QWidget* parent = w.parentWidget();
     if (!parent || w.isWindow()) return {};
-    const QRect at = w.geometry();
-    const QRect inside = parent->contentsRect();
+    const QRect inside = insideOf(*parent);
     int leftmost = inside.left();
     int rightmost = inside.right();
     const int middle = at.center().x();
-    for (const QObject* o : parent->children()) {
-        const auto* s = qobject_cast<const QWidget*>(o);
-        if (!s || s == &w || s->isWindow()) continue;
-        const QRect g = s->geometry();
-        if (g.isEmpty() || g.bottom() < at.top() || g.top() > at.bottom()) continue;
+    forEachNeighbour(w, [&](const QRect& g) {
+        if (g.bottom() < at.top() || g.top() > at.bottom()) return;
         if (g.left() > middle)
             rightmost = std::min(rightmost, g.left() - 1 - kGap);
         else if (g.right() < middle)
             leftmost = std::max(leftmost, g.right() + 1 + kGap);
-    }
+    });
     return {std::max(0, at.left() - leftmost), std::max(0, rightmost - at.right())};
+}
+
+// How far w, standing at at, may grow down: up to the nearest control below it (one that shares some of
+// its columns and starts below its middle) and inside what holds it.
+int roomBelow(const QWidget& w, const QRect& at) {
+    const QWidget* parent = w.parentWidget();
+    if (!parent || w.isWindow()) return 0;
+    int lowest = insideOf(*parent).bottom();
+    const int middle = at.center().y();
+    forEachNeighbour(w, [&](const QRect& g) {
+        if (g.right() < at.left() || g.left() > at.right() || g.top() <= middle) return;
+        lowest = std::min(lowest, g.top() - 1 - kGap);
+    });
+    return std::max(0, lowest - at.bottom());
 }
 
 // The widths w may take: grown to each side as grow allows.
@@ -220,15 +268,48 @@ int widest(const Room& room, Grow grow) {
     return 0;
 }
 
-// Widens w by extra pixels; grown both ways, it keeps its middle as far as the room allows.
-void widen(QWidget& w, int extra, const Room& room, Grow grow) {
+// The columns a control at at may come to cover, grown sideways as grow allows.
+QRect reach(const QRect& at, const Room& room, Grow grow) {
+    const bool left = grow == Grow::Left || grow == Grow::Both;
+    const bool right = grow == Grow::Right || grow == Grow::Both;
+    return at.adjusted(left ? -room.left : 0, 0, right ? room.right : 0, 0);
+}
+
+// Gives w the size s, keeping its top; grown both ways, it keeps its middle as far as the room allows.
+void resizeTo(QWidget& w, const QSize& s, const Room& room, Grow grow) {
+    const QRect g = w.geometry();
+    const int extra = s.width() - g.width();
     int left = 0;
     if (grow == Grow::Left)
         left = extra;
     else if (grow == Grow::Both)
         left = std::max(std::min(extra / 2, room.left), extra - room.right);
-    const QRect g = w.geometry();
-    w.setGeometry(g.x() - left, g.y(), g.width() + extra, g.height());
+    if (s != g.size()) w.setGeometry(g.x() - left, g.y(), s.width(), s.height());
+}
+
+// The largest size of design, down to the floor, whose text fits room; the floor when none does.
+QFont largestFitting(const Fitting& fitting, const QFont& design, const QSize& room) {
+    QFont font = design;
+    const double points = design.pointSizeF();
+    if (points <= 0) return font;
+    for (double p = points; p >= std::min(points, kSmallestPoints); p -= kPointStep) {
+        font.setPointSizeF(p);
+        if (fitting.fits(font, room.width(), room.height())) break;
+    }
+    return font;
+}
+
+// The least of low..high for which holds is true, given that it holds for high and holds for all above
+// the least.
+int least(int low, int high, const std::function<bool(int)>& holds) {
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (holds(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return high;
 }
 
 void applyFont(QWidget& w, const QFont& f) {
@@ -265,36 +346,43 @@ void FitText(QWidget& control) {
     const Fitting fitting = fittingOf(control);
     if (!fitting.fits) return;
     const QFont design = DesignFont(control);
-    const int width = control.width();
-    if (fitting.fits(design, width)) {
+    const QRect at = control.geometry();
+    const auto fits = [&](const QFont& f, const QSize& s) { return fitting.fits(f, s.width(), s.height()); };
+    if (fits(design, at.size())) {
         applyFont(control, design);
-        if (fitting.show) fitting.show(design, width);
+        if (fitting.show) fitting.show(design, at.width(), at.height());
         return;
     }
-    const Room room = freeRoom(control);
-    const int most = width + widest(room, fitting.grow);
-    // The largest size that fits the most room; below the floor the text stays cut.
-    QFont font = design;
-    const double points = design.pointSizeF();
-    if (points > 0) {
-        for (double p = points; p >= std::min(points, kSmallestPoints); p -= kPointStep) {
-            font.setPointSizeF(p);
-            if (fitting.fits(font, most)) break;
+    // The largest size that fits the most room beside the control.
+    Room room = freeRoom(control, at);
+    QSize most(at.width() + widest(room, fitting.grow), at.height());
+    QFont font = largestFitting(fitting, design, most);
+    // Text that fits on one line in no size may take more lines in the free room below; without that
+    // room it stays cut.
+    if (!fits(font, most) && fitting.down) {
+        if (const int below = roomBelow(control, reach(at, room, fitting.grow))) {
+            const QRect taller = at.adjusted(0, 0, 0, below);
+            const Room besideTaller = freeRoom(control, taller);
+            const QSize tallest(at.width() + widest(besideTaller, fitting.grow), taller.height());
+            const QFont inLines = largestFitting(fitting, design, tallest);
+            if (fits(inLines, tallest)) {
+                font = inLines;
+                room = besideTaller;
+                most = tallest;
+            }
         }
     }
-    // The least width that fits in that size.
-    int low = width, high = most;
-    if (!fitting.fits(font, most)) low = most;
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (fitting.fits(font, mid))
-            high = mid;
-        else
-            low = mid + 1;
+    // The least height, then the least width, that fits in that size.
+    QSize size = most;
+    if (fits(font, most)) {
+        size.setHeight(least(at.height(), most.height(), [&](int h) {
+            return fits(font, {most.width(), h});
+        }));
+        size.setWidth(least(at.width(), most.width(), [&](int w) { return fits(font, {w, size.height()}); }));
     }
-    if (low > width) widen(control, low - width, room, fitting.grow);
+    resizeTo(control, size, room, fitting.grow);
     applyFont(control, font);
-    if (fitting.show) fitting.show(font, low);
+    if (fitting.show) fitting.show(font, size.width(), size.height());
 }
 
 QString ButtonCaption(const QAbstractButton& button) {

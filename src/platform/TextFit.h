@@ -3,6 +3,8 @@
 // text box whose number or line does not fit, first grows into the free room beside it (never over a
 // neighbour, never past what holds it); what still does not fit gets a smaller font, down to a floor.
 // A button whose height holds more lines than one breaks its caption into lines, as the designer's did.
+// A label, check box or option button whose text fits in no size as high as it is grows down into the
+// free room under it, if that lets its text show whole in more lines.
 // The controls fit themselves as they show and as code changes their text or font.
 #pragma once
 

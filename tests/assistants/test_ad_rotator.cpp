@@ -342,20 +342,24 @@ private slots:
         QCOMPARE(w->txtEdit->SelStart(), 6 + tag.size());
     }
 
-    // Ticking unfolds the file editor and disables the Ad File row; unticking folds it again.
+    // Ticking unfolds the file editor and disables the Ad File row; unticking folds it again, and no part
+    // of the folded editor shows.
     void collapseAndExpand() {
         frmAdCreator& d = frmAdCreator::instance();
         QCOMPARE(d.Width(), 7725);
         QCOMPARE(d.Height(), 1185);
         QVERIFY(d.fraAdFile->Enabled());
+        QVERIFY(!d.fraCreate->Visible());
         d.chkCreate->SetValue(vbChecked);
         QCOMPARE(d.Width(), 7710);
         QCOMPARE(d.Height(), 4365);
         QVERIFY(!d.fraAdFile->Enabled());
+        QVERIFY(d.fraCreate->Visible());
         d.chkCreate->SetValue(vbUnchecked);
         QCOMPARE(d.Width(), 7725);
         QCOMPARE(d.Height(), 1185);
         QVERIFY(d.fraAdFile->Enabled());
+        QVERIFY(!d.fraCreate->Visible());
     }
 
     void looksAsTheProgramShowsIt() {

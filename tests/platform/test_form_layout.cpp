@@ -299,6 +299,85 @@ private slots:
         if (auto* box = dynamic_cast<TextBox*>(control)) QCOMPARE(box->FontSize(), points);
     }
 
+    // A caption boxed in beside that fits on one line in no size down to the smallest grows down into the
+    // free room under it and takes two lines there, never over the control under it nor past the line of
+    // the frame that holds it; one that fits on one line in a smaller size keeps its height.
+    void aTextBoxedInBesideTakesLinesBelow_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");   // twips
+        QTest::addColumn<int>("below");   // twips free between the control and what is under it
+        QTest::addColumn<bool>("framed"); // in a frame ending close beside and under it, else beside a
+                                          // button and over a check box
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("check box") << "check"
+                                   << "Include Src File Name?" << 1455 << 195 << false << true;
+        QTest::newRow("check box in a frame") << "check"
+                                              << "&Include Subdirectories" << 1575 << 300 << true << true;
+        QTest::newRow("option") << "option"
+                                << "Use Single Quotes" << 1200 << 195 << false << true;
+        QTest::newRow("label in a frame") << "label"
+                                          << "(Not XHTML spec)" << 780 << 75 << true << true;
+        QTest::newRow("check box, one line in a smaller size")
+            << "check"
+            << "Include Folders" << 1455 << 195 << false << false;
+        QTest::newRow("check box, no room under it")
+            << "check"
+            << "Include Src File Name?" << 1455 << 15 << false << false;
+    }
+    void aTextBoxedInBesideTakesLinesBelow() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, below);
+        QFETCH(bool, framed);
+        QFETCH(bool, lines);
+        Form f(QStringLiteral("frmFit"));
+        f.resize(600, 300);
+        QWidget* c = f.Client();
+        QWidget* holder = c;
+        const int top = 405, height = 255;
+        if (framed)
+            holder = MakeControl<Frame>(c, "fraFit", 120, 120, 120 + width + 30, top + height + below);
+        QAbstractButton* button = nullptr;
+        QWidget* control = nullptr;
+        if (kind == "check") {
+            auto* box = MakeControl<CheckBox>(holder, "chkFit", 120, top, width, height);
+            box->SetCaption(text);
+            control = button = box;
+        } else if (kind == "option") {
+            auto* option = MakeControl<OptionButton>(holder, "optFit", 120, top, width, height);
+            option->SetCaption(text);
+            control = button = option;
+        } else {
+            auto* label = MakeControl<Label>(holder, "lblFit", 120, top, width, height);
+            label->SetCaption(text);
+            control = label;
+        }
+        QWidget* under = nullptr;
+        if (!framed) {
+            MakeControl<CommandButton>(c, "cmdNext", 120 + width + 15, top, 900, height)->SetCaption("OK");
+            auto* next = MakeControl<CheckBox>(c, "chkNext", 120, top + height + below, width, height);
+            next->SetCaption("Log");
+            under = next;
+        }
+        const QRect before = control->geometry();
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QStringList unreadable = testenv::UnreadableTexts(f);
+        // With no room free under it the caption stays cut rather than cover the control there.
+        if (below > 15) QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join('\n')));
+        QVERIFY2(overlaps(*c).isEmpty(), qPrintable(overlaps(*c).join(' ')));
+        QCOMPARE(control->geometry().topLeft(), before.topLeft());
+        QCOMPARE(control->height() > before.height(), lines);
+        if (button) {
+            QCOMPARE(ButtonCaption(*button), text);
+            QCOMPARE(button->text().count('\n'), lines ? 1 : 0);
+        }
+        if (under && lines) QVERIFY(control->geometry().bottom() + 2 < under->y());
+        if (framed) QVERIFY(control->geometry().bottom() < holder->height() - 1);
+    }
+
     // A caption that fits again brings back the font the form gave; a number in a narrow box beside its
     // up-down control shows whole.
     void aFittedControlFollowsItsText() {

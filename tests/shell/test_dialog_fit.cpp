@@ -40,24 +40,13 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
 namespace {
-
-// What still does not fit in the desktop's font: check boxes hemmed in by their neighbours whose captions
-// need more than the smallest size leaves, a label too narrow and too low for its text, and a part of a
-// folded form that shows below a window drawn without a title bar.
-const QSet<QString>& stillCut() {
-    static const QSet<QString> rows = {"frmAdCreator", "frmFontFormat", "frmGlobal", "frmPage"};
-    return rows;
-}
-
-void expectKnownCuts() {
-    if (stillCut().contains(QString::fromLatin1(QTest::currentDataTag())))
-        QEXPECT_FAIL("", "a caption still cut in the desktop's font", Continue);
-}
 
 const QString kPage = QStringLiteral("<html>\r\n<body>\r\n<p>text</p>\r\n</body>\r\n</html>");
 
@@ -98,9 +87,41 @@ const std::vector<Dialog>& OtherDialogs() {
     return dialogs;
 }
 
+// The forms that give their outer size in twips while they load (-1: the form keeps the size it was made
+// with in that direction).
+struct OuterSize {
+    const char* row;
+    const char* form;
+    int width;
+    int height;
+};
+const std::vector<OuterSize>& OuterSizes() {
+    static const std::vector<OuterSize> sizes = {
+        {"ad rotator", "frmAdCreator", 7725, 1185},
+        {"SELECT builder", "frmSQL", 6150, -1},
+        {"code librarian", "frmCodeLibrary", -1, 4845},
+        {"search window", "frmGlobal", 5730, -1},
+    };
+    return sizes;
+}
+
+// Of a form whose code gives its outer height, a desktop shows the client less its title bar; a platform
+// that draws none (its frame no thicker at the top than at the bottom) leaves that part in view.
+int titleBarNotDrawn(const vb::Form& f) {
+    bool outerHeight = false;
+    for (const OuterSize& s : OuterSizes())
+        outerHeight |= f.Name() == QLatin1String(s.form) && s.height >= 0;
+    if (!outerHeight) return 0;
+    QStyleOptionTitleBar title;
+    title.initFrom(&f);
+    const int drawn =
+        (f.geometry().top() - f.frameGeometry().top()) - (f.frameGeometry().bottom() - f.geometry().bottom());
+    return std::max(0, f.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &f) - drawn);
+}
+
 QString unreadable(vb::Form& f) {
     QApplication::processEvents();
-    return testenv::UnreadableTextsOnEveryTab(f).join(QLatin1Char('\n'));
+    return testenv::UnreadableTextsOnEveryTab(f, titleBarNotDrawn(f)).join(QLatin1Char('\n'));
 }
 
 // Opens the named form as its callers do (an assistant by its registry line, modal ones through the modal
@@ -198,7 +219,6 @@ private slots:
         } catch (const vb::VbError& err) {
             QFAIL(qPrintable(err.Description()));
         }
-        expectKnownCuts();
         QVERIFY2(lines.isEmpty(), qPrintable(lines));
     }
 
@@ -213,7 +233,6 @@ private slots:
         QString lines;
         QVERIFY(openAndLook(QLatin1String(OtherDialogs()[index].name),
                             [&](vb::Form& f) { lines = unreadable(f); }));
-        expectKnownCuts();
         QVERIFY2(lines.isEmpty(), qPrintable(lines));
     }
 
@@ -239,13 +258,11 @@ private slots:
         QApplication::processEvents();
         QVERIFY2(pane.isVisible(), row.tool);
         const QString lines = unreadable(pane);
-        expectKnownCuts();
         QVERIFY2(lines.isEmpty(), qPrintable(lines));
     }
     void editorWindow() {
         frmEdit* w = testenv::OpenEditor(kPage, 0);
         const QString lines = unreadable(*w);
-        expectKnownCuts();
         QVERIFY2(lines.isEmpty(), qPrintable(lines));
     }
 
@@ -286,20 +303,16 @@ private slots:
             if (auto* text = f.findChild<vb::TextBox*>(box)) text->SetText(value);
             lines = unreadable(f);
         }));
-        expectKnownCuts();
         QVERIFY2(lines.isEmpty(), qPrintable(lines));
     }
 
-    // A size a form sets while it loads, before its window exists, is its outer size once shown (-1: the
-    // form keeps the size it was made with in that direction).
+    // A size a form sets while it loads, before its window exists, is its outer size once shown.
     void aSizeSetInLoadIsTheOuterSize_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("ad rotator") << "frmAdCreator" << 7725 << 1185;
-        QTest::newRow("SELECT builder") << "frmSQL" << 6150 << -1;
-        QTest::newRow("code librarian") << "frmCodeLibrary" << -1 << 4845;
-        QTest::newRow("search window") << "frmGlobal" << 5730 << -1;
+        for (const OuterSize& s : OuterSizes())
+            QTest::newRow(s.row) << QString::fromLatin1(s.form) << s.width << s.height;
     }
     void aSizeSetInLoadIsTheOuterSize() {
         QFETCH(QString, name);

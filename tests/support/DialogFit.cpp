@@ -38,14 +38,16 @@ QString sizeText(const QSize& s) {
 // Whether the part r of w (in w's coordinates) shows through everything that holds w up to window:
 // the name of the first holder that cuts it, "" when it shows whole, or null when none of it shows (a part
 // the form keeps out of view on purpose).
-QString cutBy(const QWidget& w, QRect r, const QWidget& window) {
+// unseenBelow: the pixels at the bottom of window that a desktop does not show.
+QString cutBy(const QWidget& w, QRect r, const QWidget& window, int unseenBelow) {
     const QWidget* at = &w;
     while (at != &window) {
         r.translate(at->pos());
         at = at->parentWidget();
         if (!at) break;
-        if (!at->rect().intersects(r)) return QString();
-        if (!at->rect().contains(r)) return nameOf(*at);
+        const QRect shown = at == &window ? at->rect().adjusted(0, 0, 0, -unseenBelow) : at->rect();
+        if (!shown.intersects(r)) return QString();
+        if (!shown.contains(r)) return nameOf(*at);
     }
     return QStringLiteral("");
 }
@@ -53,6 +55,7 @@ QString cutBy(const QWidget& w, QRect r, const QWidget& window) {
 struct Report {
     QStringList lines;
     const QWidget& window;
+    int unseenBelow = 0;
 
     // text needs the size need within w, placed by align in room, what w's style leaves it.
     void check(const QWidget& w, const QString& text, const QSize& need, const QRect& room,
@@ -63,7 +66,7 @@ struct Report {
             return;
         }
         const QRect at = QStyle::alignedRect(Qt::LeftToRight, align, need, room);
-        const QString cut = cutBy(w, at, window);
+        const QString cut = cutBy(w, at, window, unseenBelow);
         if (!cut.isNull() && !cut.isEmpty()) lines << QStringLiteral("%1: cut off by %2").arg(what, cut);
     }
 };
@@ -201,8 +204,8 @@ QString ShownCaption(const QString& caption) {
     return shown;
 }
 
-QStringList UnreadableTexts(QWidget& window) {
-    Report report{{}, window};
+QStringList UnreadableTexts(QWidget& window, int unseenBelow) {
+    Report report{{}, window, unseenBelow};
     QSet<QString> names;
     for (const QObject* o : window.findChildren<QObject*>())
         if (!o->objectName().isEmpty()) names.insert(o->objectName().toLower());
@@ -236,8 +239,8 @@ QStringList UnreadableTexts(QWidget& window) {
     return report.lines;
 }
 
-QStringList UnreadableTextsOnEveryTab(QWidget& window) {
-    QStringList lines = UnreadableTexts(window);
+QStringList UnreadableTextsOnEveryTab(QWidget& window, int unseenBelow) {
+    QStringList lines = UnreadableTexts(window, unseenBelow);
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
         if (!tabs->isVisible()) continue;
         const int shown = tabs->currentIndex();
@@ -245,7 +248,7 @@ QStringList UnreadableTextsOnEveryTab(QWidget& window) {
             if (i == shown || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            for (const QString& line : UnreadableTexts(window))
+            for (const QString& line : UnreadableTexts(window, unseenBelow))
                 if (!lines.contains(line)) lines << line;
         }
         tabs->setCurrentIndex(shown);

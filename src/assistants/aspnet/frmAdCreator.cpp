@@ -111,6 +111,8 @@ void frmAdCreator::ClearText() {
 void frmAdCreator::Form_Load() {
     SetWidth(7725);
     SetHeight(1185);
+    // Folded, the top row alone shows, whatever height the desktop's title bar takes from the window.
+    fraCreate->SetVisible(false);
     CenterOnScreen();
 }
 
@@ -124,6 +126,7 @@ void frmAdCreator::chkCreate_Click() {
     const bool unfold = chkCreate->Value() == vb::vbChecked;
     SetWidth(unfold ? 7710 : 7725);
     SetHeight(unfold ? 4365 : 1185);
+    fraCreate->SetVisible(unfold);
     if (unfold) CenterOnScreen();
     fraAdFile->SetEnabled(!unfold);
 }
