@@ -15,6 +15,9 @@ using DataServerKeys::Join;
 
 namespace {
 
+// Tables a part: the first are in the tree while the catalogue still reads the rest.
+constexpr int kPartSize = 100;
+
 // The keys of one fill: a documented key that the tree or this fill already holds gets a suffix.
 class KeyMaker {
 public:
@@ -179,16 +182,29 @@ void frmDataServer::TreeDb() {
             QStringLiteral("OleDb"), vb::tvwChild, Join({QStringLiteral("Ole"), path, title}),
             QLatin1Char('(') + path + QStringLiteral(").") + title, "dbcylinder");
         file.SetTag(QVariant::fromValue(c));
+        // Each part of the tables goes into the tree while the next part is read.
         const vb::dao::Database database = m_accessDb;
-        const auto tables = CatalogueWork::Fetch<QList<mdlCatalogue::TableInfo>>(
-            QStringLiteral("Reading the tables of \"%1\"...").arg(title),
-            [database] { return mdlCatalogue::ReadAccessFieldNames(database); }, this);
-        if (!tables) return;
         vb::ScopedUpdateLock lock(tvwTest);
-        addTables(*tvwTest, file, *tables, [](const mdlCatalogue::TableInfo& t) {
-            return QStringList{QStringLiteral("tbl"), t.name};
-        });
+        bool any = false;
+        const std::function<void(const QList<mdlCatalogue::TableInfo>&)> add =
+            [&](const QList<mdlCatalogue::TableInfo>& part) {
+                addTables(*tvwTest, file, part, [](const mdlCatalogue::TableInfo& t) {
+                    return QStringList{QStringLiteral("tbl"), t.name};
+                });
+                any = any || !part.isEmpty();
+            };
+        const auto* to = &add; // used only by parts, which run while the wait lasts
+        const bool done = CatalogueWork::RunInParts(
+            QStringLiteral("Reading the tables of \"%1\"...").arg(title),
+            [database, to](const CatalogueWork::Post& post) {
+                mdlCatalogue::ReadAccessFieldNames(database, kPartSize,
+                                                   [&post, to](QList<mdlCatalogue::TableInfo> part) {
+                                                       post([to, part = std::move(part)] { (*to)(part); });
+                                                   });
+            },
+            this);
+        if (!done) return;
         file.EnsureVisible();
-        if (!tables->isEmpty()) file.SetExpanded(true);
+        if (any) file.SetExpanded(true);
     });
 }

@@ -222,21 +222,26 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
     return out;
 }
 
-QList<TableInfo> ReadAccessFieldNames(const vb::dao::Database& database) {
-    QList<TableInfo> out;
-    const QList<vb::dao::TableDef> defs = database.TableDefs();
-    const QHash<QString, QStringList> names = database.AllFieldNames();
-    for (const vb::dao::TableDef& t : defs) {
-        if (LeftOutOfAccess(t.Name())) continue;
-        TableInfo info;
-        info.name = t.Name();
-        const QStringList fields = names.value(info.name);
-        info.fields.reserve(fields.size());
-        for (const QString& f : fields)
-            info.fields.append({f});
-        out.append(std::move(info));
+void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
+                          const std::function<void(QList<TableInfo>)>& part) {
+    QStringList kept;
+    for (const vb::dao::TableDef& t : database.TableDefs())
+        if (!LeftOutOfAccess(t.Name())) kept.append(t.Name());
+    for (qsizetype from = 0; from < kept.size(); from += partSize) {
+        const QStringList some = kept.mid(from, partSize);
+        const QHash<QString, QStringList> names = database.FieldNames(some);
+        QList<TableInfo> tables;
+        tables.reserve(some.size());
+        for (const QString& name : some) {
+            TableInfo& info = tables.emplaceBack();
+            info.name = name;
+            const QStringList fields = names.value(name);
+            info.fields.reserve(fields.size());
+            for (const QString& f : fields)
+                info.fields.append({f});
+        }
+        part(std::move(tables));
     }
-    return out;
 }
 
 void ReadServerTables(const vb::dmo::Database& database, int partSize,

@@ -58,14 +58,15 @@ QList<TableInfo> ReadServerTables(const vb::dmo::Database& database, bool withFi
                                   const QString& only = QString());
 QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFields,
                                   const QString& only = QString());
-// Every table the filter keeps with its field names alone (no attributes): one catalogue call that
-// reads no more than a listing of names shows.
-QList<TableInfo> ReadAccessFieldNames(const vb::dao::Database& database);
 // The same with the fields, handed to part partSize tables at a time (for CatalogueWork::RunInParts).
 void ReadServerTables(const vb::dmo::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part);
 void ReadAccessTables(const vb::dao::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part);
+// Every table the filter keeps with its field names alone (no attributes), part partSize tables at a
+// time: one catalogue call a part that reads no more than a listing of names shows.
+void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
+                          const std::function<void(QList<TableInfo>)>& part);
 
 // ---- A dialog's objects and controls
 

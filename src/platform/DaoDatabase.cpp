@@ -110,6 +110,33 @@ int sqliteSqlType(const QString& declared) {
     return SQL_VARCHAR;
 }
 
+// A name as an SQLite string literal.
+QString sqliteLiteral(const QString& name) {
+    return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) +
+           QLatin1Char('\'');
+}
+
+// The condition on sqlite_master m that keeps every table, or those among the names given. The names
+// are bound to its markers (runAmong): in the statement's text the driver's conversion would lose
+// characters of some names.
+QString sqliteTablesAmong(const QStringList& among) {
+    QString which = QStringLiteral("m.type = 'table'");
+    if (among.isEmpty()) return which;
+    QString markers = QStringLiteral("?,").repeated(among.size());
+    markers.chop(1);
+    return which + QStringLiteral(" AND m.name IN (") + markers + QLatin1Char(')');
+}
+
+// Runs sql, whose condition sqliteTablesAmong(among) made.
+bool runAmong(odbc::Statement& s, const QString& sql, const QStringList& among) {
+    if (among.isEmpty()) return s.ExecDirect(sql);
+    QList<odbc::Statement::Bound> names;
+    names.reserve(among.size());
+    for (const QString& name : among)
+        names.append({name});
+    return s.ExecuteWith(sql, names);
+}
+
 // SQLite: the engine's own table_info for one table (or all), in one statement through the driver, far
 // quicker than a catalogue call per table. The rows come a block at a time; a name too long for the
 // block's buffers sends the read back to value by value. No ORDER BY: the engine walks its schema in
@@ -144,30 +171,18 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
                          .toLongLong();
         fields->append(std::move(r));
     };
-    auto literalOf = [](const QString& name) {
-        return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) +
-               QLatin1Char('\'');
-    };
     QString sql;
     if (!table.isNull()) {
-        sql =
-            QStringLiteral("SELECT %1, cid, name, type, pk FROM pragma_table_info(%1)").arg(literalOf(table));
+        sql = QStringLiteral("SELECT %1, cid, name, type, pk FROM pragma_table_info(%1)")
+                  .arg(sqliteLiteral(table));
     } else {
-        // Every table's, or those among the names given.
-        QString which = QStringLiteral("m.type = 'table'");
-        if (!among.isEmpty()) {
-            QStringList literals;
-            for (const QString& name : among)
-                literals.append(literalOf(name));
-            which += QStringLiteral(" AND m.name IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
-        }
         sql = QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_master m, "
                              "pragma_table_info(m.name) p WHERE %1")
-                  .arg(which);
+                  .arg(sqliteTablesAmong(among));
     }
     {
         odbc::Statement s(link.shared_from_this());
-        if (!s.ExecDirect(sql)) {
+        if (!runAmong(s, sql, among)) {
             error = s.LastError();
             return byTable;
         }
@@ -183,7 +198,7 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
     byTable.clear();
     fields = nullptr;
     odbc::Statement s(link.shared_from_this());
-    if (!s.ExecDirect(sql)) {
+    if (!runAmong(s, sql, among)) {
         error = s.LastError();
         return byTable;
     }
@@ -201,7 +216,8 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
 // SQLite: every table's field names in place order, in one statement. Each table comes as one row that
 // holds its names as a JSON array: the driver copies every value it returns, so a row a table instead of a
 // row a field is most of the cost saved on a large file. Rows too long for the block are read value by value.
-QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error) {
+QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                             const QStringList& among = {}) {
     QHash<QString, QStringList> names;
     bool malformed = false;
     auto add = [&](QString table, QStringView json) {
@@ -214,13 +230,13 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
             fields.append(v.toString());
     };
     // pragma_table_info gives a table's columns in their place order.
-    const QString sql =
-        QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "
-                       "pragma_table_info(m.name) p) FROM sqlite_master m WHERE m.type = 'table'");
+    const QString sql = QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "
+                                       "pragma_table_info(m.name) p) FROM sqlite_master m WHERE %1")
+                            .arg(sqliteTablesAmong(among));
     bool truncated = false;
     {
         odbc::Statement s(link.shared_from_this());
-        if (!s.ExecDirect(sql)) {
+        if (!runAmong(s, sql, among)) {
             error = s.LastError();
             return {};
         }
@@ -235,7 +251,7 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
     if (truncated) {
         names.clear();
         odbc::Statement s(link.shared_from_this());
-        if (!s.ExecDirect(sql)) {
+        if (!runAmong(s, sql, among)) {
             error = s.LastError();
             return {};
         }
@@ -547,25 +563,47 @@ void Database::LoadAllFields() const {
     d->loadAllFields();
 }
 
-QHash<QString, QStringList> Database::AllFieldNames() const {
-    if (!d) Raise(errObjectNotSet);
-    d->loadTables();
-    auto l = d->link();
+namespace {
+
+// The field names of every table (among null) or of the tables among the names, by table.
+QHash<QString, QStringList> fieldNamesOf(DatabaseImpl& d, const QStringList* among) {
+    d.loadTables();
+    auto l = d.link();
     QHash<QString, QStringList> names;
+    if (among && among->isEmpty()) return names;
     if (l->IsSqlite()) {
         QList<odbc::Diagnostic> error;
-        names = sqliteFieldNames(*l, error);
+        names = sqliteFieldNames(*l, error, among ? *among : QStringList());
         if (!error.isEmpty())
-            raiseCatalogue(error, QStringLiteral("Cannot read the fields of \"%1\"").arg(d->path));
+            raiseCatalogue(error, QStringLiteral("Cannot read the fields of \"%1\"").arg(d.path));
         return names;
     }
-    d->loadAllFields();
-    for (const TableDef& t : std::as_const(d->tables)) {
-        QStringList& list = names[t.d->name];
+    QSet<QString> named;
+    if (among) {
+        d.loadFieldsOf(*among);
+        named = QSet<QString>(among->begin(), among->end());
+    } else {
+        d.loadAllFields();
+    }
+    for (const TableDef& t : std::as_const(d.tables)) {
+        if (among && !named.contains(t.Name())) continue;
+        QStringList& list = names[t.Name()];
         for (const Field& f : t.Fields())
             list.append(f.Name());
     }
     return names;
+}
+
+} // namespace
+
+QHash<QString, QStringList> Database::AllFieldNames() const {
+    if (!d) Raise(errObjectNotSet);
+    return fieldNamesOf(*d, nullptr);
+}
+
+QHash<QString, QStringList> Database::FieldNames(const QStringList& tables) const {
+    if (!d) Raise(errObjectNotSet);
+    return fieldNamesOf(*d, &tables);
 }
 
 void Database::LoadFields(const QStringList& tables) const {

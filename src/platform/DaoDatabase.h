@@ -117,6 +117,8 @@ public:
     // The field names of every table, in field order, by table: one catalogue call that reads nothing
     // else (listings that show names alone). Fields already read stay as they are.
     QHash<QString, QStringList> AllFieldNames() const;
+    // The same for the named tables alone, for a listing that goes part by part.
+    QHash<QString, QStringList> FieldNames(const QStringList& tables) const;
     // Fields of the named tables at once (those not read yet), for a listing that goes part by part.
     void LoadFields(const QStringList& tables) const;
     // A recordset on a table (its fields in order, rows as the recordset moves); error 3078 when the

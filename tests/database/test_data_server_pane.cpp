@@ -177,6 +177,34 @@ private slots:
         QCOMPARE(c.title, "shop.db");
     }
 
+    void aFileOfManyTablesListsThemAllInOrder() {
+        // Enough tables that they reach the tree in several parts.
+        frmDataServer& p = freshPane();
+        QString sql;
+        QStringList rows;
+        const QString path = testenv::MakeFolder("many") + "/many.db";
+        const QString key = "Ole." + path + ".many.db";
+        rows << "OleDb > " + key + " | (" + path + ").many.db | dbcylinder | ";
+        for (int t = 0; t < 250; ++t) {
+            const QString table = QStringLiteral("t%1").arg(t, 3, 10, QLatin1Char('0'));
+            sql += "CREATE TABLE " + table + " (id INTEGER";
+            rows << key + " > tbl." + table + " | " + table + " | table | ";
+            rows << "tbl." + table + " > fld." + table + ".id | id | page | ";
+            for (int f = 0; f < t % 3; ++f) {
+                const QString field = QStringLiteral("f%1").arg(f);
+                sql += ", " + field + " TEXT";
+                rows << "tbl." + table + " > fld." + table + "." + field + " | " + field + " | page | ";
+            }
+            sql += ");";
+            if (t == 120) sql += "CREATE TABLE MSysNameMap (x INTEGER);";
+        }
+        addFile(p, testenv::MakeSqliteFile(path, sql));
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots + rows);
+        QVERIFY(p.tvwTest->Nodes.Item(key).Expanded());
+        QCOMPARE(p.tvwTest->Nodes.Item(key).Children(), 250);
+    }
+
     void theSameFileTwiceIsRefused() {
         frmDataServer& p = freshPane();
         const QString path = shopFile("twice");

@@ -264,6 +264,16 @@ private slots:
         const QHash<QString, QStringList> names = db.AllFieldNames();
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(names.value(it.key()), it.value());
+        // Those of some tables alone, as a listing part by part reads them; a name the file lacks
+        // gives nothing.
+        QStringList part{QStringLiteral("t_1"), QStringLiteral("t_11"), QStringLiteral("no such table")};
+        if (!oddName.isEmpty()) part.append(oddName);
+        const QHash<QString, QStringList> some = db.FieldNames(part);
+        QCOMPARE(some.size(), part.size() - 1);
+        for (const QString& table : std::as_const(part))
+            QCOMPARE(some.value(table), expected.value(table));
+        // Their fields in full, as a tree filled part by part reads them (checked with the others below).
+        db.LoadFields(part);
         const QList<dao::TableDef> tables = db.TableDefs();
         QCOMPARE(tables.size(), expected.size());
         for (const dao::TableDef& t : tables) {
