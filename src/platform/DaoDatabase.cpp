@@ -578,13 +578,9 @@ QHash<QString, QStringList> fieldNamesOf(DatabaseImpl& d, const QStringList* amo
             raiseCatalogue(error, QStringLiteral("Cannot read the fields of \"%1\"").arg(d.path));
         return names;
     }
-    QSet<QString> named;
-    if (among) {
-        d.loadFieldsOf(*among);
-        named = QSet<QString>(among->begin(), among->end());
-    } else {
-        d.loadAllFields();
-    }
+    // Other drivers: every table's fields in one catalogue call, once for all the parts of a listing.
+    if (!among || !d.allFieldsLoaded) d.loadAllFields();
+    const QSet<QString> named = among ? QSet<QString>(among->begin(), among->end()) : QSet<QString>();
     for (const TableDef& t : std::as_const(d.tables)) {
         if (among && !named.contains(t.Name())) continue;
         QStringList& list = names[t.Name()];

@@ -70,6 +70,12 @@ private slots:
         QVERIFY(dev.Indexes().isEmpty());
         QCOMPARE(testenv::ErrorOf([&] { dev.Indexes(QStringLiteral("PrimaryKey")); }),
                  int(data::daoErrItemNotFound));
+        // The field names of some tables alone, as a listing part by part reads them, in a file opened
+        // anew; a name the file lacks gives nothing.
+        dao::Database again = dao::DBEngine::OpenDatabase(m_path, false, false, QStringLiteral(";pwd="));
+        const QHash<QString, QStringList> some = again.FieldNames({"FPdev", "no such table"});
+        QCOMPARE(some.keys(), QStringList{"FPdev"});
+        QCOMPARE(some.value("FPdev"), fields);
     }
 
     void rows() {
