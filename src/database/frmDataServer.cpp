@@ -345,9 +345,6 @@ void frmDataServer::addAccess() {
         gAccessDbPath = cdlEdit.FileName;
         txtDatabase->SetText(cdlEdit.FileName);
         txtDBTitle->SetText(QFileInfo(cdlEdit.FileName).fileName());
-        const std::optional<vb::dao::Database> opened = mdlCatalogue::OpenAccess(cdlEdit.FileName, {}, this);
-        if (!opened) return;
-        m_accessDb = *opened;
         TreeDb();
     });
     vb::Err().Clear();

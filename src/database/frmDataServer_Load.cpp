@@ -1,7 +1,7 @@
 // The Data Server loaders: a server database with its tables, columns and stored procedures, an
-// Access-role file with its tables and fields. The catalogue is read off the user-interface thread,
-// one catalogue query for each kind of object; the tree is then filled under its update lock and laid
-// out once.
+// Access-role file with its tables and fields. The catalogue is read off the user-interface thread: a
+// server's with one catalogue query for each kind of object, a file's a part of its tables at a time.
+// The tree is filled under its update lock and laid out once.
 #include "base/HTMLModule.h"
 #include "database/CatalogueWork.h"
 #include "database/frmDataServer.h"
@@ -9,6 +9,9 @@
 #include "platform/Screen.h"
 
 #include <QSet>
+
+#include <exception>
+#include <memory>
 
 using DataServerKeys::Connection;
 using DataServerKeys::Join;
@@ -169,42 +172,62 @@ void frmDataServer::prsLoadSP(const QList<vb::dmo::StoredProcedure>& procedures)
 }
 
 void frmDataServer::TreeDb() {
-    HTMLModule::Trap(caller("TreeDB"), [this] {
+    // The file is opened and read in one job: its node goes into the tree once it is open, and each part
+    // of its tables while the next is read. A file that does not open is no error of the listing's.
+    std::exception_ptr notOpened;
+    HTMLModule::Trap(caller("TreeDB"), [this, &notOpened] {
         const QString path = txtDatabase->Text();
         const QString title = txtDBTitle->Text();
-        gAccessDbPath = path;
-        gPickedAccessDb = title;
-        Connection c;
-        c.access = true;
-        c.path = path;
-        c.title = title;
-        vb::Node file = tvwTest->Nodes.Add(
-            QStringLiteral("OleDb"), vb::tvwChild, Join({QStringLiteral("Ole"), path, title}),
-            QLatin1Char('(') + path + QStringLiteral(").") + title, "dbcylinder");
-        file.SetTag(QVariant::fromValue(c));
-        // Each part of the tables goes into the tree while the next part is read.
-        const vb::dao::Database database = m_accessDb;
         vb::ScopedUpdateLock lock(tvwTest);
+        vb::Node file;
         bool any = false;
-        const std::function<void(const QList<mdlCatalogue::TableInfo>&)> add =
-            [&](const QList<mdlCatalogue::TableInfo>& part) {
-                addTables(*tvwTest, file, part, [](const mdlCatalogue::TableInfo& t) {
-                    return QStringList{QStringLiteral("tbl"), t.name};
-                });
-                any = any || !part.isEmpty();
-            };
-        const auto* to = &add; // used only by parts, which run while the wait lasts
+        struct Steps {
+            std::function<void(const vb::dao::Database&)> opened;
+            std::function<void(const QList<mdlCatalogue::TableInfo>&)> add;
+        };
+        const Steps steps{[&](const vb::dao::Database& database) {
+                              m_accessDb = database;
+                              gAccessDbPath = path;
+                              gPickedAccessDb = title;
+                              Connection c;
+                              c.access = true;
+                              c.path = path;
+                              c.title = title;
+                              file = tvwTest->Nodes.Add(
+                                  QStringLiteral("OleDb"), vb::tvwChild,
+                                  Join({QStringLiteral("Ole"), path, title}),
+                                  QLatin1Char('(') + path + QStringLiteral(").") + title, "dbcylinder");
+                              file.SetTag(QVariant::fromValue(c));
+                          },
+                          [&](const QList<mdlCatalogue::TableInfo>& part) {
+                              addTables(*tvwTest, file, part, [](const mdlCatalogue::TableInfo& t) {
+                                  return QStringList{QStringLiteral("tbl"), t.name};
+                              });
+                              any = any || !part.isEmpty();
+                          }};
+        const Steps* to = &steps; // used only by parts, which run while the wait lasts
+        auto failed = std::make_shared<std::exception_ptr>();
         const bool done = CatalogueWork::RunInParts(
             QStringLiteral("Reading the tables of \"%1\"...").arg(title),
-            [database, to](const CatalogueWork::Post& post) {
+            [open = mdlCatalogue::AccessOpening(path), failed, to](const CatalogueWork::Post& post) {
+                vb::dao::Database database;
+                try {
+                    database = open();
+                } catch (...) {
+                    *failed = std::current_exception();
+                    return;
+                }
+                post([to, database] { to->opened(database); });
                 mdlCatalogue::ReadAccessFieldNames(database, kPartSize,
                                                    [&post, to](QList<mdlCatalogue::TableInfo> part) {
-                                                       post([to, part = std::move(part)] { (*to)(part); });
+                                                       post([to, part = std::move(part)] { to->add(part); });
                                                    });
             },
             this);
-        if (!done) return;
+        notOpened = *failed;
+        if (!done || notOpened) return;
         file.EnsureVisible();
         if (any) file.SetExpanded(true);
     });
+    if (notOpened) std::rethrow_exception(notOpened);
 }

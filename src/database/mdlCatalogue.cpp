@@ -419,19 +419,21 @@ QString DocumentFolder() {
 
 std::optional<vb::dao::Database> OpenAccess(const QString& path, const QString& fallback,
                                             QWidget* hourglassOn) {
+    return CatalogueWork::Fetch<vb::dao::Database>(QStringLiteral("Opening \"%1\"...").arg(fileName(path)),
+                                                   AccessOpening(path, fallback), hourglassOn);
+}
+
+std::function<vb::dao::Database()> AccessOpening(const QString& path, const QString& fallback) {
     const QString folder = DocumentFolder();
     const QString connect = accessConnect();
-    return CatalogueWork::Fetch<vb::dao::Database>(
-        QStringLiteral("Opening \"%1\"...").arg(fileName(path)),
-        [=] {
-            try {
-                return openFile(path, connect, folder);
-            } catch (const vb::VbError& e) {
-                if (e.Number() != vb::data::daoErrNotValidPath || fallback.isEmpty()) throw;
-            }
-            return openFile(fallback, connect, folder);
-        },
-        hourglassOn);
+    return [=] {
+        try {
+            return openFile(path, connect, folder);
+        } catch (const vb::VbError& e) {
+            if (e.Number() != vb::data::daoErrNotValidPath || fallback.isEmpty()) throw;
+        }
+        return openFile(fallback, connect, folder);
+    };
 }
 
 void GetAccessTables(List tables, const Settings& settings, vb::dao::Database* keep) {

@@ -171,6 +171,9 @@ QString DocumentFolder();
 // catalogue does; none when the user stopped waiting.
 std::optional<vb::dao::Database> OpenAccess(const QString& path, const QString& fallback = QString(),
                                             QWidget* hourglassOn = nullptr);
+// The same opening as a step of a CatalogueWork job that goes on with the file: made on the
+// user-interface thread, run on the worker.
+std::function<vb::dao::Database()> AccessOpening(const QString& path, const QString& fallback = QString());
 // The Access-role file opened last is kept open for the next listing of the same, unchanged file; this
 // closes it (before the file is replaced, and in benchmarks that measure the first opening).
 void ForgetOpenFile();

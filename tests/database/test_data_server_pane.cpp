@@ -205,6 +205,20 @@ private slots:
         QCOMPARE(p.tvwTest->Nodes.Item(key).Children(), 250);
     }
 
+    void aFileThatDoesNotOpenAddsNothing() {
+        frmDataServer& p = freshPane();
+        const QString path = testenv::MakeFolder("notopened") + "/notes.db";
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a database, only some notes\n");
+        notes.close();
+        gConnServer = "kept";
+        addFile(p, path);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(gConnServer, "kept");
+    }
+
     void theSameFileTwiceIsRefused() {
         frmDataServer& p = freshPane();
         const QString path = shopFile("twice");
