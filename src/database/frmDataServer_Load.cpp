@@ -224,8 +224,9 @@ void frmDataServer::TreeDb() {
                                                    });
             },
             this);
+        if (!done) return; // stopped: the job may still be running, its outcome unknown
         notOpened = *failed;
-        if (!done || notOpened) return;
+        if (notOpened) return;
         file.EnsureVisible();
         if (any) file.SetExpanded(true);
     });
