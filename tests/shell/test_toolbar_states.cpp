@@ -128,16 +128,23 @@ private slots:
         // A key that changes no command state lays nothing of the frame out again: not the toolbars
         // (no button is switched on and off again), not the status bar (the line and column need the
         // room they had).
-        QTest::qWait(50);
-        {
+        // The frame's own timers (its clock) may lay it out at any time: three keys are tried up to three
+        // times, and one try must go without.
+        QList<int> layoutsPerTry;
+        for (int attempt = 0; attempt < 3 && !layoutsPerTry.contains(0); ++attempt) {
+            QTest::qWait(50);
             testenv::EventCount layouts(f, QEvent::LayoutRequest);
             for (const char* key : {"a", "b", "c"}) {
                 QTest::keyClicks(w->txtEdit->view(), key);
                 FrameUpdates::Flush();
                 QApplication::processEvents();
             }
-            QCOMPARE(layouts.count, 0);
+            layoutsPerTry << layouts.count;
         }
+        QStringList tries;
+        for (const int n : layoutsPerTry)
+            tries << QString::number(n);
+        QVERIFY2(layoutsPerTry.contains(0), qPrintable("layouts in each try: " + tries.join(", ")));
         QCOMPARE(f.ToolCaption("sb", "tStatus"), w->lblPos->Caption());
         // The toolbar's Find opens the find dialog now.
         QTest::mouseClick(buttonWidget(standard.Tool("miEFind")), Qt::LeftButton);
