@@ -187,11 +187,6 @@ private:
     quint64 m_textPlacesRevision = 0;
     mdlContext::TextPlaces& textPlaces(); // brought in step with the text
     bool m_endingList = false;
-    // The choice list's column width for the items it was last filled with, in its font: the same list
-    // (the tags after every "<") is not measured again.
-    QString m_choiceListSizedFor;
-    QFont m_choiceListSizedFont;
-    int m_choiceListColumnPixels = 0;
 
     std::unique_ptr<clsDocument> m_document;
     qsizetype m_caretLine = 0;

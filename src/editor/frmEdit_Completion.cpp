@@ -19,6 +19,7 @@
 #include "shell/MainFrameHooks.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 
 // Outside any namespace, as the resource initialiser requires.
@@ -207,6 +208,21 @@ bool frmEdit::IsTagClosedAhead() {
 
 // ---- the choice list
 
+namespace {
+// The choice list's column width for each list it was filled with, in the list's font: the lists a user
+// brings up again and again (the tags after every "<", a tag's attributes after a space) are not measured
+// every time. Shared by every window, as the lists are.
+struct ChoiceListWidths {
+    QString font; // the font's key: a QFont must not outlive the application
+    QHash<QString, int> pixels;
+};
+constexpr qsizetype kChoiceListWidthsKept = 64;
+ChoiceListWidths& choiceListWidths() {
+    static ChoiceListWidths widths;
+    return widths;
+}
+} // namespace
+
 void frmEdit::ShowChoiceMenu() {
     lstChoice->SetVisible(false);
     lstChoice->Clear();
@@ -254,13 +270,20 @@ void frmEdit::FillChoiceList() {
     // The view measures every item of a list no longer than its header's precision, wherever the list
     // stands, so such a list measures the same each time; a longer one is measured as it shows.
     const bool measuresAll = lstChoice->Count() <= lstChoice->header()->resizeContentsPrecision();
-    if (measuresAll && gCommaList == m_choiceListSizedFor && lstChoice->font() == m_choiceListSizedFont) {
-        lstChoice->setColumnWidth(0, m_choiceListColumnPixels);
+    ChoiceListWidths& widths = choiceListWidths();
+    if (lstChoice->font().key() != widths.font) {
+        widths.font = lstChoice->font().key();
+        widths.pixels.clear();
+    }
+    const auto known = measuresAll ? widths.pixels.constFind(gCommaList) : widths.pixels.constEnd();
+    if (known != widths.pixels.constEnd()) {
+        lstChoice->setColumnWidth(0, *known);
     } else {
         lstChoice->AutoSizeColumn(0);
-        m_choiceListSizedFor = gCommaList;
-        m_choiceListSizedFont = lstChoice->font();
-        m_choiceListColumnPixels = lstChoice->columnWidth(0);
+        if (measuresAll) {
+            if (widths.pixels.size() >= kChoiceListWidthsKept) widths.pixels.clear();
+            widths.pixels.insert(gCommaList, lstChoice->columnWidth(0));
+        }
     }
     const int items = lstChoice->Count();
     const int column = lstChoice->ColumnWidth(0);

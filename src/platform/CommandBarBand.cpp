@@ -7,6 +7,7 @@
 
 #include "platform/Screen.h"
 #include "platform/StatusPanels.h"
+#include "platform/StatusText.h"
 #include "platform/VbError.h"
 
 #include <QAction>
@@ -356,6 +357,10 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
             break;
         }
         case ToolKind::Label: {
+            if (m_kind == BandKind::StatusBar) {
+                w = new StatusText();
+                break;
+            }
             auto* label = new QLabel();
             label->setContentsMargins(4, 0, 4, 0);
             w = label;
@@ -377,10 +382,6 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
         if (!w) break;
         tool.m_widget = w;
         if (m_kind == BandKind::StatusBar) {
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                label->setFrameShape(QFrame::Panel);
-                label->setFrameShadow(QFrame::Sunken);
-            }
             // The first panel takes the room the others leave.
             static_cast<QStatusBar*>(m_widget.data())->addPermanentWidget(w, m_toolOrder.size() == 1 ? 1 : 0);
             commandbar::ShowStatusPanel(*w, true);

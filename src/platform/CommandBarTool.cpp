@@ -2,6 +2,7 @@
 #include "platform/CommandBar.h"
 
 #include "platform/StatusPanels.h"
+#include "platform/StatusText.h"
 #include "platform/VbError.h"
 
 #include <QAction>
@@ -204,6 +205,9 @@ void CommandBarTool::Apply() {
         if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
             label->setText(m_caption);
             label->setToolTip(m_toolTip);
+        } else if (auto* status = qobject_cast<StatusText*>(m_widget.data())) {
+            status->setText(m_caption);
+            status->setToolTip(m_toolTip);
         }
         m_widget->setEnabled(m_enabled);
         if (bandKind == BandKind::StatusBar)

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -358,15 +359,17 @@ QByteArray ToWindows1252(const QString& text) {
     return out;
 }
 
-DecodedText Decode(const QByteArray& bytes) {
+DecodedText Decode(const QByteArray& bytes, qsizetype spare) {
     DecodedText result;
     QByteArrayView view(bytes);
     bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (bom) view = view.sliced(3);
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = dec(view);
+    // Decoded straight into a string with its room: the text is never copied into a larger one.
+    QString text(dec.requiredSpace(view.size()) + std::max<qsizetype>(spare, 0), Qt::Uninitialized);
+    text.truncate(dec.appendToBuffer(text.data(), view) - text.constData());
     if (!dec.hasError()) {
-        result.text = text;
+        result.text = std::move(text);
         result.encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
         return result;
     }

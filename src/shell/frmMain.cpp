@@ -15,9 +15,11 @@
 #include "shell/mdlEditFunctions.h"
 #include "writing/ActiveEditor.h"
 
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <string_view>
 
 frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
     SetCaption(vb::App().Title);
@@ -190,22 +192,18 @@ void frmMain::SetupCSMenus() {
     EnableSave(saveState);
     EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miFSaveAs"), open);
     EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miFPrint"), open);
-    EnableBandTool(QStringLiteral("miEdit"), QStringLiteral("miESelectAll"), open);
+    const bool selection = open && active && active->txtEdit->SelLength() > 0;
+    // The tools that follow the selection and the clipboard take their state straight away, not the
+    // band's first: switched on and off on every key, they would lay the toolbars out on every key.
+    QHash<QString, bool> edit;
+    for (const char* tool : {"miECut", "miECopy", "miEClear"})
+        edit.insert(QLatin1String(tool), selection);
+    edit.insert(QStringLiteral("miEPaste"), open && vb::Clipboard::HasText());
     for (const char* band :
          {"miEdit", "miFormat", "miInsert", "miView", "miASP", "miJavaScript", "miWebPage", "miWindow"})
-        EnableBandTools(QLatin1String(band), open);
-    EnableBandTool(QStringLiteral("miCodeLibrary"), QStringLiteral("miInsertCodeintoLibrary"), open);
-    if (open) {
-        const bool selection = active && active->txtEdit->SelLength() > 0;
-        for (const char* tool : {"miECut", "miECopy", "miEClear"})
-            EnableBandTool(QStringLiteral("miEdit"), QLatin1String(tool), selection);
-        if (!selection)
-            EnableBandTool(QStringLiteral("miCodeLibrary"), QStringLiteral("miInsertCodeintoLibrary"), false);
-        EnableBandTool(QStringLiteral("miEdit"), QStringLiteral("miEPaste"), vb::Clipboard::HasText());
-    } else {
-        for (const char* tool : {"miECut", "miECopy", "miEClear", "miEPaste"})
-            EnableBandTool(QStringLiteral("miEdit"), QLatin1String(tool), false);
-    }
+        EnableBandTools(QLatin1String(band), open,
+                        band == std::string_view("miEdit") ? edit : QHash<QString, bool>());
+    EnableBandTool(QStringLiteral("miCodeLibrary"), QStringLiteral("miInsertCodeintoLibrary"), selection);
 }
 
 void frmMain::DisplayLineNumber() {

@@ -39,12 +39,12 @@ void EnableBandTool(const QString& band, const QString& tool, bool enabled) {
     setEnabled(bar().Band(band).Tool(tool), enabled);
 }
 
-void EnableBandTools(const QString& band, bool enabled) {
+void EnableBandTools(const QString& band, bool enabled, const QHash<QString, bool>& own) {
     // The View menu keeps Webrix Toolbox and Webrix Data usable without a document.
     for (vb::CommandBarTool* t : bar().Band(band).Tools()) {
         if (t->Name() == QLatin1String("miWebrixToolbox") || t->Name() == QLatin1String("miDataMgr"))
             continue;
-        setEnabled(*t, enabled);
+        setEnabled(*t, own.value(t->Name(), enabled));
     }
 }
 

@@ -2,6 +2,7 @@
 // and the snippets of the ASP Code toolbar.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace mdlEditFunctions {
@@ -9,7 +10,9 @@ namespace mdlEditFunctions {
 void SetViewMenuCheck(const QString& tool, int mode); // 1 check, 2 clear, other: invert
 void SetBandVisible(const QString& band, int mode);   // 1 show, 2 hide, other: invert
 void EnableBandTool(const QString& band, const QString& tool, bool enabled);
-void EnableBandTools(const QString& band, bool enabled); // all but miWebrixToolbox and miDataMgr
+// All but miWebrixToolbox and miDataMgr; a tool named in own takes its own state instead. Each tool is
+// set once: a toolbar button switched on and off again in one pass lays the frame's toolbars out again.
+void EnableBandTools(const QString& band, bool enabled, const QHash<QString, bool>& own = {});
 void EnableSave(bool enabled);
 void EnableEditorCommands(bool enabled);
 

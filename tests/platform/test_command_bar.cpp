@@ -3,10 +3,13 @@
 #include "platform/CommandBar.h"
 #include "platform/FileIO.h"
 #include "platform/Screen.h"
+#include "platform/StatusText.h"
 #include "platform/VbError.h"
+#include "support/EventCount.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,7 +188,7 @@ private slots:
         QVERIFY(!tbNew.Action()->isVisible());
 
         // Status panels: labels carry their text and state; a button panel follows its action.
-        auto* status = qobject_cast<QLabel*>(bar.cb->Band("sb").Tool("tStatus").Widget());
+        auto* status = qobject_cast<StatusText*>(bar.cb->Band("sb").Tool("tStatus").Widget());
         QVERIFY(status);
         QCOMPARE(status->text(), QString("Welcome"));
         bar.cb->Band("sb").Tool("tStatus").SetCaption("Line: 3   Col: 7");
@@ -208,6 +211,41 @@ private slots:
         QVERIFY(!bar.cb->Band("miFile").Visible());
         bar.cb->Band("barToolBox").SetCaption("Box");
         QCOMPARE(bar.cb->Band("barToolBox").DockWidget()->windowTitle(), QString("Box"));
+    }
+
+    // The line and column change on every key: a status text that needs the room it had does not lay the
+    // frame out again (its toolbars and panes), and one that needs more widens its panel.
+    void aStatusTextLaysTheFrameOutOnlyWhenItsRoomChanges() {
+        Bar bar;
+        bar.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar.host));
+        CommandBarTool& tool = bar.cb->Band("sb").Tool("tStatus");
+        auto* status = qobject_cast<StatusText*>(tool.Widget());
+        QVERIFY(status);
+        testenv::EventCount layouts(bar.host, QEvent::LayoutRequest);
+        tool.SetCaption("Line: 3   Col: 7");
+        QTest::qWait(50);
+        layouts.count = 0;
+        for (const char* text : {"Line: 3   Col: 8", "Line: 4   Col: 8", "Line: 4   Col: 9"}) {
+            tool.SetCaption(text);
+            QApplication::processEvents();
+            QCOMPARE(status->text(), QString(text));
+        }
+        QCOMPARE(layouts.count, 0);
+        // The panel draws its text: dark letters inside its frame.
+        const QImage shown = status->grab().toImage();
+        const QRect inside = status->contentsRect();
+        int inked = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                inked += qGray(shown.pixel(x, y)) < 128;
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+        // A longer text widens its panel to the whole text.
+        tool.SetCaption("Line: 4   Col: 9, and a message long enough to need more room");
+        QTRY_VERIFY(layouts.count > 0);
+        QTRY_VERIFY(status->width() >= status->sizeHint().width());
+        QVERIFY(status->sizeHint().width() >
+                status->fontMetrics().horizontalAdvance("and a message long enough"));
     }
 
     void clicksArriveAsOneToolClick_data() {

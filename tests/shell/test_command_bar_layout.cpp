@@ -2,6 +2,7 @@
 // their captions, keys, tips and flags, the keys bound twice, the names the state code reaches, pictures,
 // the status panels, the toolbox tabs and the rows of toolbars.
 #include "platform/CommandBar.h"
+#include "platform/StatusText.h"
 #include "platform/VbError.h"
 #include "shell/CommandBarLayout.h"
 #include "support/TestEnv.h"
@@ -396,7 +397,7 @@ private slots:
         }
         // The status text is shown on its panel.
         f.cb->Band("sb").Tool("tStatus").SetCaption("Line: 1   Col: 1");
-        QCOMPARE(qobject_cast<QLabel*>(f.cb->Band("sb").Tool("tStatus").Widget())->text(),
+        QCOMPARE(qobject_cast<vb::StatusText*>(f.cb->Band("sb").Tool("tStatus").Widget())->text(),
                  QString("Line: 1   Col: 1"));
     }
 

@@ -6,6 +6,7 @@
 #include "platform/CommandBar.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "platform/StatusText.h"
 #include "settings/Options.h"
 #include "settings/cRegistry.h"
 #include "shell/RecentFilesKey.h"
@@ -106,7 +107,7 @@ private slots:
         const auto panels = [bar](bool squeezedOnly) {
             QStringList texts;
             for (QWidget* panel : bar->findChildren<QWidget*>()) {
-                auto* label = qobject_cast<QLabel*>(panel);
+                auto* label = qobject_cast<vb::StatusText*>(panel);
                 auto* button = qobject_cast<QToolButton*>(panel);
                 if (!panel->isVisible() || (!label && !button)) continue;
                 if (squeezedOnly && panel->width() >= panel->sizeHint().width()) continue;

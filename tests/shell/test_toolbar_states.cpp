@@ -10,10 +10,13 @@
 #include "shell/FrameUpdates.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/EventCount.h"
 #include "support/FrameFixture.h"
 #include "support/TestEnv.h"
 
+#include <QClipboard>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,6 +112,40 @@ private slots:
         QVERIFY(standard.Tool("miFSave").Enabled());
         QVERIFY(!standard.Tool("miECut").Enabled());
         QVERIFY(!standard.Tool("miECopy").Enabled());
+        // Another program copies a picture, then text: Paste follows at the next key.
+        for (const bool copied : {false, true}) {
+            if (copied) {
+                QGuiApplication::clipboard()->setText("from elsewhere");
+            } else {
+                auto* picture = new QMimeData;
+                picture->setData("image/png", QByteArray("\x89PNG"));
+                QGuiApplication::clipboard()->setMimeData(picture);
+            }
+            QTest::keyClicks(w->txtEdit->view(), "s");
+            FrameUpdates::Flush();
+            QCOMPARE(standard.Tool("miEPaste").Enabled(), copied);
+        }
+        // A key that changes no command state lays nothing of the frame out again: not the toolbars
+        // (no button is switched on and off again), not the status bar (the line and column need the
+        // room they had).
+        // The frame's own timers (its clock) may lay it out at any time: three keys are tried up to three
+        // times, and one try must go without.
+        QList<int> layoutsPerTry;
+        for (int attempt = 0; attempt < 3 && !layoutsPerTry.contains(0); ++attempt) {
+            QTest::qWait(50);
+            testenv::EventCount layouts(f, QEvent::LayoutRequest);
+            for (const char* key : {"a", "b", "c"}) {
+                QTest::keyClicks(w->txtEdit->view(), key);
+                FrameUpdates::Flush();
+                QApplication::processEvents();
+            }
+            layoutsPerTry << layouts.count;
+        }
+        QStringList tries;
+        for (const int n : layoutsPerTry)
+            tries << QString::number(n);
+        QVERIFY2(layoutsPerTry.contains(0), qPrintable("layouts in each try: " + tries.join(", ")));
+        QCOMPARE(f.ToolCaption("sb", "tStatus"), w->lblPos->Caption());
         // The toolbar's Find opens the find dialog now.
         QTest::mouseClick(buttonWidget(standard.Tool("miEFind")), Qt::LeftButton);
         QVERIFY(FindForm("frmFind") && FindForm("frmFind")->isVisible());
