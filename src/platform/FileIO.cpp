@@ -9,7 +9,6 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -359,17 +358,15 @@ QByteArray ToWindows1252(const QString& text) {
     return out;
 }
 
-DecodedText Decode(const QByteArray& bytes, qsizetype spare) {
+DecodedText Decode(const QByteArray& bytes) {
     DecodedText result;
     QByteArrayView view(bytes);
     bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (bom) view = view.sliced(3);
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // Decoded straight into a string with its room: the text is never copied into a larger one.
-    QString text(dec.requiredSpace(view.size()) + std::max<qsizetype>(spare, 0), Qt::Uninitialized);
-    text.truncate(dec.appendToBuffer(text.data(), view) - text.constData());
+    QString text = dec(view);
     if (!dec.hasError()) {
-        result.text = std::move(text);
+        result.text = text;
         result.encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
         return result;
     }

@@ -61,9 +61,7 @@ struct DecodedText {
 };
 
 // UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the text), else Windows-1252.
-// A UTF-8 text keeps room for spare more characters after it, so that an editor's first keys do not move
-// a large text.
-DecodedText Decode(const QByteArray& bytes, qsizetype spare = 0);
+DecodedText Decode(const QByteArray& bytes);
 QByteArray Encode(const QString& text, Encoding encoding);
 QString FromWindows1252(const QByteArray& bytes);
 QByteArray ToWindows1252(const QString& text); // characters it cannot hold become "?"

@@ -23,12 +23,6 @@ bool isBreakChar(QChar c) {
 constexpr qsizetype kIndexAtOnce = 64 * 1024;
 // A new text goes to the view this many characters at a time: no second copy of a whole page.
 constexpr qsizetype kLoadPiece = 1024 * 1024;
-
-// The room a text of size characters is given: an eighth more. A string grown only to the size asked is
-// moved whole on every key typed into a large page.
-qsizetype roomFor(qsizetype size) {
-    return size + size / 8;
-}
 } // namespace
 
 void DoEvents() {
@@ -471,10 +465,11 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
 
 namespace {
 
-// [a, b) of text replaced by inserted; the text's room grows by an eighth at a time.
+// [a, b) of text replaced by inserted. The text's room grows by an eighth at a time: a string grown only
+// to the size asked is moved whole on every key typed into a large page.
 void replaceText(QString& text, qsizetype a, qsizetype b, const QString& inserted) {
     const qsizetype size = text.size() + inserted.size() - (b - a);
-    if (size > text.capacity()) text.reserve(roomFor(size));
+    if (size > text.capacity()) text.reserve(size + size / 8);
     text.replace(a, b - a, inserted);
 }
 
@@ -538,21 +533,17 @@ void RichTextBox::loadView(const QString& text) {
 }
 
 void RichTextBox::SetText(const QString& text) {
-    takeWholeText(text);
-}
-
-void RichTextBox::takeWholeText(QString text) {
     m_viewRemoval.reset();
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
-    m_text = std::move(text);
-    // Room for typing, made now rather than at the first key (nothing is copied when the text has it).
-    m_text.reserve(roomFor(m_text.size()));
+    m_text = text;
+    // Room for typing, made now rather than at the first key.
+    m_text.reserve(m_text.size() + m_text.size() / 8);
     textChanged(0, m_text.size());
     takeBreakStyle();
-    m_runs.Reset(m_text.size());
-    loadView(m_text);
+    m_runs.Reset(text.size());
+    loadView(text);
     setTextDone();
 }
 
@@ -928,9 +919,8 @@ void RichTextBox::SelectAll() {
 }
 
 void RichTextBox::LoadFile(const QString& path) {
-    const QByteArray bytes = FileIO::ReadAll(path);
-    FileIO::DecodedText decoded = FileIO::Decode(bytes, roomFor(bytes.size()) - bytes.size());
-    takeWholeText(std::move(decoded.text));
+    FileIO::DecodedText decoded = FileIO::Decode(FileIO::ReadAll(path));
+    SetText(decoded.text);
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;

@@ -260,7 +260,6 @@ private:
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void loadView(const QString& text);
-    void takeWholeText(QString text); // SetText's work; a text owned by no one else keeps its room
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes);
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     qsizetype toViewRaw(qsizetype modelPos) const;
