@@ -40,10 +40,11 @@ void replaceInSelection(vb::RichTextBox& txt, std::initializer_list<std::pair<QS
     writeSelection(txt, sel, converted);
 }
 
-// Replaces text with replaced when they differ; false when there was nothing to replace.
-bool writeWholeText(vb::RichTextBox& txt, const QString& replaced) {
+// Replaces text with replaced when they differ; false when there was nothing to replace. Taken by value
+// and handed over: on a large page a second copy beside it would stand until the write is done.
+bool writeWholeText(vb::RichTextBox& txt, QString replaced) {
     if (replaced == txt.Text()) return false;
-    txt.SetText(replaced);
+    txt.SetText(std::move(replaced));
     return true;
 }
 
@@ -138,7 +139,7 @@ void frmEdit::DoClean13() {
         if (t[i] == QLatin1Char('\r') && (i + 1 >= n || t[i + 1] != QLatin1Char('\n')))
             out += QLatin1Char('\n');
     }
-    writeWholeText(*txtEdit, out);
+    writeWholeText(*txtEdit, std::move(out));
 }
 
 void frmEdit::DoSearchTab() {
@@ -172,9 +173,8 @@ std::vector<ReplacePasses::Pass> cleanupPasses(const QString& br) {
 void frmEdit::Cleanup() {
     // Run before every whole-document colouring: a page without these tags is only read, once, and one
     // with them is written once. The line breaks it adds are the page's own, so an LF file stays LF.
-    const std::optional<QString> t =
-        ReplacePasses::Apply(txtEdit->Text(), cleanupPasses(txtEdit->LineBreak()));
-    if (t) writeWholeText(*txtEdit, *t);
+    std::optional<QString> t = ReplacePasses::Apply(txtEdit->Text(), cleanupPasses(txtEdit->LineBreak()));
+    if (t) writeWholeText(*txtEdit, std::move(*t));
 }
 
 bool frmEdit::CleanupFinds(qsizetype from, qsizetype to) const {
@@ -203,7 +203,7 @@ void frmEdit::ConvertList() {
         t.replace(marker, gSearchText.size(),
                   vbCrLf + QStringLiteral("<ol>") + vbCrLf + vb::vbTab + QStringLiteral("<li>"));
     }
-    writeWholeText(*txtEdit, t);
+    writeWholeText(*txtEdit, std::move(t));
 }
 
 void frmEdit::ShellOpen(const QString& target) {

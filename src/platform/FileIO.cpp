@@ -366,10 +366,11 @@ DecodedText Decode(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = dec(view);
     if (!dec.hasError()) {
-        result.text = text;
+        result.text = std::move(text);
         result.encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
         return result;
     }
+    text = QString(); // gone before the second reading, not beside it
     result.text = FromWindows1252(bytes);
     result.encoding = Encoding::Windows1252;
     return result;

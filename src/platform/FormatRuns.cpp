@@ -8,6 +8,9 @@ namespace {
 // A chunk holds at most this many runs; a cut makes chunks of half as many, so that the next edits fit.
 constexpr size_t kChunkMax = 512;
 constexpr size_t kChunkCut = 256;
+// Runs given all at once go in blocks of this many, so that cutting them into chunks later needs room
+// for one block beside the chunks, not for the whole page's runs twice.
+constexpr size_t kBlock = 65536;
 } // namespace
 
 void FormatRuns::Reset(qsizetype length, int key) {
@@ -29,29 +32,35 @@ void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
     m_assigned = 0;
     if (m_size == 0) return;
     m_chunks.push_back({0, m_size, {}});
-    m_chunks.back().runs.reserve(expectedSpans * 2 + 1);
+    m_chunks.back().runs.reserve(std::min(expectedSpans * 2 + 1, kBlock));
+}
+
+void FormatRuns::appendRun(qsizetype from, int key) {
+    Chunk* c = &m_chunks.back();
+    if (!c->runs.empty() && c->runs.back().key == key) return;
+    if (c->runs.size() == kBlock) {
+        c->length = from - c->start;
+        m_chunks.push_back({from, m_size - from, {}});
+        c = &m_chunks.back();
+        c->runs.reserve(kBlock);
+    }
+    c->runs.push_back({static_cast<std::int32_t>(from - c->start), key});
 }
 
 void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
     if (m_chunks.empty()) return;
-    std::vector<Run>& runs = m_chunks.back().runs;
-    auto add = [&runs](qsizetype from, int k) {
-        if (!runs.empty() && runs.back().key == k) return;
-        runs.push_back({static_cast<std::int32_t>(from), k});
-    };
     start = std::max(start, m_assigned);
     end = std::min(end, m_size);
     if (start >= end) return;
-    if (start > m_assigned) add(m_assigned, 0);
-    add(start, key);
+    if (start > m_assigned) appendRun(m_assigned, 0);
+    appendRun(start, key);
     m_assigned = end;
 }
 
 void FormatRuns::EndAssign() {
     if (m_chunks.empty()) return;
-    std::vector<Run>& runs = m_chunks.back().runs;
-    if (m_assigned < m_size && (runs.empty() || runs.back().key != 0))
-        runs.push_back({static_cast<std::int32_t>(m_assigned), 0});
+    const std::vector<Run>& runs = m_chunks.back().runs;
+    if (m_assigned < m_size && (runs.empty() || runs.back().key != 0)) appendRun(m_assigned, 0);
 }
 
 bool FormatRuns::Indexed() const {
@@ -62,6 +71,10 @@ bool FormatRuns::Indexed() const {
 void FormatRuns::Index() {
     if (Indexed()) return;
     std::vector<Chunk> out;
+    size_t runs = 0;
+    for (const Chunk& c : m_chunks)
+        runs += c.runs.size();
+    out.reserve(runs / kChunkCut + m_chunks.size());
     for (Chunk& c : m_chunks) {
         if (c.runs.size() <= kChunkMax) {
             out.push_back(std::move(c));
@@ -77,6 +90,7 @@ void FormatRuns::Index() {
                 part.runs.push_back({static_cast<std::int32_t>(c.runs[k].start - base), c.runs[k].key});
             out.push_back(std::move(part));
         }
+        std::vector<Run>().swap(c.runs); // its room goes before the next block is cut
     }
     m_chunks = std::move(out);
 }

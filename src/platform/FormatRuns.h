@@ -3,8 +3,8 @@
 //
 // The runs live in chunks of a few hundred, each chunk knowing where it starts, so that an edit anywhere in
 // a page of a million runs touches one chunk and moves the start of the chunks after it, nothing more.
-// Runs given all at once (Assign) are kept as one block, which answers every question at once; it is cut
-// into chunks (Index) before the first edit, or earlier when the owner finds the time.
+// Runs given all at once (Assign) are kept in large blocks, which answer every question at once; they are
+// cut into chunks (Index) before the first edit, or earlier when the owner finds the time.
 #pragma once
 
 #include <QtGlobal>
@@ -31,7 +31,7 @@ public:
     qsizetype Size() const { return m_size; }
     // length characters of one key.
     void Reset(qsizetype length, int key = 0);
-    // Everything anew: spans ascending and disjoint, cut at length; gaps take key 0. Kept as one block.
+    // Everything anew: spans ascending and disjoint, cut at length; gaps take key 0. Kept in large blocks.
     void Assign(const std::vector<Span>& spans, qsizetype length);
     // The same, span by span (no list of them in between): BeginAssign, AddSpan for each, EndAssign.
     void BeginAssign(qsizetype length, size_t expectedSpans);
@@ -70,6 +70,7 @@ private:
     };
     size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
     static size_t runAt(const Chunk& c, qsizetype rel);
+    void appendRun(qsizetype from, int key); // while assigning: a run from `from` on
     void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces) const;
 
     std::vector<Chunk> m_chunks;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace vb {
@@ -371,69 +372,92 @@ void checkRuns(const std::vector<RichTextBox::ColorRun>& runs, qsizetype from) {
 
 void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst) {
     checkRuns(runs, 0);
+    if (resetFirst) {
+        ApplyColorRunsAsFound([&runs](const ColorRunSink& add) {
+            for (const ColorRun& r : runs)
+                add(r);
+        });
+        return;
+    }
     ++m_formatRevision;
     const qsizetype n = m_text.size();
-    if (resetFirst) {
-        m_runs.BeginAssign(n, runs.size());
-        OleColor lastColor = 0;
-        bool lastBold = false;
-        int lastKey = 0;
-        for (const ColorRun& r : runs) {
-            if (r.color != lastColor || r.bold != lastBold) {
-                CharFmt f;
+    // Colour and boldness over each run; everything else each character had stays.
+    std::vector<FormatRuns::Span> spans, old;
+    m_runs.ForEach(0, n, [&old](qsizetype s, qsizetype e, int key) {
+        old.push_back({s, e, key});
+        return true;
+    });
+    spans.reserve(old.size() + runs.size() * 2);
+    size_t o = 0;
+    auto copyOld = [&](qsizetype from, qsizetype to) { // the old keys over [from, to)
+        while (o < old.size() && old[o].end <= from)
+            ++o;
+        for (size_t k = o; k < old.size() && old[k].start < to; ++k)
+            spans.push_back({std::max(old[k].start, from), std::min(old[k].end, to), old[k].key});
+    };
+    std::unordered_map<quint64, int> merged; // (old key, colour, boldness) -> new key
+    qsizetype covered = 0;
+    for (const ColorRun& r : runs) {
+        const qsizetype s = std::min(r.start, n), e = std::min(r.start + r.length, n);
+        if (s >= e) continue;
+        copyOld(covered, s);
+        while (o < old.size() && old[o].end <= s)
+            ++o;
+        for (size_t k = o; k < old.size() && old[k].start < e; ++k) {
+            const quint64 id = (quint64(old[k].key) << 33) | (quint64(r.color) << 1) | (r.bold ? 1 : 0);
+            auto known = merged.find(id);
+            if (known == merged.end()) {
+                CharFmt f = fmtOf(old[k].key);
                 f.color = r.color;
                 f.bold = r.bold;
-                lastKey = keyOf(f);
-                lastColor = r.color;
-                lastBold = r.bold;
+                known = merged.emplace(id, keyOf(f)).first;
             }
-            m_runs.AddSpan(r.start, r.start + r.length, lastKey);
+            spans.push_back({std::max(old[k].start, s), std::min(old[k].end, e), known->second});
         }
-        m_runs.EndAssign();
-    } else {
-        // Colour and boldness over each run; everything else each character had stays.
-        std::vector<FormatRuns::Span> spans, old;
-        m_runs.ForEach(0, n, [&old](qsizetype s, qsizetype e, int key) {
-            old.push_back({s, e, key});
-            return true;
-        });
-        spans.reserve(old.size() + runs.size() * 2);
-        size_t o = 0;
-        auto copyOld = [&](qsizetype from, qsizetype to) { // the old keys over [from, to)
-            while (o < old.size() && old[o].end <= from)
-                ++o;
-            for (size_t k = o; k < old.size() && old[k].start < to; ++k)
-                spans.push_back({std::max(old[k].start, from), std::min(old[k].end, to), old[k].key});
-        };
-        std::unordered_map<quint64, int> merged; // (old key, colour, boldness) -> new key
-        qsizetype covered = 0;
-        for (const ColorRun& r : runs) {
-            const qsizetype s = std::min(r.start, n), e = std::min(r.start + r.length, n);
-            if (s >= e) continue;
-            copyOld(covered, s);
-            while (o < old.size() && old[o].end <= s)
-                ++o;
-            for (size_t k = o; k < old.size() && old[k].start < e; ++k) {
-                const quint64 id = (quint64(old[k].key) << 33) | (quint64(r.color) << 1) | (r.bold ? 1 : 0);
-                auto known = merged.find(id);
-                if (known == merged.end()) {
-                    CharFmt f = fmtOf(old[k].key);
-                    f.color = r.color;
-                    f.bold = r.bold;
-                    known = merged.emplace(id, keyOf(f)).first;
-                }
-                spans.push_back({std::max(old[k].start, s), std::min(old[k].end, e), known->second});
-            }
-            covered = e;
-        }
-        copyOld(covered, n);
-        m_runs.Assign(spans, n);
+        covered = e;
     }
-    if (n <= kIndexAtOnce)
+    copyOld(covered, n);
+    m_runs.Assign(spans, n);
+    colorRunsGiven(runs.empty() ? 0 : std::min(runs.front().start, n));
+}
+
+void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunSink&)>& produce) {
+    ++m_formatRevision;
+    const qsizetype n = m_text.size();
+    m_runs.BeginAssign(n, size_t(n));
+    OleColor lastColor = 0;
+    bool lastBold = false;
+    int lastKey = 0;
+    qsizetype prevEnd = 0;
+    bool outOfOrder = false;
+    produce([&](const ColorRun& r) {
+        if (outOfOrder) return;
+        if (r.start < prevEnd || r.length < 0) {
+            outOfOrder = true;
+            return;
+        }
+        prevEnd = r.start + r.length;
+        if (r.color != lastColor || r.bold != lastBold) {
+            CharFmt f;
+            f.color = r.color;
+            f.bold = r.bold;
+            lastKey = keyOf(f);
+            lastColor = r.color;
+            lastBold = r.bold;
+        }
+        m_runs.AddSpan(r.start, r.start + r.length, lastKey);
+    });
+    m_runs.EndAssign();
+    colorRunsGiven(0);
+    if (outOfOrder) Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
+}
+
+void RichTextBox::colorRunsGiven(qsizetype firstChanged) {
+    if (m_text.size() <= kIndexAtOnce)
         m_runs.Index();
     else
         m_indexTimer->start();
-    markStale(resetFirst || runs.empty() ? 0 : std::min(runs.front().start, n));
+    markStale(firstChanged);
     repaintView();
 }
 
@@ -533,17 +557,27 @@ void RichTextBox::loadView(const QString& text) {
 }
 
 void RichTextBox::SetText(const QString& text) {
+    setWholeText(QString(text));
+}
+
+void RichTextBox::SetText(QString&& text) {
+    setWholeText(std::move(text));
+}
+
+void RichTextBox::setWholeText(QString&& text) {
+    // Taken over, not copied: a loaded page's only copy grows in place for typing, where a shared one
+    // would stand beside its copy until the load is done.
     m_viewRemoval.reset();
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
-    m_text = text;
+    m_text = std::move(text);
     // Room for typing, made now rather than at the first key.
     m_text.reserve(m_text.size() + m_text.size() / 8);
     textChanged(0, m_text.size());
     takeBreakStyle();
-    m_runs.Reset(text.size());
-    loadView(text);
+    m_runs.Reset(m_text.size());
+    loadView(m_text);
     setTextDone();
 }
 
@@ -581,18 +615,11 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
         prevEnd = s.start + s.length;
         removed += s.length;
     }
-    QString text;
-    text.reserve(n - removed + qsizetype(stretches.size()) * with.size());
-    qsizetype from = 0;
-    for (const Stretch& s : stretches) {
-        text += QStringView(m_text).sliced(from, s.start - from);
-        text += with;
-        from = s.start + s.length;
-    }
-    text += QStringView(m_text).sliced(from);
+    const qsizetype newSize = n - removed + qsizetype(stretches.size()) * with.size();
     // An edit of the view costs about what loading a line does: with more stretches than lines, the
     // view takes the whole new text.
-    if (stretches.empty() || qsizetype(stretches.size()) > LineCount()) return SetText(text);
+    if (stretches.empty() || qsizetype(stretches.size()) > LineCount())
+        return setWholeText(takeReplaced(stretches, with, newSize));
 
     m_viewRemoval.reset();
     m_viewRemoved.reset();
@@ -616,13 +643,65 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
         }
     }
     const qsizetype kept = n - (stretches.back().start + stretches.back().length);
-    m_text = std::move(text);
+    m_text = takeReplaced(stretches, with, newSize);
     textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
     m_runs.Reset(m_text.size());
     ++m_formatRevision; // the formats go outside the stretches written too
     markStale(0);       // every format is gone
     setTextDone();
+}
+
+QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const QString& with,
+                                  qsizetype newSize) {
+    // The text with each stretch replaced, made where it stands when the text is this control's alone
+    // and every stretch is at least as long as `with` (moved down, from the first on) or at most as long
+    // and the room holds the longer text (moved up, from the last on): a page's Replace All then takes
+    // no new memory.
+    const qsizetype n = m_text.size(), w = with.size();
+    const bool shorter =
+        std::all_of(stretches.begin(), stretches.end(), [w](const Stretch& s) { return s.length >= w; });
+    const bool longer =
+        std::all_of(stretches.begin(), stretches.end(), [w](const Stretch& s) { return s.length <= w; });
+    if (!stretches.empty() && m_text.isDetached() && &with != &m_text &&
+        (shorter || (longer && newSize <= m_text.capacity()))) {
+        if (shorter) {
+            QChar* d = m_text.data();
+            qsizetype to = stretches.front().start;
+            for (size_t i = 0; i < stretches.size(); ++i) {
+                std::copy_n(with.constData(), w, d + to);
+                to += w;
+                const qsizetype from = stretches[i].start + stretches[i].length;
+                const qsizetype next = i + 1 < stretches.size() ? stretches[i + 1].start : n;
+                std::memmove(d + to, d + from, size_t(next - from) * sizeof(QChar));
+                to += next - from;
+            }
+            m_text.resize(newSize);
+        } else {
+            m_text.resize(newSize);
+            QChar* d = m_text.data();
+            qsizetype to = newSize, end = n;
+            for (size_t i = stretches.size(); i-- > 0;) {
+                const qsizetype from = stretches[i].start + stretches[i].length;
+                to -= end - from;
+                std::memmove(d + to, d + from, size_t(end - from) * sizeof(QChar));
+                to -= w;
+                std::copy_n(with.constData(), w, d + to);
+                end = stretches[i].start;
+            }
+        }
+        return std::move(m_text);
+    }
+    QString text;
+    text.reserve(newSize);
+    qsizetype from = 0;
+    for (const Stretch& s : stretches) {
+        text += QStringView(m_text).sliced(from, s.start - from);
+        text += with;
+        from = s.start + s.length;
+    }
+    text += QStringView(m_text).sliced(from);
+    return text;
 }
 
 void RichTextBox::textChanged(qsizetype from, qsizetype to) {
@@ -920,7 +999,7 @@ void RichTextBox::SelectAll() {
 
 void RichTextBox::LoadFile(const QString& path) {
     FileIO::DecodedText decoded = FileIO::Decode(FileIO::ReadAll(path));
-    SetText(decoded.text);
+    setWholeText(std::move(decoded.text));
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;

@@ -41,6 +41,7 @@ public:
     const QString& Text() const { return m_text; }
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
+    void SetText(QString&& text); // the same, the text taken over rather than copied
     // SetText of the text with each stretch (start, length: ascending, not overlapping, within the text)
     // replaced by `with`: the same result, caret, events and emptied history, but the view changes only
     // where the text does, so a page with thousands of hits is not loaded into the view again.
@@ -124,6 +125,11 @@ public:
     // The view draws the new formats as lines show. On a large page (over 64 K characters) the runs are
     // indexed for editing in idle time, or at the first edit; every member answers at once.
     void ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFirst);
+    // ApplyColorRuns(runs, true) with the runs handed over one by one as produce finds them (it calls its
+    // argument with each), so that a page's runs are never all held in a list. A run out of order raises
+    // error 5 once produce has returned; the runs before it stay.
+    using ColorRunSink = std::function<void(const ColorRun&)>;
+    void ApplyColorRunsAsFound(const std::function<void(const ColorRunSink&)>& produce);
     // Whether the runs of the last ApplyColorRuns are still to be indexed for editing.
     bool ColoursPending() const { return !m_runs.Indexed(); }
     // ApplyColorRuns with resetFirst over [start, end) alone: those characters become plain black text and
@@ -254,6 +260,9 @@ private:
     void applyFormat(const FmtChange& change);
     void resetPending();
 
+    void setWholeText(QString&& text);
+    QString takeReplaced(const std::vector<Stretch>& stretches, const QString& with, qsizetype newSize);
+    void colorRunsGiven(qsizetype firstChanged);
     void setTextDone();
     void takeBreakStyle();
     void textChanged(qsizetype from, qsizetype to); // [from, to) of the new text is what was written

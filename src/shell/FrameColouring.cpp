@@ -1,6 +1,6 @@
 // Whole-document colouring: every tag in the colour of its kind, every server-script block blue, the rest
 // black. The colours come from the writing wing's pure pass over the text (Colouring::ColourRuns) and are
-// given to the editor in one ApplyColorRuns with its view frozen, so that a large page costs one walk of
+// handed to the editor as they are found, with its view frozen, so that a large page costs one walk of
 // its text, not one layout per tag.
 #include "shell/FrameColouring.h"
 
@@ -102,8 +102,10 @@ void FrameColouring::ColorAllTags() {
         // The pass does not yield to pending events: it is short, and a colouring run from inside an
         // event handler (a file handed over by a second copy, a key typed) must not let the events
         // behind it run, nor the text change, between finding the colours and giving them.
-        const Colouring::Result colours = Colouring::ColourRuns(txt.Text());
-        txt.ApplyColorRuns(colours.runs, true);
+        Colouring::Result colours;
+        txt.ApplyColorRunsAsFound([&](const vb::RichTextBox::ColorRunSink& add) {
+            colours = Colouring::ColourRuns(txt.Text(), add);
+        });
         remember(w, colours.unclosedScriptAt);
         placeAfterBlockScan(txt, colours.unclosedScriptAt);
         if (colours.lastSpanStart >= 0) txt.Select(colours.lastSpanStart, colours.lastSpanLength);

@@ -4,6 +4,7 @@
 #include "writing/mdlColor.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -38,44 +39,6 @@ const PrefixRow kPrefixRows[] = {
     {{"<!"}, 11},
     {{"<FRAME", "</FRAME", "</NO", "<NO"}, 9},
     {{"<SCRIPT", "<EDITIT", "</EDITIT", "</SCRIPT"}, 10},
-};
-
-// Runs laid over the runs of under as they come (ascending, without overlaps among themselves): where both
-// colour a character, the later wins. The result ascends without overlaps too. No list of the runs laid
-// over is kept: on a large page it would be as long as the result.
-class Overlay {
-public:
-    // overCount: at most how many runs will be laid over (the result is made room for once).
-    Overlay(const std::vector<ColorRun>& under, size_t overCount) : m_under(under) {
-        // Each run laid over may part one run of under in two.
-        m_out.reserve(under.size() + 2 * overCount + 1);
-    }
-    void add(const ColorRun& o) {
-        underUpTo(o.start);
-        m_out.push_back(o);
-        m_decided = o.start + o.length;
-    }
-    std::vector<ColorRun> finish() {
-        underUpTo(std::numeric_limits<qsizetype>::max());
-        return std::move(m_out);
-    }
-
-private:
-    void underUpTo(qsizetype end) {
-        while (m_i < m_under.size() && m_under[m_i].start + m_under[m_i].length <= m_decided)
-            ++m_i;
-        for (size_t k = m_i; k < m_under.size() && m_under[k].start < end; ++k) {
-            const qsizetype s = std::max(m_under[k].start, m_decided);
-            const qsizetype e = std::min(m_under[k].start + m_under[k].length, end);
-            if (s < e) m_out.push_back({s, e - s, m_under[k].color, m_under[k].bold});
-        }
-        m_decided = std::max(m_decided, end);
-    }
-
-    const std::vector<ColorRun>& m_under;
-    std::vector<ColorRun> m_out;
-    size_t m_i = 0;
-    qsizetype m_decided = 0; // everything before this position has its run in m_out
 };
 
 } // namespace
@@ -178,42 +141,92 @@ qsizetype scriptRestart(QStringView text, qsizetype x) {
     return s >= 0 && s < x ? s : x;
 }
 
-// The server-script blocks that begin in [start, end), cut at end; start is a place where the walk over
-// them may begin. unclosedAt is the "<%" left open when the walk met it before end, or -1 when the walk
-// found no more blocks; none when it stopped at end.
-std::vector<ColorRun> blocksBetween(QStringView text, qsizetype start, qsizetype end,
-                                    std::optional<qsizetype>* unclosedAt) {
-    std::vector<ColorRun> blocks;
-    for (qsizetype from = start;;) {
-        const qsizetype s = findMark(text, from, false); // "<%"
-        if (s < 0 || s >= end) {
-            if (s < 0) *unclosedAt = -1;
-            return blocks;
-        }
-        const qsizetype e = findMark(text, s, true); // "%>", its "%" may be the one of "<%"
+// The server-script blocks that begin in [start, end), cut at end, one at a time; start is a place where
+// the walk over them may begin. unclosedAt is the "<%" left open when the walk met it before end, or -1
+// when the walk found no more blocks; none when it stopped at end.
+class BlockWalk {
+public:
+    BlockWalk(QStringView text, qsizetype start, qsizetype end, std::optional<qsizetype>* unclosedAt)
+        : m_text(text), m_from(start), m_end(end), m_unclosedAt(unclosedAt) {}
+    // The next block, false when there is none.
+    bool next(ColorRun& block) {
+        if (m_done) return false;
+        const qsizetype s = findMark(m_text, m_from, false); // "<%"
+        const qsizetype e =
+            s < 0 || s >= m_end ? -1 : findMark(m_text, s, true); // "%>", its "%" may be the one of "<%"
         if (e < 0) {
-            *unclosedAt = s;
-            return blocks;
+            m_done = true;
+            if (s < 0)
+                *m_unclosedAt = -1;
+            else if (s < m_end)
+                *m_unclosedAt = s;
+            return false;
         }
-        blocks.push_back({s, std::min(e + 2, end) - s, mdlColor::kBlue, false});
-        from = e + 1;
+        block = {s, std::min(e + 2, m_end) - s, mdlColor::kBlue, false};
+        m_from = e + 1;
+        return true;
     }
-}
+
+private:
+    QStringView m_text;
+    qsizetype m_from, m_end;
+    std::optional<qsizetype>* m_unclosedAt;
+    bool m_done = false;
+};
+
+// Runs laid over the blocks of a walk as both come (ascending, without overlaps among themselves): where
+// both colour a character, the later wins. What goes to the sink ascends without overlaps too. No list
+// of either is kept: on a large page each would be as long as the page's runs.
+template <class Sink> class Overlay {
+public:
+    Overlay(BlockWalk& under, Sink& sink) : m_under(under), m_sink(sink) {}
+    void add(const ColorRun& o) {
+        underUpTo(o.start);
+        m_sink(o);
+        m_decided = o.start + o.length;
+    }
+    void finish() { underUpTo(std::numeric_limits<qsizetype>::max()); }
+
+private:
+    void underUpTo(qsizetype end) {
+        for (;;) {
+            if (!m_held && !(m_held = m_under.next(m_block))) break;
+            const qsizetype blockEnd = m_block.start + m_block.length;
+            if (blockEnd <= m_decided) {
+                m_held = false;
+                continue;
+            }
+            if (m_block.start >= end) break;
+            const qsizetype s = std::max(m_block.start, m_decided);
+            const qsizetype e = std::min(blockEnd, end);
+            if (s < e) m_sink(ColorRun{s, e - s, m_block.color, m_block.bold});
+            if (blockEnd > end) break; // the rest of it may show after the next run
+            m_held = false;
+        }
+        m_decided = std::max(m_decided, end);
+    }
+
+    BlockWalk& m_under;
+    Sink& m_sink;
+    ColorRun m_block;
+    bool m_held = false;     // m_block is taken from the walk and not yet wholly decided
+    qsizetype m_decided = 0; // everything before this position has gone to the sink
+};
 
 // The colours of the spans that begin in [start, end) and of the blocks that begin in [start, blocksEnd)
 // (no earlier than end), cut at end; start is a place where both walks may begin. unclosedScriptAt is the
 // "<%" left open when the block walk met it before blocksEnd, or the walk ended without one (-1), and
 // none when it stopped at blocksEnd.
 struct Between {
-    std::vector<ColorRun> runs;
     std::optional<qsizetype> unclosedScriptAt;
     qsizetype lastSpanStart = -1, lastSpanLength = 0;
 };
-Between colourBetween(const QString& text, qsizetype start, qsizetype end, qsizetype blocksEnd) {
+template <class Sink>
+Between colourBetween(const QString& text, qsizetype start, qsizetype end, qsizetype blocksEnd, Sink& sink) {
     Between result;
     const QStringView view(text);
-    std::vector<ColorRun> blocks = blocksBetween(view, start, blocksEnd, &result.unclosedScriptAt);
-    Overlay runs(blocks, size_t(view.sliced(start, end - start).count(u'<')));
+    BlockWalk blocks(view, start, blocksEnd, &result.unclosedScriptAt);
+    Overlay<Sink> runs(blocks, sink);
     for (qsizetype p = start;;) {
         const qsizetype a = view.indexOf(u'<', p);
         if (a < 0 || a >= end) break;
@@ -225,27 +238,41 @@ Between colourBetween(const QString& text, qsizetype start, qsizetype end, qsize
             runs.add(RunForEntry(a, std::min(b + 1, end) - a, *entry));
         p = b + 1;
     }
-    result.runs = runs.finish();
+    runs.finish();
     return result;
 }
+
+// A sink that keeps the runs.
+struct Collect {
+    std::vector<ColorRun>& runs;
+    void operator()(const ColorRun& r) { runs.push_back(r); }
+};
 
 } // namespace
 
 ScriptBlocks ServerScriptRuns(const QString& text) {
     std::optional<qsizetype> unclosedAt;
     ScriptBlocks blocks;
-    blocks.runs = blocksBetween(text, 0, text.size(), &unclosedAt);
+    BlockWalk walk(text, 0, text.size(), &unclosedAt);
+    for (ColorRun block; walk.next(block);)
+        blocks.runs.push_back(block);
     blocks.unclosedAt = unclosedAt.value_or(-1);
     return blocks;
 }
 
-Result ColourRuns(const QString& text) {
-    Between all = colourBetween(text, 0, text.size(), text.size());
+Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)>& sink) {
+    const Between all = colourBetween(text, 0, text.size(), text.size(), sink);
     Result result;
-    result.runs = std::move(all.runs);
     result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
     result.lastSpanStart = all.lastSpanStart;
     result.lastSpanLength = all.lastSpanLength;
+    return result;
+}
+
+Result ColourRuns(const QString& text) {
+    std::vector<ColorRun> runs;
+    Result result = ColourRuns(text, [&runs](const ColorRun& r) { runs.push_back(r); });
+    result.runs = std::move(runs);
     return result;
 }
 
@@ -272,11 +299,11 @@ Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to) {
     const qsizetype end = std::max(tagEnd < 0 ? to : tagEnd + 1, blockEnd < 0 ? to : blockEnd + 2);
     // Without a "%>" after the edit, the block walk goes on to its end (it finds no block there, but may
     // find the "<%" left open, which need not be the one left open before).
-    Between colours = colourBetween(text, start, end, blockEnd < 0 ? text.size() : end);
     Stretch stretch;
+    Collect collect{stretch.runs};
+    const Between colours = colourBetween(text, start, end, blockEnd < 0 ? text.size() : end, collect);
     stretch.start = start;
     stretch.end = end;
-    stretch.runs = std::move(colours.runs);
     stretch.unclosedScriptAt = colours.unclosedScriptAt;
     return stretch;
 }

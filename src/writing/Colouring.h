@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Result {
     qsizetype lastSpanLength = 0;
 };
 Result ColourRuns(const QString& text);
+// The same pass with each run handed to sink as it is found, in order, and none kept in the result: a
+// large page's runs need never all be held in a list.
+Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)>& sink);
 
 // The colours of a text whose colours were ColourRuns's until an edit wrote [from, to) (the text before
 // and after it as it was): ColourRuns's runs over the stretch [start, end) around the edit, outside which

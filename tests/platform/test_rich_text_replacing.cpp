@@ -80,47 +80,78 @@ private slots:
         QTest::newRow("whole text") << "abc"
                                     << "abc"
                                     << "";
+        // Longer, within the room the text keeps for typing.
+        QTest::newRow("longer within the room")
+            << "MyRs" + QString(80, '-') + "\r\nMyRs\r\n" + QString(80, '.') + "MyRs"
+            << "MyRs"
+            << "rsOrders";
+        QTest::newRow("as long") << "abXcd\r\nX\r\n\r\nX"
+                                 << "X"
+                                 << "Y";
     }
     void sameAsAssigningTheNewText() {
         QFETCH(QString, text);
         QFETCH(QString, find);
         QFETCH(QString, with);
-        QString expected = text;
-        expected.replace(find, with);
+        // Whether the caller holds a copy of the text through the replacement: the copy keeps the old
+        // text; without one, the text is replaced where it stands.
+        for (const bool held : {true, false}) {
+            RichTextBox assigned, replaced;
+            for (RichTextBox* box : {&assigned, &replaced}) {
+                box->resize(400, 300);
+                box->SetText(text);
+                box->SetSelStart(2);
+                box->SetSelColor(0xFF);
+                box->SetSelText(QStringLiteral("q")); // a coloured write, which the history holds
+                box->SetSelStart(box->Text().size());
+            }
+            QString typed = replaced.Text();
+            const QString before(typed.constData(), typed.size()); // a copy of its own
+            const Stretches stretches = stretchesOf(typed, find);
+            if (!held) typed.clear();
+            QStringList events;
+            replaced.Change = [&] { events << "Change"; };
+            replaced.SelChange = [&] { events << "SelChange"; };
+            QString expected = before;
+            expected.replace(find, with);
+            assigned.SetText(expected);
+            replaced.SetTextReplacing(stretches, with);
 
-        RichTextBox assigned, replaced;
-        for (RichTextBox* box : {&assigned, &replaced}) {
-            box->resize(400, 300);
-            box->SetText(text);
-            box->SetSelStart(2);
-            box->SetSelColor(0xFF);
-            box->SetSelText(QStringLiteral("q")); // a coloured write, which the history holds
-            box->SetSelStart(box->Text().size());
+            QCOMPARE(replaced.Text(), expected);
+            if (held) QCOMPARE(typed, before);
+            QCOMPARE(viewLines(replaced), viewLines(assigned));
+            QCOMPARE(replaced.LineCount(), assigned.LineCount());
+            QCOMPARE(replaced.SelStart(), 0);
+            QCOMPARE(replaced.SelLength(), 0);
+            QVERIFY(!replaced.CanUndo());
+            QCOMPARE(replaced.Runs(), assigned.Runs());
+            QCOMPARE(events, QStringList({"Change", "SelChange"}));
+            for (qsizetype p = 0; p <= expected.size(); ++p)
+                QCOMPARE(replaced.ToView(p), assigned.ToView(p));
+            // Typing after it goes on as in any text.
+            replaced.SetSelStart(expected.size());
+            replaced.SetSelText(QStringLiteral("!"));
+            QCOMPARE(replaced.Text(), expected + "!");
+            QCOMPARE(viewLines(replaced).last(), viewLines(assigned).last() + "!");
         }
-        const QString typed = replaced.Text();
-        QStringList events;
-        replaced.Change = [&] { events << "Change"; };
-        replaced.SelChange = [&] { events << "SelChange"; };
-        expected = typed;
-        expected.replace(find, with);
-        assigned.SetText(expected);
-        replaced.SetTextReplacing(stretchesOf(typed, find), with);
+    }
 
-        QCOMPARE(replaced.Text(), expected);
-        QCOMPARE(viewLines(replaced), viewLines(assigned));
-        QCOMPARE(replaced.LineCount(), assigned.LineCount());
-        QCOMPARE(replaced.SelStart(), 0);
-        QCOMPARE(replaced.SelLength(), 0);
-        QVERIFY(!replaced.CanUndo());
-        QCOMPARE(replaced.Runs(), assigned.Runs());
-        QCOMPARE(events, QStringList({"Change", "SelChange"}));
-        for (qsizetype p = 0; p <= expected.size(); ++p)
-            QCOMPARE(replaced.ToView(p), assigned.ToView(p));
-        // Typing after it goes on as in any text.
-        replaced.SetSelStart(expected.size());
-        replaced.SetSelText(QStringLiteral("!"));
-        QCOMPARE(replaced.Text(), expected + "!");
-        QCOMPARE(viewLines(replaced).last(), viewLines(assigned).last() + "!");
+    void stretchesOfDifferentLengths() {
+        // Every stretch longer, every one shorter, and some of each.
+        const QString text = "aXbXXcXXXd" + QString(40, '-') + "\r\n\r\n\r\n";
+        const Stretches stretches{{1, 1}, {3, 2}, {6, 3}};
+        for (const QString& with :
+             {QString(), QStringLiteral("Y"), QStringLiteral("YY"), QStringLiteral("YYYY")}) {
+            QString expected = text;
+            for (auto it = stretches.rbegin(); it != stretches.rend(); ++it)
+                expected.replace(it->start, it->length, with);
+            RichTextBox assigned, replaced;
+            assigned.SetText(expected);
+            replaced.SetText(QString(text.constData(), text.size()));
+            replaced.SetTextReplacing(stretches, with);
+            QCOMPARE(replaced.Text(), expected);
+            QCOMPARE(viewLines(replaced), viewLines(assigned));
+        }
     }
 
     void laterLineBreaksTakeTheNewTextsStyle() {
