@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -106,12 +107,24 @@ void CheckMemoryFor(qint64 bytes) {
     if (g_memoryLimit > 0 && bytes > g_memoryLimit) throw std::bad_alloc();
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
+static void openForReading(QFile& f, const QString& path) {
     if (!f.exists()) Raise(errFileNotFound, QStringLiteral("File not found: %1").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
-    return f.readAll();
+}
+
+// A read that fails part way would otherwise look like a shorter file.
+static void raiseIfReadFailed(const QFile& f, const QString& path) {
+    if (f.error() != QFileDevice::NoError)
+        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    openForReading(f, path);
+    QByteArray bytes = f.readAll();
+    raiseIfReadFailed(f, path);
+    return bytes;
 }
 
 void Remove(const QString& path) {
@@ -358,12 +371,46 @@ QByteArray ToWindows1252(const QString& text) {
     return out;
 }
 
+namespace {
+
+// A BOM after the one dropped, or at the start of a piece, is text: the decoder keeps it.
+constexpr auto kUtf8Flags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+constexpr qsizetype kReadPiece = 64 * 1024;
+
+bool startsWithBom(QByteArrayView bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+// Where the bytes of a piece stop being whole characters: before a last sequence that the next piece
+// finishes (valid UTF-8 is never parted; invalid bytes stay invalid wherever the cut falls).
+qsizetype wholeCharactersEnd(const char* bytes, qsizetype n) {
+    for (qsizetype i = n - 1; i >= 0 && i >= n - 4; --i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c & 0xC0) == 0x80) continue; // a continuation byte
+        const qsizetype needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return n - i < needed ? i : n;
+    }
+    return n;
+}
+
+// The text grown to hold at least `needed` characters, with some room beyond (the file grew while read).
+QChar* roomFor(QString& text, qsizetype needed) {
+    if (needed > text.size()) text.resize(needed + needed / 8);
+    return text.data();
+}
+
+} // namespace
+
+QString FromUtf8(QByteArrayView bytes) {
+    return QStringDecoder(QStringDecoder::Utf8, kUtf8Flags)(bytes);
+}
+
 DecodedText Decode(const QByteArray& bytes) {
     DecodedText result;
     QByteArrayView view(bytes);
-    bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    bool bom = startsWithBom(bytes);
     if (bom) view = view.sliced(3);
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
     QString text = dec(view);
     if (!dec.hasError()) {
         result.text = std::move(text);
@@ -373,6 +420,71 @@ DecodedText Decode(const QByteArray& bytes) {
     text = QString(); // gone before the second reading, not beside it
     result.text = FromWindows1252(bytes);
     result.encoding = Encoding::Windows1252;
+    return result;
+}
+
+DecodedText ReadText(const QString& path) {
+    QFile f(path);
+    openForReading(f, path);
+    if (f.isSequential()) {
+        // Read once and decoded whole: it cannot be read again.
+        QByteArray bytes = f.readAll();
+        raiseIfReadFailed(f, path);
+        return Decode(bytes);
+    }
+    // A file's bytes are at least as many as its characters, in UTF-8 as in Windows-1252.
+    QString text(qsizetype(std::max<qint64>(f.size(), 0)), Qt::Uninitialized);
+    QByteArray piece(kReadPiece + 4, Qt::Uninitialized);
+    auto readPiece = [&](qsizetype at) {
+        const qint64 got = f.read(piece.data() + at, kReadPiece);
+        if (got < 0) raiseIfReadFailed(f, path);
+        return qsizetype(std::max<qint64>(got, 0));
+    };
+
+    DecodedText result;
+    QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
+    qsizetype used = 0, carried = 0;
+    bool first = true, valid = true;
+    for (;;) {
+        const qsizetype got = readPiece(carried);
+        const qsizetype have = carried + got;
+        qsizetype from = 0;
+        if (first && (have >= 3 || got == 0)) {
+            first = false;
+            if (startsWithBom(QByteArrayView(piece.constData(), have))) {
+                result.encoding = Encoding::Utf8Bom;
+                from = 3;
+            }
+        }
+        const qsizetype cut = got == 0 || first ? have : wholeCharactersEnd(piece.constData(), have);
+        if (!first) {
+            QChar* out = roomFor(text, used + (cut - from)) + used;
+            used = dec.appendToBuffer(out, QByteArrayView(piece.constData() + from, cut - from)) -
+                   text.constData();
+            if (dec.hasError()) {
+                valid = false;
+                break;
+            }
+            carried = have - cut;
+            std::memmove(piece.data(), piece.constData() + cut, size_t(carried));
+        } else {
+            carried = have;
+        }
+        if (got == 0) break;
+    }
+    if (!valid) {
+        // Not UTF-8: read again from the start as Windows-1252, into the same room.
+        if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+        result.encoding = Encoding::Windows1252;
+        used = 0;
+        for (qsizetype got; (got = readPiece(0)) > 0;) {
+            const QString part = FromWindows1252(QByteArray::fromRawData(piece.constData(), got));
+            std::copy_n(part.constData(), got, roomFor(text, used + got) + used);
+            used += got;
+        }
+    }
+    text.resize(used);
+    result.text = std::move(text);
     return result;
 }
 

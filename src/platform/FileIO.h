@@ -13,7 +13,8 @@ namespace vb::FileIO {
 QByteArray NativePath(const QString& path);
 QString PathFromNative(const QByteArray& native);
 
-// Error 53 (file not found) or 75 (access error), the description naming the path and the reason.
+// Error 53 (file not found) or 75 (access error, or a failed read), the description naming the path and
+// the reason.
 QByteArray ReadAll(const QString& path);
 // Error 75 (or 76 for a missing folder) naming the path and the reason; the old file stays whole.
 // What the old file had is kept: its mode, owner and group (else the file is written in place, which keeps
@@ -62,8 +63,14 @@ struct DecodedText {
 
 // UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the text), else Windows-1252.
 DecodedText Decode(const QByteArray& bytes);
+// Decode(ReadAll(path)), read a piece at a time straight into the text: a large page's bytes are never
+// all held beside it. Errors as ReadAll's, and a failed read is one too.
+DecodedText ReadText(const QString& path);
 QByteArray Encode(const QString& text, Encoding encoding);
 QString FromWindows1252(const QByteArray& bytes);
+// UTF-8 bytes as text with every character kept: QString::fromUtf8 drops a leading U+FEFF as a
+// byte-order mark. Invalid bytes become U+FFFD.
+QString FromUtf8(QByteArrayView bytes);
 QByteArray ToWindows1252(const QString& text); // characters it cannot hold become "?"
 
 } // namespace vb::FileIO

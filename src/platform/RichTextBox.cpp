@@ -800,7 +800,7 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
             (sci(Sci::SCI_GETCHARAT, pos - 1) == '\r' && sci(Sci::SCI_GETCHARAT, pos + length) == '\n'))
             repairLineIndex();
         a = b = ToModel(pos);
-        inserted = QString::fromUtf8(text, length);
+        inserted = FileIO::FromUtf8(QByteArrayView(text, length));
         // Text typed over a selection takes the selection's format and is one step of the history.
         inPlaceOfRemoval = m_viewRemoved && m_viewRemoved->a == a && !m_undo.empty() && m_undo.back().typed &&
                            m_undo.back().pos == a && m_undo.back().inserted.isEmpty();
@@ -998,7 +998,7 @@ void RichTextBox::SelectAll() {
 }
 
 void RichTextBox::LoadFile(const QString& path) {
-    FileIO::DecodedText decoded = FileIO::Decode(FileIO::ReadAll(path));
+    FileIO::DecodedText decoded = FileIO::ReadText(path);
     setWholeText(std::move(decoded.text));
     m_encoding = decoded.encoding;
     FileName = path;

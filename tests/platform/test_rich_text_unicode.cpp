@@ -3,6 +3,7 @@
 // though the view holds the text in UTF-8.
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
+#include "platform/VbError.h"
 #include "support/RichTextViewChecks.h"
 #include "support/TestEnv.h"
 
@@ -108,6 +109,25 @@ private slots:
         QCOMPARE(testenv::ViewText(*box), text);
     }
 
+    void aZeroWidthNoBreakSpaceTypedIsKept() {
+        // U+FEFF typed into the view through an input method (a byte-order mark when it begins a file) is a
+        // character like any other: the text holds it where the view does.
+        box->SetText(QStringLiteral("ab\r\ncd"));
+        box->show();
+        box->SetFocus();
+        box->SetSelStart(1);
+        QInputMethodEvent composed;
+        composed.setCommitString(QString(QChar(0xFEFF)));
+        QApplication::sendEvent(box->view(), &composed);
+        const QString expected = QStringLiteral("a") + QChar(0xFEFF) + QStringLiteral("b\r\ncd");
+        QCOMPARE(box->Text(), expected);
+        QCOMPARE(testenv::ViewText(*box), expected);
+        QCOMPARE(box->SelStart(), 2);
+        box->SetSelStart(5);
+        box->SetSelText(QStringLiteral("X"));
+        QCOMPARE(testenv::ViewText(*box), box->Text());
+    }
+
     void filesRoundTrip_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
@@ -116,6 +136,30 @@ private slots:
         QTest::newRow("UTF-8 with a BOM") << QByteArray("\xEF\xBB\xBF") + utf8 << QString::fromUtf8(utf8);
         QTest::newRow("Windows-1252")
             << QByteArray("caf\xE9\r\n\x80uro") << QString::fromUtf8("café\r\n€uro");
+        // A large file is read in pieces: characters of 2, 3 and 4 bytes, and a BOM, lie across the
+        // places where the pieces part, at every offset.
+        const QString mixed = QString::fromUtf8("é漢😀\uFEFFa\r\n");
+        QString large;
+        while (large.size() < 300 * 1024)
+            large += mixed + QString(large.size() % 7, QLatin1Char('x'));
+        QTest::newRow("large UTF-8") << large.toUtf8() << large;
+        QTest::newRow("large UTF-8 with a BOM") << QByteArray("\xEF\xBB\xBF") + large.toUtf8() << large;
+        // The first piece is 64 KB.
+        QTest::newRow("a BOM where the second piece begins")
+            << QByteArray(64 * 1024, 'a') + "\xEF\xBB\xBF" + "b"
+            << QString(64 * 1024, QLatin1Char('a')) + QChar(0xFEFF) + "b";
+        QTest::newRow("a character across the first piece's end")
+            << QByteArray(64 * 1024 - 1, 'a') + QString::fromUtf8("😀").toUtf8()
+            << QString(64 * 1024 - 1, QLatin1Char('a')) + QString::fromUtf8("😀");
+        QTest::newRow("two BOMs") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + utf8
+                                  << QString(QChar(0xFEFF)) + QString::fromUtf8(utf8);
+        // One byte that is not UTF-8, far into the file or as its last: the whole file is Windows-1252.
+        const QByteArray ascii = QByteArray("<p>text</p>\r\n").repeated(20000);
+        QTest::newRow("large Windows-1252")
+            << ascii + "caf\xE9" + ascii << QString::fromLatin1(ascii + "caf\xE9" + ascii);
+        QTest::newRow("UTF-8 cut short at the end")
+            << ascii + "\xE6\xBC" << QString::fromLatin1(ascii) + QString::fromUtf8("æ¼");
+        QTest::newRow("empty") << QByteArray() << QString();
     }
     void filesRoundTrip() {
         QFETCH(QByteArray, bytes);
@@ -133,6 +177,26 @@ private slots:
         QFile o(out);
         QVERIFY(o.open(QIODevice::ReadOnly));
         QCOMPARE(o.readAll(), bytes);
+    }
+
+    void aFileThatCannotBeReadIsAnError() {
+        // The system opens this file but fails every read of it: an error naming it, not an empty page,
+        // and the text stays.
+        box->SetText(QStringLiteral("kept"));
+        const QString unreadable = QStringLiteral("/proc/self/mem");
+        for (const bool whole : {false, true}) {
+            try {
+                if (whole)
+                    vb::FileIO::ReadAll(unreadable);
+                else
+                    box->LoadFile(unreadable);
+                QFAIL("no error");
+            } catch (const vb::VbError& e) {
+                QCOMPARE(e.Number(), 75);
+                QVERIFY2(e.Description().contains(unreadable), qPrintable(e.Description()));
+            }
+        }
+        QCOMPARE(box->Text(), QStringLiteral("kept"));
     }
 };
 

@@ -13,7 +13,7 @@ inline QString ViewText(const vb::RichTextBox& box) {
     const long length = view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const auto* bytes =
         static_cast<const char*>(view->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(bytes, length);
+    return vb::FileIO::FromUtf8(QByteArrayView(bytes, length));
 }
 
 // The view's lines, each without its line break.
