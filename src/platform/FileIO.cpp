@@ -415,6 +415,7 @@ DecodedText Decode(const QByteArray& bytes) {
     if (!dec.hasError()) {
         result.text = std::move(text);
         result.encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
+        result.utf8Bytes = view.size();
         return result;
     }
     text = QString(); // gone before the second reading, not beside it
@@ -443,7 +444,7 @@ DecodedText ReadText(const QString& path) {
 
     DecodedText result;
     QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
-    qsizetype used = 0, carried = 0;
+    qsizetype used = 0, carried = 0, decodedBytes = 0;
     bool first = true, valid = true;
     for (;;) {
         const qsizetype got = readPiece(carried);
@@ -461,6 +462,7 @@ DecodedText ReadText(const QString& path) {
             QChar* out = roomFor(text, used + (cut - from)) + used;
             used = dec.appendToBuffer(out, QByteArrayView(piece.constData() + from, cut - from)) -
                    text.constData();
+            decodedBytes += cut - from;
             if (dec.hasError()) {
                 valid = false;
                 break;
@@ -483,6 +485,7 @@ DecodedText ReadText(const QString& path) {
             used += got;
         }
     }
+    if (valid) result.utf8Bytes = decodedBytes;
     text.resize(used);
     result.text = std::move(text);
     return result;

@@ -59,6 +59,7 @@ enum class Encoding { Utf8, Utf8Bom, Windows1252 };
 struct DecodedText {
     QString text;
     Encoding encoding = Encoding::Utf8;
+    qsizetype utf8Bytes = -1; // read as UTF-8: the text's length in UTF-8 (its bytes less the BOM)
 };
 
 // UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the text), else Windows-1252.

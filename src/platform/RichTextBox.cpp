@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QStringEncoder>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -23,7 +24,7 @@ bool isBreakChar(QChar c) {
 // Pages up to this size have their new colours indexed for editing at once; larger ones in idle time.
 constexpr qsizetype kIndexAtOnce = 64 * 1024;
 // A new text goes to the view this many characters at a time: no second copy of a whole page.
-constexpr qsizetype kLoadPiece = 1024 * 1024;
+constexpr qsizetype kLoadPiece = 64 * 1024;
 } // namespace
 
 void DoEvents() {
@@ -532,7 +533,7 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
     --m_syncing;
 }
 
-void RichTextBox::loadView(const QString& text) {
+void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
     // The old text goes at once, the new one comes in one allocation, converted a piece at a time.
     ViewWrite write(*this);
     m_standIns.clear();
@@ -542,16 +543,23 @@ void RichTextBox::loadView(const QString& text) {
     // Room for the whole text and a sixteenth more for edits (a Replace All that lengthens thousands of
     // words): a text that fills its room has the view move it, and its style bytes, to a room a fifth
     // larger.
-    qsizetype bytes = 1;
-    for (const QChar c : text)
-        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    qsizetype bytes = 1 + utf8Bytes;
+    if (utf8Bytes < 0) {
+        bytes = 1;
+        for (const QChar c : text)
+            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    }
     sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
+    // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
+    // every time.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
         if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r'))) ++to;
-        const QByteArray bytes = QStringView(text).sliced(from, to - from).toUtf8();
-        m_view->SendScintilla(Sci::SCI_APPENDTEXT, bytes.size(), static_cast<const char*>(bytes.constData()));
+        const char* end = utf8.appendToBuffer(piece.data(), QStringView(text).sliced(from, to - from));
+        m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - piece.constData(), piece.constData());
         from = to;
     }
 }
@@ -564,7 +572,7 @@ void RichTextBox::SetText(QString&& text) {
     setWholeText(std::move(text));
 }
 
-void RichTextBox::setWholeText(QString&& text) {
+void RichTextBox::setWholeText(QString&& text, qsizetype utf8Bytes) {
     // Taken over, not copied: a loaded page's only copy grows in place for typing, where a shared one
     // would stand beside its copy until the load is done.
     m_viewRemoval.reset();
@@ -577,7 +585,7 @@ void RichTextBox::setWholeText(QString&& text) {
     textChanged(0, m_text.size());
     takeBreakStyle();
     m_runs.Reset(m_text.size());
-    loadView(m_text);
+    loadView(m_text, utf8Bytes);
     setTextDone();
 }
 
@@ -999,7 +1007,7 @@ void RichTextBox::SelectAll() {
 
 void RichTextBox::LoadFile(const QString& path) {
     FileIO::DecodedText decoded = FileIO::ReadText(path);
-    setWholeText(std::move(decoded.text));
+    setWholeText(std::move(decoded.text), decoded.utf8Bytes);
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;

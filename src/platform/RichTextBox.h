@@ -260,7 +260,7 @@ private:
     void applyFormat(const FmtChange& change);
     void resetPending();
 
-    void setWholeText(QString&& text);
+    void setWholeText(QString&& text, qsizetype utf8Bytes = -1); // utf8Bytes: its length in UTF-8, if known
     QString takeReplaced(const std::vector<Stretch>& stretches, const QString& with, qsizetype newSize);
     void colorRunsGiven(qsizetype firstChanged);
     void setTextDone();
@@ -268,7 +268,7 @@ private:
     void textChanged(qsizetype from, qsizetype to); // [from, to) of the new text is what was written
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
-    void loadView(const QString& text);
+    void loadView(const QString& text, qsizetype utf8Bytes = -1);
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes);
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     qsizetype toViewRaw(qsizetype modelPos) const;
