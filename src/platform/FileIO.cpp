@@ -340,13 +340,17 @@ static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x202
                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString FromWindows1252(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+// n bytes of Windows-1252 as n characters at d.
+static void windows1252Into(const char* bytes, qsizetype n, QChar* d) {
+    for (qsizetype i = 0; i < n; ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         d[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80]) : QChar(b);
     }
+}
+
+QString FromWindows1252(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    windows1252Into(bytes.constData(), bytes.size(), out.data());
     return out;
 }
 
@@ -480,8 +484,7 @@ DecodedText ReadText(const QString& path) {
         result.encoding = Encoding::Windows1252;
         used = 0;
         for (qsizetype got; (got = readPiece(0)) > 0;) {
-            const QString part = FromWindows1252(QByteArray::fromRawData(piece.constData(), got));
-            std::copy_n(part.constData(), got, roomFor(text, used + got) + used);
+            windows1252Into(piece.constData(), got, roomFor(text, used + got) + used);
             used += got;
         }
     }
