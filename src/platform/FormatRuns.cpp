@@ -1,6 +1,7 @@
 #include "platform/FormatRuns.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vb {
 
@@ -11,12 +12,30 @@ constexpr size_t kChunkCut = 256;
 // Runs given all at once go in blocks of this many, so that cutting them into chunks later needs room
 // for one block beside the chunks, not for the whole page's runs twice.
 constexpr size_t kBlock = 65536;
+
+int bitsFor(int key) { // keys are 0 or more
+    return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(key)));
+}
 } // namespace
+
+bool FormatRuns::Chunk::add(qsizetype rel, int key) {
+    const int bits = std::max(keyBits, bitsFor(key));
+    if (rel >= (qsizetype{1} << (32 - bits))) return false;
+    if (bits > keyBits) {
+        for (std::uint32_t& r : runs)
+            r = ((r >> keyBits) << bits) | (r & ((std::uint32_t{1} << keyBits) - 1));
+        keyBits = bits;
+    }
+    runs.push_back((static_cast<std::uint32_t>(rel) << bits) | static_cast<std::uint32_t>(key));
+    return true;
+}
 
 void FormatRuns::Reset(qsizetype length, int key) {
     m_chunks.clear();
     m_size = std::max<qsizetype>(length, 0);
-    if (m_size > 0) m_chunks.push_back({0, m_size, {{0, key}}});
+    if (m_size == 0) return;
+    m_chunks.push_back({0, m_size, {}});
+    m_chunks.back().add(0, key);
 }
 
 void FormatRuns::Assign(const std::vector<Span>& spans, qsizetype length) {
@@ -37,14 +56,14 @@ void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
 
 void FormatRuns::appendRun(qsizetype from, int key) {
     Chunk* c = &m_chunks.back();
-    if (!c->runs.empty() && c->runs.back().key == key) return;
-    if (c->runs.size() == kBlock) {
+    if (!c->runs.empty() && c->keyOf(c->runs.size() - 1) == key) return;
+    if (c->runs.size() == kBlock || !c->add(from - c->start, key)) {
         c->length = from - c->start;
         m_chunks.push_back({from, m_size - from, {}});
         c = &m_chunks.back();
         c->runs.reserve(kBlock);
+        c->add(0, key);
     }
-    c->runs.push_back({static_cast<std::int32_t>(from - c->start), key});
 }
 
 void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
@@ -59,8 +78,8 @@ void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
 
 void FormatRuns::EndAssign() {
     if (m_chunks.empty()) return;
-    const std::vector<Run>& runs = m_chunks.back().runs;
-    if (m_assigned < m_size && (runs.empty() || runs.back().key != 0)) appendRun(m_assigned, 0);
+    const Chunk& c = m_chunks.back();
+    if (m_assigned < m_size && (c.runs.empty() || c.keyOf(c.runs.size() - 1) != 0)) appendRun(m_assigned, 0);
 }
 
 bool FormatRuns::Indexed() const {
@@ -82,15 +101,17 @@ void FormatRuns::Index() {
         }
         for (size_t i = 0; i < c.runs.size(); i += kChunkCut) {
             const size_t j = std::min(c.runs.size(), i + kChunkCut);
-            const qsizetype base = c.runs[i].start;
-            const qsizetype end = j < c.runs.size() ? c.runs[j].start : c.length;
-            Chunk part{c.start + base, end - base, {}};
+            const qsizetype base = c.startOf(i);
+            const qsizetype end = j < c.runs.size() ? c.startOf(j) : c.length;
+            Chunk part{c.start + base, end - base, {}, c.keyBits};
+            // Each start less base, over the same key bits.
+            const std::uint32_t shift = static_cast<std::uint32_t>(base) << c.keyBits;
             part.runs.reserve(j - i);
             for (size_t k = i; k < j; ++k)
-                part.runs.push_back({static_cast<std::int32_t>(c.runs[k].start - base), c.runs[k].key});
+                part.runs.push_back(c.runs[k] - shift);
             out.push_back(std::move(part));
         }
-        std::vector<Run>().swap(c.runs); // its room goes before the next block is cut
+        std::vector<std::uint32_t>().swap(c.runs); // its room goes before the next block is cut
     }
     m_chunks = std::move(out);
 }
@@ -103,15 +124,17 @@ size_t FormatRuns::chunkAt(qsizetype pos) const {
 }
 
 size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
-    auto it = std::upper_bound(c.runs.begin(), c.runs.end(), rel,
-                               [](qsizetype p, const Run& r) { return p < r.start; });
+    const int bits = c.keyBits;
+    auto it = std::upper_bound(c.runs.begin(), c.runs.end(), rel, [bits](qsizetype p, std::uint32_t r) {
+        return p < static_cast<qsizetype>(r >> bits);
+    });
     return it == c.runs.begin() ? 0 : static_cast<size_t>(it - c.runs.begin()) - 1;
 }
 
 int FormatRuns::KeyAt(qsizetype pos) const {
     if (pos < 0 || pos >= m_size) return 0;
     const Chunk& c = m_chunks[chunkAt(pos)];
-    return c.runs[runAt(c, pos - c.start)].key;
+    return c.keyOf(runAt(c, pos - c.start));
 }
 
 std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) const {
@@ -131,16 +154,16 @@ void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start,
     Chunk c{start, 0, {}};
     for (const Piece& p : pieces) {
         if (p.length <= 0) continue;
-        if (!c.runs.empty() && c.runs.back().key == p.key) {
+        if (!c.runs.empty() && c.keyOf(c.runs.size() - 1) == p.key) {
             c.length += p.length;
             continue;
         }
-        if (c.runs.size() == kChunkCut) {
+        if (c.runs.size() == kChunkCut || !c.add(c.length, p.key)) {
             const qsizetype next = c.start + c.length;
             out.push_back(std::move(c));
             c = Chunk{next, 0, {}};
+            c.add(0, p.key);
         }
-        c.runs.push_back({static_cast<std::int32_t>(c.length), p.key});
         c.length += p.length;
     }
     if (!c.runs.empty()) out.push_back(std::move(c));
@@ -189,6 +212,32 @@ void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>
     for (size_t i = first + fresh.size(); i < m_chunks.size(); ++i)
         m_chunks[i].start += delta;
     m_size += delta;
+}
+
+size_t FormatRuns::setKeys(size_t ci, const std::vector<int>& keys) {
+    Chunk& c = m_chunks[ci];
+    int bits = 0;
+    for (const int k : keys)
+        bits = std::max(bits, bitsFor(k));
+    const qsizetype last = c.runs.empty() ? 0 : c.startOf(c.runs.size() - 1);
+    if (last < (qsizetype{1} << (32 - bits))) {
+        for (size_t i = 0; i < c.runs.size(); ++i)
+            c.runs[i] =
+                (static_cast<std::uint32_t>(c.startOf(i)) << bits) | static_cast<std::uint32_t>(keys[i]);
+        c.keyBits = bits;
+        return ci + 1;
+    }
+    // Keys too wide for the starts beside them: the chunk is cut again.
+    std::vector<Piece> pieces;
+    pieces.reserve(c.runs.size());
+    for (size_t i = 0; i < c.runs.size(); ++i)
+        pieces.push_back({(i + 1 < c.runs.size() ? c.startOf(i + 1) : c.length) - c.startOf(i), keys[i]});
+    std::vector<Chunk> fresh;
+    appendChunks(fresh, c.start, pieces);
+    const auto at = m_chunks.begin() + static_cast<std::ptrdiff_t>(ci);
+    m_chunks.insert(m_chunks.erase(at), std::make_move_iterator(fresh.begin()),
+                    std::make_move_iterator(fresh.end()));
+    return ci + fresh.size();
 }
 
 } // namespace vb

@@ -3,6 +3,8 @@
 //
 // The runs live in chunks of a few hundred, each chunk knowing where it starts, so that an edit anywhere in
 // a page of a million runs touches one chunk and moves the start of the chunks after it, nothing more.
+// A run is one 32-bit word: its start from the start of its chunk, above as many bits as the chunk's
+// largest key needs. A coloured page has a run every ten characters or so, and this halves their room.
 // Runs given all at once (Assign) are kept in large blocks, which answer every question at once; they are
 // cut into chunks (Index) before the first edit, or earlier when the owner finds the time.
 #pragma once
@@ -49,9 +51,14 @@ public:
     }
     // Each run of the whole text takes fn(key) (no run is cut or joined).
     template <class Fn> void MapAll(Fn fn) {
-        for (Chunk& c : m_chunks)
-            for (Run& r : c.runs)
-                r.key = fn(static_cast<int>(r.key));
+        std::vector<int> keys;
+        for (size_t ci = 0; ci < m_chunks.size();) {
+            const Chunk& c = m_chunks[ci];
+            keys.resize(c.runs.size());
+            for (size_t ri = 0; ri < c.runs.size(); ++ri)
+                keys[ri] = fn(c.keyOf(ri));
+            ci = setKeys(ci, keys);
+        }
     }
     // The runs over [a, b), clipped, as pieces (for putting them back later).
     std::vector<Piece> Pieces(qsizetype a, qsizetype b) const;
@@ -59,19 +66,24 @@ public:
     template <class Fn> void ForEach(qsizetype a, qsizetype b, Fn fn) const;
 
 private:
-    struct Run {
-        std::int32_t start; // from the start of its chunk
-        std::int32_t key;
-    };
     struct Chunk {
         qsizetype start = 0;
         qsizetype length = 0;
-        std::vector<Run> runs; // first run starts at 0
+        std::vector<std::uint32_t> runs; // first run starts at 0
+        int keyBits = 0;                 // the low bits of a run, its key; 31 at most
+
+        qsizetype startOf(size_t i) const { return static_cast<qsizetype>(runs[i] >> keyBits); }
+        int keyOf(size_t i) const { return static_cast<int>(runs[i] & ((std::uint32_t{1} << keyBits) - 1)); }
+        // A run from rel (from the chunk's start, past its last run's) on; false when rel and the keys
+        // need more than 32 bits together, and the run belongs to a new chunk.
+        bool add(qsizetype rel, int key);
     };
     size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
     static size_t runAt(const Chunk& c, qsizetype rel);
     void appendRun(qsizetype from, int key); // while assigning: a run from `from` on
     void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces) const;
+    // The runs of chunk ci take keys, in order; returns the index of the chunk after them.
+    size_t setKeys(size_t ci, const std::vector<int>& keys);
 
     std::vector<Chunk> m_chunks;
     qsizetype m_size = 0;
@@ -87,11 +99,11 @@ template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) co
         if (c.start >= b) return;
         size_t ri = a > c.start ? runAt(c, a - c.start) : 0;
         for (; ri < c.runs.size(); ++ri) {
-            const qsizetype s = c.start + c.runs[ri].start;
-            const qsizetype e = c.start + (ri + 1 < c.runs.size() ? c.runs[ri + 1].start : c.length);
+            const qsizetype s = c.start + c.startOf(ri);
+            const qsizetype e = c.start + (ri + 1 < c.runs.size() ? c.startOf(ri + 1) : c.length);
             if (s >= b) return;
             if (e <= a) continue;
-            if (!fn(std::max(s, a), std::min(e, b), static_cast<int>(c.runs[ri].key))) return;
+            if (!fn(std::max(s, a), std::min(e, b), c.keyOf(ri))) return;
         }
     }
 }

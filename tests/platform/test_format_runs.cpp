@@ -1,0 +1,165 @@
+// The format runs of a text, edited at random, answer as a plain list of stretches does: every key in
+// place after assignments, splices and whole-text key changes, with keys of any width over stretches of
+// any length (a run's start and key share one word, so wide keys and far starts cut chunks early).
+#include "platform/FormatRuns.h"
+
+#include <QtTest>
+#include <random>
+
+using namespace vb;
+
+namespace {
+
+using Pieces = std::vector<FormatRuns::Piece>;
+
+// The same text's formats as stretches one after the other.
+struct Reference {
+    Pieces pieces;
+
+    qsizetype size() const {
+        qsizetype n = 0;
+        for (const auto& p : pieces)
+            n += p.length;
+        return n;
+    }
+    // The stretches over [a, b), joined where keys meet.
+    Pieces over(qsizetype a, qsizetype b) const {
+        Pieces out;
+        qsizetype at = 0;
+        for (const auto& p : pieces) {
+            const qsizetype s = std::max(at, a), e = std::min(at + p.length, b);
+            if (s < e) {
+                if (!out.empty() && out.back().key == p.key)
+                    out.back().length += e - s;
+                else
+                    out.push_back({e - s, p.key});
+            }
+            at += p.length;
+        }
+        return out;
+    }
+    void splice(qsizetype a, qsizetype removed, const Pieces& with) {
+        Pieces next = over(0, a);
+        for (const auto& p : with)
+            if (p.length > 0) next.push_back(p);
+        for (const auto& p : over(a + removed, size()))
+            next.push_back(p);
+        pieces = next;
+    }
+};
+
+QString describe(const Pieces& pieces) {
+    QStringList parts;
+    for (const auto& p : pieces)
+        parts << QStringLiteral("%1x%2").arg(p.length).arg(p.key);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestFormatRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void editedAtRandom_data() {
+        QTest::addColumn<int>("keyBits");
+        QTest::addColumn<qint64>("longestPiece");
+        QTest::addColumn<int>("seed");
+        // Keys below 2^keyBits, stretches of 1 to longestPiece characters.
+        QTest::newRow("a coloured page: short stretches, a few keys") << 4 << qint64(40) << 1;
+        QTest::newRow("many formats") << 16 << qint64(200) << 2;
+        QTest::newRow("keys of every width") << 31 << qint64(50) << 3;
+        QTest::newRow("stretches beyond 2^32 characters") << 8 << (qint64(1) << 34) << 4;
+        QTest::newRow("wide keys over long stretches") << 24 << (qint64(1) << 20) << 5;
+    }
+    void editedAtRandom() {
+        QFETCH(int, keyBits);
+        QFETCH(qint64, longestPiece);
+        QFETCH(int, seed);
+        std::mt19937_64 rng(static_cast<std::mt19937_64::result_type>(seed));
+        auto below = [&rng](qint64 n) { return static_cast<qint64>(rng() % static_cast<quint64>(n)); };
+        auto key = [&] { return static_cast<int>(below(qint64(1) << below(keyBits + 1))); };
+        auto somePieces = [&](int most) {
+            Pieces p(static_cast<size_t>(below(most) + 1));
+            for (auto& piece : p)
+                piece = {below(longestPiece) + 1, key()};
+            return p;
+        };
+
+        FormatRuns runs;
+        Reference ref;
+        for (int step = 0; step < 400; ++step) {
+            const qint64 size = ref.size();
+            const qint64 what = below(20);
+            QString done;
+            if (what == 0 || size == 0) {
+                // Everything anew, in blocks; the first edit or Index cuts them.
+                Pieces p = somePieces(3000);
+                std::vector<FormatRuns::Span> spans;
+                qint64 at = 0;
+                for (const auto& piece : p) {
+                    if (piece.key != 0) spans.push_back({at, at + piece.length, piece.key});
+                    at += piece.length;
+                }
+                runs.Assign(spans, at);
+                ref.pieces = p;
+                if (below(2) == 0) runs.Index();
+                done = QStringLiteral("assign %1 pieces").arg(p.size());
+            } else if (what == 1) {
+                // Every key changes, some to wider ones.
+                const int shift = static_cast<int>(below(keyBits + 1));
+                auto widen = [&](int k) { return static_cast<int>((qint64(k) << shift) & 0x7fffffff); };
+                runs.MapAll(widen);
+                for (auto& piece : ref.pieces)
+                    piece.key = widen(piece.key);
+                done = QStringLiteral("keys shifted by %1").arg(shift);
+            } else {
+                const qint64 a = below(size + 1);
+                const qint64 removed = below(std::min<qint64>(size - a, 4 * longestPiece) + 1);
+                const Pieces with = below(4) == 0 ? Pieces{} : somePieces(40);
+                runs.Splice(a, removed, with);
+                ref.splice(a, removed, with);
+                done = QStringLiteral("splice at %1, %2 removed, %3 pieces")
+                           .arg(a)
+                           .arg(removed)
+                           .arg(with.size());
+            }
+            QCOMPARE(runs.Size(), ref.size());
+            const Pieces want = ref.over(0, ref.size());
+            const Pieces got = runs.Pieces(0, runs.Size());
+            const bool same = std::equal(
+                got.begin(), got.end(), want.begin(), want.end(),
+                [](const auto& x, const auto& y) { return x.length == y.length && x.key == y.key; });
+            if (!same)
+                QFAIL(qPrintable(QStringLiteral("step %1 (%2): %3\nwant %4")
+                                     .arg(step)
+                                     .arg(done, describe(got).left(400), describe(want).left(400))));
+            // Each stretch's first and last character, and a stretch read back from the middle.
+            qint64 at = 0;
+            for (const auto& p : want) {
+                QCOMPARE(runs.KeyAt(at), p.key);
+                QCOMPARE(runs.KeyAt(at + p.length - 1), p.key);
+                at += p.length;
+            }
+            if (ref.size() > 0) {
+                const qint64 a = below(ref.size()), b = a + below(ref.size() - a) + 1;
+                QCOMPARE(describe(runs.Pieces(a, b)), describe(ref.over(a, b)));
+            }
+        }
+    }
+
+    // Outside the text there is no format; an empty text has no runs.
+    void outsideTheText() {
+        FormatRuns runs;
+        runs.Reset(10, 7);
+        QCOMPARE(runs.KeyAt(-1), 0);
+        QCOMPARE(runs.KeyAt(0), 7);
+        QCOMPARE(runs.KeyAt(9), 7);
+        QCOMPARE(runs.KeyAt(10), 0);
+        runs.Reset(0, 7);
+        QCOMPARE(runs.Size(), qsizetype(0));
+        QVERIFY(runs.Pieces(0, 10).empty());
+    }
+};
+
+QTEST_MAIN(TestFormatRuns)
+#include "test_format_runs.moc"
