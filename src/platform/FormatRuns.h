@@ -49,7 +49,8 @@ public:
     void Replace(qsizetype a, qsizetype removed, qsizetype inserted, int key) {
         Splice(a, removed, inserted > 0 ? std::vector<Piece>{{inserted, key}} : std::vector<Piece>{});
     }
-    // Each run of the whole text takes fn(key) (no run is cut or joined).
+    // Each run of the whole text takes fn(key), where it stands (a chunk whose new keys would leave too few
+    // bits for its starts is cut again).
     template <class Fn> void MapAll(Fn fn) {
         std::vector<int> keys;
         for (size_t ci = 0; ci < m_chunks.size();) {
