@@ -437,8 +437,13 @@ DecodedText ReadText(const QString& path) {
         raiseIfReadFailed(f, path);
         return Decode(bytes);
     }
-    // A file's bytes are at least as many as its characters, in UTF-8 as in Windows-1252.
-    QString text(qsizetype(std::max<qint64>(f.size(), 0)), Qt::Uninitialized);
+    // A file's bytes are at least as many as its characters, in UTF-8 as in Windows-1252. An eighth more
+    // room is made now, for the edits to come: growing the text later moves it, and the first pass over
+    // a moved page of megabytes was measured as slow as decoding it.
+    const qsizetype size = qsizetype(std::max<qint64>(f.size(), 0));
+    QString text;
+    text.reserve(size + size / 8);
+    text.resize(size);
     QByteArray piece(kReadPiece + 4, Qt::Uninitialized);
     auto readPiece = [&](qsizetype at) {
         const qint64 got = f.read(piece.data() + at, kReadPiece);
