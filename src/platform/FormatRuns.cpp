@@ -16,11 +16,16 @@ constexpr size_t kBlock = 65536;
 int bitsFor(int key) { // keys are 0 or more
     return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(key)));
 }
+
+// Whether a start from its chunk's start fits above keyBits bits of key in one word.
+bool startFits(qsizetype rel, int keyBits) {
+    return rel < (qsizetype{1} << (32 - keyBits));
+}
 } // namespace
 
 bool FormatRuns::Chunk::add(qsizetype rel, int key) {
     const int bits = std::max(keyBits, bitsFor(key));
-    if (rel >= (qsizetype{1} << (32 - bits))) return false;
+    if (!startFits(rel, bits)) return false;
     if (bits > keyBits) {
         for (std::uint32_t& r : runs)
             r = ((r >> keyBits) << bits) | (r & ((std::uint32_t{1} << keyBits) - 1));
@@ -220,7 +225,7 @@ size_t FormatRuns::setKeys(size_t ci, const std::vector<int>& keys) {
     for (const int k : keys)
         bits = std::max(bits, bitsFor(k));
     const qsizetype last = c.runs.empty() ? 0 : c.startOf(c.runs.size() - 1);
-    if (last < (qsizetype{1} << (32 - bits))) {
+    if (startFits(last, bits)) {
         for (size_t i = 0; i < c.runs.size(); ++i)
             c.runs[i] =
                 (static_cast<std::uint32_t>(c.startOf(i)) << bits) | static_cast<std::uint32_t>(keys[i]);
