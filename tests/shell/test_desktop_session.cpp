@@ -3,8 +3,8 @@
 // ends it too, also with one page or several open, and the frame's place and size hold from one run to
 // the next. A second start without a file brings the running frame to the front.
 // WEBRIX_TEST_BINARY runs the same scenes on another build of the program (an AddressSanitizer build).
+#include "support/DesktopProgram.h"
 #include "support/TestEnv.h"
-#include "support/XDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QString webrixBinary() {
-    const QString other = qEnvironmentVariable("WEBRIX_TEST_BINARY");
-    return other.isEmpty() ? QStringLiteral(WEBRIX_BINARY_DIR "/webrix") : other;
-}
 
 // Values stored under "Settings" in a settings store file (texts, as the program writes them).
 QString storedSetting(const QString& storeFile, const QString& name) {
@@ -51,59 +46,13 @@ QString storedSetting(const QString& storeFile, const QString& name) {
 
 class TestDesktopSession : public QObject {
     Q_OBJECT
-    testenv::XDesktop m_desktop;
+    testenv::DesktopProgram m_desktop;
     QString m_root;
 
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = m_desktop.Environment();
-        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        env.insert("XDG_CONFIG_HOME", m_root + "/config");
-        env.insert("XDG_DATA_HOME", m_root + "/data");
-        env.insert("XDG_RUNTIME_DIR", m_root + "/runtime");
-        env.insert("TEMP", m_root + "/temp");
-        env.remove("WEBRIX_HOME");
-        return env;
-    }
-
     QString xdotool(const QStringList& args) { return m_desktop.Xdotool(args); }
-
-    // The frame's window once it is up: its hand-off channel listens, and its window is mapped (its title
-    // is the product's name, with a document's after it).
-    QString frameWindow() {
-        QString id;
-        (void)QTest::qWaitFor(
-            [&] {
-                const QStringList names =
-                    QDir(m_root + "/runtime/webrix").entryList(QDir::System | QDir::Files);
-                return std::any_of(names.begin(), names.end(),
-                                   [](const QString& n) { return !n.endsWith(".lock"); });
-            },
-            30000);
-        (void)QTest::qWaitFor(
-            [&] {
-                const QStringList ids = xdotool({"search", "--onlyvisible", "--name", "^Webrix"}).split('\n');
-                id = ids.isEmpty() ? QString() : ids.last();
-                return !id.isEmpty();
-            },
-            30000);
-        return id;
-    }
-
-    // Starts the program and waits until its frame shows; then keys go to it.
-    bool start(QProcess& program, const QStringList& args = {}) {
-        program.setProcessEnvironment(environment());
-        program.start(webrixBinary(), args);
-        if (!program.waitForStarted(10000)) return false;
-        const QString id = frameWindow();
-        if (id.isEmpty()) return false;
-        QTest::qWait(1500); // the frame finishes its start-up and the window manager frames it
-        xdotool({"windowactivate", "--sync", id});
-        return true;
-    }
-
-    bool ends(QProcess& program) {
-        return QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 30000);
-    }
+    QString frameWindow() { return m_desktop.FrameWindow(); }
+    bool start(QProcess& program, const QStringList& args = {}) { return m_desktop.Launch(program, args); }
+    bool ends(QProcess& program) { return m_desktop.Ends(program); }
 
     void exitThroughTheMenu() {
         xdotool({"key", "alt+f"});
@@ -114,16 +63,12 @@ class TestDesktopSession : public QObject {
 private slots:
     void initTestCase() {
         testenv::Init();
-        const QStringList missing = testenv::XDesktop::MissingTools();
+        const QStringList missing = testenv::DesktopProgram::MissingTools();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing.join(", ") + " not installed (scripts/install-deps installs them)"));
         m_root = testenv::MakeFolder("desktop");
-        for (const char* sub : {"/config", "/data", "/temp", "/runtime"})
-            QDir().mkpath(m_root + sub);
-        QFile::setPermissions(m_root + "/runtime",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QString why;
-        QVERIFY2(m_desktop.Start(&why), qPrintable(why));
+        QVERIFY2(m_desktop.Start(m_root, &why), qPrintable(why));
     }
 
     void cleanupTestCase() { m_desktop.Stop(); }
@@ -192,11 +137,8 @@ private slots:
         QProcess program;
         QVERIFY(start(program, {files[0]}));
         for (int i = 1; i < pages; ++i) {
-            QProcess more; // a later start hands its file to the running copy
-            more.setProcessEnvironment(environment());
-            more.start(webrixBinary(), {files[i]});
-            QVERIFY(more.waitForFinished(30000));
-            QCOMPARE(more.exitCode(), 0);
+            // a later start hands its file to the running copy
+            QCOMPARE(m_desktop.LaunchAgain({files[i]}), 0);
         }
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -223,11 +165,7 @@ private slots:
         const QString frame = frameWindow();
         xdotool({"windowminimize", "--sync", frame});
         QVERIFY(QTest::qWaitFor([&] { return xdotool({"getactivewindow"}) != frame; }, 10000));
-        QProcess second;
-        second.setProcessEnvironment(environment());
-        second.start(webrixBinary(), {});
-        QVERIFY(second.waitForFinished(30000));
-        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(m_desktop.LaunchAgain({}), 0);
         QVERIFY2(QTest::qWaitFor([&] { return xdotool({"getactivewindow"}) == frame; }, 10000),
                  "the running frame did not come to the front");
         QVERIFY(!xdotool({"search", "--onlyvisible", "--name", "^Webrix"}).isEmpty());

@@ -1,0 +1,82 @@
+// The built program on a desktop of the test's own (support/XDesktop.h), as a user meets it: started as a
+// fresh process with folders of its own, driven by real keys and clicks (xdotool), and read back from what
+// the X server shows (screenshots through xwd) and from the files it writes.
+#pragma once
+
+#include "support/XDesktop.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace testenv {
+
+class DesktopProgram {
+public:
+    DesktopProgram() = default;
+    DesktopProgram(const DesktopProgram&) = delete;
+    DesktopProgram& operator=(const DesktopProgram&) = delete;
+    ~DesktopProgram();
+
+    // The tools a desktop test needs that are missing (scripts/install-deps installs them).
+    static QStringList MissingTools();
+    // Starts the desktop and makes the program's private folders under root (config, data, runtime, temp).
+    bool Start(const QString& root, QString* why = nullptr);
+    void Stop();
+
+    // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
+    static QString Binary();
+    QString Root() const { return m_root; }
+    // The environment the program runs in: this desktop, the private folders, the web engine's sandbox off.
+    QProcessEnvironment Environment() const;
+
+    // Starts the program with args as a fresh process and waits until its frame is mapped and active;
+    // false when it did not come up.
+    bool Launch(QProcess& program, const QStringList& args = {});
+    // A second start of the program (which hands its arguments to the running one); its exit code.
+    int LaunchAgain(const QStringList& args);
+    // Waits for the process to end (true when it did).
+    bool Ends(QProcess& program, int ms = 30000);
+
+    // The frame's window id once it is mapped (empty when none shows within ms).
+    QString FrameWindow(int ms = 30000);
+    // The frame's title as the window manager sees it.
+    QString FrameTitle();
+    // Waits until the frame's title contains text.
+    bool WaitForTitle(const QString& text, int ms = 10000);
+    // The window that has the focus, and waiting until a window whose title contains text has it.
+    QString ActiveWindow() const;
+    bool WaitForActiveTitle(const QString& text, int ms = 10000);
+    // Brings the frame to the front and gives it the focus.
+    void ActivateFrame();
+
+    QString Xdotool(const QStringList& args) const { return m_desktop.Xdotool(args); }
+    // Key presses in xdotool's names ("ctrl+s", "Return", "alt+f x" as two presses).
+    void Key(const QString& keys, int delayMs = 60);
+    // Types text as a user would, one key at a time with delayMs between keys.
+    void Type(const QString& text, int delayMs = 40);
+    // A left click at (x, y) within the window.
+    void Click(const QString& window, int x, int y);
+
+    // What the X server shows of a window (its whole area, frame decorations excluded); a null image when
+    // the window cannot be read.
+    QImage Grab(const QString& window) const;
+    // Waits until the drawing of window is the same in two grabs ms apart (the program has finished
+    // painting) and returns it.
+    QImage GrabSettled(const QString& window, int ms = 200, int timeoutMs = 10000) const;
+
+private:
+    XDesktop m_desktop;
+    QString m_root;
+};
+
+// The share of pixels that differ between two images of the same size (1 when the sizes differ).
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area = QRect());
+// Where two images of the same size differ (a null rectangle when they are the same).
+QRect DifferingArea(const QImage& a, const QImage& b);
+// Reads an XWD image (as xwd writes it) into an RGB image; null when the data is not one.
+QImage ReadXwd(const QByteArray& data);
+
+} // namespace testenv
