@@ -229,11 +229,11 @@ QList<SentKey> parseKeys(const QString& keys) {
 
 } // namespace
 
-void SendKeys(const QString& keys, QWidget* target) {
+void SendKeys(const QString& keys, QWidget* target, bool Wait) {
     const QList<SentKey> parsed = parseKeys(keys);
     QPointer<QWidget> to(target);
     const bool anyTarget = target == nullptr;
-    QTimer::singleShot(0, qApp, [parsed, to, anyTarget] {
+    auto deliver = [parsed, to, anyTarget] {
         for (const SentKey& k : parsed) {
             QWidget* w = anyTarget ? QApplication::focusWidget() : to.data();
             while (w && w->focusProxy())
@@ -244,7 +244,15 @@ void SendKeys(const QString& keys, QWidget* target) {
             QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
             QCoreApplication::sendEvent(w, &release);
         }
-    });
+    };
+    if (Wait)
+        deliver();
+    else
+        QTimer::singleShot(0, qApp, deliver);
+}
+
+void DoEventsKeepingInput() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace vb

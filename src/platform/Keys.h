@@ -48,6 +48,13 @@ int KeyAsciiOf(const QKeyEvent* e);
 // Ctrl or Alt for the next key; "{c}" the character c itself (for the reserved + ^ % ~ ( ) { } [ ] and
 // any other); named keys {BACKSPACE} {BS} {BKSP} {DELETE} {DEL} {ENTER} {ESC} {TAB} {LEFT} {RIGHT}
 // {UP} {DOWN} {HOME} {END}. Error 5 for an unknown name or an unclosed brace.
-void SendKeys(const QString& keys, QWidget* target = nullptr);
+// With Wait the keys are delivered before SendKeys returns, ahead of any key the user has pressed since:
+// a key handler that passes its key on keeps it in its place among the keys that follow.
+void SendKeys(const QString& keys, QWidget* target = nullptr, bool Wait = false);
+
+// Lets pending window events run (painting, timers, posted work) while the user's keys and clicks wait,
+// in their order, for the event loop: for work done inside the handling of a key, where a key pressed
+// later must not be handled first.
+void DoEventsKeepingInput();
 
 } // namespace vb

@@ -1,5 +1,5 @@
 // The list view (current item and highlight kept apart, the one-character type-ahead, icons, column
-// width) and queued keystrokes in the key-sending syntax.
+// width) and keystrokes in the key-sending syntax, queued or delivered at once.
 #include "platform/ListView.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(box.Text(), text);
         QCOMPARE(box.SelStart(), caret);
         QVERIFY(!pressed.isEmpty()); // through the control's key handling
+    }
+
+    void sendKeysWaitDeliversAtOnce() {
+        // Keys sent with Wait go through the control's key handling before SendKeys returns, ahead of
+        // keys queued earlier.
+        RichTextBox box;
+        box.SetText("xy");
+        box.SetSelStart(1);
+        QString pressed;
+        box.KeyPress = [&](int& ascii) { pressed += QChar(ascii); };
+        SendKeys("a", &box);
+        SendKeys("b{>}", &box, true);
+        QCOMPARE(box.Text(), QString("xb>y"));
+        QCOMPARE(pressed, QString("b>"));
+        QCoreApplication::processEvents();
+        QCOMPARE(box.Text(), QString("xb>ay"));
+        QCOMPARE(pressed, QString("b>a"));
     }
 
     void sendKeysRejectsUnknownNames() {
