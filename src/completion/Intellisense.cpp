@@ -2,9 +2,8 @@
 
 #include "base/mdlUtil.h"
 #include "platform/Dialogs.h"
+#include "platform/Keys.h"
 #include "platform/VbError.h"
-
-#include <QCoreApplication>
 
 QString gContextWord;
 
@@ -27,7 +26,7 @@ qint16 IsTriggerKey(qint16 KeyAscii) {
 }
 
 SchemaPtr GetSchemaForContext(qint16 context) {
-    QCoreApplication::processEvents();
+    vb::DoEventsKeepingInput();
     switch (context) {
     case schemaHtml:
         return LoadSchemaFile(QStringLiteral("html.xml"), QStringLiteral("HTML"), 0);

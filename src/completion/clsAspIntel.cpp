@@ -1,12 +1,12 @@
 #include "completion/clsAspIntel.h"
 
-#include <QCoreApplication>
+#include "platform/Keys.h"
 
 clsAspIntel::clsAspIntel() {
-    QCoreApplication::processEvents();
+    vb::DoEventsKeepingInput();
     m_loaded =
         m_loader.LoadSchema(Intellisense::GetSchemaForContext(Intellisense::schemaAsp), QStringLiteral("!o"));
-    QCoreApplication::processEvents();
+    vb::DoEventsKeepingInput();
 }
 
 QString clsAspIntel::GetList(const QString& keyWord, const QString& attType, qint16 pressedKey,

@@ -1,13 +1,13 @@
 #include "completion/clsAspNetIntel.h"
 
-#include <QCoreApplication>
+#include "platform/Keys.h"
 
 clsAspNetIntel::clsAspNetIntel() {
-    QCoreApplication::processEvents();
+    vb::DoEventsKeepingInput();
     m_loaded = m_loader.LoadSchema(Intellisense::GetSchemaForContext(Intellisense::schemaAspNet),
                                    QStringLiteral("!t"));
     if (m_loaded) {
-        QCoreApplication::processEvents();
+        vb::DoEventsKeepingInput();
         BuildDirectiveXslTemplate();
     }
 }

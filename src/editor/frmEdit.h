@@ -187,6 +187,17 @@ private:
     quint64 m_textPlacesRevision = 0;
     mdlContext::TextPlaces& textPlaces(); // brought in step with the text
     bool m_endingList = false;
+    // What the user has typed into the page while the choice list showed, which the list follows.
+    QString m_choiceTyped;
+    // A key the choice list passes on while it stays open: typed by the source view, past completion.
+    bool m_typingPastCompletion = false;
+    // The entry (1-based) that what was typed leads to: one equal to it, else the first that begins
+    // with it, case ignored; 0 when none does.
+    int choiceFor(const QString& typed);
+    void highlightChoice(int index);
+    // The key as the source view's own, handled at once: through the window's key handling, or typed
+    // past completion while the list stays open.
+    void typeInSource(int keyAscii, bool pastCompletion = false);
 
     std::unique_ptr<clsDocument> m_document;
     qsizetype m_caretLine = 0;

@@ -5,6 +5,9 @@
 // Completion never swallows the typed key: the source view types it after ProcessTxtEditKey, and the
 // choice list, when it takes an item, sends its key on to the source view, so that completion goes on
 // from there (a "." after an object lists its members, a space after a tag name its attributes).
+// Neither does the list change what the user types: each character typed while it shows goes to the
+// source view, the list highlights the item that what was typed leads to (or closes when none does), and
+// a key takes an item only where the item begins with what was typed and adds to it.
 #include "editor/frmEdit.h"
 
 #include "base/Globals.h"
@@ -21,6 +24,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+
+#include <utility>
 
 // Outside any namespace, as the resource initialiser requires.
 static void initChoiceListIcons() {
@@ -102,7 +107,7 @@ void frmEdit::createDispatcher() {
         intel.aspDotNetTps_On = true;
         intel.codingLanguage = m_intelKind == QLatin1String("cs") ? 2 : 1;
     }
-    vb::DoEvents();
+    vb::DoEventsKeepingInput(); // a key typed meanwhile waits for the one being handled
     intel.Init();
 }
 
@@ -120,6 +125,8 @@ void frmEdit::ensureDispatcherKind() {
 // ---- key handling
 
 bool frmEdit::ProcessTxtEditKey(int keyAscii) {
+    // A character the open choice list keeps is typed plainly: the list stands for completion there.
+    if (m_typingPastCompletion) return true;
     bool result = true;
     HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("ProcessTxtEditKey")), [&] {
         vb::RichTextBox& txt = *txtEdit;
@@ -253,7 +260,8 @@ void frmEdit::ShowChoiceMenu() {
         }
         return;
     }
-    vb::DoEvents();
+    // Painting runs; a key typed meanwhile waits, so that it reaches the list after the key that opened it.
+    vb::DoEventsKeepingInput();
     FillChoiceList();
     PlaceChoiceList();
     ShowChoiceList();
@@ -323,6 +331,7 @@ void frmEdit::ShowChoiceList() {
     vb::ListItem current = lstChoice->SelectedItem();
     if (!current.IsNull()) current.SetSelected(false);
     gSavedSelStart = static_cast<qint32>(txtEdit->SelStart());
+    m_choiceTyped.clear();
 }
 
 void frmEdit::EndIt() {
@@ -331,13 +340,22 @@ void frmEdit::EndIt() {
     m_endingList = true;
     lstChoice->SetVisible(false);
     lstChoice->Clear();
+    m_choiceTyped.clear();
     txtEdit->SetFocus();
     m_endingList = false;
 }
 
 void frmEdit::InsertChosenItem() {
-    txtEdit->SetSelText(lstChoice->SelectedItem().Text());
-    txtEdit->ScrollToCaret();
+    // The item takes the place of what the user typed of it.
+    vb::RichTextBox& txt = *txtEdit;
+    const qsizetype typed = m_choiceTyped.size(), caret = txt.SelStart();
+    if (typed > 0 && txt.SelLength() == 0 && caret >= typed &&
+        QStringView(txt.Text()).sliced(caret - typed, typed) == m_choiceTyped) {
+        txt.SetSelStart(caret - typed);
+        txt.SetSelLength(typed);
+    }
+    txt.SetSelText(lstChoice->SelectedItem().Text());
+    txt.ScrollToCaret();
 }
 
 void frmEdit::WriteEmptyQuotes() {
@@ -359,8 +377,36 @@ bool frmEdit::IsCompletionKeyForKind(int icon, int keyAscii) const {
     return false;
 }
 
+int frmEdit::choiceFor(const QString& typed) {
+    int first = 0;
+    for (int i = 1; i <= lstChoice->Count(); ++i) {
+        const QString text = lstChoice->Item(i).Text();
+        if (text.compare(typed, Qt::CaseInsensitive) == 0) return i;
+        if (first == 0 && text.startsWith(typed, Qt::CaseInsensitive)) first = i;
+    }
+    return first;
+}
+
+void frmEdit::highlightChoice(int index) {
+    lstChoice->clearSelection();
+    lstChoice->SetSelectedItem(index);
+    lstChoice->Item(index).SetSelected(true);
+    lstChoice->scrollToItem(lstChoice->currentItem());
+}
+
+void frmEdit::typeInSource(int keyAscii, bool pastCompletion) {
+    QString keys;
+    if (keyAscii == vb::vbKeyBack)
+        keys = QStringLiteral("{BACKSPACE}");
+    else
+        keys = u'{' + QString(QChar(keyAscii)) + u'}';
+    const bool was = std::exchange(m_typingPastCompletion, pastCompletion);
+    vb::SendKeys(keys, txtEdit, /*Wait*/ true);
+    m_typingPastCompletion = was;
+}
+
 void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
-    const int key = KeyAscii;
+    int key = KeyAscii;
     if (!m_intel) {
         EndIt();
         KeyAscii = 0;
@@ -370,52 +416,68 @@ void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
     vb::RichTextBox& txt = *txtEdit;
     vb::ListItem current = lstChoice->SelectedItem();
     const bool highlighted = !current.IsNull() && current.Selected();
-    // Every branch that acts swallows the key; the list's type-ahead gets the others.
-    if ((isKeyOf(key, u'%') || key == keyGreater) && !highlighted) {
-        EndIt();
-        if (key == keyGreater)
-            vb::SendKeys(QStringLiteral("{>}"), &txt); // through the closing-tag rule
-        else
-            txt.SetSelText(QStringLiteral("%"));
-        KeyAscii = 0;
-        return;
-    }
+    const QString itemText = highlighted ? current.Text() : QString();
+    // Every key the list acts on is swallowed here; the source view gets each typed character, at once,
+    // so that it keeps its place among the keys typed after it.
     if (key == vb::vbKeyEscape) {
         EndIt();
         KeyAscii = 0;
         return;
     }
     if (key == vb::vbKeyBack) {
-        vb::SendKeys(QStringLiteral("{BACKSPACE}"), &txt);
         EndIt();
+        typeInSource(key); // the character before the caret goes
         KeyAscii = 0;
         return;
     }
+    if (key == vb::vbKeyTab) key = vb::vbKeyReturn; // Tab takes the item as Enter does
+    if (key < keySpace && key != vb::vbKeyReturn) {
+        if (!highlighted) KeyAscii = 0;
+        return;
+    }
+    KeyAscii = 0;
+    if (key == vb::vbKeyReturn && !highlighted) return; // Enter waits for a highlighted item
     const qint16 context = intel.currentContext;
-    if (!highlighted) {
-        if (key == keySpace) {
+    if (key != vb::vbKeyReturn) {
+        if (QChar::isSurrogate(static_cast<char32_t>(key))) {
+            EndIt(); // half of a character beyond the basic plane: nothing to follow or to type alone
+            return;
+        }
+        // A character that still leads to an item is typed, and the list highlights that item.
+        const QString typed = m_choiceTyped + QChar(key);
+        if (const int fits = choiceFor(typed)) {
+            typeInSource(key, true);
+            if (!lstChoice->Visible()) return;
+            m_choiceTyped = typed;
+            highlightChoice(fits);
+            return;
+        }
+        if (!highlighted && key == keySpace) {
             txt.SetSelText(QStringLiteral(" "));
             txt.SetSelLength(0);
             const qsizetype caret = txt.SelStart();
             const QChar before = caret >= 2 ? txt.Text().at(caret - 2) : QChar();
-            if (context == 3 || (context == 5 && before != u':'))
+            if (context == 3 || (context == 5 && before != u':')) {
                 PlaceChoiceList(); // the list follows the caret
-            else
+                m_choiceTyped.clear();
+            } else {
                 EndIt();
-            KeyAscii = 0;
+            }
             return;
         }
-        if (key < keySpace) {
-            KeyAscii = 0; // Enter and the like wait for a highlighted item
+        // Any other character is typed as if the list were not there ("<", ">" through the closing-tag
+        // rule), unless it is a key that takes the highlighted item: the item must begin with what was
+        // typed, and must add to it, except in a list of values, which the list wrote quotes or
+        // parentheses for.
+        const bool takes = highlighted && QStringView(u" =>.:(").contains(QChar(key)) &&
+                           itemText.startsWith(m_choiceTyped, Qt::CaseInsensitive) &&
+                           (intel.IsAttParam() || itemText.compare(m_choiceTyped, Qt::CaseInsensitive) != 0);
+        if (!takes) {
+            EndIt();
+            typeInSource(key);
             return;
         }
-        // The type-ahead looks from the item after the current one: start it from the last item, so
-        // that a first item that fits is found too.
-        if (!current.IsNull() && current.Text().startsWith(QChar(key), Qt::CaseInsensitive))
-            lstChoice->SetSelectedItem(lstChoice->Count());
-        return;
     }
-    const QString itemText = current.Text();
     if (context == 9 && key == keyDot) {
         InsertChosenItem();
         EndIt();
@@ -423,10 +485,8 @@ void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
         txt.SetSelText(QStringLiteral("."));
         gSavedSelStart = static_cast<qint32>(txt.SelStart());
         if (intel.CheckParameters(intel.strPrevStatement)) ShowChoiceMenu(); // the namespaces below it
-        KeyAscii = 0;
         return;
     }
-    if (!QStringView(u" \r=>.:(").contains(QChar(key))) return;
     if (context == 6 || context == 4) {
         const int icon = current.SmallIcon();
         if (IsCompletionKeyForKind(icon, key)) {
@@ -442,14 +502,12 @@ void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
                 }
                 if (intel.inQuotesParameters) WriteEmptyQuotes();
                 ShowChoiceMenu(); // its values or parameters
-                KeyAscii = 0;
                 return;
             }
             if (icon == iconCollection) {
                 InsertChosenItem();
                 EndIt();
                 WriteStringArgument();
-                KeyAscii = 0;
                 return;
             }
         }
@@ -470,7 +528,6 @@ void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
                 intel.currentContext = 9;
                 if (intel.CheckParameters(QString())) ShowChoiceMenu();
             }
-            KeyAscii = 0;
             return;
         }
     }
@@ -478,12 +535,11 @@ void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
     InsertChosenItem();
     EndIt();
     if (intel.inQuotesParameters) txt.SetSelStart(txt.SelStart() + 1);
+    const qint16 past = std::exchange(intel.additionalOffset, qint16(0));
     if (key != vb::vbKeyReturn) {
-        txt.SetSelStart(txt.SelStart() + intel.additionalOffset);
-        vb::SendKeys(u'{' + QString(QChar(key)) + u'}', &txt);
+        txt.SetSelStart(txt.SelStart() + past);
+        typeInSource(key);
     }
-    intel.additionalOffset = 0;
-    KeyAscii = 0;
 }
 
 void frmEdit::lstChoice_DblClick() {

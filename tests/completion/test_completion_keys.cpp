@@ -53,10 +53,10 @@ QString highlighted(frmEdit* w) {
     return !item.IsNull() && item.Selected() ? item.Text() : QString();
 }
 
-// Types the first letter of name until the list highlights it (the list's type-ahead).
+// Types the first letters of name until the list highlights it, as a user picks an item by typing.
 void pick(frmEdit* w, const QString& name) {
-    for (int i = 0; i <= w->lstChoice->Count() && highlighted(w) != name; ++i)
-        type(w, name.left(1));
+    for (qsizetype i = 0; i < name.size() && highlighted(w) != name; ++i)
+        type(w, name.mid(i, 1));
     QCOMPARE(highlighted(w), name);
 }
 
@@ -399,16 +399,107 @@ private slots:
         type(w, "\r");
         QVERIFY(listShown(w));
         QCOMPARE(w->txtEdit->Text(), QString("<"));
-        // "a" highlights the first item when that is the one that begins with it.
+        // Each letter is typed, and the list highlights the item that what was typed leads to, also
+        // when that is the current first item.
         type(w, "a");
+        QCOMPARE(w->txtEdit->Text(), QString("<a"));
         QCOMPARE(highlighted(w), QString("a"));
-        type(w, "a");
+        type(w, "b");
+        QCOMPARE(w->txtEdit->Text(), QString("<ab"));
         QCOMPARE(highlighted(w), QString("abbr"));
         type(w, "\x01");
         QCOMPARE(highlighted(w), QString("acronym"));
+        // Enter takes the highlighted item in place of what was typed.
         type(w, "\r");
         QCOMPARE(w->txtEdit->Text(), QString("<acronym"));
         QVERIFY(!listShown(w));
+    }
+
+    // What the user types reaches the page whole while a list shows: a character that leads to no item
+    // closes the list and is typed; a key that takes an item does so only when the item begins with
+    // what was typed since the list opened and adds to it.
+    void typingThroughTheList_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("closing tag by hand") << ""
+                                             << "<i>"
+                                             << "y</i>"
+                                             << "<i>y</i>" << false;
+        QTest::newRow("a mark after <") << ""
+                                        << ""
+                                        << "<!-- x -->"
+                                        << "<!-- x -->" << false;
+        QTest::newRow("tag in full, then >") << ""
+                                             << ""
+                                             << "<td>"
+                                             << "<td></td>" << false;
+        QTest::newRow("tag in capitals") << ""
+                                         << ""
+                                         << "<TABLE BORDER=1>"
+                                         << "<TABLE BORDER=1></TABLE>" << false;
+        QTest::newRow("attribute in full, then =") << ""
+                                                   << "<table"
+                                                   << " border=1"
+                                                   << "<table border=1" << false;
+        QTest::newRow("attribute in full, then space") << ""
+                                                       << "<table"
+                                                       << " border "
+                                                       << "<table border " << true;
+        QTest::newRow("member in full") << ""
+                                        << "<% Response"
+                                        << ".Write \"hi\""
+                                        << "<% Response.Write \"hi\"" << false;
+        QTest::newRow("member in full, then (") << ""
+                                                << "<% Server"
+                                                << ".CreateObject(\"x\")"
+                                                << "<% Server.CreateObject(\"x\")" << false;
+        QTest::newRow("object variable in full") << ""
+                                                 << "<% Set"
+                                                 << " MyRs = 1"
+                                                 << "<% Set MyRs = 1" << false;
+        QTest::newRow("a name not in the list") << ""
+                                                << "<% Set"
+                                                << " x"
+                                                << "<% Set x" << false;
+        QTest::newRow("control in full") << "page.aspx"
+                                         << ""
+                                         << "<asp:Label "
+                                         << "<asp:Label " << true;
+        QTest::newRow("> takes the tag begun") << ""
+                                               << ""
+                                               << "<tab>"
+                                               << "<table></table>" << false;
+        QTest::newRow("Tab takes the tag begun") << ""
+                                                 << ""
+                                                 << "<tab\t"
+                                                 << "<table" << false;
+        QTest::newRow("Enter takes the member begun") << ""
+                                                      << "<% Response"
+                                                      << ".Wr\r \"hi\""
+                                                      << "<% Response.Write \"hi\"" << false;
+        QTest::newRow("= takes the attribute begun") << ""
+                                                     << "<table"
+                                                     << " bord="
+                                                     << "<table border=\"\"" << false;
+        QTest::newRow("Backspace closes the list") << ""
+                                                   << ""
+                                                   << "<tab\b"
+                                                   << "<ta" << false;
+    }
+    void typingThroughTheList() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        QFETCH(bool, shown);
+        frmEdit* w = openEditor(text, -1, file);
+        type(w, keys);
+        QCOMPARE(w->txtEdit->Text(), after);
+        QCOMPARE(listShown(w), shown);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
     }
 
     void percentAndBackspaceCloseTheList_data() {

@@ -29,6 +29,9 @@ void TypeKeys(frmEdit* w, const QString& keys) {
         case '\r':
             QTest::keyClick(target, Qt::Key_Return);
             break;
+        case '\t':
+            QTest::keyClick(target, Qt::Key_Tab);
+            break;
         case '\b':
             QTest::keyClick(target, Qt::Key_Backspace);
             break;

@@ -11,8 +11,8 @@ namespace testenv {
 // (or at the end when caret is -1). Its document is unchanged.
 frmEdit* OpenEditor(const QString& text = QString(), qsizetype caret = -1);
 // Types keys as a user does: each into the widget that has the focus (the window's source view when none
-// has), the queued events delivered in between. "\x1b" is Escape, "\r" Enter, "\b" Backspace, "\x01" the
-// down arrow.
+// has), the queued events delivered in between. "\x1b" is Escape, "\r" Enter, "\t" Tab, "\b" Backspace,
+// "\x01" the down arrow.
 void TypeKeys(frmEdit* w, const QString& keys);
 // Unloads every editor window without asking (their documents are marked unchanged first).
 void CloseAllEditors();
