@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -354,23 +356,21 @@ QString FromWindows1252(const QByteArray& bytes) {
     return out;
 }
 
+// The Windows-1252 byte of a character, -1 when it has none.
+static int windows1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == c) return 0x80 + k;
+    return -1;
+}
+
 QByteArray ToWindows1252(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* to = out.data(); // written through once: a page of megabytes goes in one pass
     const QChar* from = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = from[i].unicode();
-        char b = '?';
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            b = static_cast<char>(c);
-        } else {
-            for (int k = 0; k < 32; ++k)
-                if (kHigh[k] == c) {
-                    b = static_cast<char>(0x80 + k);
-                    break;
-                }
-        }
-        to[i] = b;
+        const int b = windows1252Byte(from[i].unicode());
+        to[i] = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }
@@ -383,6 +383,38 @@ constexpr qsizetype kReadPiece = 64 * 1024;
 
 bool startsWithBom(QByteArrayView bytes) {
     return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+// The UTF-16 byte order that a text's first bytes announce, if any.
+std::optional<Encoding> utf16Bom(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return Encoding::Utf16Le;
+    if (bytes.startsWith("\xFE\xFF")) return Encoding::Utf16Be;
+    return std::nullopt;
+}
+
+// n UTF-16 code units of bytes as n characters at d; false at half of a surrogate pair without its
+// other half. highPending carries a first half from one piece to the next.
+bool utf16Into(const char* bytes, qsizetype n, Encoding order, QChar* d, bool& highPending) {
+    if (order == Encoding::Utf16Be)
+        qFromBigEndian<char16_t>(bytes, n, d);
+    else
+        qFromLittleEndian<char16_t>(bytes, n, d);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (highPending != d[i].isLowSurrogate()) return false;
+        highPending = d[i].isHighSurrogate();
+    }
+    return true;
+}
+
+// The bytes as UTF-8 into result; false when they are not UTF-8.
+bool decodeUtf8(QByteArrayView bytes, DecodedText& result) {
+    QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
+    QString text = dec(bytes);
+    if (dec.hasError()) return false;
+    result.text = std::move(text);
+    result.encoding = Encoding::Utf8;
+    result.utf8Bytes = bytes.size();
+    return true;
 }
 
 // Where the bytes of a piece stop being whole characters: before a last sequence that the next piece
@@ -409,20 +441,30 @@ QString FromUtf8(QByteArrayView bytes) {
     return QStringDecoder(QStringDecoder::Utf8, kUtf8Flags)(bytes);
 }
 
+DecodedText DecodeLine(const QByteArray& bytes) {
+    DecodedText result;
+    if (decodeUtf8(bytes, result)) return result;
+    result.text = FromWindows1252(bytes);
+    result.encoding = Encoding::Windows1252;
+    return result;
+}
+
 DecodedText Decode(const QByteArray& bytes) {
     DecodedText result;
-    QByteArrayView view(bytes);
-    bool bom = startsWithBom(bytes);
-    if (bom) view = view.sliced(3);
-    QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
-    QString text = dec(view);
-    if (!dec.hasError()) {
-        result.text = std::move(text);
-        result.encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
-        result.utf8Bytes = view.size();
+    if (const std::optional<Encoding> order = utf16Bom(bytes); order && bytes.size() % 2 == 0) {
+        QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+        bool highPending = false;
+        if (utf16Into(bytes.constData() + 2, text.size(), *order, text.data(), highPending) && !highPending) {
+            result.text = std::move(text);
+            result.encoding = *order;
+            return result;
+        }
+    }
+    const bool bom = startsWithBom(bytes);
+    if (decodeUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0), result)) {
+        if (bom) result.encoding = Encoding::Utf8Bom;
         return result;
     }
-    text = QString(); // gone before the second reading, not beside it
     result.text = FromWindows1252(bytes);
     result.encoding = Encoding::Windows1252;
     return result;
@@ -437,9 +479,9 @@ DecodedText ReadText(const QString& path) {
         raiseIfReadFailed(f, path);
         return Decode(bytes);
     }
-    // A file's bytes are at least as many as its characters, in UTF-8 as in Windows-1252. An eighth more
-    // room is made now, for the edits to come: growing the text later moves it, and the first pass over
-    // a moved page of megabytes was measured as slow as decoding it.
+    // A file's bytes are at least as many as its characters, in every encoding it is read in. An eighth
+    // more room is made now, for the edits to come: growing the text later moves it, and the first pass
+    // over a moved page of megabytes was measured as slow as decoding it.
     const qsizetype size = qsizetype(std::max<qint64>(f.size(), 0));
     QString text;
     text.reserve(size + size / 8);
@@ -454,37 +496,51 @@ DecodedText ReadText(const QString& path) {
     DecodedText result;
     QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
     qsizetype used = 0, carried = 0, decodedBytes = 0;
-    bool first = true, valid = true;
+    bool first = true, valid = true, highPending = false;
     for (;;) {
         const qsizetype got = readPiece(carried);
         const qsizetype have = carried + got;
         qsizetype from = 0;
         if (first && (have >= 3 || got == 0)) {
             first = false;
-            if (startsWithBom(QByteArrayView(piece.constData(), have))) {
+            const QByteArrayView start(piece.constData(), have);
+            if (const std::optional<Encoding> order = utf16Bom(start)) {
+                result.encoding = *order;
+                from = 2;
+            } else if (startsWithBom(start)) {
                 result.encoding = Encoding::Utf8Bom;
                 from = 3;
             }
         }
-        const qsizetype cut = got == 0 || first ? have : wholeCharactersEnd(piece.constData(), have);
-        if (!first) {
+        if (first) {
+            carried = have;
+            continue;
+        }
+        const bool utf16 = result.encoding == Encoding::Utf16Le || result.encoding == Encoding::Utf16Be;
+        // Whole characters of UTF-8, whole code units of UTF-16, are decoded; the rest waits for the next.
+        const qsizetype cut = utf16      ? from + (have - from) / 2 * 2
+                              : got == 0 ? have
+                                         : wholeCharactersEnd(piece.constData(), have);
+        if (utf16) {
+            const qsizetype units = (cut - from) / 2;
+            valid = utf16Into(piece.constData() + from, units, result.encoding,
+                              roomFor(text, used + units) + used, highPending) &&
+                    (got > 0 || (cut == have && !highPending));
+            used += units;
+        } else {
             QChar* out = roomFor(text, used + (cut - from)) + used;
             used = dec.appendToBuffer(out, QByteArrayView(piece.constData() + from, cut - from)) -
                    text.constData();
             decodedBytes += cut - from;
-            if (dec.hasError()) {
-                valid = false;
-                break;
-            }
-            carried = have - cut;
-            std::memmove(piece.data(), piece.constData() + cut, size_t(carried));
-        } else {
-            carried = have;
+            valid = !dec.hasError();
         }
+        if (!valid) break;
+        carried = have - cut;
+        std::memmove(piece.data(), piece.constData() + cut, size_t(carried));
         if (got == 0) break;
     }
     if (!valid) {
-        // Not UTF-8: read again from the start as Windows-1252, into the same room.
+        // Neither UTF-16 nor UTF-8: read again from the start as Windows-1252, into the same room.
         if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
         result.encoding = Encoding::Windows1252;
         used = 0;
@@ -493,18 +549,80 @@ DecodedText ReadText(const QString& path) {
             used += got;
         }
     }
-    if (valid) result.utf8Bytes = decodedBytes;
+    if (valid && (result.encoding == Encoding::Utf8 || result.encoding == Encoding::Utf8Bom))
+        result.utf8Bytes = decodedBytes;
     text.resize(used);
     result.text = std::move(text);
     return result;
 }
 
-QByteArray Encode(const QString& text, Encoding encoding) {
+qsizetype FirstUnencodable(const QString& text, Encoding encoding) {
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
+            if (encoding == Encoding::Windows1252) return i;
+            ++i;
+        } else if (c[i].isSurrogate() ||
+                   (encoding == Encoding::Windows1252 && windows1252Byte(c[i].unicode()) < 0)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString DescribeCharacter(const QString& text, qsizetype at) {
+    const bool pair = at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < at; ++i)
+        if (text[i] == QLatin1Char('\n') ||
+            (text[i] == QLatin1Char('\r') && text[i + 1] != QLatin1Char('\n')))
+            ++line;
+    const QString code4 = QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    // Half of a pair shows as nothing: its code alone names it.
+    if (QChar::isSurrogate(code)) return QStringLiteral("%1 on line %2").arg(code4).arg(line);
+    return QStringLiteral("\"%1\" (%2) on line %3").arg(text.mid(at, pair ? 2 : 1), code4).arg(line);
+}
+
+QString EncodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        break;
+    case Encoding::Utf8Bom:
+        return QStringLiteral("UTF-8 with a byte-order mark");
+    case Encoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case Encoding::Utf16Le:
+        return QStringLiteral("UTF-16 little-endian");
+    case Encoding::Utf16Be:
+        return QStringLiteral("UTF-16 big-endian");
+    }
+    return QStringLiteral("UTF-8");
+}
+
+QByteArray Encode(const QString& text, Encoding encoding, const QString& path) {
+    if (const qsizetype at = FirstUnencodable(text, encoding); at >= 0)
+        Raise(errPathFileAccess,
+              (path.isEmpty() ? QString() : path + QStringLiteral(": ")) +
+                  QStringLiteral("the text holds %1, which %2 cannot hold; nothing was written")
+                      .arg(DescribeCharacter(text, at), EncodingName(encoding)));
     switch (encoding) {
     case Encoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Windows1252:
         return ToWindows1252(text);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
+        const bool big = encoding == Encoding::Utf16Be;
+        std::memcpy(out.data(), big ? "\xFE\xFF" : "\xFF\xFE", 2);
+        if (big)
+            qToBigEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        else
+            qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        return out;
+    }
     case Encoding::Utf8:
         break;
     }

@@ -54,7 +54,7 @@ DiskStamp StampOf(const QString& path);
 // The stamp of an open file.
 DiskStamp StampOf(int fd);
 
-enum class Encoding { Utf8, Utf8Bom, Windows1252 };
+enum class Encoding { Utf8, Utf8Bom, Windows1252, Utf16Le, Utf16Be };
 
 struct DecodedText {
     QString text;
@@ -62,12 +62,27 @@ struct DecodedText {
     qsizetype utf8Bytes = -1; // read as UTF-8: the text's length in UTF-8 (its bytes less the BOM)
 };
 
-// UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the text), else Windows-1252.
+// UTF-16 when the bytes begin with its byte-order mark (little- or big-endian) and hold whole, paired
+// code units; else UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the
+// text); else Windows-1252. Every byte sequence is read as one of them and written back unchanged.
 DecodedText Decode(const QByteArray& bytes);
 // Decode(ReadAll(path)), read a piece at a time straight into the text: a large page's bytes are never
 // all held beside it. Errors as ReadAll's, and a failed read is one too.
 DecodedText ReadText(const QString& path);
-QByteArray Encode(const QString& text, Encoding encoding);
+// A name or a line of a protocol, which carries no byte-order mark: UTF-8 when valid (every character
+// kept), else Windows-1252.
+DecodedText DecodeLine(const QByteArray& bytes);
+// The text in encoding (UTF-16 and UTF-8 with a BOM begin with it). A character the encoding cannot
+// hold is never written as another: error 75, the description naming path (when given), the character,
+// its line and the encoding.
+QByteArray Encode(const QString& text, Encoding encoding, const QString& path = QString());
+// Where text first holds a character that encoding cannot hold, -1 when it holds none: Windows-1252
+// holds 256 characters, and no encoding holds half of a surrogate pair.
+qsizetype FirstUnencodable(const QString& text, Encoding encoding);
+// The character at text[at] as a message names it, with its line: "\"→\" (U+2192) on line 3".
+QString DescribeCharacter(const QString& text, qsizetype at);
+// "UTF-8", "UTF-8 with a byte-order mark", "Windows-1252", "UTF-16 little-endian", "UTF-16 big-endian".
+QString EncodingName(Encoding encoding);
 QString FromWindows1252(const QByteArray& bytes);
 // UTF-8 bytes as text with every character kept: QString::fromUtf8 drops a leading U+FEFF as a
 // byte-order mark. Invalid bytes become U+FFFD.
