@@ -335,6 +335,12 @@ DiskStamp StampOf(int fd) {
     return stampOf(st);
 }
 
+bool IsReadOnly(const QString& path) {
+    struct stat st;
+    return ::stat(NativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0;
+}
+
 // Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same value,
 // so any byte sequence survives a load and a save.
 static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

@@ -54,6 +54,10 @@ DiskStamp StampOf(const QString& path);
 // The stamp of an open file.
 DiskStamp StampOf(int fd);
 
+// True when the file at path (a symlink followed) is the user's own and its mode does not let its owner
+// write it: a save would still replace it, as the folder allows, and so asks first.
+bool IsReadOnly(const QString& path);
+
 enum class Encoding { Utf8, Utf8Bom, Windows1252, Utf16Le, Utf16Be };
 
 struct DecodedText {
