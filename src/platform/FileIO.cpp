@@ -109,6 +109,12 @@ void CheckMemoryFor(qint64 bytes) {
     if (g_memoryLimit > 0 && bytes > g_memoryLimit) throw std::bad_alloc();
 }
 
+static std::function<void(const QString&)> g_beforeReplace;
+
+void SetBeforeReplace(std::function<void(const QString& path)> hook) {
+    g_beforeReplace = std::move(hook);
+}
+
 static void openForReading(QFile& f, const QString& path) {
     if (!f.exists()) Raise(errFileNotFound, QStringLiteral("File not found: %1").arg(path));
     if (!f.open(QIODevice::ReadOnly))
@@ -148,6 +154,30 @@ static void ignoreFileSizeSignal() {
 
 static QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+static DiskStamp stampOf(const struct stat& st) {
+    DiskStamp d;
+    d.exists = true;
+    d.device = static_cast<qint64>(st.st_dev);
+    d.inode = static_cast<qint64>(st.st_ino);
+    d.size = static_cast<qint64>(st.st_size);
+    d.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return d;
+}
+
+// The last moment before the old text goes: the file must still be as it was when read (the test seam
+// stands for another program writing it just then).
+static void raiseIfChanged(const QByteArray& target, const QString& path, const DiskStamp* unchangedSince) {
+    if (g_beforeReplace) g_beforeReplace(path);
+    if (!unchangedSince) return;
+    struct stat st;
+    const DiskStamp now = ::stat(target.constData(), &st) == 0 ? stampOf(st) : DiskStamp();
+    if (now != *unchangedSince)
+        Raise(errPathFileAccess,
+              QStringLiteral(
+                  "%1: the file was changed by another program after it was read; it was not altered")
+                  .arg(path));
 }
 
 // Writes all of bytes to fd; false (errno set) on the first failure.
@@ -201,7 +231,8 @@ static bool readAllFrom(int fd, QByteArray& out) {
 // Replaces the contents of target in place, so every hard link and the owner, group and mode stay. The new
 // text is first copied in full to a temporary file (a full disk or a size limit fails there, with the old
 // file untouched); if the in-place write still fails, the old contents are written back.
-static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush) {
+static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush,
+                         const DiskStamp* unchangedSince) {
     QByteArray copyName;
     int copy = createBeside(target, 0600, copyName);
     if (copy < 0) copy = createBeside(NativePath(QDir::tempPath()) + "/webrix-save", 0600, copyName);
@@ -213,6 +244,7 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
     ::close(copy);
+    raiseIfChanged(target, path, unchangedSince);
     QByteArray before;
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old < 0 || !readAllFrom(old, before)) {
@@ -234,7 +266,8 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
 }
 
 // Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
-void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush) {
+void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
+                 const DiskStamp* unchangedSince) {
     ignoreFileSizeSignal();
     const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
     struct stat st;
@@ -251,7 +284,7 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
     const bool existed = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file with several names keeps them all only when it is written in place.
     if (existed && !userOnly && st.st_nlink > 1) {
-        writeInPlace(target, bytes, path, flush);
+        writeInPlace(target, bytes, path, flush, unchangedSince);
         return;
     }
     QByteArray temp;
@@ -276,7 +309,7 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
                           QStringLiteral("%1: the file belongs to another user and cannot be written; it was "
                                          "not saved")
                               .arg(path));
-                writeInPlace(target, bytes, path, flush);
+                writeInPlace(target, bytes, path, flush, unchangedSince);
                 return;
             }
         }
@@ -288,6 +321,12 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
         const QString why = systemError();
         ::unlink(temp.constData());
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    }
+    try {
+        raiseIfChanged(target, path, unchangedSince);
+    } catch (...) {
+        ::unlink(temp.constData());
+        throw;
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const QString why = systemError();
@@ -311,16 +350,6 @@ void WriteScratch(const QString& path, const QByteArray& bytes) {
         Raise(errPathFileAccess,
               QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     out.setAutoRemove(false); // it is the target now
-}
-
-static DiskStamp stampOf(const struct stat& st) {
-    DiskStamp d;
-    d.exists = true;
-    d.device = static_cast<qint64>(st.st_dev);
-    d.inode = static_cast<qint64>(st.st_ino);
-    d.size = static_cast<qint64>(st.st_size);
-    d.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return d;
 }
 
 DiskStamp StampOf(const QString& path) {
