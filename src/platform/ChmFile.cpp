@@ -1,5 +1,7 @@
 #include "platform/ChmFile.h"
 
+#include "platform/ChmCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,7 +95,8 @@ int collect(chmFile*, chmUnitInfo* ui, void* context) {
 
 ChmFile::ChmFile(const QString& path) {
     const QFileInfo file(path);
-    if (file.isFile()) m_handle = chm_open(QFile::encodeName(path).constData());
+    // chmlib trusts the file's own sizes: a damaged one is refused before chmlib reads it.
+    if (file.isFile() && ChmCheck::Sound(path)) m_handle = chm_open(QFile::encodeName(path).constData());
     m_fileSize = file.size();
     if (m_handle && !compressionSound()) {
         chm_close(m_handle);

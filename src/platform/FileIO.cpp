@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +109,12 @@ void CheckMemoryFor(qint64 bytes) {
     if (g_memoryLimit > 0 && bytes > g_memoryLimit) throw std::bad_alloc();
 }
 
+static std::function<void(const QString&)> g_beforeReplace;
+
+void SetBeforeReplace(std::function<void(const QString& path)> hook) {
+    g_beforeReplace = std::move(hook);
+}
+
 static void openForReading(QFile& f, const QString& path) {
     if (!f.exists()) Raise(errFileNotFound, QStringLiteral("File not found: %1").arg(path));
     if (!f.open(QIODevice::ReadOnly))
@@ -146,6 +154,30 @@ static void ignoreFileSizeSignal() {
 
 static QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+static DiskStamp stampOf(const struct stat& st) {
+    DiskStamp d;
+    d.exists = true;
+    d.device = static_cast<qint64>(st.st_dev);
+    d.inode = static_cast<qint64>(st.st_ino);
+    d.size = static_cast<qint64>(st.st_size);
+    d.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return d;
+}
+
+// The last moment before the old text goes: the file must still be as it was when read (the test seam
+// stands for another program writing it just then).
+static void raiseIfChanged(const QByteArray& target, const QString& path, const DiskStamp* unchangedSince) {
+    if (g_beforeReplace) g_beforeReplace(path);
+    if (!unchangedSince) return;
+    struct stat st;
+    const DiskStamp now = ::stat(target.constData(), &st) == 0 ? stampOf(st) : DiskStamp();
+    if (now != *unchangedSince)
+        Raise(errPathFileAccess,
+              QStringLiteral(
+                  "%1: the file was changed by another program after it was read; it was not altered")
+                  .arg(path));
 }
 
 // Writes all of bytes to fd; false (errno set) on the first failure.
@@ -199,7 +231,8 @@ static bool readAllFrom(int fd, QByteArray& out) {
 // Replaces the contents of target in place, so every hard link and the owner, group and mode stay. The new
 // text is first copied in full to a temporary file (a full disk or a size limit fails there, with the old
 // file untouched); if the in-place write still fails, the old contents are written back.
-static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush) {
+static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush,
+                         const DiskStamp* unchangedSince) {
     QByteArray copyName;
     int copy = createBeside(target, 0600, copyName);
     if (copy < 0) copy = createBeside(NativePath(QDir::tempPath()) + "/webrix-save", 0600, copyName);
@@ -211,6 +244,7 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
     ::close(copy);
+    raiseIfChanged(target, path, unchangedSince);
     QByteArray before;
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old < 0 || !readAllFrom(old, before)) {
@@ -232,7 +266,8 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
 }
 
 // Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
-void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush) {
+void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
+                 const DiskStamp* unchangedSince) {
     ignoreFileSizeSignal();
     const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
     struct stat st;
@@ -249,7 +284,7 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
     const bool existed = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file with several names keeps them all only when it is written in place.
     if (existed && !userOnly && st.st_nlink > 1) {
-        writeInPlace(target, bytes, path, flush);
+        writeInPlace(target, bytes, path, flush, unchangedSince);
         return;
     }
     QByteArray temp;
@@ -274,7 +309,7 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
                           QStringLiteral("%1: the file belongs to another user and cannot be written; it was "
                                          "not saved")
                               .arg(path));
-                writeInPlace(target, bytes, path, flush);
+                writeInPlace(target, bytes, path, flush, unchangedSince);
                 return;
             }
         }
@@ -286,6 +321,12 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
         const QString why = systemError();
         ::unlink(temp.constData());
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    }
+    try {
+        raiseIfChanged(target, path, unchangedSince);
+    } catch (...) {
+        ::unlink(temp.constData());
+        throw;
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const QString why = systemError();
@@ -311,16 +352,6 @@ void WriteScratch(const QString& path, const QByteArray& bytes) {
     out.setAutoRemove(false); // it is the target now
 }
 
-static DiskStamp stampOf(const struct stat& st) {
-    DiskStamp d;
-    d.exists = true;
-    d.device = static_cast<qint64>(st.st_dev);
-    d.inode = static_cast<qint64>(st.st_ino);
-    d.size = static_cast<qint64>(st.st_size);
-    d.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return d;
-}
-
 DiskStamp StampOf(const QString& path) {
     struct stat st;
     if (::stat(NativePath(path).constData(), &st) != 0) return DiskStamp();
@@ -331,6 +362,12 @@ DiskStamp StampOf(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return DiskStamp();
     return stampOf(st);
+}
+
+bool IsReadOnly(const QString& path) {
+    struct stat st;
+    return ::stat(NativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0;
 }
 
 // Windows-1252 bytes 0x80..0x9F; the five undefined ones map to the C1 control of the same value,
@@ -354,23 +391,21 @@ QString FromWindows1252(const QByteArray& bytes) {
     return out;
 }
 
+// The Windows-1252 byte of a character, -1 when it has none.
+static int windows1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == c) return 0x80 + k;
+    return -1;
+}
+
 QByteArray ToWindows1252(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* to = out.data(); // written through once: a page of megabytes goes in one pass
     const QChar* from = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = from[i].unicode();
-        char b = '?';
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            b = static_cast<char>(c);
-        } else {
-            for (int k = 0; k < 32; ++k)
-                if (kHigh[k] == c) {
-                    b = static_cast<char>(0x80 + k);
-                    break;
-                }
-        }
-        to[i] = b;
+        const int b = windows1252Byte(from[i].unicode());
+        to[i] = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }
@@ -383,6 +418,38 @@ constexpr qsizetype kReadPiece = 64 * 1024;
 
 bool startsWithBom(QByteArrayView bytes) {
     return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+// The UTF-16 byte order that a text's first bytes announce, if any.
+std::optional<Encoding> utf16Bom(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE")) return Encoding::Utf16Le;
+    if (bytes.startsWith("\xFE\xFF")) return Encoding::Utf16Be;
+    return std::nullopt;
+}
+
+// n UTF-16 code units of bytes as n characters at d; false at half of a surrogate pair without its
+// other half. highPending carries a first half from one piece to the next.
+bool utf16Into(const char* bytes, qsizetype n, Encoding order, QChar* d, bool& highPending) {
+    if (order == Encoding::Utf16Be)
+        qFromBigEndian<char16_t>(bytes, n, d);
+    else
+        qFromLittleEndian<char16_t>(bytes, n, d);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (highPending != d[i].isLowSurrogate()) return false;
+        highPending = d[i].isHighSurrogate();
+    }
+    return true;
+}
+
+// The bytes as UTF-8 into result; false when they are not UTF-8.
+bool decodeUtf8(QByteArrayView bytes, DecodedText& result) {
+    QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
+    QString text = dec(bytes);
+    if (dec.hasError()) return false;
+    result.text = std::move(text);
+    result.encoding = Encoding::Utf8;
+    result.utf8Bytes = bytes.size();
+    return true;
 }
 
 // Where the bytes of a piece stop being whole characters: before a last sequence that the next piece
@@ -409,20 +476,30 @@ QString FromUtf8(QByteArrayView bytes) {
     return QStringDecoder(QStringDecoder::Utf8, kUtf8Flags)(bytes);
 }
 
+DecodedText DecodeLine(const QByteArray& bytes) {
+    DecodedText result;
+    if (decodeUtf8(bytes, result)) return result;
+    result.text = FromWindows1252(bytes);
+    result.encoding = Encoding::Windows1252;
+    return result;
+}
+
 DecodedText Decode(const QByteArray& bytes) {
     DecodedText result;
-    QByteArrayView view(bytes);
-    bool bom = startsWithBom(bytes);
-    if (bom) view = view.sliced(3);
-    QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
-    QString text = dec(view);
-    if (!dec.hasError()) {
-        result.text = std::move(text);
-        result.encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
-        result.utf8Bytes = view.size();
+    if (const std::optional<Encoding> order = utf16Bom(bytes); order && bytes.size() % 2 == 0) {
+        QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+        bool highPending = false;
+        if (utf16Into(bytes.constData() + 2, text.size(), *order, text.data(), highPending) && !highPending) {
+            result.text = std::move(text);
+            result.encoding = *order;
+            return result;
+        }
+    }
+    const bool bom = startsWithBom(bytes);
+    if (decodeUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0), result)) {
+        if (bom) result.encoding = Encoding::Utf8Bom;
         return result;
     }
-    text = QString(); // gone before the second reading, not beside it
     result.text = FromWindows1252(bytes);
     result.encoding = Encoding::Windows1252;
     return result;
@@ -437,9 +514,9 @@ DecodedText ReadText(const QString& path) {
         raiseIfReadFailed(f, path);
         return Decode(bytes);
     }
-    // A file's bytes are at least as many as its characters, in UTF-8 as in Windows-1252. An eighth more
-    // room is made now, for the edits to come: growing the text later moves it, and the first pass over
-    // a moved page of megabytes was measured as slow as decoding it.
+    // A file's bytes are at least as many as its characters, in every encoding it is read in. An eighth
+    // more room is made now, for the edits to come: growing the text later moves it, and the first pass
+    // over a moved page of megabytes was measured as slow as decoding it.
     const qsizetype size = qsizetype(std::max<qint64>(f.size(), 0));
     QString text;
     text.reserve(size + size / 8);
@@ -454,37 +531,51 @@ DecodedText ReadText(const QString& path) {
     DecodedText result;
     QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
     qsizetype used = 0, carried = 0, decodedBytes = 0;
-    bool first = true, valid = true;
+    bool first = true, valid = true, highPending = false;
     for (;;) {
         const qsizetype got = readPiece(carried);
         const qsizetype have = carried + got;
         qsizetype from = 0;
         if (first && (have >= 3 || got == 0)) {
             first = false;
-            if (startsWithBom(QByteArrayView(piece.constData(), have))) {
+            const QByteArrayView start(piece.constData(), have);
+            if (const std::optional<Encoding> order = utf16Bom(start)) {
+                result.encoding = *order;
+                from = 2;
+            } else if (startsWithBom(start)) {
                 result.encoding = Encoding::Utf8Bom;
                 from = 3;
             }
         }
-        const qsizetype cut = got == 0 || first ? have : wholeCharactersEnd(piece.constData(), have);
-        if (!first) {
+        if (first) {
+            carried = have;
+            continue;
+        }
+        const bool utf16 = result.encoding == Encoding::Utf16Le || result.encoding == Encoding::Utf16Be;
+        // Whole characters of UTF-8, whole code units of UTF-16, are decoded; the rest waits for the next.
+        const qsizetype cut = utf16      ? from + (have - from) / 2 * 2
+                              : got == 0 ? have
+                                         : wholeCharactersEnd(piece.constData(), have);
+        if (utf16) {
+            const qsizetype units = (cut - from) / 2;
+            valid = utf16Into(piece.constData() + from, units, result.encoding,
+                              roomFor(text, used + units) + used, highPending) &&
+                    (got > 0 || (cut == have && !highPending));
+            used += units;
+        } else {
             QChar* out = roomFor(text, used + (cut - from)) + used;
             used = dec.appendToBuffer(out, QByteArrayView(piece.constData() + from, cut - from)) -
                    text.constData();
             decodedBytes += cut - from;
-            if (dec.hasError()) {
-                valid = false;
-                break;
-            }
-            carried = have - cut;
-            std::memmove(piece.data(), piece.constData() + cut, size_t(carried));
-        } else {
-            carried = have;
+            valid = !dec.hasError();
         }
+        if (!valid) break;
+        carried = have - cut;
+        std::memmove(piece.data(), piece.constData() + cut, size_t(carried));
         if (got == 0) break;
     }
     if (!valid) {
-        // Not UTF-8: read again from the start as Windows-1252, into the same room.
+        // Neither UTF-16 nor UTF-8: read again from the start as Windows-1252, into the same room.
         if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
         result.encoding = Encoding::Windows1252;
         used = 0;
@@ -493,18 +584,80 @@ DecodedText ReadText(const QString& path) {
             used += got;
         }
     }
-    if (valid) result.utf8Bytes = decodedBytes;
+    if (valid && (result.encoding == Encoding::Utf8 || result.encoding == Encoding::Utf8Bom))
+        result.utf8Bytes = decodedBytes;
     text.resize(used);
     result.text = std::move(text);
     return result;
 }
 
-QByteArray Encode(const QString& text, Encoding encoding) {
+qsizetype FirstUnencodable(const QString& text, Encoding encoding) {
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
+            if (encoding == Encoding::Windows1252) return i;
+            ++i;
+        } else if (c[i].isSurrogate() ||
+                   (encoding == Encoding::Windows1252 && windows1252Byte(c[i].unicode()) < 0)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString DescribeCharacter(const QString& text, qsizetype at) {
+    const bool pair = at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < at; ++i)
+        if (text[i] == QLatin1Char('\n') ||
+            (text[i] == QLatin1Char('\r') && text[i + 1] != QLatin1Char('\n')))
+            ++line;
+    const QString code4 = QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    // Half of a pair shows as nothing: its code alone names it.
+    if (QChar::isSurrogate(code)) return QStringLiteral("%1 on line %2").arg(code4).arg(line);
+    return QStringLiteral("\"%1\" (%2) on line %3").arg(text.mid(at, pair ? 2 : 1), code4).arg(line);
+}
+
+QString EncodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        break;
+    case Encoding::Utf8Bom:
+        return QStringLiteral("UTF-8 with a byte-order mark");
+    case Encoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case Encoding::Utf16Le:
+        return QStringLiteral("UTF-16 little-endian");
+    case Encoding::Utf16Be:
+        return QStringLiteral("UTF-16 big-endian");
+    }
+    return QStringLiteral("UTF-8");
+}
+
+QByteArray Encode(const QString& text, Encoding encoding, const QString& path) {
+    if (const qsizetype at = FirstUnencodable(text, encoding); at >= 0)
+        Raise(errPathFileAccess,
+              (path.isEmpty() ? QString() : path + QStringLiteral(": ")) +
+                  QStringLiteral("the text holds %1, which %2 cannot hold; nothing was written")
+                      .arg(DescribeCharacter(text, at), EncodingName(encoding)));
     switch (encoding) {
     case Encoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Windows1252:
         return ToWindows1252(text);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        QByteArray out(2 + 2 * text.size(), Qt::Uninitialized);
+        const bool big = encoding == Encoding::Utf16Be;
+        std::memcpy(out.data(), big ? "\xFE\xFF" : "\xFF\xFE", 2);
+        if (big)
+            qToBigEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        else
+            qToLittleEndian<char16_t>(text.utf16(), text.size(), out.data() + 2);
+        return out;
+    }
     case Encoding::Utf8:
         break;
     }

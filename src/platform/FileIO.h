@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace vb::FileIO {
 
 // Paths as the system holds them, bytes. A name that is not valid UTF-8 keeps its bytes: each byte that
@@ -12,6 +14,17 @@ namespace vb::FileIO {
 // holds, and goes back to the system as that byte. Valid UTF-8 is plain UTF-8 both ways.
 QByteArray NativePath(const QString& path);
 QString PathFromNative(const QByteArray& native);
+
+// What a file looked like on disk (its identity, size and modification time), to tell whether another
+// program wrote or replaced it since. A stamp of a missing file is empty.
+struct DiskStamp {
+    bool exists = false;
+    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0;
+    bool operator==(const DiskStamp&) const = default;
+};
+DiskStamp StampOf(const QString& path);
+// The stamp of an open file.
+DiskStamp StampOf(int fd);
 
 // Error 53 (file not found) or 75 (access error, or a failed read), the description naming the path and
 // the reason.
@@ -23,7 +36,10 @@ QByteArray ReadAll(const QString& path);
 // stays a link to the file written. A file size limit fails the write (EFBIG) instead of ending the
 // program. flush false leaves the new text to the system's own time for the disk (as command-line tools
 // do, for a run over thousands of files): the rename still keeps either the old or the new text whole.
-void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true);
+// With unchangedSince, the file is replaced only while it still has that stamp, checked once the new text
+// is written in full, at the last moment: a file another program changed is left as it is (error 75).
+void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true,
+                 const DiskStamp* unchangedSince = nullptr);
 // A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
 // renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
 // WriteAtomic's; the file is readable by the user alone.
@@ -43,18 +59,15 @@ bool WriteFailsFor(const QString& path);
 void SetMemoryLimit(qint64 bytes);
 void CheckMemoryFor(qint64 bytes);
 
-// What a file looked like on disk (its identity, size and modification time), to tell whether another
-// program wrote or replaced it since. A stamp of a missing file is empty.
-struct DiskStamp {
-    bool exists = false;
-    qint64 device = 0, inode = 0, size = 0, modifiedNs = 0;
-    bool operator==(const DiskStamp&) const = default;
-};
-DiskStamp StampOf(const QString& path);
-// The stamp of an open file.
-DiskStamp StampOf(int fd);
+// Test seam: runs with the target's path when WriteAtomic has written the new text in full, just before
+// the target is checked and replaced (another program's write at that moment). Empty clears it.
+void SetBeforeReplace(std::function<void(const QString& path)> hook);
 
-enum class Encoding { Utf8, Utf8Bom, Windows1252 };
+// True when the file at path (a symlink followed) is the user's own and its mode does not let its owner
+// write it: a save would still replace it, as the folder allows, and so asks first.
+bool IsReadOnly(const QString& path);
+
+enum class Encoding { Utf8, Utf8Bom, Windows1252, Utf16Le, Utf16Be };
 
 struct DecodedText {
     QString text;
@@ -62,12 +75,27 @@ struct DecodedText {
     qsizetype utf8Bytes = -1; // read as UTF-8: the text's length in UTF-8 (its bytes less the BOM)
 };
 
-// UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the text), else Windows-1252.
+// UTF-16 when the bytes begin with its byte-order mark (little- or big-endian) and hold whole, paired
+// code units; else UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the
+// text); else Windows-1252. Every byte sequence is read as one of them and written back unchanged.
 DecodedText Decode(const QByteArray& bytes);
 // Decode(ReadAll(path)), read a piece at a time straight into the text: a large page's bytes are never
 // all held beside it. Errors as ReadAll's, and a failed read is one too.
 DecodedText ReadText(const QString& path);
-QByteArray Encode(const QString& text, Encoding encoding);
+// A name or a line of a protocol, which carries no byte-order mark: UTF-8 when valid (every character
+// kept), else Windows-1252.
+DecodedText DecodeLine(const QByteArray& bytes);
+// The text in encoding (UTF-16 and UTF-8 with a BOM begin with it). A character the encoding cannot
+// hold is never written as another: error 75, the description naming path (when given), the character,
+// its line and the encoding.
+QByteArray Encode(const QString& text, Encoding encoding, const QString& path = QString());
+// Where text first holds a character that encoding cannot hold, -1 when it holds none: Windows-1252
+// holds 256 characters, and no encoding holds half of a surrogate pair.
+qsizetype FirstUnencodable(const QString& text, Encoding encoding);
+// The character at text[at] as a message names it, with its line: "\"→\" (U+2192) on line 3".
+QString DescribeCharacter(const QString& text, qsizetype at);
+// "UTF-8", "UTF-8 with a byte-order mark", "Windows-1252", "UTF-16 little-endian", "UTF-16 big-endian".
+QString EncodingName(Encoding encoding);
 QString FromWindows1252(const QByteArray& bytes);
 // UTF-8 bytes as text with every character kept: QString::fromUtf8 drops a leading U+FEFF as a
 // byte-order mark. Invalid bytes become U+FFFD.

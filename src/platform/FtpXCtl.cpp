@@ -36,8 +36,11 @@ namespace {
 constexpr qint64 kProgressBytes = 64 * 1024; // report progress after this many bytes ...
 constexpr qint64 kProgressMs = 100;          // ... or after this long, whichever comes first
 constexpr long kBufferSize = 512 * 1024;
-// The most a folder listing may hold: a server that sends more is refused, not kept in memory.
+// The most a folder listing may hold, in bytes and in entries (the lines that are not empty): a server
+// that sends more is refused, not kept in memory. Lines are kept as they come, so a listing of many
+// short lines takes no more than its entries.
 constexpr qsizetype kListingLimit = 32 * 1024 * 1024;
+constexpr qsizetype kListingEntryLimit = 200000;
 // Steps libcurl may take in a row while it waits on no socket, before its own timer is trusted.
 constexpr int kRunsWithoutSocket = 4;
 // The wait when libcurl sets no timer: sockets and wake-ups end it; this only bounds it.
@@ -72,11 +75,11 @@ QByteArray folderOfPwdReply(const QByteArray& reply) {
 }
 
 QString textOf(const QByteArray& line) {
-    return FileIO::Decode(line).text;
+    return FileIO::DecodeLine(line).text;
 }
 
 bool singleByte(const QByteArray& bytes) {
-    return FileIO::Decode(bytes).encoding == FileIO::Encoding::Windows1252;
+    return FileIO::DecodeLine(bytes).encoding == FileIO::Encoding::Windows1252;
 }
 
 // The names of a folder path that the server spelled in single-byte bytes.
@@ -288,6 +291,7 @@ private:
         m_watching = false;
         m_watchReply.clear();
         m_listingData.clear();
+        m_listingBytes = 0;
         m_collectListing = false;
         m_out = nullptr;
         m_in = nullptr;
@@ -378,23 +382,63 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, list.constData());
         m_collectListing = true;
         CURLcode rc = perform();
+        // A last line without its line break.
+        if (rc == CURLE_OK && !keepListingLine(m_listingData)) rc = CURLE_WRITE_ERROR;
+        m_listingData.clear();
         // A name in the mask that is not there: the listing is empty, which is the answer.
         if (rc == CURLE_FTP_COULDNT_RETR_FILE && !m_job->mask.isEmpty() && replyCode(m_errorReply) == 550) {
             rc = CURLE_OK;
-            m_listingData.clear();
+            m_result.listing.clear();
         }
-        if (rc != CURLE_OK) return fail(rc, QStringLiteral("Cannot list %1").arg(path));
+        if (rc != CURLE_OK) {
+            m_result.listing = QStringList();
+            return fail(rc, QStringLiteral("Cannot list %1").arg(path));
+        }
         m_result.hasListing = true;
-        for (QByteArray line : m_listingData.split('\n')) {
-            if (line.endsWith('\r')) line.chop(1);
-            if (line.isEmpty()) continue;
-            const FileIO::DecodedText decoded = FileIO::Decode(line);
-            m_result.listing << decoded.text;
-            // A name in single-byte bytes is asked for again in those bytes.
-            if (decoded.encoding == FileIO::Encoding::Windows1252)
-                if (const auto record = SplitListingLine(decoded.text))
-                    m_result.singleByteNames.insert(record->Name);
+    }
+
+    // Keeps one line of a listing (its line break not included); false, with the reason, when the
+    // listing has more entries than are kept.
+    bool keepListingLine(QByteArray line) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) return true;
+        if (m_result.listing.size() >= kListingEntryLimit) {
+            m_localError =
+                QStringLiteral("the listing has more than %1 entries, more than this program shows")
+                    .arg(kListingEntryLimit);
+            return false;
         }
+        const FileIO::DecodedText decoded = FileIO::DecodeLine(line);
+        m_result.listing << decoded.text;
+        // A name in single-byte bytes is asked for again in those bytes.
+        if (decoded.encoding == FileIO::Encoding::Windows1252)
+            if (const auto record = SplitListingLine(decoded.text))
+                m_result.singleByteNames.insert(record->Name);
+        return true;
+    }
+
+    // Takes the listing's bytes as they come: each whole line is kept at once, only a line not yet ended
+    // waits for the next bytes.
+    bool takeListingBytes(const char* data, qsizetype length) {
+        m_listingBytes += length;
+        if (m_listingBytes > kListingLimit) {
+            m_localError = QStringLiteral("the listing is larger than %1 MB, more than this program shows")
+                               .arg(kListingLimit / (1024 * 1024));
+            return false;
+        }
+        const char* end = data + length;
+        for (const char* at = data; at < end;) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            if (!lineEnd) {
+                m_listingData.append(at, end - at);
+                break;
+            }
+            m_listingData.append(at, lineEnd - at);
+            if (!keepListingLine(m_listingData)) return false;
+            m_listingData.resize(0); // its room kept for the next line
+            at = lineEnd + 1;
+        }
+        return true;
     }
 
     void getJob() {
@@ -688,13 +732,7 @@ private:
         auto* w = static_cast<Worker*>(user);
         const size_t length = size * count;
         if (w->m_collectListing) {
-            if (w->m_listingData.size() + static_cast<qsizetype>(length) > kListingLimit) {
-                w->m_localError = QStringLiteral("the listing is larger than %1 MB, more than this program "
-                                                 "shows")
-                                      .arg(kListingLimit / (1024 * 1024));
-                return 0;
-            }
-            w->m_listingData.append(data, static_cast<qsizetype>(length));
+            if (!w->takeListingBytes(data, static_cast<qsizetype>(length))) return 0;
         } else if (w->m_out) {
             if (w->m_out->write(data, static_cast<qint64>(length)) != static_cast<qint64>(length)) {
                 w->m_localError =
@@ -781,7 +819,8 @@ private:
     QByteArray m_watch;             // a command whose reply is wanted ...
     bool m_watching = false;        // ... while its reply comes
     QList<QByteArray> m_watchReply; // ... and its reply lines
-    QByteArray m_listingData;
+    QByteArray m_listingData;       // a listing's line not yet ended
+    qsizetype m_listingBytes = 0;
     bool m_collectListing = false;
     QFile* m_out = nullptr;
     QFile* m_in = nullptr;

@@ -1016,7 +1016,7 @@ void RichTextBox::LoadFile(const QString& path) {
 
 void RichTextBox::SaveFile(const QString& path, int format) {
     Q_UNUSED(format)
-    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding));
+    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding, path));
     m_diskPath = path;
     m_diskStamp = FileIO::StampOf(path);
 }

@@ -148,11 +148,12 @@ public:
     void SetLocked(bool on);
     QString FileName;
 
-    // Loads a file as plain text (UTF-8 when valid, else Windows-1252; a BOM is kept for the save) and
-    // sets FileName. Error 53 or 75 with the path and the reason.
+    // Loads a file as plain text (UTF-16 by its BOM, else UTF-8 when valid, else Windows-1252; a BOM is
+    // kept for the save) and sets FileName. Error 53 or 75 with the path and the reason.
     void LoadFile(const QString& path);
     // Writes Text() as plain text in the encoding it was loaded in (new text: UTF-8), atomically: a failed
-    // save leaves the old file whole. format 1 (text) is the only one written.
+    // save leaves the old file whole; a character the encoding cannot hold fails it (error 75, nothing
+    // written). format 1 (text) is the only one written.
     void SaveFile(const QString& path, int format = 1);
     FileIO::Encoding Encoding() const { return m_encoding; }
     // True when the file at path exists and is not as this box last loaded or saved it (another program

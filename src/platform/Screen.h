@@ -4,15 +4,25 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace vb {
 
 inline constexpr int TwipsPerPixel = 15; // 1440 twips an inch at 96 dots an inch
 
+// Both stay within what an int holds: a number beyond it (a damaged setting, a window far off screen)
+// becomes the nearest one an int holds, not a wrapped one.
 inline int TwipsToPixels(double twips) {
-    return static_cast<int>(twips / TwipsPerPixel + (twips >= 0 ? 0.5 : -0.5));
+    const double pixels = twips / TwipsPerPixel + (twips >= 0 ? 0.5 : -0.5);
+    if (std::isnan(pixels)) return 0;
+    return static_cast<int>(
+        std::clamp<double>(pixels, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 inline int PixelsToTwips(int pixels) {
-    return pixels * TwipsPerPixel;
+    return static_cast<int>(std::clamp<qint64>(
+        qint64(pixels) * TwipsPerPixel, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 enum MousePointerShape { vbDefault = 0, vbHourglass = 11 };

@@ -69,9 +69,32 @@ int flagValue(const QString& line) {
 }
 
 QByteArray encoded(const QString& text, vb::FileIO::Encoding encoding) {
-    // A file from a single-byte system becomes UTF-8 with its first rewrite.
-    return vb::FileIO::Encode(text, encoding == vb::FileIO::Encoding::Utf8Bom ? encoding
-                                                                              : vb::FileIO::Encoding::Utf8);
+    // A file from a single-byte system becomes UTF-8 with its first rewrite; the others keep theirs.
+    const bool singleByte = encoding == vb::FileIO::Encoding::Windows1252;
+    return vb::FileIO::Encode(text, singleByte ? vb::FileIO::Encoding::Utf8 : encoding, FilePath());
+}
+
+// Where the first `count` lines of text end, their line breaks included (lines as splitLines finds them).
+qsizetype endOfLines(const QString& text, qsizetype count) {
+    qsizetype at = 0;
+    for (qsizetype n = 0; n < count && at < text.size(); ++n) {
+        while (at < text.size() && text[at] != QLatin1Char('\r') && text[at] != QLatin1Char('\n'))
+            ++at;
+        if (at == text.size()) break;
+        if (text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n')) ++at;
+        ++at;
+    }
+    return at;
+}
+
+// Empty lines after the last whole entry (the file edited by hand): the next entry would start among
+// them and be read from the wrong lines.
+bool endsInEmptyLines(const QStringList& lines) {
+    const qsizetype whole = lines.size() / kGroup * kGroup;
+    if (whole == lines.size()) return false;
+    for (qsizetype i = whole; i < lines.size(); ++i)
+        if (!lines[i].isEmpty()) return false;
+    return true;
 }
 
 QString writeFailed(const vb::VbError& e) {
@@ -155,14 +178,19 @@ QString Save(const Entry& e) {
     // line would otherwise join it, and every entry from here on would be read one line early.
     if (!c.bytes.isEmpty() && !c.bytes.endsWith('\n') && !c.bytes.endsWith('\r'))
         entryText.prepend(vb::vbCrLf);
-    QByteArray bytes;
-    if (!c.exists)
-        bytes = entryText.toUtf8();
-    else if (c.decoded.encoding == vb::FileIO::Encoding::Windows1252)
-        bytes = encoded(c.decoded.text + entryText, c.decoded.encoding);
-    else
-        bytes = c.bytes + entryText.toUtf8();
     try {
+        QByteArray bytes;
+        if (!c.exists)
+            bytes = entryText.toUtf8();
+        else if (endsInEmptyLines(c.lines))
+            bytes = encoded(
+                c.decoded.text.left(endOfLines(c.decoded.text, c.lines.size() / kGroup * kGroup)) + entryText,
+                c.decoded.encoding);
+        else if (c.decoded.encoding == vb::FileIO::Encoding::Utf8 ||
+                 c.decoded.encoding == vb::FileIO::Encoding::Utf8Bom)
+            bytes = c.bytes + entryText.toUtf8();
+        else
+            bytes = encoded(c.decoded.text + entryText, c.decoded.encoding);
         vb::FileIO::WriteAtomic(FilePath(), bytes);
     } catch (const vb::VbError& err) {
         return writeFailed(err);

@@ -214,20 +214,24 @@ static bool holds(const QString& path, const QByteArray& expected) {
     return same;
 }
 
+static Failure changedSinceRead() {
+    return {vb::errPathFileAccess,
+            QStringLiteral("The file was changed by another program after it was read; it was not altered")};
+}
+
 Failure WriteFile(const QString& path, const QByteArray& bytes, const vb::FileIO::DiskStamp& readStamp,
                   const QByteArray& readBytes) {
     if (vb::FileIO::WriteFailsFor(path)) return {vb::errPathFileAccess, QStringLiteral("Permission denied")};
     // A file the user may not write is not replaced, though its folder would let it.
     if (access(vb::FileIO::NativePath(path).constData(), W_OK) != 0) return FromErrno(errno, false);
-    // Another program may have written the file since it was read: its text is not overwritten.
-    if (vb::FileIO::StampOf(path) != readStamp || !holds(path, readBytes))
-        return {
-            vb::errPathFileAccess,
-            QStringLiteral("The file was changed by another program after it was read; it was not altered")};
+    // Another program may have written the file since it was read: its text is not overwritten, neither
+    // now nor while the new text is written (checked once more just before the file is replaced).
+    if (vb::FileIO::StampOf(path) != readStamp || !holds(path, readBytes)) return changedSinceRead();
     try {
         // Not flushed file by file, as the command-line tools do not flush either.
-        vb::FileIO::WriteAtomic(path, bytes, false, false);
+        vb::FileIO::WriteAtomic(path, bytes, false, false, &readStamp);
     } catch (const vb::VbError& e) {
+        if (vb::FileIO::StampOf(path) != readStamp) return changedSinceRead();
         // The run names the file on its own line.
         QString why = e.Description();
         if (why.startsWith(path + QStringLiteral(": "))) why.remove(0, path.size() + 2);

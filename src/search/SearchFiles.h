@@ -60,7 +60,8 @@ Failure WriteAll(int fd, const QByteArray& bytes);
 
 // Replaces the file at path with bytes as the editor's safe save writes a file: a symlink's target is
 // written and the link stays, the mode, owner, group and every hard link stay, and a failure leaves the
-// old file whole. Only while the file is still as it was read (readStamp, readBytes): one another program
+// old file whole. Only while the file is still as it was read (readStamp, readBytes), checked before the
+// new text is written and by its stamp once more just before the file is replaced: one another program
 // changed or replaced since is left alone (75). A file the user may not write is refused (70), as is
 // every path of the file layer's write-failure seam (75). Not flushed to disk file by file, as the
 // command-line tools do not.

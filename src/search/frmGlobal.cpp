@@ -177,9 +177,13 @@ void frmGlobal::Form_Load() {
     else
         SetWidth(kNarrowWidth);
     // A stored place off every screen (a screen since taken away, a damaged setting) comes back on
-    // screen, by the main frame's rules.
+    // screen, by the main frame's rules; one beyond any desktop is damaged: the window opens at its
+    // first place.
     const QRect frame = WindowPlacement::FromTwips(place.left, place.top, Width(), Height());
-    if (!frame.isEmpty()) {
+    if (frame.isEmpty()) {
+        const SearchStartup::Placement first;
+        Move(first.left, first.top);
+    } else {
         const QRect shown = WindowPlacement::OnScreens(frame);
         if (shown.topLeft() != frame.topLeft())
             Move(vb::PixelsToTwips(shown.left()), vb::PixelsToTwips(shown.top()));

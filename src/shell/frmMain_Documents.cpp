@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "settings/Options.h"
 #include "shell/FilePaneCalls.h"
+#include "shell/SaveQuestions.h"
 #include "shell/cMRUFileList.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
@@ -19,18 +20,6 @@ namespace {
 void unloadFindDialog() {
     if (Extract::IsFormVisible(QStringLiteral("frmfind")))
         vb::Unload(vb::FindForm(QStringLiteral("frmFind")));
-}
-
-// Another program wrote the file since this window loaded or saved it: the user decides before it is
-// overwritten.
-bool OverwriteChangedFile(frmEdit& doc) {
-    const QString path = doc.txtEdit->FileName;
-    if (!doc.txtEdit->ChangedOnDisk(path)) return true;
-    return vb::MsgBox(
-               QStringLiteral("The file ") + path +
-                   QStringLiteral(" was changed on disk by another program since it was opened or last "
-                                  "saved.\r\n\r\nOverwrite it with this document?"),
-               vb::vbOKCancel | vb::vbExclamation) == vb::vbOK;
 }
 
 } // namespace
@@ -48,7 +37,7 @@ bool frmMain::Save() {
             gCurrentFile = gFilePath;
             doc.objDocument().Changed = false;
         } else {
-            if (!OverwriteChangedFile(doc)) return;
+            if (!SaveQuestions::MayWrite(*doc.txtEdit, doc.txtEdit->FileName)) return;
             doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
             doc.objDocument().DocName = Extract::FileNameFromPath(doc.txtEdit->FileName);
             gCurrentFile = doc.txtEdit->FileName;
@@ -76,6 +65,8 @@ void frmMain::SaveAs() {
         if (gCurrentDir.isEmpty()) cdlEdit.InitDir = gWorkingDir;
         cdlEdit.FileName = doc.txtEdit->FileName;
         cdlEdit.ShowSave(this);
+        // Declined: as if the dialog had been cancelled, nothing written.
+        if (!SaveQuestions::MayWrite(*doc.txtEdit, cdlEdit.FileName)) vb::Raise(vb::errCancel);
         doc.txtEdit->SaveFile(cdlEdit.FileName, 1);
         doc.objDocument().DocName = cdlEdit.FileTitle;
         gCurrentFile = cdlEdit.FileName;

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <limits>
+
 using namespace vb;
 
 namespace {
@@ -82,6 +84,26 @@ private slots:
 
     // The controls of a form show the desktop's family at a size whose letters fit the room the form's
     // twips give them (8.25 points at most; the letters 6 pixels wide on average, lines 13 high).
+    // Conversions stay within what an int holds, whatever the number (a damaged setting, a window far off
+    // screen).
+    void twipsAndPixelsStayInRange_data() {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("usual") << 1500.0 << 100;
+        QTest::newRow("negative") << -1500.0 << -100;
+        QTest::newRow("far beyond an int") << 1.0e300 << std::numeric_limits<int>::max();
+        QTest::newRow("far below an int") << -1.0e300 << std::numeric_limits<int>::min();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+    }
+    void twipsAndPixelsStayInRange() {
+        QFETCH(double, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(TwipsToPixels(twips), pixels);
+        QCOMPARE(PixelsToTwips(200), 3000);
+        QCOMPARE(PixelsToTwips(std::numeric_limits<int>::max() / 10), std::numeric_limits<int>::max());
+        QCOMPARE(PixelsToTwips(std::numeric_limits<int>::min() / 10), std::numeric_limits<int>::min());
+    }
+
     void theClientsFontFitsTheTwips() {
         Form f(QStringLiteral("frmFont"));
         auto* label = MakeControl<Label>(f.Client(), "lblName", 120, 120, 2000, 255);

@@ -782,18 +782,31 @@ private slots:
     }
 
     // A listing too large to keep is refused with a message, and the connection goes on; one of a
-    // hundred thousand entries is read whole.
+    // hundred thousand entries is read whole. Entries are counted as well as bytes: a listing of many short
+    // lines, small in bytes, is refused past 200,000 entries.
     void listingSizeIsCapped_data() {
         QTest::addColumn<int>("entries");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("100,000 entries") << 100000 << false;
-        QTest::newRow("600,000 entries, over 32 MB") << 600000 << true;
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<int>("shortLines");
+        QTest::addColumn<QString>("refusal");
+        const QString tooLarge = "the listing is larger than 32 MB, more than this program shows";
+        const QString tooMany = "the listing has more than 200000 entries, more than this program shows";
+        QTest::newRow("100,000 entries") << 100000 << 0 << 0 << QString();
+        QTest::newRow("40,000 entries, over 32 MB") << 40000 << 1000 << 0 << tooLarge;
+        QTest::newRow("200,000 entries, short lines") << 0 << 0 << 199999 << QString();
+        QTest::newRow("200,001 entries, short lines") << 0 << 0 << 200000 << tooMany;
+        QTest::newRow("3 million short lines") << 0 << 0 << 3000000 << tooMany;
+        QTest::newRow("600,000 entries") << 600000 << 0 << 0 << tooMany;
     }
     void listingSizeIsCapped() {
         QFETCH(int, entries);
-        QFETCH(bool, refused);
+        QFETCH(int, nameLength);
+        QFETCH(int, shortLines);
+        QFETCH(QString, refusal);
         ServerOptions options;
         options.generatedEntries = entries;
+        options.entryNameLength = nameLength;
+        options.shortLines = shortLines;
         FtpServer server(options, m_base);
         testenv::WriteFile(server.Path("index.htm"), "i");
         FtpXCtl ftp;
@@ -803,16 +816,15 @@ private slots:
         QVERIFY(waitDone(r, FtpXCtl::ftpListFolder));
         const auto done = r.lastDone(FtpXCtl::ftpListFolder);
         QCOMPARE(ftp.State(), int(FtpXCtl::stIdle));
-        if (refused) {
+        if (!refusal.isEmpty()) {
             QVERIFY(done.error != 0);
-            QCOMPARE(done.text,
-                     QStringLiteral("Cannot list /: the listing is larger than 32 MB, more than this "
-                                    "program shows"));
+            QCOMPARE(done.text, QStringLiteral("Cannot list /: ") + refusal);
             QCOMPARE(ftp.ListingCount(), 0);
         } else {
             QCOMPARE(done.error, qint16(0));
-            QCOMPARE(ftp.ListingCount(), entries + 1);
-            QCOMPARE(ftp.ListingRecordset().size(), entries + 1);
+            QCOMPARE(ftp.ListingCount(), entries + shortLines + 1);
+            QCOMPARE(ftp.ListingRecordset().size(), entries + 1); // a one-letter line names no entry
+            if (shortLines > 0) QCOMPARE(ftp.ListingLine(ftp.ListingCount() - 1), QStringLiteral("x"));
         }
         // The connection goes on.
         ftp.SourceFile = QStringLiteral("index.htm");

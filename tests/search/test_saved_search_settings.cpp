@@ -248,6 +248,38 @@ private slots:
         QCOMPARE(Read(2).valuesRead, 8);
     }
 
+    // A file ending in empty lines after its last entry (edited by hand): the next entry starts where the
+    // empty lines were, and every entry, old and new, reads back whole; the other entries' bytes stay.
+    void endsInEmptyLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray one = QByteArray("\none\nf1\nr1\n.asp\n/f\n1\n0\n1\n0\n").replace("\n", "\r\n");
+        const QByteArray two = QByteArray("\ntwo\nold\nnew\n.htm\n/web\n1\n0\n1\n0\n").replace("\n", "\r\n");
+        QTest::newRow("one empty line") << one + "\r\n" << one + two;
+        QTest::newRow("three empty lines") << one + "\r\n\r\n\r\n" << one + two;
+        QTest::newRow("LF file, one empty line") << QByteArray("\none\nf1\nr1\n.asp\n/f\n1\n0\n1\n0\n\n")
+                                                 << QByteArray("\none\nf1\nr1\n.asp\n/f\n1\n0\n1\n0\n") + two;
+        QTest::newRow("single-byte file, one empty line") << QByteArray(one).replace("f1", "f\xe9") + "\r\n"
+                                                          << QByteArray(one).replace("f1", "f\xc3\xa9") + two;
+        QTest::newRow("nothing but an empty line") << QByteArray("\r\n") << two;
+    }
+
+    void endsInEmptyLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        testenv::WriteFile(FilePath(), bytes);
+        QCOMPARE(Save(entry(QStringLiteral("two"))), QString());
+        QCOMPARE(fileBytes(), expected);
+        const bool withOne = expected.contains("one");
+        QCOMPARE(Names(), withOne ? QStringList({"one", "two"}) : QStringList{"two"});
+        const Applied two = Read(withOne ? 1 : 0);
+        QCOMPARE(two.message, QString());
+        QCOMPARE(two.valuesRead, 8);
+        QCOMPARE(two.entry.find, QStringLiteral("old"));
+        QCOMPARE(two.entry.folder, QStringLiteral("/web"));
+        QCOMPARE(two.entry.log, 1);
+    }
+
     // A failing write leaves the old file whole and names the file.
     void writeFails() {
         QCOMPARE(Save(entry(QStringLiteral("one"))), QString());

@@ -5,6 +5,7 @@
 #include "search/SearchFiles.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QtTest>
@@ -49,22 +50,40 @@ private slots:
             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 
-    void cleanup() { vb::FileIO::SetMemoryLimit(0); }
+    void cleanup() {
+        vb::FileIO::SetMemoryLimit(0);
+        vb::FileIO::SetBeforeReplace({});
+    }
 
     // Between the read and the write another program writes the file: its text stays, and the write says
-    // why it was refused.
+    // why it was refused. The change may come before the write starts or while the new text is written,
+    // just before the file would be replaced (then told by the file's stamp).
     void changedAfterRead_data() {
         QTest::addColumn<QString>("change");
-        QTest::newRow("same size and time, other text") << "same size";
-        QTest::newRow("longer") << "longer";
-        QTest::newRow("replaced by a new file") << "replaced";
-        QTest::newRow("removed") << "removed";
-        QTest::newRow("unchanged") << "none";
+        QTest::addColumn<bool>("whileWriting");
+        QTest::addColumn<bool>("twoNames");
+        QTest::addColumn<int>("number");
+        QTest::newRow("same size and time, other text") << "same size" << false << false << 75;
+        QTest::newRow("longer") << "longer" << false << false << 75;
+        QTest::newRow("replaced by a new file") << "replaced" << false << false << 75;
+        QTest::newRow("removed") << "removed" << false << false << 53;
+        QTest::newRow("unchanged") << "none" << false << false << 0;
+        QTest::newRow("longer, while writing") << "longer" << true << false << 75;
+        QTest::newRow("replaced, while writing") << "replaced" << true << false << 75;
+        QTest::newRow("removed, while writing") << "removed" << true << false << 75;
+        QTest::newRow("longer, two names, while writing") << "longer" << true << true << 75;
+        QTest::newRow("unchanged, two names") << "none" << true << true << 0;
     }
 
     void changedAfterRead() {
         QFETCH(QString, change);
+        QFETCH(bool, whileWriting);
+        QFETCH(bool, twoNames);
+        QFETCH(int, number);
         const QString p = file("page.asp", "old abc\r\n");
+        const QString link = m_root + QStringLiteral("/link.asp");
+        if (twoNames)
+            QCOMPARE(::link(QFile::encodeName(p).constData(), QFile::encodeName(link).constData()), 0);
         QByteArray bytes;
         SearchFiles::Id id;
         vb::FileIO::DiskStamp stamp;
@@ -72,40 +91,61 @@ private slots:
         QCOMPARE(bytes, QByteArray("old abc\r\n"));
 
         QByteArray theirs = bytes;
-        if (change == QLatin1String("same size")) {
-            theirs = "OLD ABC\r\n";
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::ReadWrite)); // in place: same file, same size
-            QCOMPARE(f.write(theirs), theirs.size());
-            f.close();
-            restoreTime(p, stamp);
-            QCOMPARE(vb::FileIO::StampOf(p), stamp);
-        } else if (change == QLatin1String("longer")) {
-            theirs = "old abc and more\r\n";
-            testenv::WriteFile(p, theirs);
-        } else if (change == QLatin1String("replaced")) {
-            const QString other = file("other.tmp", bytes);
-            QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(p).constData()), 0);
-        }
-        if (change == QLatin1String("removed")) QVERIFY(QFile::remove(p));
+        const auto theyWrite = [&] {
+            if (change == QLatin1String("same size")) {
+                theirs = "OLD ABC\r\n";
+                QFile f(p);
+                QVERIFY(f.open(QIODevice::ReadWrite)); // in place: same file, same size
+                QCOMPARE(f.write(theirs), theirs.size());
+                f.close();
+                restoreTime(p, stamp);
+                QCOMPARE(vb::FileIO::StampOf(p), stamp);
+            } else if (change == QLatin1String("longer")) {
+                QFile f(p);
+                QVERIFY(f.open(QIODevice::Append)); // in place: every name sees it
+                QCOMPARE(f.write(" and more\r\n"), 11);
+                f.close();
+                theirs = "old abc\r\n and more\r\n";
+            } else if (change == QLatin1String("replaced")) {
+                const QString other = file("other.tmp", bytes);
+                QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(p).constData()), 0);
+            } else if (change == QLatin1String("removed")) {
+                QVERIFY(QFile::remove(p));
+            }
+        };
+        int hookRuns = 0;
+        if (whileWriting)
+            vb::FileIO::SetBeforeReplace([&](const QString& path) {
+                QCOMPARE(path, p);
+                ++hookRuns;
+                theyWrite();
+            });
+        else
+            theyWrite();
 
         const SearchFiles::Failure f = SearchFiles::WriteFile(p, "new xyz\r\n", stamp, bytes);
-        if (change == QLatin1String("none")) {
+        vb::FileIO::SetBeforeReplace({});
+        QCOMPARE(hookRuns, whileWriting ? 1 : 0);
+        QCOMPARE(f.number, number);
+        if (number == 0) {
             QVERIFY2(!f, qPrintable(f.description));
             QCOMPARE(testenv::ReadFile(p), QByteArray("new xyz\r\n"));
+            if (twoNames) QCOMPARE(testenv::ReadFile(link), QByteArray("new xyz\r\n"));
             return;
         }
-        QVERIFY(f);
         if (change == QLatin1String("removed")) {
-            QCOMPARE(f.number, 53);
             QVERIFY(!QFile::exists(p));
-            return;
+            if (number == 53) return;
+        } else {
+            QCOMPARE(testenv::ReadFile(p), theirs);
+            if (twoNames) QCOMPARE(testenv::ReadFile(link), theirs);
         }
-        QCOMPARE(f.number, 75);
         QCOMPARE(
             f.description,
             QStringLiteral("The file was changed by another program after it was read; it was not altered"));
-        QCOMPARE(testenv::ReadFile(p), theirs);
+        // Nothing of the new text is left beside it.
+        QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".page.asp")),
+                 QStringList());
     }
 
     // Every name of a file with hard links gets the new text, and it stays one file; mode kept.

@@ -204,6 +204,10 @@ private slots:
                                                     << "1500" << false;
         QTest::newRow("on screen") << "1500"
                                    << "3000" << true;
+        QTest::newRow("beyond ten million twips") << "20000000"
+                                                  << "-20000000" << false;
+        QTest::newRow("the largest numbers") << "2147483647"
+                                             << "-2147483648" << false;
     }
     void offScreenPlacement() {
         QFETCH(QString, top);
@@ -224,6 +228,11 @@ private slots:
             QCOMPARE(w.Top(), top.toInt());
             QCOMPARE(w.Left(), left.toInt());
         }
+        // The place stored at closing is the one shown.
+        const int shownTop = w.Top(), shownLeft = w.Left();
+        vb::Unload(&w);
+        QCOMPARE(vb::GetSetting(kApp, kSection, "Top", ""), QString::number(shownTop));
+        QCOMPARE(vb::GetSetting(kApp, kSection, "Left", ""), QString::number(shownLeft));
     }
 
     // Search Only puts the replacement and the log box aside and brings them back.

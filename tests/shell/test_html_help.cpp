@@ -23,6 +23,9 @@ const QString kTitle = "HTML Help Class";
 const QString kViewerKey = "CLSID\\{4662DAB0-D393-11D0-9A56-00C04FB68B66}\\InprocServer32";
 const QString kBrowserKey = "CLSID\\{0A89A860-D7B1-11CE-8350-444553540000}\\InProcServer32";
 
+// A value standing for the page of the block it is written into.
+constexpr qulonglong kOwnPage = ~0ull;
+
 QString programHelp() {
     return testenv::ProgramFolder() + "/Webrix.chm";
 }
@@ -43,6 +46,24 @@ void expectOneBox(const QString& text, int icon) {
     QCOMPARE(boxes[0].prompt, text);
     QCOMPARE(boxes[0].title, kTitle);
     QCOMPARE(boxes[0].buttons, vbOKOnly | icon);
+}
+
+// The size low bytes of value written at offset, little-endian.
+void patch(QByteArray& bytes, qsizetype offset, int size, qulonglong value) {
+    for (int i = 0; i < size; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The product's help file holding bytes, shown at its index: refused with the class's message naming it,
+// and no browser opens.
+void expectRefused(const QByteArray& bytes) {
+    testenv::WriteFile(programHelp(), bytes);
+    HTMLHelp& help = HTMLHelp::Instance();
+    help.CHMFile = programHelp();
+    HTMLHelp::HWND main = 0;
+    help.HHDisplayIndex(main);
+    expectOneBox(programHelp() + " is not a valid HTML Help file.", vbExclamation);
+    QVERIFY(!frmBrowser::HasInstance());
 }
 
 // A file holding a fixed version block, as the components' files carry one.
@@ -144,6 +165,8 @@ private slots:
         QTest::newRow("a window too large") << "ControlData" << 16 << 4 << 0x80ull;
         QTest::newRow("blocks of no length") << "ResetTable" << 32 << 8 << 0ull;
         QTest::newRow("a block beyond its buffer") << "ResetTable" << 40 << 8 << 0x100000ull;
+        // chmlib divides by half the window while it opens the file, before any check of ours could run.
+        QTest::newRow("a window of no size") << "ControlData" << 16 << 4 << 0ull;
     }
     void damagedHelpFilesGiveTheMessage() {
         QFETCH(QString, record);
@@ -166,15 +189,56 @@ private slots:
         const qsizetype offset =
             qsizetype(qFromLittleEndian<quint64>(bytes.constData() + 0x58) + ui.start) + at;
         QVERIFY(offset + size <= bytes.size());
-        for (int i = 0; i < size; ++i)
-            bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
-        testenv::WriteFile(programHelp(), bytes);
-        HTMLHelp& help = HTMLHelp::Instance();
-        help.CHMFile = programHelp();
-        HTMLHelp::HWND main = 0;
-        help.HHDisplayIndex(main);
-        expectOneBox(programHelp() + " is not a valid HTML Help file.", vbExclamation);
-        QVERIFY(!frmBrowser::HasInstance());
+        patch(bytes, offset, size, value);
+        expectRefused(bytes);
+    }
+
+    // A help file whose header or directory is damaged (sizes of nothing, places beyond the file, entries
+    // running past their block, a walk that comes back on itself, a file cut short) gets the class's
+    // message naming it; chmlib never reads it, so nothing ends the editor.
+    void damagedDirectoriesGiveTheMessage_data() {
+        QTest::addColumn<QString>("where"); // "file", "directory" (its header) or "head block"
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qulonglong>("value"); // kOwnPage: the head block's own page
+        QTest::addColumn<int>("cutAfter");     // > 0: the file ends after this many bytes of its directory
+        QTest::newRow("blocks of no length") << "directory" << 0x10 << 4 << 0ull << 0;
+        QTest::newRow("blocks shorter than their header") << "directory" << 0x10 << 4 << 16ull << 0;
+        QTest::newRow("blocks of 4 GB") << "directory" << 0x10 << 4 << 0xFFFFFFFFull << 0;
+        QTest::newRow("a directory beyond the file") << "file" << 0x48 << 8 << 0x7FFFFFFFull << 0;
+        QTest::newRow("a directory longer than the file") << "file" << 0x50 << 8 << 0x7FFFFFFFull << 0;
+        QTest::newRow("a directory shorter than its header") << "file" << 0x50 << 8 << 0x20ull << 0;
+        QTest::newRow("an unknown file version") << "file" << 4 << 4 << 7ull << 0;
+        QTest::newRow("a first page beyond the directory") << "directory" << 0x20 << 4 << 1000ull << 0;
+        QTest::newRow("a first page before the first") << "directory" << 0x20 << 4 << 0xFFFFFFFBull << 0;
+        QTest::newRow("an index root beyond the directory") << "directory" << 0x1C << 4 << 1000ull << 0;
+        QTest::newRow("free space beyond its block") << "head block" << 4 << 4 << 0xFFFFull << 0;
+        QTest::newRow("entries running to the block's end") << "head block" << 4 << 4 << 0ull << 0;
+        QTest::newRow("a name longer than chmlib holds") << "head block" << 0x14 << 2 << 0x0184ull << 0;
+        QTest::newRow("a next block beyond the directory") << "head block" << 0x10 << 4 << 1000ull << 0;
+        QTest::newRow("a block that comes back to itself") << "head block" << 0x10 << 4 << kOwnPage << 0;
+        QTest::newRow("cut inside the directory") << "file" << 0 << 0 << 0ull << 0x54 + 40;
+        QTest::newRow("cut after the directory's header") << "file" << 0 << 0 << 0ull << 0x54;
+    }
+    void damagedDirectoriesGiveTheMessage() {
+        QFETCH(QString, where);
+        QFETCH(int, at);
+        QFETCH(int, size);
+        QFETCH(qulonglong, value);
+        QFETCH(int, cutAfter);
+        QByteArray bytes = testenv::ReadFile(programHelp());
+        const qsizetype directory = qsizetype(qFromLittleEndian<quint64>(bytes.constData() + 0x48));
+        const quint32 blockLength = qFromLittleEndian<quint32>(bytes.constData() + directory + 0x10);
+        const qint32 head = qFromLittleEndian<qint32>(bytes.constData() + directory + 0x20);
+        QVERIFY(head >= 0);
+        if (value == kOwnPage) value = qulonglong(head);
+        const qsizetype base = where == "file"        ? 0
+                               : where == "directory" ? directory
+                                                      : directory + 0x54 + qsizetype(head) * blockLength;
+        QVERIFY(base + at + size <= bytes.size());
+        patch(bytes, base + at, size, value);
+        if (cutAfter > 0) bytes.truncate(directory + cutAfter);
+        expectRefused(bytes);
     }
 
     void bareNamesResolveAndCapitalExtensionsPass() {

@@ -49,6 +49,10 @@ bool FtpServer::Start() {
         args << QStringLiteral("--extra-line") << line;
     if (m_options.generatedEntries > 0)
         args << QStringLiteral("--generated-entries") << QString::number(m_options.generatedEntries);
+    if (m_options.entryNameLength > 0)
+        args << QStringLiteral("--entry-name-length") << QString::number(m_options.entryNameLength);
+    if (m_options.shortLines > 0)
+        args << QStringLiteral("--short-lines") << QString::number(m_options.shortLines);
     if (m_options.bannerLines > 0)
         args << QStringLiteral("--banner-lines") << QString::number(m_options.bannerLines);
     // The system's interpreter: another python3 first on PATH may lack Debian's modules. The

@@ -22,6 +22,8 @@ struct ServerOptions {
     QString commandLog{};       // non-empty: every command received is appended to this file
     QStringList extraLines{};   // lines added to every folder listing (crafted entries)
     int generatedEntries = 0;   // made-up file entries added to every folder listing
+    int entryNameLength = 0;    // > 0: the made-up entries' names padded to this many characters
+    int shortLines = 0;         // lines of one letter ("x" LF) added to every folder listing
     int bannerLines = 0;        // > 0: a greeting of this many lines
 };
 

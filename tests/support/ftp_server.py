@@ -20,6 +20,8 @@ Options:
                                (the password left out)
   --extra-line LINE            add LINE to every folder listing (repeatable): a crafted entry
   --generated-entries N        add N made-up file entries to every folder listing
+  --entry-name-length N        the made-up entries' names padded to N characters
+  --short-lines N              add N lines of one letter each ("x" and a line feed) to every listing
   --banner-lines N             greet with a banner of N lines
   --tls CERTFILE               explicit FTPS (AUTH TLS required on control and data); a self-signed
                                certificate for 127.0.0.1 is made at CERTFILE (its key at
@@ -61,6 +63,8 @@ def parse_args():
     p.add_argument("--command-log", metavar="FILE")
     p.add_argument("--extra-line", action="append", default=[])
     p.add_argument("--generated-entries", type=int, default=0)
+    p.add_argument("--short-lines", type=int, default=0)
+    p.add_argument("--entry-name-length", type=int, default=0)
     p.add_argument("--banner-lines", type=int, default=0)
     return p.parse_args()
 
@@ -208,16 +212,19 @@ def main():
         Handler.use_sendfile = False
     if args.dos_listing:
         Handler.abstracted_fs = DosListingFS
-    if args.extra_line or args.generated_entries:
+    if args.extra_line or args.generated_entries or args.short_lines:
         class ExtraLinesFS(Handler.abstracted_fs):
             def format_list(self, basedir, listing, ignore_err=True):
                 yield from super().format_list(basedir, listing, ignore_err)
                 for line in args.extra_line:
                     yield (line + "\r\n").encode("utf8")
                 for start in range(0, args.generated_entries, 1000):
-                    yield "".join("-rw-r--r--   1 owner    group        1234 Jan 01 00:00 entry%07d.htm\r\n" % n
+                    yield "".join("-rw-r--r--   1 owner    group        1234 Jan 01 00:00 %s\r\n"
+                                  % ("entry%07d.htm" % n).rjust(args.entry_name_length, "e")
                                   for n in range(start, min(start + 1000, args.generated_entries))
                                   ).encode("ascii")
+                for start in range(0, args.short_lines, 100000):
+                    yield b"x\n" * (min(start + 100000, args.short_lines) - start)
 
         Handler.abstracted_fs = ExtraLinesFS
     if args.command_log:

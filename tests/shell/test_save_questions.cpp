@@ -1,0 +1,222 @@
+// Saving a page over its file: a page is written back in its file's encoding (UTF-16 pages as UTF-16); a
+// page its encoding cannot hold is offered UTF-8 and is never written with "?" for a character; a
+// read-only file is replaced only when the user agrees, and stays read-only.
+#include "editor/frmEdit.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/FileIO.h"
+#include "platform/RichTextBox.h"
+#include "settings/Options.h"
+#include "shell/cMRUFileList.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/MainFrame.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace vb;
+using Answer = Dialogs::Answer;
+
+namespace {
+
+QByteArray utf16(const QString& text, bool bigEndian) {
+    QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+QString encodingPrompt(const QString& file, const QString& encoding, const QString& character) {
+    return "The file " + file + " is saved in " + encoding +
+           ", which cannot hold every character of this document: it holds " + character +
+           ".\r\n\r\nSave it in UTF-8 instead? Cancel leaves the file as it is and the document unsaved.";
+}
+
+QString readOnlyPrompt(const QString& file) {
+    return "The file " + file + " is read-only.\r\n\r\nOverwrite it with this document? It stays read-only.";
+}
+
+} // namespace
+
+class TestSaveQuestions : public QObject {
+    Q_OBJECT
+    QString dir;
+
+    // Opens file in the frame and pastes text at the end of the page, as the user does.
+    frmEdit& openAndPaste(const QString& file, const QString& text) {
+        mainFrame().OpenTheFile(file, QFileInfo(file).fileName());
+        frmEdit& w = mainFrame().ActiveForm();
+        w.txtEdit->SetSelStart(w.txtEdit->Text().size());
+        Clipboard::SetText(text);
+        w.txtEdit->Paste();
+        return w;
+    }
+
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() {
+        testenv::ResetCase();
+        mdlOptions::ResetOptions();
+        mdlOptions::LoadOptions();
+        mainFrame().moMRU = std::make_unique<cMRUFileList>();
+        dir = testenv::MakeFolder("pages");
+    }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    // A page is read in its file's encoding, a text is pasted into it and it is saved. What its encoding
+    // holds is written in it without a question; what it cannot hold brings the question, and OK writes
+    // the page in UTF-8 while Cancel writes nothing and leaves the page unsaved.
+    void encodings_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<QString>("prompt"); // the question's text after "The file <path> is saved in "
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("written"); // the file afterwards
+        const QString text = QString::fromUtf8("caf\xC3\xA9\r\n");
+        QTest::newRow("UTF-16 little-endian, an emoji and an arrow")
+            << utf16(text, false) << QString::fromUtf8("😀→") << QString() << 0
+            << utf16(text + QString::fromUtf8("😀→"), false);
+        QTest::newRow("UTF-16 big-endian, Chinese and Polish")
+            << utf16(text, true) << QString::fromUtf8("漢ł") << QString() << 0
+            << utf16(text + QString::fromUtf8("漢ł"), true);
+        QTest::newRow("UTF-8, an emoji") << text.toUtf8() << QString::fromUtf8("😀") << QString() << 0
+                                         << (text + QString::fromUtf8("😀")).toUtf8();
+        QTest::newRow("Windows-1252, a euro sign") << QByteArray("caf\xE9\r\n") << QString::fromUtf8("€")
+                                                   << QString() << 0 << QByteArray("caf\xE9\r\n\x80");
+        QTest::newRow("Windows-1252, an arrow, OK")
+            << QByteArray("caf\xE9\r\n") << QString::fromUtf8("→")
+            << QString::fromUtf8("Windows-1252|\"→\" (U+2192) on line 2") << int(vbOK)
+            << (text + QString::fromUtf8("→")).toUtf8();
+        QTest::newRow("Windows-1252, an emoji, Cancel")
+            << QByteArray("caf\xE9\r\n") << QString::fromUtf8("x😀")
+            << QString::fromUtf8("Windows-1252|\"😀\" (U+1F600) on line 2") << int(vbCancel)
+            << QByteArray("caf\xE9\r\n");
+    }
+    void encodings() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, paste);
+        QFETCH(QString, prompt);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, written);
+        const QString file = testenv::WriteFile(dir + "/page.asp", bytes);
+        frmEdit& w = openAndPaste(file, paste);
+        QVERIFY(w.objDocument().Changed);
+        if (answer) Dialogs::QueueMsgBoxAnswer(answer);
+        const bool saved = mainFrame().Save();
+        if (prompt.isEmpty()) {
+            QCOMPARE(Dialogs::MessageBoxes().size(), 0);
+        } else {
+            QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+            const QStringList parts = prompt.split('|');
+            QCOMPARE(Dialogs::MessageBoxes()[0].prompt, encodingPrompt(file, parts[0], parts[1]));
+            QCOMPARE(Dialogs::MessageBoxes()[0].buttons, int(vbOKCancel | vbExclamation));
+        }
+        QCOMPARE(saved, answer != vbCancel);
+        QCOMPARE(testenv::ReadFile(file), written);
+        QCOMPARE(w.objDocument().Changed, !saved);
+        QCOMPARE(mainFrame().ToolEnabled("miFile", "miFSave"), !saved);
+        if (!saved) return;
+        // Saved in UTF-8 (or as it was): a later edit saves without a question, in the encoding just written.
+        Dialogs::ClearAll();
+        w.txtEdit->SetSelText(QString::fromUtf8("é"));
+        QVERIFY(mainFrame().Save());
+        QCOMPARE(Dialogs::MessageBoxes().size(), 0);
+        const FileIO::DecodedText now = FileIO::Decode(testenv::ReadFile(file));
+        QCOMPARE(now.text, w.txtEdit->Text());
+        QCOMPARE(now.encoding, FileIO::Decode(written).encoding);
+    }
+
+    // Save As to a new file asks the same question, about the new file; Cancel writes nothing there.
+    void saveAsAsksForTheNewFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(vbOK);
+        QTest::newRow("Cancel") << int(vbCancel);
+    }
+    void saveAsAsksForTheNewFile() {
+        QFETCH(int, answer);
+        const QString file = testenv::WriteFile(dir + "/old.asp", "caf\xE9");
+        frmEdit& w = openAndPaste(file, QString::fromUtf8("ł"));
+        const QString other = dir + "/new.asp";
+        Dialogs::QueueAnswer(Answer::Files({other}));
+        Dialogs::QueueMsgBoxAnswer(answer);
+        mainFrame().SaveAs();
+        QCOMPARE(mainFrame().Cancel, answer == vbCancel);
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes()[0].prompt,
+                 encodingPrompt(other, "Windows-1252", QString::fromUtf8("\"ł\" (U+0142) on line 1")));
+        QCOMPARE(testenv::ReadFile(file), QByteArray("caf\xE9"));
+        if (answer == vbOK) {
+            QCOMPARE(testenv::ReadFile(other), QString::fromUtf8("café"
+                                                                 "ł")
+                                                   .toUtf8());
+            QCOMPARE(w.txtEdit->FileName, other);
+        } else {
+            QVERIFY(!QFile::exists(other));
+            QCOMPARE(w.txtEdit->FileName, file);
+            QVERIFY(w.objDocument().Changed);
+        }
+    }
+
+    // A read-only file of the user's own is replaced only when the user agrees, by Save or by Save As,
+    // and keeps its mode; Cancel leaves it whole and the page unsaved.
+    void readOnlyFiles_data() {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Save, OK") << false << int(vbOK);
+        QTest::newRow("Save, Cancel") << false << int(vbCancel);
+        QTest::newRow("Save As, OK") << true << int(vbOK);
+        QTest::newRow("Save As, Cancel") << true << int(vbCancel);
+    }
+    void readOnlyFiles() {
+        QFETCH(bool, saveAs);
+        QFETCH(int, answer);
+        const QString file = testenv::WriteFile(dir + "/locked.asp", "theirs");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        frmEdit* w = nullptr;
+        if (saveAs) {
+            w = testenv::OpenEditor("mine");
+            w->objDocument().Changed = true;
+            Dialogs::QueueAnswer(Answer::Files({file}));
+            Dialogs::QueueMsgBoxAnswer(answer);
+            mainFrame().SaveAs();
+            QCOMPARE(mainFrame().Cancel, answer == vbCancel);
+        } else {
+            w = &openAndPaste(file, "+mine");
+            Dialogs::QueueMsgBoxAnswer(answer);
+            QCOMPARE(mainFrame().Save(), answer == vbOK);
+        }
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes()[0].prompt, readOnlyPrompt(file));
+        QCOMPARE(Dialogs::MessageBoxes()[0].buttons, int(vbOKCancel | vbExclamation));
+        QCOMPARE(testenv::ReadFile(file), answer == vbCancel ? QByteArray("theirs")
+                                          : saveAs           ? QByteArray("mine")
+                                                             : QByteArray("theirs+mine"));
+        QCOMPARE(modeOf(file), mode_t(0444));
+        QCOMPARE(w->objDocument().Changed, answer == vbCancel);
+    }
+
+    // A file its owner may write asks nothing and keeps its mode.
+    void writableFilesAskNothing() {
+        const QString file = testenv::WriteFile(dir + "/open.asp", "theirs");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        openAndPaste(file, "+mine");
+        QVERIFY(mainFrame().Save());
+        QCOMPARE(Dialogs::MessageBoxes().size(), 0);
+        QCOMPARE(testenv::ReadFile(file), QByteArray("theirs+mine"));
+        QCOMPARE(modeOf(file), mode_t(0644));
+    }
+};
+
+QTEST_MAIN(TestSaveQuestions)
+#include "test_save_questions.moc"
