@@ -7,6 +7,7 @@
 #include "completion/mdlContext.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/TextCharacters.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
 #include "shell/FilePaneCalls.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kCaller = QStringLiteral("Main");
@@ -191,8 +193,11 @@ void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {
     const qsizetype caret = txt.SelStart();
     m_caretLine = txt.GetLineFromChar(caret);
     m_caretLineStart = txt.LineIndex(m_caretLine);
+    // The column counts characters as the user sees them, not the units of the text.
+    const qsizetype lineStart = std::clamp<qsizetype>(m_caretLineStart, 0, caret);
+    const qsizetype column = vb::CharacterCount(QStringView(txt.Text()).sliced(lineStart, caret - lineStart));
     label.SetCaption(QStringLiteral("Line: ") + QString::number(m_caretLine + 1) +
-                     QStringLiteral("   Col: ") + QString::number(caret - m_caretLineStart + 1));
+                     QStringLiteral("   Col: ") + QString::number(column + 1));
 }
 
 void frmEdit::InsertVis() {

@@ -29,9 +29,12 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* control, QWidget* target, QEven
         if (ev.resending) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ev.KeyDown) {
-            int code = KeyCodeFromQt(ke->key());
+            // A key with no key code of its own (one that types a character outside the BMP) cannot have
+            // been taken by the handler: only a code it set to 0 takes the key.
+            const int original = KeyCodeFromQt(ke->key());
+            int code = original;
             Deliver(control, "KeyDown", [&] { ev.KeyDown(code, ShiftFromModifiers(ke->modifiers())); });
-            if (code == 0) return true;
+            if (code == 0 && original != 0) return true;
         }
         int ascii = KeyAsciiOf(ke);
         if (ev.KeyPress && ascii != 0) {

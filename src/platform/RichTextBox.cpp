@@ -64,7 +64,8 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     sci(Sci::SCI_SETUNDOCOLLECTION, 0); // the model keeps the history, text edits only
     sci(Sci::SCI_EMPTYUNDOBUFFER);
-    sci(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE);
+    sci(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE |
+                                      Sci::SC_MOD_BEFOREINSERT);
     sci(Sci::SCI_SETLEXER, 0); // the container styles: the model's formats
     sci(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
     sci(Sci::SCI_SETPASTECONVERTENDINGS, 1);
@@ -519,12 +520,21 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
     markStale(a);
 }
 
-void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& bytes) {
-    const bool parts = pairAt(from) || pairAt(to);
+void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& bytes, bool* repairLater) {
+    // The view removes, then inserts: a pair parted or joined at either step (a lone CR and a lone LF
+    // that meet once the old text is gone, and part again as the new text comes) leaves its index of
+    // UTF-16 positions wrong.
+    const bool parts = pairAt(from) || pairAt(to) ||
+                       (from < to && from > 0 && sci(Sci::SCI_GETCHARAT, from - 1) == '\r' &&
+                        sci(Sci::SCI_GETCHARAT, to) == '\n');
     sci(Sci::SCI_SETTARGETSTART, from);
     sci(Sci::SCI_SETTARGETEND, to);
     m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
-    if (parts || pairAt(from) || pairAt(from + bytes.size())) repairLineIndex();
+    const bool repair = parts || pairAt(from) || pairAt(from + bytes.size());
+    if (repairLater)
+        *repairLater = *repairLater || repair;
+    else if (repair)
+        repairLineIndex();
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
@@ -573,6 +583,11 @@ void RichTextBox::SetText(QString&& text) {
 }
 
 void RichTextBox::setWholeText(QString&& text, qsizetype utf8Bytes) {
+    loadWholeText(std::move(text), utf8Bytes);
+    setTextDone();
+}
+
+void RichTextBox::loadWholeText(QString&& text, qsizetype utf8Bytes) {
     // Taken over, not copied: a loaded page's only copy grows in place for typing, where a shared one
     // would stand beside its copy until the load is done.
     m_viewRemoval.reset();
@@ -586,7 +601,6 @@ void RichTextBox::setWholeText(QString&& text, qsizetype utf8Bytes) {
     takeBreakStyle();
     m_runs.Reset(m_text.size());
     loadView(m_text, utf8Bytes);
-    setTextDone();
 }
 
 void RichTextBox::takeBreakStyle() {
@@ -623,62 +637,158 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
         prevEnd = s.start + s.length;
         removed += s.length;
     }
+    if (stretches.empty()) return;
+    // The step as the history keeps it: what each stretch held, the formats and the selection before.
+    UndoEntry step;
+    step.removed.reserve(removed);
+    step.parts.reserve(stretches.size());
+    for (const Stretch& s : stretches) {
+        step.parts.push_back({s.start, s.length, with.size()});
+        step.removed += QStringView(m_text).sliced(s.start, s.length);
+    }
+    const qsizetype selStart = SelStart(), selEnd = selStart + SelLength();
+    step.selStart = selStart;
+    step.selEnd = selEnd;
+    // The selection moves with the text around it; from inside a stretch, to the end of its new text.
+    auto moved = [&](qsizetype p) {
+        qsizetype shift = 0;
+        for (const Stretch& s : stretches) {
+            if (p <= s.start) break;
+            if (p < s.start + s.length) return s.start + shift + with.size();
+            shift += with.size() - s.length;
+        }
+        return p + shift;
+    };
+    const qsizetype newStart = moved(selStart), newEnd = moved(selEnd);
+    step.pageFormats = std::move(m_runs);
     const qsizetype newSize = n - removed + qsizetype(stretches.size()) * with.size();
+    const StretchText textOf = [&with](size_t) { return QStringView(with); };
+    replaceStretches(stretches, textOf, newSize);
+    m_runs.Reset(m_text.size());
+    m_undo.push_back(std::move(step));
+    m_redo.clear();
+    pageStepDone(newStart, newEnd);
+}
+
+void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,
+                                   qsizetype newSize) {
+    // Model and view: the text of each stretch replaced by textOf(i). The formats are left to the caller.
     // An edit of the view costs about what loading a line does: with more stretches than lines, the
     // view takes the whole new text.
-    if (stretches.empty() || qsizetype(stretches.size()) > LineCount())
-        return setWholeText(takeReplaced(stretches, with, newSize));
-
+    if (qsizetype(stretches.size()) > LineCount()) {
+        loadWholeText(takeReplaced(stretches, textOf, newSize), -1);
+        return;
+    }
     m_viewRemoval.reset();
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
+    const qsizetype n = m_text.size();
     {
         // The view's positions of the stretches first, from the text as it stands; then the edits from the
         // first stretch on, each moved by what the ones before it added (edits that go back through the
         // view's lines would have it update every line after each one). The view joins or parts line
         // breaks around them as the model does.
         ViewWrite write(*this);
-        const QByteArray bytes = with.toUtf8();
         std::vector<std::pair<qsizetype, qsizetype>> at;
         at.reserve(stretches.size());
         for (const Stretch& s : stretches)
             at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
         qsizetype shift = 0;
-        for (const auto& [from, to] : at) {
-            replaceInView(from + shift, to + shift, bytes);
+        QByteArray bytes;
+        QStringView last;
+        bool repair = false; // the view's positions are not counted in the loop: its index is made once
+        for (size_t i = 0; i < at.size(); ++i) {
+            const QStringView text = textOf(i);
+            if (i == 0 || text.constData() != last.constData() || text.size() != last.size())
+                bytes = text.toUtf8();
+            last = text;
+            const auto [from, to] = at[i];
+            replaceInView(from + shift, to + shift, bytes, &repair);
             shift += bytes.size() - (to - from);
         }
+        if (repair) repairLineIndex();
     }
     const qsizetype kept = n - (stretches.back().start + stretches.back().length);
-    m_text = takeReplaced(stretches, with, newSize);
+    m_text = takeReplaced(stretches, textOf, newSize);
     textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
     m_runs.Reset(m_text.size());
-    ++m_formatRevision; // the formats go outside the stretches written too
-    markStale(0);       // every format is gone
-    setTextDone();
 }
 
-QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const QString& with,
+void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
+    // Each stretch the step wrote takes back what it held; the formats and the selection come back too.
+    // The reverse step holds what the stretches hold now.
+    UndoEntry reverse;
+    reverse.parts.reserve(entry.parts.size());
+    std::vector<Stretch> stretches;
+    stretches.reserve(entry.parts.size());
+    std::vector<qsizetype> from; // where each stretch's old text starts in entry.removed
+    from.reserve(entry.parts.size());
+    qsizetype shift = 0, offset = 0, written = 0;
+    for (const UndoEntry::Part& p : entry.parts) {
+        const qsizetype at = p.pos + shift;
+        if (at + p.inserted > m_text.size() || offset + p.removed > entry.removed.size())
+            return; // not this text's
+        stretches.push_back({at, p.inserted});
+        reverse.parts.push_back({at, p.inserted, p.removed});
+        from.push_back(offset);
+        offset += p.removed;
+        written += p.inserted;
+        shift += p.inserted - p.removed;
+    }
+    reverse.removed.reserve(written);
+    for (const Stretch& s : stretches)
+        reverse.removed += QStringView(m_text).sliced(s.start, s.length);
+    reverse.selStart = SelStart();
+    reverse.selEnd = reverse.selStart + SelLength();
+    reverse.pageFormats = std::move(m_runs);
+    const QString& removed = entry.removed;
+    const StretchText textOf = [&](size_t i) {
+        return QStringView(removed).sliced(from[i], entry.parts[i].removed);
+    };
+    replaceStretches(stretches, textOf, m_text.size() - written + removed.size());
+    if (entry.pageFormats && entry.pageFormats->Size() == m_text.size())
+        m_runs = std::move(*entry.pageFormats);
+    if (!m_runs.Indexed()) m_indexTimer->start();
+    into.push_back(std::move(reverse));
+    pageStepDone(entry.selStart, entry.selEnd);
+}
+
+void RichTextBox::pageStepDone(qsizetype selStart, qsizetype selEnd) {
+    ++m_formatRevision; // the formats went outside the stretches written too
+    markStale(0);
+    repaintView();
+    setViewSelection(ToView(std::min(selStart, m_text.size())), ToView(std::min(selEnd, m_text.size())));
+    resetPending();
+    if (Change) Change();
+    emitSelChangeIfMoved(true);
+}
+
+QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const StretchText& textOf,
                                   qsizetype newSize) {
     // The text with each stretch replaced, made where it stands when the text is this control's alone
-    // and every stretch is at least as long as `with` (moved down, from the first on) or at most as long
-    // and the room holds the longer text (moved up, from the last on): a page's Replace All then takes
-    // no new memory.
-    const qsizetype n = m_text.size(), w = with.size();
-    const bool shorter =
-        std::all_of(stretches.begin(), stretches.end(), [w](const Stretch& s) { return s.length >= w; });
-    const bool longer =
-        std::all_of(stretches.begin(), stretches.end(), [w](const Stretch& s) { return s.length <= w; });
-    if (!stretches.empty() && m_text.isDetached() && &with != &m_text &&
-        (shorter || (longer && newSize <= m_text.capacity()))) {
+    // and every stretch is at least as long as its new text (moved down, from the first on) or at most as
+    // long and the room holds the longer text (moved up, from the last on): a page's Replace All then
+    // takes no new memory.
+    const qsizetype n = m_text.size();
+    bool shorter = true, longer = true;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        const QStringView t = textOf(i);
+        shorter = shorter && stretches[i].length >= t.size();
+        longer = longer && stretches[i].length <= t.size();
+        // A text that is part of this one would be written over as it is read.
+        if (t.constData() >= m_text.constData() && t.constData() < m_text.constData() + n)
+            shorter = longer = false;
+    }
+    if (!stretches.empty() && m_text.isDetached() && (shorter || (longer && newSize <= m_text.capacity()))) {
         if (shorter) {
             QChar* d = m_text.data();
             qsizetype to = stretches.front().start;
             for (size_t i = 0; i < stretches.size(); ++i) {
-                std::copy_n(with.constData(), w, d + to);
-                to += w;
+                const QStringView t = textOf(i);
+                std::copy_n(t.data(), t.size(), d + to);
+                to += t.size();
                 const qsizetype from = stretches[i].start + stretches[i].length;
                 const qsizetype next = i + 1 < stretches.size() ? stretches[i + 1].start : n;
                 std::memmove(d + to, d + from, size_t(next - from) * sizeof(QChar));
@@ -690,11 +800,12 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const Q
             QChar* d = m_text.data();
             qsizetype to = newSize, end = n;
             for (size_t i = stretches.size(); i-- > 0;) {
+                const QStringView t = textOf(i);
                 const qsizetype from = stretches[i].start + stretches[i].length;
                 to -= end - from;
                 std::memmove(d + to, d + from, size_t(end - from) * sizeof(QChar));
-                to -= w;
-                std::copy_n(with.constData(), w, d + to);
+                to -= t.size();
+                std::copy_n(t.data(), t.size(), d + to);
                 end = stretches[i].start;
             }
         }
@@ -703,10 +814,10 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const Q
     QString text;
     text.reserve(newSize);
     qsizetype from = 0;
-    for (const Stretch& s : stretches) {
-        text += QStringView(m_text).sliced(from, s.start - from);
-        text += with;
-        from = s.start + s.length;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        text += QStringView(m_text).sliced(from, stretches[i].start - from);
+        text += textOf(i);
+        from = stretches[i].start + stretches[i].length;
     }
     text += QStringView(m_text).sliced(from);
     return text;
@@ -788,8 +899,14 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     if (type & Sci::SC_MOD_BEFOREDELETE) {
         const qsizetype a = ToModel(pos), b = ToModel(pos + length);
         m_viewRemoval = ViewRemoval{a, b, keyForWrite(a, b), pairAt(pos) || pairAt(pos + length)};
+        m_viewAhead = true;
         return;
     }
+    if (type & Sci::SC_MOD_BEFOREINSERT) {
+        m_viewAhead = true;
+        return;
+    }
+    m_viewAhead = false; // the view's edit is done: the model follows it now
     qsizetype a = 0, b = 0;
     QString inserted;
     int key = 0;
@@ -953,6 +1070,7 @@ void RichTextBox::emitSelChangeIfMoved(bool force) {
 }
 
 void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
+    if (!entry.parts.empty()) return applyPageStep(std::move(entry), into);
     // Puts entry.removed back in place of entry.inserted, with its formats.
     const qsizetype a = entry.pos;
     const qsizetype b = std::min<qsizetype>(a + entry.inserted.size(), m_text.size());
@@ -1011,7 +1129,7 @@ void RichTextBox::LoadFile(const QString& path) {
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;
-    m_diskStamp = FileIO::StampOf(path);
+    m_diskStamp = decoded.stamp; // what was read, not what the file holds by now
 }
 
 void RichTextBox::SaveFile(const QString& path, int format) {

@@ -36,10 +36,25 @@ int styleId(int n) {
     return n < Sci::STYLE_DEFAULT ? n : n + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
 }
 
-// A key that types its text: printable, with no command modifier.
+// A key that types its text: with no command modifier, no control character and no half of a surrogate
+// pair, and something printable. Judged by whole characters: one outside the BMP is a pair of UTF-16
+// units, and a combining mark or a joiner goes with the characters around it.
 bool typesText(const QKeyEvent* e) {
-    return !e->text().isEmpty() && e->text().at(0).isPrint() &&
-           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = e->text();
+    bool printable = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (QChar::category(c) == QChar::Other_Control) return false;
+        printable = printable || QChar::isPrint(c);
+    }
+    return printable;
 }
 
 long rgb(const QColor& c) {
@@ -142,7 +157,7 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Insert && shiftOnly && !locked) return m_owner->Paste();
     if (e->key() == Qt::Key_Delete && shiftOnly && !locked) return m_owner->Cut();
     if (e == QKeySequence::Undo) return m_owner->Undo();
-    if (e == QKeySequence::Redo) return m_owner->Redo();
+    if (e == QKeySequence::Redo || (e->key() == Qt::Key_Y && ctrlOnly)) return m_owner->Redo();
     if (e == QKeySequence::Copy) return m_owner->Copy();
     if (locked) return QsciScintillaBase::keyPressEvent(e);
     if (e == QKeySequence::Cut) return m_owner->Cut();
@@ -323,7 +338,7 @@ void RichTextBox::onStyleNeeded(qsizetype viewTo) {
     // change, from the start of that line, takes the model's formats. A long way down the page, only the
     // lines on screen and the line asked for take them now; the lines between are stand-ins, given their
     // formats when they show (a page opened and its end selected is not styled whole).
-    if (!m_view || m_syncing) return;
+    if (!m_view || m_syncing || m_viewAhead) return;
     const long endStyled = sci(Sci::SCI_GETENDSTYLED);
     const qsizetype from = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, endStyled));
     viewTo = std::min<qsizetype>(viewTo, sci(Sci::SCI_GETLENGTH));
@@ -373,7 +388,7 @@ void RichTextBox::ensureStyled(qsizetype viewFrom, qsizetype viewTo) {
 
 void RichTextBox::styleShown() {
     // Before the view paints: stand-ins that have come on screen take their formats.
-    if (m_standIns.empty() || m_syncing) return;
+    if (m_standIns.empty() || m_syncing || m_viewAhead) return;
     const auto [a, b] = shownRange();
     styleStandIns(a, b);
 }

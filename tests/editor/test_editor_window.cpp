@@ -151,6 +151,12 @@ private slots:
         QTest::newRow("second line") << "ab\r\ncd" << 5 << "Line: 2   Col: 2";
         QTest::newRow("end of first") << "ab\r\ncd" << 2 << "Line: 1   Col: 3";
         QTest::newRow("lone lf") << "ab\ncd" << 4 << "Line: 2   Col: 2";
+        // A character is one column, however many units of the text it takes.
+        QTest::newRow("after an emoji") << "x\r\n😀y" << 5 << "Line: 2   Col: 2";
+        QTest::newRow("after two emoji") << "😀😀y" << 4 << "Line: 1   Col: 3";
+        QTest::newRow("after a combining mark") << "e\u0301t" << 2 << "Line: 1   Col: 2";
+        QTest::newRow("after an emoji with a skin tone") << "👍🏽!" << 4 << "Line: 1   Col: 2";
+        QTest::newRow("accented letters of one unit") << "éèx" << 2 << "Line: 1   Col: 3";
     }
     void lineAndColumn() {
         QFETCH(QString, text);
