@@ -29,11 +29,14 @@ class TestDesktopColours : public QObject {
         return image;
     }
 
-    // The two pictures differ at most by the blink of the caret: a sliver no wider than the caret.
+    // The two pictures differ at most by the blink of the caret, a sliver no wider than the caret, and the
+    // status bar's clock, which is left out.
     static void expectSameColours(const QImage& edited, const QImage& fresh) {
         QVERIFY(!edited.isNull());
         QCOMPARE(edited.size(), fresh.size());
-        const QRect differing = testenv::DifferingArea(edited, fresh);
+        constexpr int kStatusBar = 40;
+        const QRect above(0, 0, edited.width(), edited.height() - kStatusBar);
+        const QRect differing = testenv::DifferingArea(edited.copy(above), fresh.copy(above));
         QVERIFY2(differing.isNull() || differing.width() <= 3,
                  qPrintable(QStringLiteral("the colours differ in %1,%2 %3x%4")
                                 .arg(differing.x())
