@@ -2,6 +2,7 @@
 // run what a whole-page colouring of the same text in a fresh window gives. Text a writer writes in a
 // colour of its own keeps that colour until the next colouring.
 #include "assistants/server/frmRequest.h"
+#include "assistants/server/frmResponse.h"
 #include "editor/frmEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
@@ -9,10 +10,15 @@
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MainFrame.h"
+#include "support/OdbcConfig.h"
+#include "support/SqliteFile.h"
 #include "support/TestEnv.h"
+#include "toolbox/CodeLibrary.h"
+#include "toolbox/frmCodeLibrary.h"
 #include "writing/mdlColor.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QtTest>
 
 using namespace vb;
@@ -50,6 +56,7 @@ class TestColoursFollowEdits : public QObject {
 private slots:
     void initTestCase() {
         testenv::Init();
+        testenv::odbc::Init();
         mainFrame();
     }
     void init() {
@@ -126,6 +133,14 @@ private slots:
                                                 << "\r"
                                                 << "request line"
                                                 << "";
+        QTest::newRow("Response assistant Write") << "<html>\r\n</html>|"
+                                                  << "\r"
+                                                  << "response assistant"
+                                                  << "";
+        QTest::newRow("Code Librarian snippet") << "<html>\r\n</html>|"
+                                                << "\r"
+                                                << "code librarian"
+                                                << "";
         QTest::newRow("paste") << "<body>|\r\n</body>"
                                << "\r"
                                << "paste"
@@ -151,6 +166,25 @@ private slots:
             dialog.cboFormField->SetText("Name");
             dialog.CmdApply->DoClick();
             frmRequest::UnloadDefault();
+        } else if (action == "response assistant") {
+            QueueModalScript("frmResponse", [](Form& f) {
+                auto& r = static_cast<frmResponse&>(f);
+                r.cboResponse->SetListIndex(int(frmResponse::Members().indexOf("Write")));
+                r.chkASPTags->SetValue(vbChecked);
+                r.cmdApply->DoClick();
+            });
+            frmMain::instance().DispatchCommandTool(QStringLiteral("miResponse"));
+        } else if (action == "code librarian") {
+            QString error;
+            testenv::MakeSqliteFile(CodeLibrary::Path(),
+                                    "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemName "
+                                    "VARCHAR(50), ItemText TEXT);",
+                                    &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            frmCodeLibrary& librarian = frmCodeLibrary::instance();
+            librarian.Text1->SetText("<% Response.Write \"x\" %>\r\n<b>y</b>");
+            librarian.cmdApply->DoClick();
+            QFile::remove(CodeLibrary::Path());
         } else {
             Clipboard::SetText("<b>bold</b> and <% x %> text\r\n");
             w->txtEdit->Paste();
