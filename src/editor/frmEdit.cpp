@@ -5,6 +5,7 @@
 #include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
+#include "editor/EditColours.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCharacters.h"
@@ -64,7 +65,12 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     SetupChoiceList();
     resize(vb::TwipsToPixels(8880), vb::TwipsToPixels(3300));
 
-    txtEdit->Change = [this] { txtEdit_Change(); };
+    // Every change, a colouring's and a writer's too, reaches the colours before the window's handler.
+    auto* colours = new ColoursFollowEdits(*this);
+    txtEdit->Change = [this, colours] {
+        colours->Changed();
+        txtEdit_Change();
+    };
     txtEdit->SelChange = [this] { txtEdit_SelChange(); };
     txtEdit->Click = [this] { txtEdit_Click(); };
     txtEdit->KeyDown = [this](int& code, int shift) { txtEdit_KeyDown(code, shift); };

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/RichTextView.h"
+#include "platform/RichTextWrites.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vb {
 
@@ -107,7 +109,28 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view->attach(this);
 }
 
+namespace {
+
+// The boxes whose last change of the text brought formats of its own (WroteOwnFormat).
+std::unordered_set<const RichTextBox*>& ownFormatWrites() {
+    static std::unordered_set<const RichTextBox*> writes;
+    return writes;
+}
+void noteOwnFormat(const RichTextBox* box, bool own) {
+    if (own)
+        ownFormatWrites().insert(box);
+    else
+        ownFormatWrites().erase(box);
+}
+
+} // namespace
+
+bool WroteOwnFormat(const RichTextBox& box) {
+    return ownFormatWrites().contains(&box);
+}
+
 RichTextBox::~RichTextBox() {
+    noteOwnFormat(this, false);
     // The view goes first, while this object is whole: nothing it does on its way out reaches here.
     m_view->attach(nullptr);
     m_view->removeEventFilter(this);
@@ -620,6 +643,7 @@ void RichTextBox::takeBreakStyle() {
 
 void RichTextBox::setTextDone() {
     // What every assignment of the whole text ends with.
+    noteOwnFormat(this, false);
     setViewSelection(0, 0);
     m_undo.clear();
     m_redo.clear();
@@ -886,6 +910,7 @@ void RichTextBox::SetSelText(const QString& text) {
     const qsizetype a = SelStart(), b = a + SelLength();
     const int key = keyForWrite(a, b);
     replaceModel(a, b, text, {{text.size(), key}}, true);
+    noteOwnFormat(this, m_hasPending);
     resetPending();
     if (!text.isEmpty() && isBreakChar(text.back())) m_breakWriteEnd = a + text.size();
     if (Change) Change();
@@ -946,6 +971,7 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
+    noteOwnFormat(this, false);
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) resetPending();
     markStale(a);
     viewEdited();
@@ -1019,6 +1045,7 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
+    noteOwnFormat(this, false);
     resetPending();
     {
         ViewWrite write(*this);
@@ -1081,6 +1108,7 @@ void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
         covered += p.length;
     if (covered != entry.removed.size()) formats = {{entry.removed.size(), keyAtCaret(a)}};
     replaceModel(a, b, entry.removed, formats, false);
+    noteOwnFormat(this, true);
     setViewSelection(ToView(a), ToView(a + entry.removed.size()));
     into.push_back(std::move(reverse));
     resetPending();

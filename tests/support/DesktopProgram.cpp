@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <QtTest>
@@ -133,6 +134,23 @@ void DesktopProgram::Key(const QString& keys, int delayMs) {
 void DesktopProgram::Type(const QString& text, int delayMs) {
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs),
              QStringLiteral("--"), text});
+}
+
+void DesktopProgram::TypeKeys(const QString& keys, int delayMs) {
+    static const QRegularExpression token(QStringLiteral("\\{([\\w+]+)\\}"));
+    qsizetype at = 0;
+    auto typeUpTo = [&](qsizetype end) {
+        if (end > at) Type(keys.mid(at, end - at), delayMs);
+    };
+    for (const QRegularExpressionMatch& m : token.globalMatch(keys)) {
+        typeUpTo(m.capturedStart());
+        if (m.captured(1) == QLatin1String("pause"))
+            QTest::qWait(800);
+        else
+            Key(m.captured(1));
+        at = m.capturedEnd();
+    }
+    typeUpTo(keys.size());
 }
 
 void DesktopProgram::Click(const QString& window, int x, int y) {

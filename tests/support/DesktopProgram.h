@@ -57,6 +57,9 @@ public:
     void Key(const QString& keys, int delayMs = 60);
     // Types text as a user would, one key at a time with delayMs between keys.
     void Type(const QString& text, int delayMs = 40);
+    // Types keys as a user would: text one key at a time with delayMs between keys, and, in braces, a key
+    // by its xdotool name ({Return}, {ctrl+Home}) or a pause of the user ({pause}).
+    void TypeKeys(const QString& keys, int delayMs = 40);
     // A left click at (x, y) within the window.
     void Click(const QString& window, int x, int y);
 
