@@ -60,20 +60,14 @@ QString RealProgram::Channel() const {
 }
 
 qint64 RealProgram::HandOff(const QString& file) {
-    const QString channel = Channel();
-    m_channel.abort();
-    m_channel.connectToServer(channel);
-    if (channel.isEmpty() || !m_channel.waitForConnected(3000)) return 0;
-    // A request is its length in 4 bytes (least significant first), then the name in UTF-16.
-    const QByteArray name(reinterpret_cast<const char*>(file.utf16()), file.size() * 2);
-    QByteArray request(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        request[i] = char((quint32(name.size()) >> (8 * i)) & 0xFF);
-    request += name;
+    // A second start of the program with the page, as a file manager starts it: it hands the page to the
+    // running copy and ends.
+    m_second.setProcessEnvironment(m_process.processEnvironment());
+    m_second.setStandardOutputFile(QProcess::nullDevice());
+    m_second.setStandardErrorFile(QProcess::nullDevice());
     const qint64 sent = MonotonicNs();
-    m_channel.write(request);
-    m_channel.flush();
-    return sent;
+    m_second.start(m_binary, {file});
+    return m_second.waitForStarted(10000) ? sent : 0;
 }
 
 qint64 RealProgram::StatusKb(const char* field) const {
@@ -86,7 +80,10 @@ qint64 RealProgram::StatusKb(const char* field) const {
 }
 
 void RealProgram::Kill() {
-    m_channel.abort();
+    if (m_second.state() != QProcess::NotRunning) {
+        m_second.kill();
+        m_second.waitForFinished(10000);
+    }
     if (m_process.state() == QProcess::NotRunning) return;
     m_process.kill();
     m_process.waitForFinished(10000);

@@ -1,12 +1,11 @@
 // The built program as a user starts it: a fresh process of build/webrix on the X display, with folders
 // of its own (settings, data, runtime, temporary files), its frame found and watched through the X
-// server (XWatch) until its start-up drawing is over; pages handed to it as a second start would hand
-// them, over its channel; its memory read from /proc.
+// server (XWatch) until its start-up drawing is over; pages handed to it by a second start; its memory
+// read from /proc.
 #pragma once
 
 #include "XWatch.h"
 
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,8 +22,8 @@ public:
     // until nothing has been drawn for quietMs; false (with why) when it did not come up.
     bool Start(XWatch& x, const QStringList& args, QString* why, int quietMs = 700);
     qint64 Pid() const { return m_process.processId(); }
-    // Hands a file to the running program as a second start does; the moment it was sent (monotonic ns),
-    // 0 when the channel did not take it.
+    // Starts the program a second time with file, which hands it to the running program; the moment of
+    // that start (monotonic ns), 0 when it did not start.
     qint64 HandOff(const QString& file);
     // A field of /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
     qint64 StatusKb(const char* field) const;
@@ -38,7 +37,7 @@ private:
     QString m_binary;
     QProcess m_process;
     QTemporaryDir m_root;
-    QLocalSocket m_channel;
+    QProcess m_second;
 };
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "XWatch.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSize>
 #include <QStringList>
 #include <QThread>
@@ -88,6 +89,7 @@ XWatch::~XWatch() {
 unsigned long XWatch::WindowOf(qint64 pid, const QString& titlePrefix, int ms) {
     if (!m_display) return 0;
     Display* d = dpy(m_display);
+    const unsigned long splash = XInternAtom(d, "_NET_WM_WINDOW_TYPE_SPLASH", False);
     QElapsedTimer clock;
     clock.start();
     do {
@@ -101,6 +103,12 @@ unsigned long XWatch::WindowOf(qint64 pid, const QString& titlePrefix, int ms) {
                 continue;
             XWindowAttributes a{};
             if (!XGetWindowAttributes(d, ids[i], &a) || a.map_state != IsViewable) continue;
+            // A splash screen comes and goes before the window that stays.
+            const QByteArray types = property(d, ids[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
+            const auto* type = reinterpret_cast<const unsigned long*>(types.constData());
+            if (std::find(type, type + types.size() / qsizetype(sizeof(unsigned long)), splash) !=
+                type + types.size() / qsizetype(sizeof(unsigned long)))
+                continue;
             if (titleOf(d, ids[i]).startsWith(titlePrefix)) return ids[i];
         }
         QThread::msleep(20);
@@ -163,6 +171,37 @@ std::vector<Drawing> XWatch::UntilQuiet(int quietMs, int timeoutMs) {
             return false; // the quiet starts again from here
         });
     }
+}
+
+qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int timeoutMs) {
+    const QRect all(QPoint(0, 0), Size());
+    // The window as it was after each sizable drawing.
+    std::vector<std::pair<qint64, QByteArray>> shown;
+    const qint64 end = MonotonicNs() + qint64(timeoutMs) * 1000000;
+    qint64 lastDrawn = MonotonicNs(), ticks = CpuTicks(pid), ticksSince = MonotonicNs();
+    while (MonotonicNs() < end) {
+        Read(100, [&](const Drawing& d) {
+            if (!Sizable(d)) return true;
+            lastDrawn = d.ns;
+            shown.emplace_back(d.ns, Pixels(all));
+            return true;
+        });
+        const qint64 now = MonotonicNs(), used = CpuTicks(pid);
+        if (used > ticks + 2) {
+            ticks = used;
+            ticksSince = now;
+        }
+        if (now - lastDrawn > 1000000000LL && now - ticksSince > 500000000LL && ready()) break;
+    }
+    if (shown.empty()) return 0;
+    const QByteArray last = Pixels(all);
+    const qsizetype tolerance = qsizetype(all.width()) * all.height() / 1000;
+    qint64 settled = 0;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (DifferingPixels(it->second, last) > tolerance) break;
+        settled = it->first;
+    }
+    return settled;
 }
 
 void XWatch::Drain() {
@@ -249,6 +288,16 @@ QByteArray XWatch::Pixels(const QRect& rect) const {
     }
     XDestroyImage(image);
     return bytes;
+}
+
+qint64 CpuTicks(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    // The fields after the command's name (which may hold spaces) in parentheses: utime is the 12th and
+    // stime the 13th of them.
+    const QByteArray line = f.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
 bool OnDesktop(const char* program) {

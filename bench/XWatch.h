@@ -53,6 +53,11 @@ public:
     // A drawing taller than two lines of text: a page, a list, a tree, not a caret's blink (which redraws
     // the caret's line in some views) nor a status text.
     static bool Sizable(const Drawing& d) { return d.rect.width() >= 40 && d.rect.height() >= 40; }
+    // Reads the watched window's drawings until it has settled: ready() holds, no sizable drawing has come
+    // for a second and process pid has used (almost) no CPU for half a second. Returns the moment of the
+    // first sizable drawing after which the window already showed what it shows at the end (a caret's
+    // difference aside), 0 when none came within timeoutMs.
+    qint64 UntilSettled(qint64 pid, const std::function<bool()>& ready, int timeoutMs);
     // Drops what has come so far.
     void Drain();
 
@@ -76,6 +81,9 @@ private:
     int m_damageEvent = 0;
     QString m_error;
 };
+
+// The CPU time process pid has used so far, in clock ticks (-1 when it cannot be read).
+qint64 CpuTicks(qint64 pid);
 
 // True when the benchmark program can reach an X display with what XWatch needs; otherwise says how to
 // run it on one.

@@ -1,9 +1,9 @@
 // The Data Server pane filling its tree from a large catalogue as a user waits for it, against the
 // database's own command-line program listing the same; the target is a ratio of at most 2. Each fill is a
 // fresh process of this program with the main frame and its Data Server pane shown on the X display,
-// timed from the command until the X server has received the last drawing of the frame (bench/XWatch; a
-// quiet second ends it); each peer is a fresh process, timed whole; the two are taken in turn, and each
-// figure is the median of the runs, with the lowest and the highest beside it:
+// timed from the command until the X server has received the drawing after which the frame shows what it
+// shows once the process has settled (bench/XWatch); each peer is a fresh process, timed whole; the two are
+// taken in turn, and each figure is the median of the runs, with the lowest and the highest beside it:
 //   file:   a SQLite file of 1,000 tables x 20 columns added through "MS Access" (its tables and every
 //           field into the tree), against the sqlite3 program listing every table's columns;
 //   server: the same catalogue in a PostgreSQL database (the tests' server fixture) added with a user
@@ -174,9 +174,8 @@ double timedFill(const QString& self, const QStringList& args, int* nodes) {
         x.UntilQuiet(700, 30000);
         child.write("go\n");
         const qint64 start = line("start").toLongLong();
-        qint64 last = 0;
-        for (const bench::Drawing& d : x.UntilQuiet(1000, 600000))
-            if (bench::XWatch::Sizable(d)) last = d.ns;
+        const qint64 last = x.UntilSettled(
+            child.processId(), [] { return true; }, 600000);
         *nodes = line("filled").toInt();
         if (start > 0 && last > start) ms = double(last - start) / 1e6;
     }

@@ -219,8 +219,10 @@ QString ratio(double a, double b) {
 }
 
 // One open in the real program: a fresh `webrix` on the display, its frame drawn and idle, then the page
-// handed to it as a second start hands it; timed until the X server has received the last drawing of the
-// window once its title names the page and nothing more has been drawn for two seconds.
+// handed to it by a second start (`webrix PAGE`, as a file manager opens it), timed from that start until
+// the X server has received the drawing after which the
+// window shows what it shows once the program has settled (its title naming the page, idle, nothing more
+// drawn).
 struct RealOpen {
     double ms = -1;      // hand-off to the page drawn
     double grownMb = -1; // peak resident size with the page open, less the empty frame's peak
@@ -242,22 +244,13 @@ std::optional<RealOpen> openInRealProgram(const QString& binary, const QString& 
         if (why) *why = QStringLiteral("the program's channel did not take the page");
         return std::nullopt;
     }
-    qint64 last = 0;
-    bool titled = false;
-    const qint64 deadline = sent + 600LL * 1000000000LL;
-    while (bench::MonotonicNs() < deadline) {
-        // Until the title names the page, every drawing counts; once it does, until two quiet seconds.
-        const bool quietRead = titled;
-        for (const bench::Drawing& d : x.UntilQuiet(titled ? 2000 : 50, 600000))
-            if (bench::XWatch::Sizable(d)) last = d.ns;
-        if (quietRead && last > 0) break;
-        titled = titled || x.Title().contains(name);
-    }
-    if (!titled || last == 0) {
+    const qint64 drawn = x.UntilSettled(
+        program.Pid(), [&] { return x.Title().contains(name); }, 600000);
+    if (!drawn) {
         if (why) *why = QStringLiteral("the page was not shown within ten minutes");
         return std::nullopt;
     }
-    r.ms = double(last - sent) / 1e6;
+    r.ms = double(drawn - sent) / 1e6;
     r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
     r.primaryAfter = x.PrimaryOwned();
     return r;
@@ -332,7 +325,7 @@ PageRuns pageRows(const QString& binary, const QString& name, const QString& fil
     const bench::Spread ours = bench::SpreadOf(r.ours), peer = bench::SpreadOf(r.peer);
     const bench::Spread grown = bench::SpreadOf(r.grownMb);
     if (!syntax.isEmpty())
-        printRow(name, QStringLiteral("open until drawn / highlighter"), bench::Show(ours, "ms", 0),
+        printRow(name, QStringLiteral("second start with it, until drawn / peer"), bench::Show(ours, "ms", 0),
                  QStringLiteral("highlighter -s %1: %2").arg(syntax, bench::Show(peer, "ms", 0)),
                  ratioOf(ours, peer, bench::SpreadOf(r.ratios)), QLatin1String(goal));
     else
