@@ -66,7 +66,13 @@ void ColoursFollowEdits::Changed() {
         m_ownFormatAt = revision;
         return;
     }
-    m_noted.push_back({from, to, revision});
+    // A writer's writes follow one another: one stretch grows rather than the list.
+    if (!m_noted.empty() && from <= m_noted.back().end && to >= m_noted.back().start) {
+        Noted& last = m_noted.back();
+        last = {std::min(last.start, from), std::max(last.end, to), revision};
+    } else {
+        m_noted.push_back({from, to, revision});
+    }
     if (m_scheduled) return;
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] { ColourNow(); });

@@ -83,6 +83,14 @@ private slots:
                                            << "{Return}<b>bold</b> plain";
         QTest::newRow("a server block typed after the closing html tag") << "<html>\r\n</html>|"
                                                                          << "{Return}<% x = 2 %> words";
+        // ASP > Response: the Response Object assistant's Write, applied with Enter.
+        QTest::newRow("Response assistant after the closing html tag")
+            << "<html>\r\n</html>|"
+            << "{Return}{alt+a}r{pause}Write{Return}{pause}";
+        // ASP > Request: a line for a typed variable and field, applied with Enter; Escape hides it.
+        QTest::newRow("Request assistant after the closing html tag")
+            << "<html>\r\n</html>|"
+            << "{Return}{alt+a}q{pause}strName{Tab}Name{Return}{pause}{Escape}{pause}";
         QTest::newRow("a tag's end removed") << "<b>|x</b>\r\n<p>y</p>"
                                              << "{BackSpace}";
     }
