@@ -73,6 +73,13 @@ KeyDrawings pressAndRead(bench::XWatch& x, const QString& key) {
     return k;
 }
 
+// The first key after the page shows: the caret blinks until then, so the key is pressed just after a
+// blink (which redraws the caret's line in some views) to keep the next one out of the key's drawing.
+KeyDrawings firstKey(bench::XWatch& x) {
+    x.Read(600, [](const bench::Drawing&) { return false; });
+    return pressAndRead(x, QStringLiteral("x"));
+}
+
 // The figures of one run, each a list of the run's keys.
 struct Run {
     std::vector<double> firstKey, letters, seconds, secondShares, lists;
@@ -152,7 +159,7 @@ std::optional<Run> ourRun(const QString& binary, const QString& file, QString* w
         return std::nullopt;
     }
     Run r;
-    const KeyDrawings first = pressAndRead(x, QStringLiteral("x"));
+    const KeyDrawings first = firstKey(x);
     if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
     typeLetters(x, r);
     completions(x, r);
@@ -182,7 +189,7 @@ std::optional<Run> peerRun(const QString& peer, const QString& file, QString* wh
     x.MovePointer(1279, 1023);
     x.UntilQuiet(1000, 60000);
     Run r;
-    const KeyDrawings first = pressAndRead(x, QStringLiteral("x"));
+    const KeyDrawings first = firstKey(x);
     if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
     typeLetters(x, r);
     p.kill();
