@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/EventGuard.h"
 #include "platform/VbError.h"
@@ -185,6 +186,18 @@ void TextBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool TextBox::eventFilter(QObject* o, QEvent* e) {
+    // Enter in a one-line box clicks the form's default button before the box's key events see it: a
+    // box that takes only some keys would otherwise swallow it.
+    if (o == m_line && e->type() == QEvent::KeyPress && !resending) {
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (CommandButton* b = DialogButton(window(), true)) {
+                b->DoClick();
+                return true;
+            }
+        }
+    }
     if (o == editor() && RouteInputEvent(*this, this, editor(), e)) return true;
     return Control<QWidget>::eventFilter(o, e);
 }
@@ -335,6 +348,13 @@ CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent) {
 
 void CommandButton::DoClick() {
     if (isEnabled() && Click) Click();
+}
+
+CommandButton* DialogButton(QWidget* window, bool enter) {
+    if (!window) return nullptr;
+    for (CommandButton* b : window->findChildren<CommandButton*>())
+        if (b->isVisibleTo(window) && b->isEnabled() && (enter ? b->Default() : b->Cancel())) return b;
+    return nullptr;
 }
 
 // ---- CheckBox

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Controls.h"
+#include "platform/DialogButtons.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/Keys.h"
@@ -506,11 +507,9 @@ void Form::keyPressEvent(QKeyEvent* e) {
     bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     bool escape = e->key() == Qt::Key_Escape;
     if ((enter || escape) && e->modifiers() == Qt::NoModifier) {
-        for (CommandButton* b : findChildren<CommandButton*>()) {
-            if (b->isVisibleTo(this) && b->isEnabled() && (enter ? b->Default() : b->Cancel())) {
-                b->DoClick();
-                return;
-            }
+        if (CommandButton* b = DialogButton(this, enter)) {
+            b->DoClick();
+            return;
         }
     }
     QMainWindow::keyPressEvent(e);

@@ -82,7 +82,8 @@ private slots:
             QCOMPARE(w->txtEdit->FontName(), font);
             QCOMPARE(w->txtEdit->FontSize(), double(size));
         }
-        QVERIFY(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"));
+        // The word-wrap tool's check mark tells whether the new window wraps.
+        QCOMPARE(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"), w->txtEdit->RightMargin() == 0);
         QVERIFY(mainFrame().ToolEnabled("miEdit", "miESelectAll"));
     }
 
@@ -95,6 +96,26 @@ private slots:
         frmEdit* b = testenv::OpenEditor();
         QCOMPARE(b->txtEdit->RightMargin(), 10000000);
         QVERIFY(!testenv::ViewWraps(*b->txtEdit));
+        // The menu's caption and check mark, and the status panel, follow the active window and each switch.
+        struct State {
+            bool wraps;
+            const char* caption;
+            const char* panel;
+        };
+        const auto shows = [](const State& s) {
+            QCOMPARE(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"), s.wraps);
+            QCOMPARE(mainFrame().ToolCaption("miWebPage", "miTurnWordWrapOff"), QString(s.caption));
+            QCOMPARE(mainFrame().ToolCaption("sb", "tWordWrap"), QString(s.panel));
+        };
+        const State on{true, "Turn &Word Wrap Off", "Word Wrap On"},
+            off{false, "Turn &Word Wrap On", "Word Wrap Off"};
+        shows(off);
+        mainFrame().ActivateEditorWindow(a);
+        shows(on);
+        mainFrame().DoWordWrap();
+        shows(off);
+        mainFrame().DoWordWrap();
+        shows(on);
     }
 
     void typingMarksTheDocumentChanged() {

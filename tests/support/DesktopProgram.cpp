@@ -11,6 +11,15 @@
 
 namespace testenv {
 
+namespace {
+
+bool sameShade(QRgb p, QRgb q, int shade) {
+    return qAbs(qRed(p) - qRed(q)) <= shade && qAbs(qGreen(p) - qGreen(q)) <= shade &&
+           qAbs(qBlue(p) - qBlue(q)) <= shade;
+}
+
+} // namespace
+
 DesktopProgram::~DesktopProgram() {
     Stop();
 }
@@ -181,14 +190,14 @@ QImage DesktopProgram::GrabSettled(const QString& window, int ms, int timeoutMs)
     return last;
 }
 
-double DifferingShare(const QImage& a, const QImage& b, const QRect& area) {
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area, int shade) {
     if (a.size() != b.size() || a.isNull()) return 1.0;
     const QRect r = area.isNull() ? a.rect() : area.intersected(a.rect());
     if (r.isEmpty()) return 0.0;
     qint64 differing = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+            if (!sameShade(a.pixel(x, y), b.pixel(x, y), shade)) ++differing;
     return double(differing) / (double(r.width()) * r.height());
 }
 

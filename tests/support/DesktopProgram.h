@@ -75,8 +75,9 @@ private:
     QString m_root;
 };
 
-// The share of pixels that differ between two images of the same size (1 when the sizes differ).
-double DifferingShare(const QImage& a, const QImage& b, const QRect& area = QRect());
+// The share of pixels that differ between two images of the same size (1 when the sizes differ); a pixel
+// whose colour channels all differ by at most shade counts as the same (smoothing, blending).
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area = QRect(), int shade = 0);
 // Where two images of the same size differ (a null rectangle when they are the same).
 QRect DifferingArea(const QImage& a, const QImage& b);
 // Reads an XWD image (as xwd writes it) into an RGB image; null when the data is not one.
