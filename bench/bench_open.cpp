@@ -119,8 +119,13 @@ int childReplace(const QString& file, const QString& find, const QString& with) 
     const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
     const qint64 count =
         boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
-    std::printf("replace_ms %lld\nreplaced %lld\n", static_cast<long long>(ms),
-                static_cast<long long>(count));
+    // The whole replacement taken back, as one step.
+    t.restart();
+    txt.Undo();
+    settle();
+    const qint64 undoMs = t.elapsed();
+    std::printf("replace_ms %lld\nreplaced %lld\nundo_ms %lld\n", static_cast<long long>(ms),
+                static_cast<long long>(count), static_cast<long long>(undoMs));
     finish();
 }
 
@@ -369,13 +374,14 @@ void scaleRows(const QString& binary, const QString& dir, const PageRuns& fiveMb
 void replaceRows(const QString& self, const QString& page, const QString& dir, int runs) {
     const QString find = QStringLiteral("MyRs"), with = QStringLiteral("rsOrders");
     // Each run of ours beside a run of sed; the medians of both.
-    std::vector<qint64> oursAll, peerAll;
+    std::vector<qint64> oursAll, peerAll, undoAll;
     qint64 replaced = -1;
     const QString copy = dir + QStringLiteral("/sed-copy.asp");
     for (int i = 0; i < runs; ++i) {
         if (const std::optional<Figures> f =
                 runChildArgs(self, {QStringLiteral("replace"), page, find, with})) {
             oursAll.push_back((*f)["replace_ms"]);
+            undoAll.push_back((*f)["undo_ms"]);
             replaced = (*f)["replaced"];
         }
         QFile::remove(copy);
@@ -397,6 +403,10 @@ void replaceRows(const QString& self, const QString& page, const QString& dir, i
     const qint64 ours = median(oursAll), peer = median(peerAll);
     printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Replace All, %1 hits, colours given").arg(replaced),
              ms(ours), QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(ours), double(peer)),
+             QStringLiteral("<= 1.5"));
+    const qint64 undo = median(undoAll);
+    printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Undo of that Replace All"), ms(undo),
+             QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(undo), double(peer)),
              QStringLiteral("<= 1.5"));
 }
 
