@@ -25,6 +25,8 @@ bool isBreakChar(QChar c) {
 constexpr qsizetype kIndexAtOnce = 64 * 1024;
 // A new text goes to the view this many characters at a time: no second copy of a whole page.
 constexpr qsizetype kLoadPiece = 64 * 1024;
+// The view's colour for a selection that is not the desktop's primary selection (0xBBGGRR).
+constexpr long kSelectionGrey = 0xb0b0b0;
 } // namespace
 
 void DoEvents() {
@@ -70,6 +72,9 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_SETPASTECONVERTENDINGS, 1);
     for (int margin = 0; margin < 5; ++margin)
         sci(Sci::SCI_SETMARGINWIDTHN, margin, 0);
+    // The view draws a selection it has not offered as the desktop's primary selection (one made by code)
+    // in a grey of its own: the user's selections take that grey too, so the two look alike.
+    sci(Sci::SCI_SETSELBACK, 1, kSelectionGrey);
     sci(Sci::SCI_SETSCROLLWIDTH, 1);
     sci(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
@@ -218,9 +223,12 @@ RichTextBox::CharFmt RichTextBox::selectionFmt() const {
 }
 
 void RichTextBox::applyFormat(const FmtChange& change) {
-    // A selection takes it at once; with none it is pending for the text written next, until a write or
-    // a caret move by the user.
-    const qsizetype a = SelStart(), len = SelLength();
+    applyFormat(change, SelStart(), SelLength());
+}
+
+void RichTextBox::applyFormat(const FmtChange& change, qsizetype a, qsizetype len) {
+    // [a, a + len) takes it at once; an empty stretch keeps it pending for the text written next, until
+    // a write or a caret move by the user.
     if (len == 0) {
         m_pending.merge(change);
         m_hasPending = true;
@@ -242,7 +250,7 @@ void RichTextBox::applyFormat(const FmtChange& change) {
         m_runs.Splice(a, len, pieces);
     }
     markStale(a);
-    repaintView(); // the text did not change: the view would not repaint by itself
+    repaintView(a, a + len); // the text did not change: the view would not repaint by itself
 }
 
 void RichTextBox::resetPending() {
@@ -304,6 +312,13 @@ void RichTextBox::SetSelFontName(const QString& name) {
     FmtChange c;
     c.family = name;
     applyFormat(c);
+}
+
+void RichTextBox::SetTextFont(const QString& name, double points) {
+    FmtChange c;
+    if (!name.isEmpty()) c.family = name;
+    if (points > 0) c.size = points;
+    applyFormat(c, 0, m_text.size());
 }
 
 double RichTextBox::SelFontSize() const {
@@ -459,7 +474,7 @@ void RichTextBox::colorRunsGiven(qsizetype firstChanged) {
     else
         m_indexTimer->start();
     markStale(firstChanged);
-    repaintView();
+    repaintView(firstChanged, m_text.size());
 }
 
 void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs) {
@@ -483,7 +498,7 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
     if (end > at) pieces.push_back({end - at, 0});
     m_runs.Splice(start, end - start, pieces);
     markStale(start);
-    repaintView();
+    repaintView(start, end);
 }
 
 // ---------------------------------------------------------------- editing
@@ -528,8 +543,13 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
+    // A selection made by code is not the user's: it must not become the desktop's primary selection
+    // (the view offers every selection it is handed to other programs, copying it whole, and a middle
+    // click anywhere would paste it). The caret goes first with nothing selected; the anchor, set apart,
+    // is not offered.
     ++m_syncing;
-    sci(Sci::SCI_SETSEL, viewStart, viewEnd);
+    sci(Sci::SCI_SETSEL, viewEnd, viewEnd);
+    if (viewStart != viewEnd) sci(Sci::SCI_SETSELECTIONNANCHOR, 0, viewStart);
     --m_syncing;
 }
 
@@ -614,45 +634,92 @@ void RichTextBox::setTextDone() {
     emitSelChangeIfMoved(true);
 }
 
-void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
-    const qsizetype n = m_text.size();
+namespace {
+
+// Error 5 unless the stretches ascend without overlaps within a text of n characters; else the
+// characters they cover.
+qsizetype checkedStretches(const std::vector<RichTextBox::Stretch>& stretches, qsizetype n) {
     qsizetype removed = 0, prevEnd = 0;
-    for (const Stretch& s : stretches) {
+    for (const RichTextBox::Stretch& s : stretches) {
         if (s.start < prevEnd || s.length < 0 || s.start + s.length > n)
             Raise(errInvalidCall, QStringLiteral("stretches overlap"));
         prevEnd = s.start + s.length;
         removed += s.length;
     }
+    return removed;
+}
+
+} // namespace
+
+void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
+    const qsizetype n = m_text.size();
+    const qsizetype removed = checkedStretches(stretches, n);
     const qsizetype newSize = n - removed + qsizetype(stretches.size()) * with.size();
     // An edit of the view costs about what loading a line does: with more stretches than lines, the
     // view takes the whole new text.
     if (stretches.empty() || qsizetype(stretches.size()) > LineCount())
         return setWholeText(takeReplaced(stretches, with, newSize));
+    const QByteArray bytes = with.toUtf8();
+    replaceStretchesInView(stretches, [&bytes](size_t) { return bytes; });
+    const qsizetype kept = n - (stretches.back().start + stretches.back().length);
+    replacedDone(takeReplaced(stretches, with, newSize), stretches.front().start, kept);
+}
 
+void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements) {
+    const qsizetype n = m_text.size();
+    std::vector<Stretch> stretches;
+    stretches.reserve(replacements.size());
+    qsizetype written = 0;
+    for (const Replacement& r : replacements) {
+        stretches.push_back({r.start, r.length});
+        written += r.with.size();
+    }
+    const qsizetype newSize = n - checkedStretches(stretches, n) + written;
+    auto replaced = [&] {
+        QString text;
+        text.reserve(newSize);
+        qsizetype from = 0;
+        for (const Replacement& r : replacements) {
+            text += QStringView(m_text).sliced(from, r.start - from);
+            text += r.with;
+            from = r.start + r.length;
+        }
+        text += QStringView(m_text).sliced(from);
+        return text;
+    };
+    if (replacements.empty() || qsizetype(replacements.size()) > LineCount()) return setWholeText(replaced());
+    replaceStretchesInView(stretches, [&replacements](size_t i) { return replacements[i].with.toUtf8(); });
+    const qsizetype kept = n - (stretches.back().start + stretches.back().length);
+    replacedDone(replaced(), stretches.front().start, kept);
+}
+
+void RichTextBox::replaceStretchesInView(const std::vector<Stretch>& stretches,
+                                         const std::function<QByteArray(size_t)>& bytesOf) {
     m_viewRemoval.reset();
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
-    {
-        // The view's positions of the stretches first, from the text as it stands; then the edits from the
-        // first stretch on, each moved by what the ones before it added (edits that go back through the
-        // view's lines would have it update every line after each one). The view joins or parts line
-        // breaks around them as the model does.
-        ViewWrite write(*this);
-        const QByteArray bytes = with.toUtf8();
-        std::vector<std::pair<qsizetype, qsizetype>> at;
-        at.reserve(stretches.size());
-        for (const Stretch& s : stretches)
-            at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
-        qsizetype shift = 0;
-        for (const auto& [from, to] : at) {
-            replaceInView(from + shift, to + shift, bytes);
-            shift += bytes.size() - (to - from);
-        }
+    // The view's positions of the stretches first, from the text as it stands; then the edits from the
+    // first stretch on, each moved by what the ones before it added (edits that go back through the
+    // view's lines would have it update every line after each one). The view joins or parts line breaks
+    // around them as the model does.
+    ViewWrite write(*this);
+    std::vector<std::pair<qsizetype, qsizetype>> at;
+    at.reserve(stretches.size());
+    for (const Stretch& s : stretches)
+        at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
+    qsizetype shift = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+        const QByteArray bytes = bytesOf(i);
+        replaceInView(at[i].first + shift, at[i].second + shift, bytes);
+        shift += bytes.size() - (at[i].second - at[i].first);
     }
-    const qsizetype kept = n - (stretches.back().start + stretches.back().length);
-    m_text = takeReplaced(stretches, with, newSize);
-    textChanged(stretches.front().start, m_text.size() - kept);
+}
+
+void RichTextBox::replacedDone(QString&& text, qsizetype from, qsizetype kept) {
+    // The model takes the text the view now holds: what SetText ends with, every format gone.
+    m_text = std::move(text);
+    textChanged(from, m_text.size() - kept);
     takeBreakStyle();
     m_runs.Reset(m_text.size());
     ++m_formatRevision; // the formats go outside the stretches written too

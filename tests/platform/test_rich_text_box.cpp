@@ -403,6 +403,52 @@ private slots:
         QCOMPARE(box->Runs(), expected);
     }
 
+    // A font for the whole text, with nothing selected: every character takes it and keeps its other
+    // formats; the caret or selection stays, and no event is raised. An empty text keeps it for what is
+    // typed next.
+    void wholeTextFont_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("selStart");
+        QTest::addColumn<qsizetype>("selLength");
+        QTest::newRow("caret at the top") << "one two\r\nthree" << qsizetype(0) << qsizetype(0);
+        QTest::newRow("caret inside") << "one two\r\nthree" << qsizetype(5) << qsizetype(0);
+        QTest::newRow("a selection") << "one two\r\nthree" << qsizetype(2) << qsizetype(7);
+        QTest::newRow("empty text") << "" << qsizetype(0) << qsizetype(0);
+    }
+    void wholeTextFont() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, selStart);
+        QFETCH(qsizetype, selLength);
+        box->SetText(text);
+        if (!text.isEmpty()) {
+            box->Select(0, 3);
+            box->SetSelColor(0xFF);
+            box->SetSelBold(true);
+        }
+        box->Select(selStart, selLength);
+        const QList<Run> runs = box->Runs();
+        QStringList events;
+        box->Change = [&] { events << "Change"; };
+        box->SelChange = [&] { events << "SelChange"; };
+        box->SetTextFont("Courier", 15);
+        QCOMPARE(box->SelStart(), selStart);
+        QCOMPARE(box->SelLength(), selLength);
+        QCOMPARE(box->Runs(), runs);
+        QVERIFY(events.isEmpty());
+        if (text.isEmpty()) box->SetSelText("typed");
+        for (qsizetype p = 0; p < box->Text().size(); ++p) {
+            box->Select(p, 1);
+            QCOMPARE(box->SelFontName(), QString("Courier"));
+            QCOMPARE(box->SelFontSize(), 15.0);
+        }
+        // An empty name or a size of 0 leaves that one as it was.
+        box->SetTextFont(QString(), 9);
+        box->SetTextFont("Sans", 0);
+        box->Select(0, 1);
+        QCOMPARE(box->SelFontName(), QString("Sans"));
+        QCOMPARE(box->SelFontSize(), 9.0);
+    }
+
     void colourRunsResetDropsEveryOtherFormat() {
         box->SetText("one two three");
         box->Select(0, 7);
