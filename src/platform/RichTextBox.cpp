@@ -477,6 +477,43 @@ void RichTextBox::colorRunsGiven(qsizetype firstChanged) {
     repaintView(firstChanged, m_text.size());
 }
 
+namespace {
+
+// Where two sets of pieces over the same stretch give different keys: [from, to) from its start, empty
+// when they give the same everywhere.
+std::pair<qsizetype, qsizetype> differing(const std::vector<FormatRuns::Piece>& a,
+                                          const std::vector<FormatRuns::Piece>& b) {
+    // The first position whose keys differ, walking from the front, or from the back on reversed pieces.
+    auto firstDiffering = [](auto aFirst, auto aLast, auto bFirst, auto bLast) {
+        qsizetype at = 0, aLeft = 0, bLeft = 0;
+        int aKey = 0, bKey = 0;
+        for (;;) {
+            while (aLeft == 0 && aFirst != aLast) {
+                aLeft = aFirst->length;
+                aKey = (aFirst++)->key;
+            }
+            while (bLeft == 0 && bFirst != bLast) {
+                bLeft = bFirst->length;
+                bKey = (bFirst++)->key;
+            }
+            if (aLeft == 0 || bLeft == 0 || aKey != bKey) return at;
+            const qsizetype step = std::min(aLeft, bLeft);
+            at += step;
+            aLeft -= step;
+            bLeft -= step;
+        }
+    };
+    qsizetype total = 0;
+    for (const FormatRuns::Piece& p : a)
+        total += p.length;
+    const qsizetype from = firstDiffering(a.begin(), a.end(), b.begin(), b.end());
+    if (from >= total) return {total, total};
+    const qsizetype fromEnd = firstDiffering(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+    return {from, std::max(from, total - fromEnd)};
+}
+
+} // namespace
+
 void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs) {
     start = std::clamp<qsizetype>(start, 0, m_text.size());
     end = std::clamp<qsizetype>(end, start, m_text.size());
@@ -496,9 +533,13 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
         at = r.start + r.length;
     }
     if (end > at) pieces.push_back({end - at, 0});
+    // The view is told only of what changed: a key typed in a long stretch that keeps its colours
+    // repaints its own line, not every line of the stretch on screen.
+    const auto [from, to] = differing(m_runs.Pieces(start, end), pieces);
     m_runs.Splice(start, end - start, pieces);
-    markStale(start);
-    repaintView(start, end);
+    if (from >= to) return;
+    markStale(start + from);
+    repaintView(start + from, start + to);
 }
 
 // ---------------------------------------------------------------- editing

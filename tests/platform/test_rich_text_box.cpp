@@ -449,6 +449,31 @@ private slots:
         QCOMPARE(box->SelFontSize(), 9.0);
     }
 
+    // Recolouring a stretch with the colours it has leaves the view's styling as it stands (nothing to
+    // draw again); a run that changes restyles from its own line, not from the stretch's start.
+    void recolouringRestylesOnlyWhatChanged() {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("<b>line %1</b>\r\n").arg(i);
+        box->SetText(text);
+        std::vector<RichTextBox::ColorRun> runs;
+        for (qsizetype at = text.indexOf("<b>"); at >= 0; at = text.indexOf("<b>", at + 1))
+            runs.push_back({at, 3, 0x80, false});
+        box->ApplyColorRuns(runs, true);
+        auto endStyled = [&] { return box->view()->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED); };
+        box->PosFromChar(text.size()); // the view styles every line
+        const long styled = endStyled();
+        QCOMPARE(styled, long(text.size()));
+        box->RecolorStretch(0, text.size(), runs);
+        QCOMPARE(endStyled(), styled);
+        const qsizetype line20 = text.indexOf("<b>line 20");
+        runs[20].color = 0xFF0000;
+        box->RecolorStretch(0, text.size(), runs);
+        QCOMPARE(endStyled(), long(line20));
+        QCOMPARE(box->ColorAt(line20), OleColor(0xFF0000));
+        QCOMPARE(box->ColorAt(line20 + 3), OleColor(0));
+    }
+
     void colourRunsResetDropsEveryOtherFormat() {
         box->SetText("one two three");
         box->Select(0, 7);
