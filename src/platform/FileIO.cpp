@@ -596,10 +596,18 @@ DecodedText readFromStart(QFile& f, const QString& path) {
         if (got == 0) break;
     }
     if (!valid) {
-        // Neither UTF-16 nor UTF-8: read again from the start as Windows-1252, into the same room.
-        if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+        // Neither UTF-16 nor UTF-8: Windows-1252, into the same room. The text before the first byte that
+        // is not ASCII reads the same in both, a character a byte, and is kept: the file is read again
+        // from there (with a byte-order mark, from the start), and no character is decoded twice.
+        qsizetype kept = 0;
+        if (result.encoding == Encoding::Utf8) {
+            const QChar* c = text.constData();
+            while (kept < used && c[kept].unicode() < 0x80)
+                ++kept;
+        }
+        if (!f.seek(kept)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
         result.encoding = Encoding::Windows1252;
-        used = 0;
+        used = kept;
         for (qsizetype got; (got = readPiece(0)) > 0;) {
             windows1252Into(piece.constData(), got, roomFor(text, used + got) + used);
             used += got;

@@ -27,6 +27,8 @@ bool isBreakChar(QChar c) {
 constexpr qsizetype kIndexAtOnce = 64 * 1024;
 // A new text goes to the view this many characters at a time: no second copy of a whole page.
 constexpr qsizetype kLoadPiece = 64 * 1024;
+// The view's colour for a selection that is not the desktop's primary selection (0xBBGGRR).
+constexpr long kSelectionGrey = 0xb0b0b0;
 } // namespace
 
 void DoEvents() {
@@ -73,6 +75,9 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_SETPASTECONVERTENDINGS, 1);
     for (int margin = 0; margin < 5; ++margin)
         sci(Sci::SCI_SETMARGINWIDTHN, margin, 0);
+    // The view draws a selection it has not offered as the desktop's primary selection (one made by code)
+    // in a grey of its own: the user's selections take that grey too, so the two look alike.
+    sci(Sci::SCI_SETSELBACK, 1, kSelectionGrey);
     sci(Sci::SCI_SETSCROLLWIDTH, 1);
     sci(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
@@ -242,9 +247,12 @@ RichTextBox::CharFmt RichTextBox::selectionFmt() const {
 }
 
 void RichTextBox::applyFormat(const FmtChange& change) {
-    // A selection takes it at once; with none it is pending for the text written next, until a write or
-    // a caret move by the user.
-    const qsizetype a = SelStart(), len = SelLength();
+    applyFormat(change, SelStart(), SelLength());
+}
+
+void RichTextBox::applyFormat(const FmtChange& change, qsizetype a, qsizetype len) {
+    // [a, a + len) takes it at once; an empty stretch keeps it pending for the text written next, until
+    // a write or a caret move by the user.
     if (len == 0) {
         m_pending.merge(change);
         m_hasPending = true;
@@ -266,7 +274,7 @@ void RichTextBox::applyFormat(const FmtChange& change) {
         m_runs.Splice(a, len, pieces);
     }
     markStale(a);
-    repaintView(); // the text did not change: the view would not repaint by itself
+    repaintView(a, a + len); // the text did not change: the view would not repaint by itself
 }
 
 void RichTextBox::resetPending() {
@@ -328,6 +336,13 @@ void RichTextBox::SetSelFontName(const QString& name) {
     FmtChange c;
     c.family = name;
     applyFormat(c);
+}
+
+void RichTextBox::SetTextFont(const QString& name, double points) {
+    FmtChange c;
+    if (!name.isEmpty()) c.family = name;
+    if (points > 0) c.size = points;
+    applyFormat(c, 0, m_text.size());
 }
 
 double RichTextBox::SelFontSize() const {
@@ -483,8 +498,45 @@ void RichTextBox::colorRunsGiven(qsizetype firstChanged) {
     else
         m_indexTimer->start();
     markStale(firstChanged);
-    repaintView();
+    repaintView(firstChanged, m_text.size());
 }
+
+namespace {
+
+// Where two sets of pieces over the same stretch give different keys: [from, to) from its start, empty
+// when they give the same everywhere.
+std::pair<qsizetype, qsizetype> differing(const std::vector<FormatRuns::Piece>& a,
+                                          const std::vector<FormatRuns::Piece>& b) {
+    // The first position whose keys differ, walking from the front, or from the back on reversed pieces.
+    auto firstDiffering = [](auto aFirst, auto aLast, auto bFirst, auto bLast) {
+        qsizetype at = 0, aLeft = 0, bLeft = 0;
+        int aKey = 0, bKey = 0;
+        for (;;) {
+            while (aLeft == 0 && aFirst != aLast) {
+                aLeft = aFirst->length;
+                aKey = (aFirst++)->key;
+            }
+            while (bLeft == 0 && bFirst != bLast) {
+                bLeft = bFirst->length;
+                bKey = (bFirst++)->key;
+            }
+            if (aLeft == 0 || bLeft == 0 || aKey != bKey) return at;
+            const qsizetype step = std::min(aLeft, bLeft);
+            at += step;
+            aLeft -= step;
+            bLeft -= step;
+        }
+    };
+    qsizetype total = 0;
+    for (const FormatRuns::Piece& p : a)
+        total += p.length;
+    const qsizetype from = firstDiffering(a.begin(), a.end(), b.begin(), b.end());
+    if (from >= total) return {total, total};
+    const qsizetype fromEnd = firstDiffering(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+    return {from, std::max(from, total - fromEnd)};
+}
+
+} // namespace
 
 void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs) {
     start = std::clamp<qsizetype>(start, 0, m_text.size());
@@ -505,9 +557,13 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
         at = r.start + r.length;
     }
     if (end > at) pieces.push_back({end - at, 0});
+    // The view is told only of what changed: a key typed in a long stretch that keeps its colours
+    // repaints its own line, not every line of the stretch on screen.
+    const auto [from, to] = differing(m_runs.Pieces(start, end), pieces);
     m_runs.Splice(start, end - start, pieces);
-    markStale(start);
-    repaintView();
+    if (from >= to) return;
+    markStale(start + from);
+    repaintView(start + from, start + to);
 }
 
 // ---------------------------------------------------------------- editing
@@ -561,8 +617,13 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
+    // A selection made by code is not the user's: it must not become the desktop's primary selection
+    // (the view offers every selection it is handed to other programs, copying it whole, and a middle
+    // click anywhere would paste it). The caret goes first with nothing selected; the anchor, set apart,
+    // is not offered.
     ++m_syncing;
-    sci(Sci::SCI_SETSEL, viewStart, viewEnd);
+    sci(Sci::SCI_SETSEL, viewEnd, viewEnd);
+    if (viewStart != viewEnd) sci(Sci::SCI_SETSELECTIONNANCHOR, 0, viewStart);
     --m_syncing;
 }
 
@@ -652,15 +713,26 @@ void RichTextBox::setTextDone() {
     emitSelChangeIfMoved(true);
 }
 
-void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
-    const qsizetype n = m_text.size();
+namespace {
+
+// Error 5 unless the stretches ascend without overlaps within a text of n characters; else the
+// characters they cover.
+qsizetype checkedStretches(const std::vector<RichTextBox::Stretch>& stretches, qsizetype n) {
     qsizetype removed = 0, prevEnd = 0;
-    for (const Stretch& s : stretches) {
+    for (const RichTextBox::Stretch& s : stretches) {
         if (s.start < prevEnd || s.length < 0 || s.start + s.length > n)
             Raise(errInvalidCall, QStringLiteral("stretches overlap"));
         prevEnd = s.start + s.length;
         removed += s.length;
     }
+    return removed;
+}
+
+} // namespace
+
+void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
+    const qsizetype n = m_text.size();
+    const qsizetype removed = checkedStretches(stretches, n);
     if (stretches.empty()) return;
     // The step as the history keeps it: what each stretch held, the formats and the selection before.
     UndoEntry step;
@@ -692,6 +764,27 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     m_undo.push_back(std::move(step));
     m_redo.clear();
     pageStepDone(newStart, newEnd);
+}
+
+void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements) {
+    // Each stretch with a text of its own (a tidy of the page), written where it changes; it ends the
+    // history as an assignment of the whole text does.
+    if (replacements.empty()) return;
+    const qsizetype n = m_text.size();
+    std::vector<Stretch> stretches;
+    stretches.reserve(replacements.size());
+    qsizetype written = 0;
+    for (const Replacement& r : replacements) {
+        stretches.push_back({r.start, r.length});
+        written += r.with.size();
+    }
+    const qsizetype newSize = n - checkedStretches(stretches, n) + written;
+    const StretchText textOf = [&replacements](size_t i) { return QStringView(replacements[i].with); };
+    replaceStretches(stretches, textOf, newSize);
+    m_runs.Reset(m_text.size());
+    ++m_formatRevision; // every format is gone
+    markStale(0);
+    setTextDone();
 }
 
 void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,

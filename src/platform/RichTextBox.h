@@ -53,6 +53,13 @@ public:
         qsizetype length = 0;
     };
     void SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with);
+    // The same with a text of its own for each stretch.
+    struct Replacement {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString with;
+    };
+    void SetTextReplacing(const std::vector<Replacement>& replacements);
     // Every change of the text counts: Revision() grows with each. ChangedFrom(r) is the first position
     // that a change since revision r touched (the text before it is as it was then): Text().size() when
     // nothing changed, 0 when r is too old to tell. Lets a reader keep what it learnt of the text.
@@ -89,6 +96,10 @@ public:
     void SetSelFontName(const QString& name);
     double SelFontSize() const;
     void SetSelFontSize(double points);
+    // The whole text takes the font (an empty name or a size of 0 leaves that one as it is), as a
+    // selection of all of it would with SetSelFontName and SetSelFontSize, but nothing is selected: the
+    // caret and the selection stay. An empty text keeps it for what is written next.
+    void SetTextFont(const QString& name, double points);
 
     // The control's font (the view's default).
     QString FontName() const;
@@ -272,6 +283,7 @@ private:
     int keyForWrite(qsizetype a, qsizetype b) const;
     CharFmt selectionFmt() const;
     void applyFormat(const FmtChange& change);
+    void applyFormat(const FmtChange& change, qsizetype a, qsizetype len);
     void resetPending();
 
     void setWholeText(QString&& text, qsizetype utf8Bytes = -1); // utf8Bytes: its length in UTF-8, if known
@@ -327,6 +339,7 @@ private:
     void styleShown();
     void markStale(qsizetype modelFrom);
     void repaintView();
+    void repaintView(qsizetype modelFrom, qsizetype modelTo);
 
     QString m_text;
     quint64 m_revision = 0;

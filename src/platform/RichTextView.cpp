@@ -410,6 +410,21 @@ void RichTextBox::repaintView() {
     if (!m_frozen) m_view->viewport()->update();
 }
 
+void RichTextBox::repaintView(qsizetype modelFrom, qsizetype modelTo) {
+    // Only the lines of [modelFrom, modelTo) that are on screen: a recoloured tag repaints its line, not
+    // the whole view. Every line is as high as every other.
+    if (m_frozen) return;
+    const long top = sci(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long firstLine = sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(modelFrom));
+    const long lastLine = sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(std::max(modelFrom, modelTo)));
+    const long first = sci(Sci::SCI_VISIBLEFROMDOCLINE, firstLine) - top;
+    const long last = sci(Sci::SCI_VISIBLEFROMDOCLINE, lastLine) + sci(Sci::SCI_WRAPCOUNT, lastLine) - top;
+    const long height = sci(Sci::SCI_TEXTHEIGHT, 0);
+    QWidget* shown = m_view->viewport();
+    const long y = std::max(0L, first * height), bottom = std::min(long(shown->height()), last * height);
+    if (bottom > y) shown->update(QRect(0, int(y), shown->width(), int(bottom - y)));
+}
+
 QTextDocument* RichTextBox::document() const {
     // Each line break is one paragraph separator: document positions count a CR LF as one.
     auto doc = std::make_unique<QTextDocument>();

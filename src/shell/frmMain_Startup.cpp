@@ -310,10 +310,7 @@ void frmMain::ChangeEditorFont() {
             if (Extract::IsFormVisible(QStringLiteral("frmEdit"))) {
                 vb::RichTextBox& txt = Writing::Editor();
                 txt.SetSelStart(0);
-                txt.SetSelLength(txt.Text().size());
-                txt.SetSelFontName(gEditorFontName);
-                txt.SetSelFontSize(gEditorFontSize);
-                txt.SetSelLength(0);
+                txt.SetTextFont(gEditorFontName, gEditorFontSize);
             }
         }))
         vb::Err().Clear(); // cancelled or failed: nothing more changes, nothing is said

@@ -307,6 +307,59 @@ private slots:
         QCOMPARE(changes, 0);
     }
 
+    // Each stretch with a text of its own, "start length text" separated by "|": the same as assigning
+    // the text they make, also where they write or remove line breaks and lone CRs and LFs meet.
+    void eachStretchWithItsOwnText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("replacements");
+        const QString lines = "<UL><li>a</li><li>b</li></UL>\r\n\r\n\r\n\r\n<p>x</p>\r\n";
+        QTest::newRow("list tags on lines of their own")
+            << lines << "0 4 \r\n<ul>\r\n|9 9 </li>\r\n\t<li>|24 5 \r\n</ul>\r\n";
+        QTest::newRow("removed and written") << lines << "0 4 |8 1 XYZ|40 3 ";
+        QTest::newRow("lone CR and LF meet") << "a\rX\nb\r\n\r\n\r\n"
+                                             << "2 1 ";
+        QTest::newRow("line breaks in another style") << "a\r\nb\r\nc\r\n\r\n"
+                                                      << "1 2 \n|4 2 \r";
+        QTest::newRow("at both ends") << "xaax\r\n\r\n\r\n"
+                                      << "0 1 yy|3 1 z";
+    }
+    void eachStretchWithItsOwnText() {
+        QFETCH(QString, text);
+        QFETCH(QString, replacements);
+        std::vector<RichTextBox::Replacement> list;
+        for (const QString& r : replacements.split('|')) {
+            const QStringList parts = r.split(' ');
+            list.push_back({parts[0].toLongLong(), parts[1].toLongLong(), parts.mid(2).join(' ')});
+        }
+        QString expected = text;
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            expected.replace(it->start, it->length, it->with);
+        RichTextBox assigned, replaced;
+        for (RichTextBox* box : {&assigned, &replaced})
+            box->resize(400, 300);
+        assigned.SetText(expected);
+        replaced.SetText(text);
+        QStringList events;
+        replaced.Change = [&] { events << "Change"; };
+        replaced.SelChange = [&] { events << "SelChange"; };
+        const quint64 revision = replaced.Revision();
+        replaced.SetTextReplacing(list);
+        QCOMPARE(replaced.Text(), expected);
+        QCOMPARE(viewLines(replaced), viewLines(assigned));
+        QCOMPARE(replaced.LineCount(), assigned.LineCount());
+        QCOMPARE(replaced.SelStart(), 0);
+        QVERIFY(!replaced.CanUndo());
+        QCOMPARE(events, QStringList({"Change", "SelChange"}));
+        for (qsizetype p = 0; p <= expected.size(); ++p)
+            QCOMPARE(replaced.ToView(p), assigned.ToView(p));
+        // Only where they write has changed.
+        const std::optional<RichTextBox::Stretch> changed = replaced.ChangedSince(revision);
+        QVERIFY(changed);
+        QCOMPARE(changed->start, list.front().start);
+        QCOMPARE(changed->start + changed->length,
+                 expected.size() - (text.size() - list.back().start - list.back().length));
+    }
+
     void stretchesOutOfOrderAreRefused() {
         RichTextBox box;
         box.SetText(QStringLiteral("abcdef"));

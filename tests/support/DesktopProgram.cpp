@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace testenv {
 
@@ -37,6 +40,16 @@ bool DesktopProgram::Start(const QString& root, QString* why) {
     QFile::setPermissions(m_root + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return m_desktop.Start(why);
+}
+
+DesktopProgram::Started DesktopProgram::StartForTest(const QString& root) {
+    const QStringList missing = MissingTools();
+    if (!missing.isEmpty())
+        return {true, missing.join(", ") + " not installed (scripts/install-deps installs them)"};
+    Started started;
+    if (!Start(root, &started.why) && started.why.isEmpty())
+        started.why = QStringLiteral("the desktop did not start");
+    return started;
 }
 
 void DesktopProgram::Stop() {
@@ -166,6 +179,74 @@ void DesktopProgram::TypeKeys(const QString& keys, int delayMs) {
 void DesktopProgram::Click(const QString& window, int x, int y) {
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+namespace {
+
+// A connection of the test's own to the desktop's X server, as another program on it has.
+struct XConnection {
+    explicit XConnection(const QString& display)
+        : c(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {}
+    ~XConnection() { xcb_disconnect(c); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    bool ok() const { return !xcb_connection_has_error(c); }
+    xcb_atom_t atom(const char* name) const {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_NONE);
+        free(r);
+        return a;
+    }
+    xcb_connection_t* c;
+};
+
+} // namespace
+
+quint32 DesktopProgram::PrimaryOwner() const {
+    XConnection x(m_desktop.Display());
+    if (!x.ok()) return 0;
+    xcb_get_selection_owner_reply_t* r =
+        xcb_get_selection_owner_reply(x.c, xcb_get_selection_owner(x.c, XCB_ATOM_PRIMARY), nullptr);
+    const quint32 owner = r ? r->owner : 0;
+    free(r);
+    return owner;
+}
+
+QString DesktopProgram::PrimaryText(int ms) const {
+    XConnection x(m_desktop.Display());
+    if (!x.ok()) return {};
+    const xcb_window_t window = xcb_generate_id(x.c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
+    xcb_create_window(x.c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    const xcb_atom_t utf8 = x.atom("UTF8_STRING"), into = x.atom("WEBRIX_TEST_PRIMARY");
+    xcb_convert_selection(x.c, window, XCB_ATOM_PRIMARY, utf8, into, XCB_CURRENT_TIME);
+    xcb_flush(x.c);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        xcb_generic_event_t* e = xcb_poll_for_event(x.c);
+        if (!e) {
+            QTest::qWait(10);
+            continue;
+        }
+        const bool answered = (e->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+        const xcb_atom_t property =
+            answered ? reinterpret_cast<xcb_selection_notify_event_t*>(e)->property : 0;
+        free(e);
+        if (!answered) continue;
+        if (property == XCB_NONE) return {};
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            x.c, xcb_get_property(x.c, 1, window, into, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 26), nullptr);
+        QString text;
+        if (r && r->type == utf8)
+            text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
+                                     xcb_get_property_value_length(r));
+        free(r);
+        return text;
+    }
+    return {};
 }
 
 QImage DesktopProgram::Grab(const QString& window) const {

@@ -24,6 +24,13 @@ public:
     static QStringList MissingTools();
     // Starts the desktop and makes the program's private folders under root (config, data, runtime, temp).
     bool Start(const QString& root, QString* why = nullptr);
+    // Start for a test program's initTestCase: skip when tools are missing (why says which), else why
+    // it failed (empty when it started).
+    struct Started {
+        bool skip = false;
+        QString why;
+    };
+    Started StartForTest(const QString& root);
     void Stop();
 
     // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
@@ -62,6 +69,12 @@ public:
     void TypeKeys(const QString& keys, int delayMs = 40);
     // A left click at (x, y) within the window.
     void Click(const QString& window, int x, int y);
+
+    // The desktop's primary selection (what a middle click pastes): the window that owns it (0: none) and
+    // the text its owner hands over when asked as another program would ask (null when nobody owns it or
+    // the owner does not answer within ms).
+    quint32 PrimaryOwner() const;
+    QString PrimaryText(int ms = 5000) const;
 
     // What the X server shows of a window (its whole area, frame decorations excluded); a null image when
     // the window cannot be read.
