@@ -270,6 +270,14 @@ private:
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void loadView(const QString& text, qsizetype utf8Bytes = -1);
+    // An edit of the view: [from, to) of its positions as they stand, replaced by bytes.
+    struct ViewEdit {
+        qsizetype from = 0, to = 0;
+        QByteArray bytes;
+    };
+    // The view's edits for the model's text with each stretch replaced by `with`, taken before the model
+    // changes; each is made after the ones before it have moved what follows them.
+    std::vector<ViewEdit> viewEdits(const std::vector<Stretch>& stretches, const QString& with) const;
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes);
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     qsizetype toViewRaw(qsizetype modelPos) const;
@@ -287,6 +295,7 @@ private:
     void recordTyped(UndoEntry entry);
     void viewEdited();
     void viewEventDone();
+    void rejoinHalvesInView();
     void beginInputMethod(bool composing);
     void endInputMethod(bool composing);
     void emitSelChangeIfMoved(bool force);
@@ -344,6 +353,7 @@ private:
     std::optional<ViewRemoval> m_viewRemoval;
     std::optional<ViewRemoval> m_viewRemoved; // the last removal of this event, for a write in its place
     bool m_viewChanged = false;
+    std::vector<qsizetype> m_joinedHalves; // where the view's edits of this event joined two halves of a pair
     bool m_composing = false; // the view's edits are text being composed, not yet written
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
