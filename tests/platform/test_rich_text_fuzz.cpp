@@ -76,13 +76,26 @@ public:
     QString page(const QString& style, int lines) {
         QString text;
         for (int l = 0; l < lines; ++l)
-            text += word(30) + lineBreak(style);
+            text += QString(2 * pick(3), QLatin1Char(' ')) + word(30) + lineBreak(style); // indented or not
         return text + word(10);
     }
 
     RichTextBox& m_box;
     std::mt19937_64 m_random;
 };
+
+// The first line from `from` on that a lone CR begins and a lone LF ends, with text between them: its
+// start, or -1.
+qsizetype betweenLoneBreaksFrom(const QString& t, qsizetype from) {
+    for (qsizetype i = t.indexOf(QLatin1Char('\r'), from); i >= 0 && i + 1 < t.size();
+         i = t.indexOf(QLatin1Char('\r'), i + 1)) {
+        qsizetype j = i + 1;
+        while (j < t.size() && t[j] != QLatin1Char('\r') && t[j] != QLatin1Char('\n'))
+            ++j;
+        if (j > i + 1 && j < t.size() && t[j] == QLatin1Char('\n')) return i + 1;
+    }
+    return -1;
+}
 
 // The first key of a standard shortcut on this desktop.
 void press(QWidget* w, QKeySequence::StandardKey key) {
@@ -116,7 +129,7 @@ private slots:
         const bool betweenBreaks = switchedOn("RICHTEXT_FUZZ_BETWEEN_BREAKS");
         const quint64 seed = qEnvironmentVariableIsSet("RICHTEXT_FUZZ_SEED")
                                  ? qEnvironmentVariable("RICHTEXT_FUZZ_SEED").toULongLong()
-                                 : 20261214;
+                                 : 1;
         const int steps = qEnvironmentVariableIsSet("RICHTEXT_FUZZ_STEPS")
                               ? qEnvironmentVariableIntValue("RICHTEXT_FUZZ_STEPS")
                               : 250;
@@ -205,18 +218,21 @@ private slots:
             case 4: {
                 if (!wordDelete) continue;
                 const bool back = fuzz.chance(50);
-                if (fuzz.chance(20)) { // a page just opened, before the view has laid it out
+                const bool opened = fuzz.chance(40);
+                if (opened) { // a page just opened, before the view has laid it out
                     box.SetText(fuzz.page(style, 30 + fuzz.pick(40)));
                     history = box.Text();
                 }
-                if (fuzz.chance(40)) { // near the end of the page, where deleting a line scrolls the view
+                // Near the end of the page, where deleting a line scrolls the view.
+                if (opened || fuzz.chance(40)) {
                     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-                    if (fuzz.chance(50)) QTest::keyClick(view, Qt::Key_Home);
-                    for (int k = fuzz.pick(4); k > 0; --k)
+                    if (fuzz.chance(70)) QTest::keyClick(view, Qt::Key_Home);
+                    for (int k = fuzz.pick(6) - 2; k > 0; --k)
                         QTest::keyClick(view, Qt::Key_Left);
                 }
-                g_place.did = QStringLiteral("%1 at %2")
-                                  .arg(back ? "Ctrl+Backspace" : "Ctrl+Delete")
+                g_place.did = QStringLiteral("%1%2 at %3")
+                                  .arg(QLatin1String(opened ? "a page opened, " : ""),
+                                       QLatin1String(back ? "Ctrl+Backspace" : "Ctrl+Delete"))
                                   .arg(box.SelStart());
                 QTest::keyClick(view, back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
                 break;
@@ -298,10 +314,19 @@ private slots:
                 break;
             }
             case 13: { // a line's text or whole lines selected and typed over
-                QTest::keyClick(view, Qt::Key_Home);
-                if (fuzz.chance(50)) QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
-                for (int l = fuzz.pick(3); l > 0; --l)
-                    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+                const qsizetype line =
+                    fuzz.chance(50) ? betweenLoneBreaksFrom(box.Text(), fuzz.pick(int(before.size()) + 1))
+                                    : -1;
+                if (line >= 0) {
+                    // The text of a line that a lone CR begins and a lone LF ends, as a double click and
+                    // Shift+End select it.
+                    box.Select(line, before.indexOf(QLatin1Char('\n'), line) - line);
+                } else {
+                    QTest::keyClick(view, Qt::Key_Home);
+                    if (fuzz.chance(50)) QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+                    for (int l = fuzz.pick(3); l > 0; --l)
+                        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+                }
                 const qsizetype s = box.SelStart(), e = s + box.SelLength();
                 const QString typed = fuzz.word(12);
                 if (betweenLoneBreaks(s, e, typed) && !betweenBreaks) continue;

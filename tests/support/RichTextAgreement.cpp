@@ -42,6 +42,7 @@ QString Disagreement(const vb::RichTextBox& box) {
         qsizetype at = 0;
         while (at < shown.size() && at < inView.size() && shown[at] == inView[at])
             ++at;
+        if (at > 0 && shown[at - 1].isHighSurrogate()) --at; // from the whole character
         return QStringLiteral("the view holds %1 where the model holds %2 (from position %3)")
             .arg(QString::fromLatin1(inView.mid(at, 12).toUtf8().toHex(' ')),
                  QString::fromLatin1(shown.mid(at, 12).toUtf8().toHex(' ')))
