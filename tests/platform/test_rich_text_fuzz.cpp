@@ -4,9 +4,6 @@
 //
 // The run is seeded and bounded. RICHTEXT_FUZZ_SEED=n repeats the run of seed n (a failure names its
 // seed and step); RICHTEXT_FUZZ_STEPS=n makes each page take n steps.
-// Two kinds of edit are left out unless asked for:
-//   RICHTEXT_FUZZ_WORD_DELETE=1      Ctrl+Backspace and Ctrl+Delete (deleted by the view itself);
-//   RICHTEXT_FUZZ_BETWEEN_BREAKS=1   text written over what stands between a lone CR and a lone LF.
 #include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
 #include "support/RichTextAgreement.h"
@@ -35,10 +32,6 @@ QtMessageHandler g_nextHandler = nullptr;
 void nameThePlace(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     g_nextHandler(type, context,
                   type == QtFatalMsg ? g_place.text() + QStringLiteral(": ") + message : message);
-}
-
-bool switchedOn(const char* name) {
-    return qEnvironmentVariableIntValue(name) != 0;
 }
 
 class Fuzz {
@@ -125,8 +118,6 @@ private slots:
     }
     void editsKeepModelAndViewAgreed() {
         QFETCH(QString, style);
-        const bool wordDelete = switchedOn("RICHTEXT_FUZZ_WORD_DELETE");
-        const bool betweenBreaks = switchedOn("RICHTEXT_FUZZ_BETWEEN_BREAKS");
         const quint64 seed = qEnvironmentVariableIsSet("RICHTEXT_FUZZ_SEED")
                                  ? qEnvironmentVariable("RICHTEXT_FUZZ_SEED").toULongLong()
                                  : 1;
@@ -147,17 +138,6 @@ private slots:
         box.SetText(page);
         QString history = page; // the text that undoing every step gives back
         g_place = {seed, 0, QStringLiteral("the page loaded")};
-        // Text written over all that stands between a lone CR and a lone LF: [a, b) written over by text,
-        // in whole characters (a write next to half a surrogate pair takes the half with it).
-        const auto betweenLoneBreaks = [&box](qsizetype a, qsizetype b, const QString& text) {
-            const QString& t = box.Text();
-            const bool halfBefore = a > 0 && t[a - 1].isHighSurrogate(),
-                       halfAfter = b < t.size() && t[b].isLowSurrogate();
-            a -= halfBefore;
-            b += halfAfter;
-            return (!text.isEmpty() || halfBefore || halfAfter) && a > 0 && b < t.size() &&
-                   t[a - 1] == QLatin1Char('\r') && t[b] == QLatin1Char('\n');
-        };
         // A character outside the BMP is one key, as an input method or a tool sends it.
         const auto type = [view](const QString& typed) {
             for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -197,13 +177,11 @@ private slots:
             switch (kind) {
             case 0: { // typing, over the selection if there is one
                 const QString typed = fuzz.word(6);
-                if (betweenLoneBreaks(a, b, typed) && !betweenBreaks) continue;
                 g_place.did = QStringLiteral("typed \"%1\" over [%2, %3)").arg(typed).arg(a).arg(b);
                 type(typed);
                 break;
             }
             case 1:
-                if (b > a && betweenLoneBreaks(a, b, box.LineBreak()) && !betweenBreaks) continue;
                 g_place.did = QStringLiteral("Enter over [%1, %2)").arg(a).arg(b);
                 QTest::keyClick(view, Qt::Key_Return);
                 break;
@@ -216,7 +194,6 @@ private slots:
                 QTest::keyClick(view, Qt::Key_Delete);
                 break;
             case 4: {
-                if (!wordDelete) continue;
                 const bool back = fuzz.chance(50);
                 const bool opened = fuzz.chance(40);
                 if (opened) { // a page just opened, before the view has laid it out
@@ -259,7 +236,6 @@ private slots:
                 QString text = fuzz.word(12);
                 for (int l = fuzz.pick(4); l > 0; --l)
                     text += fuzz.lineBreak(QStringLiteral("mixed")) + fuzz.word(30);
-                if (betweenLoneBreaks(a, b, text) && !betweenBreaks) continue;
                 Clipboard::SetText(text);
                 g_place.did = QStringLiteral("pasted over [%1, %2)").arg(a).arg(b);
                 press(view, QKeySequence::Paste);
@@ -283,12 +259,9 @@ private slots:
                 const QString what = before.mid(at, 1 + fuzz.pick(3));
                 const QString with = fuzz.chance(10) ? QString() : fuzz.word(4);
                 std::vector<RichTextBox::Stretch> stretches;
-                bool between = false;
                 for (qsizetype p = before.indexOf(what); p >= 0; p = before.indexOf(what, p + what.size())) {
                     stretches.push_back({p, what.size()});
-                    between = between || betweenLoneBreaks(p, p + what.size(), with);
                 }
-                if (between && !betweenBreaks) continue;
                 g_place.did = QStringLiteral("replaced every \"%1\" by \"%2\"").arg(what, with);
                 box.SetTextReplacing(stretches, with);
                 QString expected;
@@ -328,7 +301,6 @@ private slots:
                 }
                 const qsizetype s = box.SelStart(), e = s + box.SelLength();
                 const QString typed = fuzz.word(12);
-                if (betweenLoneBreaks(s, e, typed) && !betweenBreaks) continue;
                 g_place.did = QStringLiteral("typed \"%1\" over the lines [%2, %3)").arg(typed).arg(s).arg(e);
                 type(typed);
                 break;
