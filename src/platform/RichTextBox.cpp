@@ -4,10 +4,10 @@
 #include "platform/RichTextView.h"
 #include "platform/RichTextWrites.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QStringEncoder>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -586,17 +586,77 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
         m_undo.push_back({a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, false});
         m_redo.clear();
     }
-    const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
+    const ViewEdit edit = viewEdit(a, b, inserted);
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Splice(a, b - a, formats);
     {
         // The view holds every line break as written, as the model counts lines.
         ViewWrite write(*this);
-        replaceInView(va, vb, inserted.toUtf8());
+        replaceInView(edit.from, edit.to, edit.bytes);
         setViewSelection(ToView(a + inserted.size()), ToView(a + inserted.size()));
     }
     markStale(a);
+}
+
+std::vector<RichTextBox::ViewEdit> RichTextBox::viewEdits(const std::vector<Stretch>& stretches,
+                                                          const StretchText& textOf) const {
+    // Each edit of the view takes whole characters of it: one next to half a surrogate pair takes that
+    // half too, as the model's edit may part the pair or join the half with another; edits that meet
+    // are one edit.
+    const qsizetype n = m_text.size();
+    struct Group {
+        qsizetype from, to;
+        size_t first, last; // the stretches in it
+    };
+    std::vector<Group> groups;
+    groups.reserve(stretches.size());
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        qsizetype a = stretches[i].start, b = a + stretches[i].length;
+        if (a > 0 && m_text[a - 1].isHighSurrogate()) --a;
+        if (b < n && m_text[b].isLowSurrogate()) ++b;
+        if (!groups.empty() && a <= groups.back().to) {
+            groups.back().to = b;
+            groups.back().last = i;
+        } else {
+            groups.push_back({a, b, i, i});
+        }
+    }
+    // A text that comes back for each stretch (Replace All's) is encoded once.
+    QByteArray bytes;
+    QStringView last;
+    const auto encodedText = [&](size_t i) -> const QByteArray& {
+        const QStringView text = textOf(i);
+        if (i == 0 || text.constData() != last.constData() || text.size() != last.size())
+            bytes = ViewUtf8::Encode(text);
+        last = text;
+        return bytes;
+    };
+    std::vector<ViewEdit> edits;
+    edits.reserve(groups.size());
+    for (const Group& g : groups) {
+        ViewEdit e{toViewRaw(g.from), toViewRaw(g.to), {}};
+        const Stretch& only = stretches[g.first];
+        if (g.first != g.last || g.from != only.start || g.to != only.start + only.length) {
+            QString text;
+            qsizetype at = g.from;
+            for (size_t i = g.first; i <= g.last; ++i) {
+                text += QStringView(m_text).sliced(at, stretches[i].start - at);
+                text += textOf(i);
+                at = stretches[i].start + stretches[i].length;
+            }
+            text += QStringView(m_text).sliced(at, g.to - at);
+            e.bytes = ViewUtf8::Encode(text);
+        } else {
+            e.bytes = encodedText(g.first);
+        }
+        edits.push_back(std::move(e));
+    }
+    return edits;
+}
+
+RichTextBox::ViewEdit RichTextBox::viewEdit(qsizetype a, qsizetype b, const QString& inserted) const {
+    return viewEdits({{a, b - a}}, [&inserted](size_t) { return QStringView(inserted); }).front();
 }
 
 void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& bytes, bool* repairLater) {
@@ -646,13 +706,12 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
     sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
     // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
     // every time.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
         if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r'))) ++to;
-        const char* end = utf8.appendToBuffer(piece.data(), QStringView(text).sliced(from, to - from));
+        const char* end = ViewUtf8::EncodeInto(QStringView(text).sliced(from, to - from), piece.data());
         m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - piece.constData(), piece.constData());
         from = to;
     }
@@ -807,22 +866,11 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         // view's lines would have it update every line after each one). The view joins or parts line
         // breaks around them as the model does.
         ViewWrite write(*this);
-        std::vector<std::pair<qsizetype, qsizetype>> at;
-        at.reserve(stretches.size());
-        for (const Stretch& s : stretches)
-            at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
         qsizetype shift = 0;
-        QByteArray bytes;
-        QStringView last;
         bool repair = false; // the view's positions are not counted in the loop: its index is made once
-        for (size_t i = 0; i < at.size(); ++i) {
-            const QStringView text = textOf(i);
-            if (i == 0 || text.constData() != last.constData() || text.size() != last.size())
-                bytes = text.toUtf8();
-            last = text;
-            const auto [from, to] = at[i];
-            replaceInView(from + shift, to + shift, bytes, &repair);
-            shift += bytes.size() - (to - from);
+        for (const ViewEdit& e : viewEdits(stretches, textOf)) {
+            replaceInView(e.from + shift, e.to + shift, e.bytes, &repair);
+            shift += e.bytes.size() - (e.to - e.from);
         }
         if (repair) repairLineIndex();
     }
@@ -1067,6 +1115,8 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     noteOwnFormat(this, false);
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) resetPending();
     markStale(a);
+    if (a > 0 && a < m_text.size() && m_text[a - 1].isHighSurrogate() && m_text[a].isLowSurrogate())
+        m_joinedHalves.push_back(a - 1);
     viewEdited();
 }
 
@@ -1134,7 +1184,7 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     // the one before the caret), one step of the history with the letters typed before it.
     const int key = keyForWrite(a, b);
     recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
-    const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
+    const ViewEdit edit = viewEdit(a, b, inserted);
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
@@ -1142,7 +1192,7 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     resetPending();
     {
         ViewWrite write(*this);
-        replaceInView(va, vb, inserted.toUtf8());
+        replaceInView(edit.from, edit.to, edit.bytes);
         const qsizetype caret = ToView(a + inserted.size());
         setViewSelection(caret, caret);
         sci(Sci::SCI_CHOOSECARETX); // Up and Down keep to where typing left the caret
@@ -1168,6 +1218,7 @@ void RichTextBox::viewEventDone() {
     if (m_viewChanged) {
         m_viewChanged = false;
         m_viewRemoved.reset();
+        rejoinHalvesInView();
         // A caret left between the CR and the LF of a pair stands at the end of the line.
         const long caret = sci(Sci::SCI_GETCURRENTPOS);
         if (sci(Sci::SCI_GETANCHOR) == caret && caret > 0 && sci(Sci::SCI_GETCHARAT, caret - 1) == '\r' &&
@@ -1179,6 +1230,22 @@ void RichTextBox::viewEventDone() {
     if (s == m_lastSelStart && l == m_lastSelLength) return;
     resetPending(); // the user moved the caret: the format before it counts again
     Deliver(this, "SelChange", [this] { emitSelChangeIfMoved(false); });
+}
+
+void RichTextBox::rejoinHalvesInView() {
+    // Halves of a surrogate pair that the view's own deletion brought together stand in the view as two
+    // stand-ins for half a pair: they become the one character they now are. From the last on, so that
+    // each position still holds.
+    std::sort(m_joinedHalves.begin(), m_joinedHalves.end(), std::greater<>());
+    ViewWrite write(*this);
+    for (const qsizetype p : m_joinedHalves) {
+        if (p + 1 >= m_text.size() || !m_text[p].isHighSurrogate() || !m_text[p + 1].isLowSurrogate())
+            continue;
+        const qsizetype from = toViewRaw(p), to = toViewRaw(p + 2);
+        const QByteArray pair = ViewUtf8::Encode(QStringView(m_text).sliced(p, 2));
+        if (to - from != pair.size()) replaceInView(from, to, pair);
+    }
+    m_joinedHalves.clear();
 }
 
 void RichTextBox::emitSelChangeIfMoved(bool force) {

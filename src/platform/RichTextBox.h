@@ -302,6 +302,15 @@ private:
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void loadView(const QString& text, qsizetype utf8Bytes = -1);
+    // An edit of the view: [from, to) of its positions as they stand, replaced by bytes.
+    struct ViewEdit {
+        qsizetype from = 0, to = 0;
+        QByteArray bytes;
+    };
+    // The view's edits for the model's text with each stretch i replaced by textOf(i), taken before the
+    // model changes; each is made after the ones before it have moved what follows them.
+    std::vector<ViewEdit> viewEdits(const std::vector<Stretch>& stretches, const StretchText& textOf) const;
+    ViewEdit viewEdit(qsizetype a, qsizetype b, const QString& inserted) const; // [a, b) of the model
     // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,
                        bool* repairLater = nullptr);
@@ -321,6 +330,7 @@ private:
     void recordTyped(UndoEntry entry);
     void viewEdited();
     void viewEventDone();
+    void rejoinHalvesInView();
     void beginInputMethod(bool composing);
     void endInputMethod(bool composing);
     void emitSelChangeIfMoved(bool force);
@@ -382,6 +392,7 @@ private:
     // The view has begun an edit of its own (a delete key of its own, a drop) that the model follows
     // only once it is done: until then the view's styles are not given, nor its positions counted.
     bool m_viewAhead = false;
+    std::vector<qsizetype> m_joinedHalves; // where the view's edits of this event joined two halves of a pair
     bool m_composing = false; // the view's edits are text being composed, not yet written
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;

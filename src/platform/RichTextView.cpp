@@ -4,6 +4,7 @@
 
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -57,29 +58,14 @@ bool typesText(const QKeyEvent* e) {
     return printable;
 }
 
-long rgb(const QColor& c) {
-    return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
+// Text the view inserts by itself (keys it types, input methods) as the box's writers hand text to it
+// (ViewUtf8): a character the view cannot count as one comes in as its stand-in.
+QString heldAsWritten(const QString& text) {
+    return FileIO::FromUtf8(ViewUtf8::Encode(text));
 }
 
-// The bytes text[from, to) takes in UTF-8, as the view holds it (a lone surrogate is one byte, '?').
-qsizetype utf8Length(const QString& text, qsizetype from, qsizetype to) {
-    qsizetype bytes = 0;
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = from; i < to; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(c))
-            bytes += (i + 1 < n && p[i + 1].isLowSurrogate()) ? 4 : 1;
-        else if (QChar::isLowSurrogate(c))
-            bytes += (i > 0 && p[i - 1].isHighSurrogate()) ? 0 : 1;
-        else
-            bytes += 3;
-    }
-    return bytes;
+long rgb(const QColor& c) {
+    return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 } // namespace
 
@@ -170,10 +156,22 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
         return;
     if (plain && key == Qt::Key_Backspace && m_owner->deleteInView(true)) return;
     if (mods == Qt::NoModifier && key == Qt::Key_Delete && m_owner->deleteInView(false)) return;
+    if (QString text = heldAsWritten(e->text()); text != e->text()) {
+        // A key that types no text (half of a pair alone) does only what its key does.
+        if (!typesText(e)) text.clear();
+        QKeyEvent standIn(e->type(), key, e->modifiers(), text, e->isAutoRepeat(), ushort(e->count()));
+        return QsciScintillaBase::keyPressEvent(&standIn);
+    }
     QsciScintillaBase::keyPressEvent(e);
 }
 
 void RichTextView::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = heldAsWritten(e->commitString()), preedit = heldAsWritten(e->preeditString());
+    if (commit != e->commitString() || preedit != e->preeditString()) {
+        QInputMethodEvent standIn(preedit, e->attributes());
+        standIn.setCommitString(commit, e->replacementStart(), e->replacementLength());
+        return inputMethodEvent(&standIn);
+    }
     // Text being composed stands in the view for a while and goes again: the view's own history takes it
     // back, the model's history never sees it.
     const bool composing = !e->preeditString().isEmpty() && e->commitString().isEmpty();
@@ -194,7 +192,7 @@ QByteArray RichTextView::fromMimeData(const QMimeData* source, bool& rectangular
     // Dropped text takes the document's own line breaks, as pasted text does.
     rectangular = false;
     if (!m_owner || !source || !source->hasText()) return {};
-    return m_owner->inDocumentStyle(source->text()).toUtf8();
+    return ViewUtf8::Encode(m_owner->inDocumentStyle(source->text()));
 }
 
 // ---------------------------------------------------------------- positions
@@ -293,7 +291,7 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
     std::vector<Colouring> colourings;
     m_runs.ForEach(modelFrom, modelTo, [&](qsizetype s, qsizetype e, int key) {
         const int style = styleOf(key);
-        const qsizetype bytes = utf8Length(m_text, s, e);
+        const qsizetype bytes = ViewUtf8::Length(m_text, s, e);
         if (m_keyByIndicator[size_t(key)])
             colourings.push_back({viewFrom + qsizetype(styles.size()), bytes, fmtOf(key).color});
         styles.append(size_t(bytes), char(style));
@@ -320,7 +318,7 @@ void RichTextBox::styleRange(qsizetype from, qsizetype viewTo) {
         qsizetype to = std::min(modelTo, modelFrom + kStylePiece);
         if (to < modelTo && m_text[to - 1].isHighSurrogate()) ++to;
         styleView(from, modelFrom, to);
-        from += utf8Length(m_text, modelFrom, to);
+        from += ViewUtf8::Length(m_text, modelFrom, to);
         modelFrom = to;
     }
 }

@@ -30,12 +30,13 @@ class TestDesktopEditing : public QObject {
     QByteArray save(bool expectChange = true) {
         m_desktop.Key(QStringLiteral("ctrl+s"));
         QByteArray now;
-        QTest::qWaitFor(
+        // Without a change expected, the wait runs out: what the file holds then is the answer.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 now = testenv::ReadFile(m_path);
                 return expectChange && now != m_saved;
             },
-            expectChange ? 10000 : 1500);
+            expectChange ? 10000 : 1500));
         m_saved = now;
         return now;
     }
