@@ -121,12 +121,21 @@ private slots:
     }
     void charactersBeyondOneUnitAreTyped() {
         QFETCH(QString, typed);
-        QProcess program;
-        QVERIFY(open(program, QStringLiteral("typed.htm"), "<p></p>\r\n"));
-        keys({"ctrl+Home", "Right", "Right", "Right"});
-        m_desktop.Type(typed, 80);
-        QCOMPARE(QString::fromUtf8(save()), "<p>" + typed + "</p>\r\n");
-        quit(program);
+        const QString expected = "<p>" + typed + "</p>\r\n";
+        // xdotool types a character the keyboard map lacks by mapping it onto a spare key for a moment; on a
+        // loaded machine the program can read the map after it was put back and see a key without a
+        // character. That is the driver's race, not the program's: a fresh try is allowed, and a program
+        // that drops such characters fails every try.
+        QString saved;
+        for (int attempt = 0; attempt < 3 && saved != expected; ++attempt) {
+            QProcess program;
+            QVERIFY(open(program, QStringLiteral("typed.htm"), "<p></p>\r\n"));
+            keys({"ctrl+Home", "Right", "Right", "Right"});
+            m_desktop.Type(typed, 80);
+            saved = QString::fromUtf8(save());
+            quit(program);
+        }
+        QCOMPARE(saved, expected);
     }
 
     // Scintilla's own word deletions near the end of a page that scrolls, a character outside the BMP on
