@@ -7,9 +7,10 @@
 //     whether the open left the page in the PRIMARY selection (only a user's own selection should);
 //   - the same open at 20 and 50 MB (the time should grow in step with the size);
 //   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
-//     against `sed -i` making the same replacement in a copy of the file (this program, offscreen);
+//     against `sed -i` making the same replacement in a copy of the file (timed until the X server has
+//     the last drawing it brought);
 //   - the empty frame: from the start of the process to a shown window, and its memory then (this
-//     program, offscreen; bench/startup times the real program's start).
+//     program on the display; bench/startup times the real program's start).
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
 //     bench/with_xvfb build/bench/bench_open [--runs N]
@@ -109,13 +110,24 @@ int childReplace(const QString& file, const QString& find, const QString& with) 
     dialog.Combo1->SetText(find);
     dialog.Combo2->SetText(with);
     vb::Dialogs::ClearAll();
-    QElapsedTimer t;
-    t.start();
+    // Timed until the X server has the last drawing of the frame that the replacement brought: the
+    // drawings are read while the program works, each stamped as it comes.
+    bench::XWatch watch;
+    watch.Watch(frame.winId());
+    watch.Drain();
+    const qint64 startNs = bench::MonotonicNs();
+    qint64 lastNs = startNs;
     dialog.cmdReplaceAll_Click();
-    settle();
-    while (txt.ColoursPending())
+    for (qint64 quietSince = bench::MonotonicNs(); bench::MonotonicNs() - quietSince < 300'000'000;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 ms = t.elapsed();
+        if (txt.ColoursPending()) quietSince = bench::MonotonicNs();
+        watch.Read(10, [&](const bench::Drawing& d) {
+            if (bench::XWatch::Counts(d)) lastNs = quietSince = d.ns;
+            return true;
+        });
+    }
+    const qint64 ms = (lastNs - startNs) / 1'000'000;
+    QElapsedTimer t;
     const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
     const qint64 count =
         boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
@@ -434,9 +446,8 @@ void startupRows(const QString& self, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // This program's own windows (the Replace All and start-up runs) stay offscreen; the opens are timed in
-    // the real program on the display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // This program's own windows (the Replace All and start-up runs) show on the display as the opens do.
+    qunsetenv("QT_QPA_PLATFORM");
     QTemporaryDir dir;
     g_runDir = dir.path();
     prepareEnvironment(dir.path());
