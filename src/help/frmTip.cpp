@@ -58,6 +58,12 @@ void frmTip::Form_Load() {
     }
 }
 
+// The banner is stretched to the width the window's frame leaves: whole on every desktop, never cut at
+// the right.
+void frmTip::Form_Resize() {
+    Image1->setGeometry(0, Image1->y(), Client()->width(), Image1->height());
+}
+
 bool frmTip::LoadTips(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
     QString text = vb::FileIO::Decode(vb::FileIO::ReadAll(path)).text;

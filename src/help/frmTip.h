@@ -30,6 +30,7 @@ public:
     int CurrentTip() const { return m_currentTip; }
 
     void Form_Load() override;
+    void Form_Resize() override;
     void cmdOK_Click();
     void cmdNextTip_Click();
     void chkLoadTipsAtStartup_Click();

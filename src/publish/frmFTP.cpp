@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -34,9 +35,12 @@ const QString kSendPrefix = QStringLiteral("Sending File. Bytes Transmitted = ")
 const QString kReceivePrefix = QStringLiteral("Retrieving File. Bytes Received = ");
 const QString kExist = QStringLiteral("exist");
 
+// A caption to the left of a box that starts at right: it ends a little before the box and starts no
+// further left than the frame's inner edge.
 vb::Label* label(QWidget* parent, const QString& name, const QString& text, int right, int top) {
-    constexpr int width = 1000;
-    vb::Label* l = vb::MakeControl<vb::Label>(parent, name, right - width, top + 30, width - 60, 255);
+    constexpr int innerEdge = 60;
+    const int left = std::max(innerEdge, right - 1000);
+    vb::Label* l = vb::MakeControl<vb::Label>(parent, name, left, top + 30, right - 60 - left, 255);
     l->SetCaption(text);
     l->SetAlignment(1);
     return l;

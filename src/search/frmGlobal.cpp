@@ -153,6 +153,7 @@ frmGlobal::frmGlobal() : vb::Form(QStringLiteral("frmGlobal")) {
     SetBorderStyle(vb::vbFixedSingle);
     SetHeight(4560);
     SetWidth(kNarrowWidth);
+    showLists(false);
 }
 
 frmGlobal::~frmGlobal() = default;
@@ -176,7 +177,7 @@ void frmGlobal::Form_Load() {
     if (place.browseOut)
         foldOut();
     else
-        SetWidth(kNarrowWidth);
+        foldIn();
     // A stored place off every screen (a screen since taken away, a damaged setting) comes back on
     // screen, by the main frame's rules; one beyond any desktop is damaged: the window opens at its
     // first place.
@@ -298,7 +299,16 @@ void frmGlobal::cmdExit_Click() {
     vb::Unload(this);
 }
 
+// The folded-in window ends just short of the lists; on a desktop whose window border is thinner than
+// the one that width was drawn for, their edge would show and the Tab key would reach them: they are
+// hidden while folded in.
+void frmGlobal::showLists(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1})
+        w->setVisible(shown);
+}
+
 void frmGlobal::foldOut() {
+    showLists(true);
     SetWidth(kWideWidth);
     cmdBrowse->SetCaption(QStringLiteral("&Hide"));
     cmdBrowse->SetToolTipText(QStringLiteral("Hide Browse window."));
@@ -306,6 +316,7 @@ void frmGlobal::foldOut() {
 
 void frmGlobal::foldIn() {
     SetWidth(kNarrowWidth);
+    showLists(false);
     cmdBrowse->SetCaption(kBrowseCaption);
     cmdBrowse->SetToolTipText(kBrowseTip);
 }

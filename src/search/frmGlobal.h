@@ -96,6 +96,7 @@ public:
 private:
     void foldOut();
     void foldIn();
+    void showLists(bool shown);
     void endApplication();
     QString fileErrorPrompt(const QString& label1, const QString& label2);
     bool m_restoringDrive = false;

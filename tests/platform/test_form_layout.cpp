@@ -425,6 +425,52 @@ private slots:
         QCOMPARE(port->lineEdit()->font(), c->font());
     }
 
+    // The fit check names each control that shows only in part because it runs past an edge of its form
+    // (once, the outermost), and leaves alone a control kept wholly out of view and the line of a frame
+    // without a title that a form puts past its edge to hide it.
+    void aControlRunningOutOfItsFormIsFound_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("twips"); // in a client of 3000 x 2250 twips
+        QTest::addColumn<QString>("named");
+        QTest::newRow("button below the lower edge") << "button" << QRect(120, 2000, 900, 375) << "cmdOut";
+        QTest::newRow("text box past the right edge") << "text" << QRect(2500, 120, 900, 285) << "txtOut";
+        QTest::newRow("label past the left edge") << "label" << QRect(-300, 120, 900, 255) << "lblOut";
+        QTest::newRow("inside") << "text" << QRect(120, 120, 2760, 285) << "";
+        QTest::newRow("kept out of view") << "text" << QRect(3600, 120, 900, 285) << "";
+        QTest::newRow("untitled frame's line above the top") << "frame" << QRect(600, -45, 1800, 510) << "";
+        QTest::newRow("titled frame below the lower edge")
+            << "titled frame" << QRect(120, 1800, 2000, 600) << "fraOut";
+        QTest::newRow("untitled frame below the lower edge, its box too")
+            << "frame" << QRect(120, 1800, 2000, 600) << "txtIn";
+    }
+    void aControlRunningOutOfItsFormIsFound() {
+        QFETCH(QString, kind);
+        QFETCH(QRect, twips);
+        QFETCH(QString, named);
+        Form f(QStringLiteral("frmFit"));
+        f.resize(TwipsToPixels(3000), TwipsToPixels(2250));
+        QWidget* c = f.Client();
+        const int l = twips.x(), t = twips.y(), w = twips.width(), h = twips.height();
+        if (kind == "button")
+            MakeControl<CommandButton>(c, "cmdOut", l, t, w, h)->SetCaption("OK");
+        else if (kind == "label")
+            MakeControl<Label>(c, "lblOut", l, t, w, h)->SetCaption("Name:");
+        else if (kind == "text")
+            MakeControl<TextBox>(c, "txtOut", l, t, w, h);
+        else {
+            auto* frame = MakeControl<Frame>(c, "fraOut", l, t, w, h);
+            if (kind == "titled frame") frame->SetCaption("Colours");
+            MakeControl<TextBox>(frame, "txtIn", 120, 180, 900, 285);
+        }
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStringList found;
+        for (const QString& line : testenv::UnreadableTexts(f))
+            if (line.contains(QLatin1String("ends outside its form")))
+                found << line.section(QLatin1Char(':'), 1, 1).trimmed();
+        QCOMPARE(found, named.isEmpty() ? QStringList() : QStringList{named});
+    }
+
     // A form placed past the screen's edge, or grown past it, comes back on the screen whole.
     void aFormStaysOnTheScreen() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

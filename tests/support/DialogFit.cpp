@@ -1,5 +1,6 @@
 #include "support/DialogFit.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -190,6 +191,33 @@ void checkCombo(Report& report, const QComboBox& c, const QSet<QString>& names) 
                  Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// Whether w shows partly beyond window's client area (less the unseen part at its bottom): what shows of
+// it then ends at the form's edge. A control kept wholly out of view on purpose is not looked at, nor the
+// line of a frame without a title, which a form may put past its edge to hide it: what the frame holds
+// is looked at instead.
+bool runsOut(const QWidget& w, const QWidget& window, int unseenBelow) {
+    if (auto* g = qobject_cast<const QGroupBox*>(&w); g && g->title().isEmpty()) return false;
+    const QRect client = window.rect().adjusted(0, 0, 0, -unseenBelow);
+    const QRect at(w.mapTo(&window, QPoint(0, 0)), w.size());
+    return client.intersects(at) && !client.contains(at);
+}
+
+// Every control that shows ends inside its form: a form too small for its controls hides the rest of
+// them. Only the outermost control that runs out is named; what scrolls within a box is the box's own.
+void checkInsideForm(Report& report, const QWidget& w) {
+    if (!runsOut(w, report.window, report.unseenBelow)) return;
+    for (const QWidget* up = w.parentWidget(); up && up != &report.window; up = up->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(up) || runsOut(*up, report.window, report.unseenBelow))
+            return;
+    const QRect at(w.mapTo(&report.window, QPoint(0, 0)), w.size());
+    report.lines << QStringLiteral("%1: ends outside its form (%2,%3 %4 in %5)")
+                        .arg(nameOf(w))
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(sizeText(at.size()),
+                             sizeText(report.window.size() - QSize(0, report.unseenBelow)));
+}
+
 } // namespace
 
 QString ShownCaption(const QString& caption) {
@@ -212,14 +240,7 @@ QStringList UnreadableTexts(QWidget& window, int unseenBelow) {
     names.insert(window.objectName().toLower());
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != &window) continue;
-        // A button that shows ends above the form's lower edge, not only its text: a form cut short at
-        // the bottom hides the rest of it.
-        if (qobject_cast<QPushButton*>(w)) {
-            const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
-            const int lowerEdge = window.height() - unseenBelow;
-            if (at.top() < lowerEdge && at.top() + at.height() > lowerEdge)
-                report.lines << QStringLiteral("%1: ends below its form").arg(nameOf(*w));
-        }
+        checkInsideForm(report, *w);
         if (auto* l = qobject_cast<QLabel*>(w))
             checkLabel(report, *l);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))

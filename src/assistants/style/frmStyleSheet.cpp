@@ -29,21 +29,21 @@ frmStyleSheet::frmStyleSheet() : vb::Form(QStringLiteral("frmStyleSheet")) {
     SoftBttn1 = Captioned<vb::CommandButton>(Client(), "SoftBttn1", "Remove", 4110, 75, 915, 315);
     SoftBttn1->SetToolTipText(QStringLiteral("Remove Tag Currently Viewed Tag from list"));
 
-    SSTab1 = Placed<vb::TabControl>(Client(), "SSTab1", 60, 480, 4965, 3285);
+    SSTab1 = Placed<vb::TabControl>(Client(), "SSTab1", 60, 480, 4965, 3825);
     buildFontTab(SSTab1->AddTab(QStringLiteral("1- Font")));
     buildAlignTab(SSTab1->AddTab(QStringLiteral("2- Align")));
     buildColorTab(SSTab1->AddTab(QStringLiteral("3 - Color")));
     buildBackgroundTab(SSTab1->AddTab(QStringLiteral("Background")));
 
-    rtbText = Placed<vb::RichTextBox>(Client(), "rtbText", 5100, 75, 3525, 2880);
+    rtbText = Placed<vb::RichTextBox>(Client(), "rtbText", 5100, 75, 3525, 3420);
     chkStyleSheet =
-        Captioned<vb::CheckBox>(Client(), "chkStyleSheet", "Separate  StyleSheet?", 5100, 3000, 3525, 255);
-    cmdClear = Captioned<vb::CommandButton>(Client(), "cmdClear", "C&lear", 5100, 3330, 840, 375);
-    cmdSave = Captioned<vb::CommandButton>(Client(), "cmdSave", "&Save SS", 5995, 3330, 840, 375);
+        Captioned<vb::CheckBox>(Client(), "chkStyleSheet", "Separate  StyleSheet?", 5100, 3540, 3525, 255);
+    cmdClear = Captioned<vb::CommandButton>(Client(), "cmdClear", "C&lear", 5100, 3870, 840, 375);
+    cmdSave = Captioned<vb::CommandButton>(Client(), "cmdSave", "&Save SS", 5995, 3870, 840, 375);
     cmdSave->SetCancel(true);
-    cmdEmbed = Captioned<vb::CommandButton>(Client(), "cmdEmbed", "&Embed", 6890, 3330, 840, 375);
+    cmdEmbed = Captioned<vb::CommandButton>(Client(), "cmdEmbed", "&Embed", 6890, 3870, 840, 375);
     cmdEmbed->SetToolTipText(QStringLiteral("Insert StyleSheet into Active Document"));
-    frmCancel = Captioned<vb::CommandButton>(Client(), "frmCancel", "&Cancel", 7785, 3330, 840, 375);
+    frmCancel = Captioned<vb::CommandButton>(Client(), "frmCancel", "&Cancel", 7785, 3870, 840, 375);
     txtDir = Placed<vb::TextBox>(Client(), "txtDir", 0, 0, 100, 100);
     txtDir->SetVisible(false);
 
@@ -55,7 +55,8 @@ frmStyleSheet::frmStyleSheet() : vb::Form(QStringLiteral("frmStyleSheet")) {
     cmdSave->Click = [this] { cmdSave_Click(); };
     cmdEmbed->Click = [this] { cmdEmbed_Click(); };
     frmCancel->Click = [this] { frmCancel_Click(); };
-    setFixedSize(vb::TwipsToPixels(8685), vb::TwipsToPixels(3825));
+    // The colour tab's sliders and swatches take the tab's whole height below its tab strip.
+    setFixedSize(vb::TwipsToPixels(8685), vb::TwipsToPixels(4365));
 }
 
 frmStyleSheet::~frmStyleSheet() = default;
