@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QQueue>
@@ -96,7 +98,40 @@ bool isFixed(const Form& f) {
     return fixedStyle(f.BorderStyle());
 }
 
+QMargins frameOf(const Form& f) {
+    const QMargins m = marginsOf(f);
+    if (!m.isNull() || !f.isWindow() || placements().value(&f).shownOnce) return m;
+    return lastFrameSeen();
+}
+
+// ---- The title bar
+//
+// A window manager draws the caption in its own title bar and cuts it short ("Form Cont… Assistant")
+// where the window is too narrow for it, so a window is at least as wide as its caption needs there.
+// The manager's font is not known to the program: the desktop's title font, bold and no smaller than
+// the program's own font, stands for it (title bars draw their captions bold at about that size), beside
+// room for the window's icon and three buttons as wide as a bar for that font is high, and a margin at each
+// end.
+int captionWidthOf(const Form& f) {
+    constexpr int kButtons = 4; // the icon, minimise, maximise, close
+    constexpr int kMargin = 8;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setPointSizeF(std::max(font.pointSizeF(), QApplication::font().pointSizeF()));
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int barHeight = fm.height() + 6;
+    return fm.horizontalAdvance(f.windowTitle()) + kButtons * barHeight + 2 * kMargin;
+}
+
+// The client width below which a window's title bar cuts its caption short.
+int captionInnerWidth(const Form& f) {
+    const int outer = CaptionWidth(f);
+    return outer > 0 ? outer - across(frameOf(f)) : 0;
+}
+
+// Code sizes a window no narrower than its caption needs.
 void sizeInner(Form& f, int w, int h) {
+    w = std::max(w, captionInnerWidth(f));
     if (isFixed(f))
         f.setFixedSize(w, h); // a fixed border keeps the size code gives, and only that
     else
@@ -109,12 +144,6 @@ const Placement* askedSize(const Form& f) {
     if (it == placements().cend() || (it->askedWidth < 0 && it->askedHeight < 0) || it->innerThen != f.size())
         return nullptr;
     return &*it;
-}
-
-QMargins frameOf(const Form& f) {
-    const QMargins m = marginsOf(f);
-    if (!m.isNull() || !f.isWindow() || placements().value(&f).shownOnce) return m;
-    return lastFrameSeen();
 }
 
 QSize outerSize(const Form& f) {
@@ -157,6 +186,20 @@ void applyAskedSize(Form& f) {
     if (QSize(w, h) != f.size()) sizeInner(f, w, h);
 }
 
+// Widens a window whose title bar would cut its caption short; its controls keep their places.
+void fitCaption(Form& f) {
+    const int inner = captionInnerWidth(f);
+    if (f.width() >= inner) return;
+    Placement& p = placements()[&f];
+    const bool pending = askedSize(f) != nullptr;
+    if (pending && p.askedWidth >= 0) p.askedWidth = inner + across(frameOf(f));
+    if (f.minimumWidth() == f.maximumWidth())
+        f.setFixedWidth(inner);
+    else
+        f.resize(inner, f.height());
+    if (pending) p.innerThen = f.size();
+}
+
 bool placeable(const Form& f) {
     return f.isWindow() && !f.isMaximized() && !f.isFullScreen() && !f.isMinimized();
 }
@@ -191,6 +234,7 @@ void placeForShow(Form& f) {
     if (!p.shownOnce) {
         p.shownOnce = true;
         applyAskedSize(f);
+        fitCaption(f);
         if (!f.testAttribute(Qt::WA_Moved)) {
             if (QWidget* on = centreOn(f)) {
                 const QSize outer = outerSize(f);
@@ -415,6 +459,10 @@ void SetClientSize(Form& form, int widthTwips, int heightTwips) {
         sizeInner(form, TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
         if (form.isVisible()) keepOnScreen(form);
     });
+}
+int CaptionWidth(const Form& form) {
+    if (form.windowFlags().testFlag(Qt::FramelessWindowHint) || form.windowTitle().isEmpty()) return 0;
+    return captionWidthOf(form);
 }
 bool OuterHeightFromCode(const Form& form) {
     return placements().value(&form).outerHeightFromCode;

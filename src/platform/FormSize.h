@@ -12,5 +12,8 @@ void SetClientSize(Form& form, int widthTwips, int heightTwips);
 // True when code has given the window's outer height since it loaded (SetHeight, Move with a height): a
 // desktop's title bar and borders then come out of that height.
 bool OuterHeightFromCode(const Form& form);
+// The outer width below which a window manager's title bar cuts the form's caption short (0 when it
+// has no title bar): no size that code gives makes the form narrower.
+int CaptionWidth(const Form& form);
 
 } // namespace vb

@@ -199,6 +199,59 @@ private slots:
         QVERIFY(f->Height() > 3615); // the frame comes on top
     }
 
+    // A window too narrow for its caption in a title bar (the caption in bold, the window's icon and
+    // three buttons beside it) is widened as it first shows, however its code sized it; its height and
+    // its controls' places stay. A window wide enough, or one without a title bar, keeps its width.
+    void aCaptionShowsWholeInTheTitleBar_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("sized"); // how the form's code gives its width
+        QTest::addColumn<bool>("wider");
+        const QString long_ = QStringLiteral("Form Contents Assistant");
+        QTest::newRow("fixed size") << long_ << "fixed" << true;
+        QTest::newRow("sizable") << long_ << "resize" << true;
+        QTest::newRow("outer width set in Load") << long_ << "load" << true;
+        QTest::newRow("fixed border") << long_ << "fixed border" << true;
+        QTest::newRow("short caption") << QStringLiteral("Go To") << "fixed" << false;
+        QTest::newRow("no title bar") << long_ << "no border" << false;
+    }
+    void aCaptionShowsWholeInTheTitleBar() {
+        QFETCH(QString, caption);
+        QFETCH(QString, sized);
+        QFETCH(bool, wider);
+        const int width = 3750, height = 5985; // twips
+        auto* f = new frmSized(width, height, sized != "load");
+        f->SetCaption(caption);
+        if (sized == "fixed")
+            f->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+        else if (sized == "fixed border")
+            f->SetBorderStyle(vbFixedDialog);
+        else if (sized == "no border")
+            f->SetBorderStyle(vbBSNone);
+        auto* box = MakeControl<TextBox>(f->Client(), "txtLabel", 1200, 195, 2175, 315);
+        const QRect boxAt = box->geometry();
+        f->LoadForm();
+        // The outer size a form's Load gives, else the client's size its code gave.
+        auto size = [&] {
+            return sized == "load" ? QSize(TwipsToPixels(f->Width()), TwipsToPixels(f->Height())) : f->size();
+        };
+        const QSize before = size();
+        f->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QApplication::processEvents();
+        const QSize after = size();
+        QCOMPARE(after.width() > before.width(), wider);
+        QCOMPARE(after.height(), before.height());
+        QCOMPARE(box->geometry(), boxAt);
+        if (wider) {
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            QVERIFY2(after.width() >= fm.horizontalAdvance(caption) + 4 * fm.height(),
+                     qPrintable(QString::number(after.width())));
+        }
+        Unload(f);
+    }
+
     // Without a place of its own a form opens centred on its owner, else on the main frame (the first
     // form loaded whose window shows); a place of its own is kept.
     void aFormOpensCentredOnTheFrame() {

@@ -352,15 +352,18 @@ private slots:
         QFETCH(int, height);
         testenv::OpenEditor(kPage, 0);
         QSize outer;
-        int twipsWide = 0, twipsHigh = 0;
+        int twipsWide = 0, twipsHigh = 0, captionWidth = 0;
         QVERIFY(openAndLook(name, [&](vb::Form& f) {
             outer = f.frameGeometry().size();
             twipsWide = f.Width();
             twipsHigh = f.Height();
+            captionWidth = vb::CaptionWidth(f);
         }));
+        // A window too narrow for its caption's title bar is as wide as that needs.
         if (width >= 0) {
-            QCOMPARE(outer.width(), vb::TwipsToPixels(width));
-            QCOMPARE(twipsWide, width);
+            const int wide = std::max(vb::TwipsToPixels(width), captionWidth);
+            QCOMPARE(outer.width(), wide);
+            QCOMPARE(twipsWide, wide == vb::TwipsToPixels(width) ? width : vb::PixelsToTwips(wide));
         }
         if (height >= 0) {
             QCOMPARE(outer.height(), vb::TwipsToPixels(height));

@@ -1,4 +1,5 @@
 #include "support/DesktopProgram.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,11 @@ DesktopProgram::Started DesktopProgram::StartForTest(const QString& root) {
     if (!Start(root, &started.why) && started.why.isEmpty())
         started.why = QStringLiteral("the desktop did not start");
     return started;
+}
+
+DesktopProgram::Started DesktopProgram::StartTestProgram() {
+    Init();
+    return StartForTest(MakeFolder(QStringLiteral("desktop")));
 }
 
 void DesktopProgram::Stop() {
@@ -249,12 +255,37 @@ QString DesktopProgram::PrimaryText(int ms) const {
     return {};
 }
 
+QRect DesktopProgram::TitleBar(const QString& window) const {
+    XConnection x(m_desktop.Display());
+    bool isNumber = false;
+    const xcb_window_t id = window.toUInt(&isNumber);
+    if (!x.ok() || !isNumber) return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, id), nullptr);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, id, screen->root, 0, 0), nullptr);
+    xcb_get_property_reply_t* extents = xcb_get_property_reply(
+        x.c, xcb_get_property(x.c, 0, id, x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    QRect bar;
+    if (size && at && extents && xcb_get_property_value_length(extents) == 16) {
+        // left, right, top, bottom
+        const auto* e = static_cast<const quint32*>(xcb_get_property_value(extents));
+        bar = QRect(at->dst_x - int(e[0]), at->dst_y - int(e[2]), size->width + int(e[0] + e[1]), int(e[2]));
+    }
+    free(size);
+    free(at);
+    free(extents);
+    return bar;
+}
+
 QImage DesktopProgram::Grab(const QString& window) const {
     QProcess xwd;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_desktop.Display());
     xwd.setProcessEnvironment(env);
-    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), window});
+    xwd.start(QStringLiteral("xwd"),
+              window.isEmpty() ? QStringList{QStringLiteral("-silent"), QStringLiteral("-root")}
+                               : QStringList{QStringLiteral("-silent"), QStringLiteral("-id"), window});
     if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0) return {};
     return ReadXwd(xwd.readAllStandardOutput());
 }

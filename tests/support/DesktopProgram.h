@@ -31,6 +31,9 @@ public:
         QString why;
     };
     Started StartForTest(const QString& root);
+    // The start of a desktop test program (its initTestCase, through DESKTOP_TEST_START): the test
+    // environment, then StartForTest with the program's folders in a fresh folder "desktop".
+    Started StartTestProgram();
     void Stop();
 
     // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
@@ -76,9 +79,11 @@ public:
     quint32 PrimaryOwner() const;
     QString PrimaryText(int ms = 5000) const;
 
-    // What the X server shows of a window (its whole area, frame decorations excluded); a null image when
-    // the window cannot be read.
+    // What the X server shows of a window (its whole area, frame decorations excluded), or of the whole
+    // screen when window is empty; a null image when it cannot be read.
     QImage Grab(const QString& window) const;
+    // Where the window manager draws the title bar of window on the screen (null when it draws none).
+    QRect TitleBar(const QString& window) const;
     // Waits until the drawing of window is the same in two grabs ms apart (the program has finished
     // painting) and returns it.
     QImage GrabSettled(const QString& window, int ms = 200, int timeoutMs = 10000) const;
@@ -87,6 +92,15 @@ private:
     XDesktop m_desktop;
     QString m_root;
 };
+
+// In a desktop test program's initTestCase: starts desktop (a DesktopProgram) for the program's tests, or
+// skips them all when a tool is missing (a skip has to be called in the test function itself).
+#define DESKTOP_TEST_START(desktop)                                                                          \
+    do {                                                                                                     \
+        const testenv::DesktopProgram::Started started_ = (desktop).StartTestProgram();                      \
+        if (started_.skip) QSKIP(qPrintable(started_.why));                                                  \
+        QVERIFY2(started_.why.isEmpty(), qPrintable(started_.why));                                          \
+    } while (false)
 
 // The share of pixels that differ between two images of the same size (1 when the sizes differ); a pixel
 // whose colour channels all differ by at most shade counts as the same (smoothing, blending).
