@@ -47,12 +47,7 @@ class TestDesktopColours : public QObject {
 
 private slots:
     void initTestCase() {
-        testenv::Init();
-        const QStringList missing = testenv::DesktopProgram::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing.join(", ") + " not installed (scripts/install-deps installs them)"));
-        QString why;
-        QVERIFY2(m_desktop.Start(testenv::MakeFolder("desktop"), &why), qPrintable(why));
+        DESKTOP_TEST_START(m_desktop);
         // A first start and quit, so that every start after it finds the frame's place stored.
         QProcess program;
         QVERIFY(m_desktop.Launch(program));

@@ -31,7 +31,6 @@ constexpr int kShade = 40;
 class TestDesktopPages : public QObject {
     Q_OBJECT
     testenv::DesktopProgram m_desktop;
-    QString m_root;
     QString m_folder;
     QString m_long;  // crlf.asp
     QString m_short; // lf.asp
@@ -101,15 +100,7 @@ class TestDesktopPages : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        testenv::Init();
-        const QStringList missing = testenv::DesktopProgram::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing.join(", ") + " not installed (scripts/install-deps installs them)"));
-        m_root = testenv::MakeFolder("desktop");
-        QString why;
-        QVERIFY2(m_desktop.Start(m_root, &why), qPrintable(why));
-    }
+    void initTestCase() { DESKTOP_TEST_START(m_desktop); }
 
     void cleanupTestCase() { m_desktop.Stop(); }
 

@@ -29,12 +29,7 @@ class TestDesktopPrimarySelection : public QObject {
     testenv::DesktopProgram m_desktop;
 
 private slots:
-    void initTestCase() {
-        testenv::Init();
-        const auto started = m_desktop.StartForTest(testenv::MakeFolder("desktop"));
-        if (started.skip) QSKIP(qPrintable(started.why));
-        QVERIFY2(started.why.isEmpty(), qPrintable(started.why));
-    }
+    void initTestCase() { DESKTOP_TEST_START(m_desktop); }
 
     void cleanupTestCase() { m_desktop.Stop(); }
 

@@ -47,7 +47,6 @@ QString storedSetting(const QString& storeFile, const QString& name) {
 class TestDesktopSession : public QObject {
     Q_OBJECT
     testenv::DesktopProgram m_desktop;
-    QString m_root;
 
     QString xdotool(const QStringList& args) { return m_desktop.Xdotool(args); }
     QString frameWindow() { return m_desktop.FrameWindow(); }
@@ -61,15 +60,7 @@ class TestDesktopSession : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        testenv::Init();
-        const QStringList missing = testenv::DesktopProgram::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing.join(", ") + " not installed (scripts/install-deps installs them)"));
-        m_root = testenv::MakeFolder("desktop");
-        QString why;
-        QVERIFY2(m_desktop.Start(m_root, &why), qPrintable(why));
-    }
+    void initTestCase() { DESKTOP_TEST_START(m_desktop); }
 
     void cleanupTestCase() { m_desktop.Stop(); }
 
@@ -81,10 +72,11 @@ private slots:
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
         // Nothing is left in the private folders; a second start is the first copy again.
-        QVERIFY(QDir(m_root + "/runtime/webrix")
+        QVERIFY(QDir(m_desktop.Root() + "/runtime/webrix")
                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
                     .isEmpty());
-        QVERIFY(QDir(m_root + "/temp").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(
+            QDir(m_desktop.Root() + "/temp").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         QProcess second;
         QVERIFY(start(second));
         xdotool({"key", "alt+F4"}); // the window manager's close
@@ -93,7 +85,7 @@ private slots:
     }
 
     void placeAndSizeHoldBetweenRuns() {
-        const QString store = m_root + "/config/webrix/registry.json";
+        const QString store = m_desktop.Root() + "/config/webrix/registry.json";
         QProcess run;
         QVERIFY(start(run));
         exitThroughTheMenu();
