@@ -160,7 +160,7 @@ bool askOuterSize(Form& f, int widthPixels, int heightPixels) {
     const bool pending = askedSize(f) != nullptr;
     if (p.shownOnce && !pending) return false;
     if (!pending) p.askedWidth = p.askedHeight = -1;
-    if (widthPixels >= 0) p.askedWidth = widthPixels;
+    if (widthPixels >= 0) p.askedWidth = std::max(widthPixels, CaptionWidth(f));
     if (heightPixels >= 0) p.askedHeight = heightPixels;
     const QMargins m = frameOf(f);
     sizeInner(f, p.askedWidth >= 0 ? std::max(1, p.askedWidth - across(m)) : f.width(),
@@ -188,11 +188,12 @@ void applyAskedSize(Form& f) {
 
 // Widens a window whose title bar would cut its caption short; its controls keep their places.
 void fitCaption(Form& f) {
-    const int inner = captionInnerWidth(f);
-    if (f.width() >= inner) return;
+    const int need = CaptionWidth(f);
+    if (outerSize(f).width() >= need) return;
     Placement& p = placements()[&f];
     const bool pending = askedSize(f) != nullptr;
-    if (pending && p.askedWidth >= 0) p.askedWidth = inner + across(frameOf(f));
+    if (pending && p.askedWidth >= 0) p.askedWidth = need;
+    const int inner = std::max(f.width(), need - across(frameOf(f)));
     if (f.minimumWidth() == f.maximumWidth())
         f.setFixedWidth(inner);
     else

@@ -230,11 +230,11 @@ private slots:
         auto* box = MakeControl<TextBox>(f->Client(), "txtLabel", 1200, 195, 2175, 315);
         const QRect boxAt = box->geometry();
         f->LoadForm();
-        // The outer size a form's Load gives, else the client's size its code gave.
+        // The outer size the form's Load gives, else the client's size its code gave.
         auto size = [&] {
             return sized == "load" ? QSize(TwipsToPixels(f->Width()), TwipsToPixels(f->Height())) : f->size();
         };
-        const QSize before = size();
+        const QSize before = sized == "load" ? QSize(TwipsToPixels(width), TwipsToPixels(height)) : size();
         f->Show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         QApplication::processEvents();

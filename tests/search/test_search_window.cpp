@@ -10,7 +10,9 @@
 #include "platform/Dialogs.h"
 #include "platform/DriveListBox.h"
 #include "platform/FileIO.h"
+#include "platform/FormSize.h"
 #include "platform/Registry.h"
+#include "platform/Screen.h"
 #include "platform/VbStrings.h"
 #include "search/SavedSearchSettings.h"
 #include "search/SearchLog.h"
@@ -32,6 +34,12 @@
 using vb::vbCr;
 
 namespace {
+
+// The folded-in window's width: the one it is drawn with, or wider where its title bar needs that to
+// show the caption whole.
+int narrowWidth(const frmGlobal& w) {
+    return std::max(frmGlobal::kNarrowWidth, vb::PixelsToTwips(vb::CaptionWidth(w)));
+}
 
 const QString kApp = QStringLiteral("ZUV");
 const QString kSection = QStringLiteral("Startup");
@@ -111,7 +119,7 @@ private slots:
     void firstOpening() {
         frmGlobal& w = frmGlobal::instance();
         QCOMPARE(w.Caption(), QStringLiteral("Multiple File Search & Replace [set parameters]"));
-        QCOMPARE(w.Width(), frmGlobal::kNarrowWidth);
+        QCOMPARE(w.Width(), narrowWidth(w));
         QCOMPARE(w.Height(), 4560);
         QCOMPARE(w.cmdBrowse->Caption(), QStringLiteral("<< &Browse "));
         QCOMPARE(w.Combo1->Text(), QStringLiteral(".asp"));
@@ -165,7 +173,7 @@ private slots:
         QCOMPARE(again.cmdBrowse->Caption(), QStringLiteral("&Hide"));
         QCOMPARE(again.txtSearchPath->Text(), vb::CleanFolderPath(QDir::currentPath()));
         again.cmdBrowse->DoClick();
-        QCOMPARE(again.Width(), frmGlobal::kNarrowWidth);
+        QCOMPARE(again.Width(), narrowWidth(again));
         QCOMPARE(again.cmdBrowse->Caption(), QStringLiteral("<< &Browse "));
         QCOMPARE(again.cmdBrowse->ToolTipText(), QStringLiteral("Browse file path instead of typing it."));
         vb::Unload(&again);
@@ -196,7 +204,7 @@ private slots:
         frmGlobal& w = frmGlobal::instance();
         QCOMPARE(w.Top(), expectedTop);
         QCOMPARE(w.Left(), expectedLeft);
-        QCOMPARE(w.Width(), frmGlobal::kNarrowWidth);
+        QCOMPARE(w.Width(), narrowWidth(w));
     }
 
     // Stored places off every screen (a screen gone, a damaged setting) bring the window back whole on

@@ -300,18 +300,24 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::newRow("Form Assistant, database part") << "frmForms"
                                                        << "chkAuto";
+        QTest::newRow("search window, lists folded out") << "frmGlobal"
+                                                         << "cmdBrowse";
     }
     void sizesSetLater() {
         QFETCH(QString, name);
         QFETCH(QString, box);
         testenv::OpenEditor(kPage, 0);
         QString lines;
+        // The box ticked and cleared again, or the button clicked twice (out and back).
         QVERIFY(openAndLook(name, [&](vb::Form& f) {
             auto* check = f.findChild<vb::CheckBox*>(box);
-            QVERIFY(check);
-            check->SetValue(vb::vbChecked);
+            auto* button = f.findChild<vb::CommandButton*>(box);
+            QVERIFY(check || button);
+            if (check) check->SetValue(vb::vbChecked);
+            if (button) button->DoClick();
             lines = unreadable(f);
-            check->SetValue(vb::vbUnchecked);
+            if (check) check->SetValue(vb::vbUnchecked);
+            if (button) button->DoClick();
             lines += unreadable(f);
         }));
         QVERIFY2(lines.isEmpty(), qPrintable(lines));

@@ -3,6 +3,7 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -14,9 +15,13 @@ QRect ShownFrame() {
     frame.showNormal();
     // The frame takes its own first place as it shows; the test's place is set after that.
     QTest::qWait(50);
-    const QRect place(220, 140, 760, 560);
+    // Within the screen, so that a wide window centred on it stays on the screen too, and apart from the
+    // screen's middle, so that centring on the screen does not pass for it.
+    const QRect area = frame.screen()->availableGeometry();
+    const QRect place(area.x() + area.width() / 5, area.y() + area.height() / 5, area.width() * 3 / 4,
+                      area.height() * 3 / 4);
     frame.setGeometry(place);
-    QTest::qWaitFor([&] { return frame.geometry() == place; }, 2000);
+    (void)QTest::qWaitFor([&] { return frame.geometry() == place; }, 2000);
     return frame.frameGeometry();
 }
 
