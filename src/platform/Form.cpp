@@ -462,7 +462,12 @@ void SetClientSize(Form& form, int widthTwips, int heightTwips) {
     });
 }
 int CaptionWidth(const Form& form) {
-    if (form.windowFlags().testFlag(Qt::FramelessWindowHint) || form.windowTitle().isEmpty()) return 0;
+    // A sizable main or tool window keeps the size it is given (its user widens it at will); dialogs and
+    // windows of a fixed size are the ones whose caption would stay cut.
+    const bool dialog =
+        form.windowType() == Qt::Dialog || isFixed(form) || form.minimumWidth() == form.maximumWidth();
+    if (!dialog || form.windowFlags().testFlag(Qt::FramelessWindowHint) || form.windowTitle().isEmpty())
+        return 0;
     return captionWidthOf(form);
 }
 bool OuterHeightFromCode(const Form& form) {

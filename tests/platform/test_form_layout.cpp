@@ -208,8 +208,9 @@ private slots:
         QTest::addColumn<bool>("wider");
         const QString long_ = QStringLiteral("Form Contents Assistant");
         QTest::newRow("fixed size") << long_ << "fixed" << true;
-        QTest::newRow("sizable") << long_ << "resize" << true;
-        QTest::newRow("outer width set in Load") << long_ << "load" << true;
+        QTest::newRow("sizable dialog") << long_ << "dialog" << true;
+        QTest::newRow("outer width set in Load") << long_ << "load dialog" << true;
+        QTest::newRow("sizable window") << long_ << "resize" << false;
         QTest::newRow("fixed border") << long_ << "fixed border" << true;
         QTest::newRow("short caption") << QStringLiteral("Go To") << "fixed" << false;
         QTest::newRow("no title bar") << long_ << "no border" << false;
@@ -219,8 +220,10 @@ private slots:
         QFETCH(QString, sized);
         QFETCH(bool, wider);
         const int width = 3750, height = 5985; // twips
-        auto* f = new frmSized(width, height, sized != "load");
+        auto* f = new frmSized(width, height, sized != "load dialog");
         f->SetCaption(caption);
+        if (sized.endsWith("dialog"))
+            f->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         if (sized == "fixed")
             f->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
         else if (sized == "fixed border")
@@ -232,9 +235,11 @@ private slots:
         f->LoadForm();
         // The outer size the form's Load gives, else the client's size its code gave.
         auto size = [&] {
-            return sized == "load" ? QSize(TwipsToPixels(f->Width()), TwipsToPixels(f->Height())) : f->size();
+            return sized == "load dialog" ? QSize(TwipsToPixels(f->Width()), TwipsToPixels(f->Height()))
+                                          : f->size();
         };
-        const QSize before = sized == "load" ? QSize(TwipsToPixels(width), TwipsToPixels(height)) : size();
+        const QSize before =
+            sized == "load dialog" ? QSize(TwipsToPixels(width), TwipsToPixels(height)) : size();
         f->Show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         QApplication::processEvents();
