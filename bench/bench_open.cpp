@@ -7,8 +7,8 @@
 //     whether the open left the page in the PRIMARY selection (only a user's own selection should);
 //   - the same open at 20 and 50 MB (the time should grow in step with the size);
 //   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
-//     against `sed -i` making the same replacement in a copy of the file (timed until the X server has
-//     the last drawing it brought);
+//     and its Undo, against `sed -i` making the same replacement in a copy of the file (each timed until
+//     the X server has the last drawing it brought, the caret held still);
 //   - the empty frame: from the start of the process to a shown window, and its memory then (this
 //     program on the display; bench/startup times the real program's start).
 // Each figure is the median of the runs, with the lowest and the highest beside it.
@@ -110,32 +110,34 @@ int childReplace(const QString& file, const QString& find, const QString& with) 
     dialog.Combo1->SetText(find);
     dialog.Combo2->SetText(with);
     vb::Dialogs::ClearAll();
-    // Timed until the X server has the last drawing of the frame that the replacement brought: the
-    // drawings are read while the program works, each stamped as it comes.
+    // The caret is held still: its blink redraws the caret's line, which would be taken for a drawing
+    // the replacement brought.
+    txt.view()->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0ul, 0l);
+    // Timed until the X server has the last drawing of the frame that the action brought: the drawings
+    // are read while the program works, each stamped as it comes.
     bench::XWatch watch;
     watch.Watch(frame.winId());
-    watch.Drain();
-    const qint64 startNs = bench::MonotonicNs();
-    qint64 lastNs = startNs;
-    dialog.cmdReplaceAll_Click();
-    for (qint64 quietSince = bench::MonotonicNs(); bench::MonotonicNs() - quietSince < 300'000'000;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (txt.ColoursPending()) quietSince = bench::MonotonicNs();
-        watch.Read(10, [&](const bench::Drawing& d) {
-            if (bench::XWatch::Counts(d)) lastNs = quietSince = d.ns;
-            return true;
-        });
-    }
-    const qint64 ms = (lastNs - startNs) / 1'000'000;
-    QElapsedTimer t;
+    auto untilDrawn = [&](const std::function<void()>& action) {
+        watch.Drain();
+        const qint64 startNs = bench::MonotonicNs();
+        qint64 lastNs = startNs;
+        action();
+        for (qint64 quietSince = bench::MonotonicNs(); bench::MonotonicNs() - quietSince < 300'000'000;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (txt.ColoursPending()) quietSince = bench::MonotonicNs();
+            watch.Read(10, [&](const bench::Drawing& d) {
+                if (bench::XWatch::Counts(d)) lastNs = quietSince = d.ns;
+                return true;
+            });
+        }
+        return (lastNs - startNs) / 1'000'000;
+    };
+    const qint64 ms = untilDrawn([&] { dialog.cmdReplaceAll_Click(); });
     const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
     const qint64 count =
         boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
     // The whole replacement taken back, as one step.
-    t.restart();
-    txt.Undo();
-    settle();
-    const qint64 undoMs = t.elapsed();
+    const qint64 undoMs = untilDrawn([&] { txt.Undo(); });
     std::printf("replace_ms %lld\nreplaced %lld\nundo_ms %lld\n", static_cast<long long>(ms),
                 static_cast<long long>(count), static_cast<long long>(undoMs));
     finish();

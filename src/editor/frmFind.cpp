@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
+#include "editor/HitsIgnoringCase.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
@@ -10,7 +11,6 @@
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
-#include <QStringMatcher>
 #include <vector>
 
 bool gFindStarted = false;
@@ -22,15 +22,6 @@ constexpr int kKeyF3 = vb::vbKeyF1 + 2;
 
 void caretToTop() {
     if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->SetSelStart(0);
-}
-
-// Every occurrence of find in text, ignoring case, each after the end of the one before.
-std::vector<vb::RichTextBox::Stretch> hitsIgnoringCase(const QString& text, const QString& find) {
-    std::vector<vb::RichTextBox::Stretch> hits;
-    const QStringMatcher matcher(find, Qt::CaseInsensitive);
-    for (qsizetype at = matcher.indexIn(text, 0); at >= 0; at = matcher.indexIn(text, at + find.size()))
-        hits.push_back({at, find.size()});
-    return hits;
 }
 
 } // namespace
@@ -177,7 +168,7 @@ void frmFind::cmdReplaceAll_Click() {
         gSearchText = Combo1->Text();
         m_replaceWith = Combo2->Text();
         // One pass finds the hits; the text is written once, the view changing only where they are.
-        const std::vector<vb::RichTextBox::Stretch> hits = hitsIgnoringCase(txt.Text(), gSearchText);
+        const std::vector<vb::RichTextBox::Stretch> hits = HitsIgnoringCase(txt.Text(), gSearchText);
         const qsizetype count = qsizetype(hits.size());
         if (count == 0) {
             txt.SetSelStart(0);

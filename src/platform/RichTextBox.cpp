@@ -601,58 +601,67 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
 
 std::vector<RichTextBox::ViewEdit> RichTextBox::viewEdits(const std::vector<Stretch>& stretches,
                                                           const StretchText& textOf) const {
+    std::vector<ViewEdit> edits;
+    forEachViewEdit(stretches, textOf, [&edits](const ViewEdit& e) { edits.push_back(e); });
+    return edits;
+}
+
+void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const StretchText& textOf,
+                                  const std::function<void(const ViewEdit&)>& take) const {
     // Each edit of the view takes whole characters of it: one next to half a surrogate pair takes that
     // half too, as the model's edit may part the pair or join the half with another; edits that meet
-    // are one edit.
+    // are one edit. Each is handed on as it is found: a page's thousands are never held at once.
     const qsizetype n = m_text.size();
-    struct Group {
-        qsizetype from, to;
-        size_t first, last; // the stretches in it
-    };
-    std::vector<Group> groups;
-    groups.reserve(stretches.size());
-    for (size_t i = 0; i < stretches.size(); ++i) {
-        qsizetype a = stretches[i].start, b = a + stretches[i].length;
+    const auto widened = [&](const Stretch& s) {
+        qsizetype a = s.start, b = a + s.length;
         if (a > 0 && m_text[a - 1].isHighSurrogate()) --a;
         if (b < n && m_text[b].isLowSurrogate()) ++b;
-        if (!groups.empty() && a <= groups.back().to) {
-            groups.back().to = b;
-            groups.back().last = i;
-        } else {
-            groups.push_back({a, b, i, i});
-        }
-    }
-    // A text that comes back for each stretch (Replace All's) is encoded once.
+        return std::pair{a, b};
+    };
+    // A text that comes back for each stretch (Replace All's, and what its Undo writes back) is encoded
+    // once.
     QByteArray bytes;
     QStringView last;
     const auto encodedText = [&](size_t i) -> const QByteArray& {
         const QStringView text = textOf(i);
-        if (i == 0 || text.constData() != last.constData() || text.size() != last.size())
-            bytes = ViewUtf8::Encode(text);
+        if (i == 0 || text != last) bytes = ViewUtf8::Encode(text);
         last = text;
         return bytes;
     };
-    std::vector<ViewEdit> edits;
-    edits.reserve(groups.size());
-    for (const Group& g : groups) {
-        ViewEdit e{toViewRaw(g.from), toViewRaw(g.to), {}};
-        const Stretch& only = stretches[g.first];
-        if (g.first != g.last || g.from != only.start || g.to != only.start + only.length) {
+    // The view holds the model's text encoded: after the first edit's place, each place is the one before
+    // it moved by the bytes between them (asking the view for each would walk a line per stretch, a whole
+    // page that is one line).
+    qsizetype modelAt = -1, viewAt = 0; // the end of the edit before, in the model and in the view
+    ViewEdit e;
+    for (size_t first = 0; first < stretches.size();) {
+        auto [from, to] = widened(stretches[first]);
+        size_t after = first + 1;
+        for (; after < stretches.size(); ++after) {
+            const auto [a, b] = widened(stretches[after]);
+            if (a > to) break;
+            to = b;
+        }
+        e.from = modelAt < 0 ? toViewRaw(from) : viewAt + ViewUtf8::Length(m_text, modelAt, from);
+        e.to = e.from + ViewUtf8::Length(m_text, from, to);
+        modelAt = to;
+        viewAt = e.to;
+        const Stretch& only = stretches[first];
+        if (after - first > 1 || from != only.start || to != only.start + only.length) {
             QString text;
-            qsizetype at = g.from;
-            for (size_t i = g.first; i <= g.last; ++i) {
+            qsizetype at = from;
+            for (size_t i = first; i < after; ++i) {
                 text += QStringView(m_text).sliced(at, stretches[i].start - at);
                 text += textOf(i);
                 at = stretches[i].start + stretches[i].length;
             }
-            text += QStringView(m_text).sliced(at, g.to - at);
+            text += QStringView(m_text).sliced(at, to - at);
             e.bytes = ViewUtf8::Encode(text);
         } else {
-            e.bytes = encodedText(g.first);
+            e.bytes = encodedText(first);
         }
-        edits.push_back(std::move(e));
+        take(e);
+        first = after;
     }
-    return edits;
 }
 
 RichTextBox::ViewEdit RichTextBox::viewEdit(qsizetype a, qsizetype b, const QString& inserted) const {
@@ -822,7 +831,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     m_runs.Reset(m_text.size());
     m_undo.push_back(std::move(step));
     m_redo.clear();
-    pageStepDone(newStart, newEnd);
+    pageStepDone(newStart, newEnd, false);
 }
 
 void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements) {
@@ -868,10 +877,10 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         ViewWrite write(*this);
         qsizetype shift = 0;
         bool repair = false; // the view's positions are not counted in the loop: its index is made once
-        for (const ViewEdit& e : viewEdits(stretches, textOf)) {
+        forEachViewEdit(stretches, textOf, [&](const ViewEdit& e) {
             replaceInView(e.from + shift, e.to + shift, e.bytes, &repair);
             shift += e.bytes.size() - (e.to - e.from);
-        }
+        });
         if (repair) repairLineIndex();
     }
     const qsizetype kept = n - (stretches.back().start + stretches.back().length);
@@ -913,19 +922,21 @@ void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
         return QStringView(removed).sliced(from[i], entry.parts[i].removed);
     };
     replaceStretches(stretches, textOf, m_text.size() - written + removed.size());
-    if (entry.pageFormats && entry.pageFormats->Size() == m_text.size())
-        m_runs = std::move(*entry.pageFormats);
+    // The formats the page had come back with it: they are the text's own, not for a colouring to redo.
+    const bool formatsBack = entry.pageFormats && entry.pageFormats->Size() == m_text.size();
+    if (formatsBack) m_runs = std::move(*entry.pageFormats);
     if (!m_runs.Indexed()) m_indexTimer->start();
     into.push_back(std::move(reverse));
-    pageStepDone(entry.selStart, entry.selEnd);
+    pageStepDone(entry.selStart, entry.selEnd, formatsBack);
 }
 
-void RichTextBox::pageStepDone(qsizetype selStart, qsizetype selEnd) {
+void RichTextBox::pageStepDone(qsizetype selStart, qsizetype selEnd, bool ownFormats) {
     ++m_formatRevision; // the formats went outside the stretches written too
     markStale(0);
     repaintView();
     setViewSelection(ToView(std::min(selStart, m_text.size())), ToView(std::min(selEnd, m_text.size())));
     resetPending();
+    noteOwnFormat(this, ownFormats);
     if (Change) Change();
     emitSelChangeIfMoved(true);
 }

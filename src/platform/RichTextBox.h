@@ -294,7 +294,8 @@ private:
     void replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,
                           qsizetype newSize);
     void applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into);
-    void pageStepDone(qsizetype selStart, qsizetype selEnd);
+    // ownFormats: the step brought the page's formats back with its text (see WroteOwnFormat).
+    void pageStepDone(qsizetype selStart, qsizetype selEnd, bool ownFormats);
     void colorRunsGiven(qsizetype firstChanged);
     void setTextDone();
     void takeBreakStyle();
@@ -310,6 +311,9 @@ private:
     // The view's edits for the model's text with each stretch i replaced by textOf(i), taken before the
     // model changes; each is made after the ones before it have moved what follows them.
     std::vector<ViewEdit> viewEdits(const std::vector<Stretch>& stretches, const StretchText& textOf) const;
+    // The same edits, each handed to take as it is found (taken before the model changes too).
+    void forEachViewEdit(const std::vector<Stretch>& stretches, const StretchText& textOf,
+                         const std::function<void(const ViewEdit&)>& take) const;
     ViewEdit viewEdit(qsizetype a, qsizetype b, const QString& inserted) const; // [a, b) of the model
     // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,

@@ -232,12 +232,91 @@ private slots:
         QCOMPARE(w->txtEdit->SelStart(), qsizetype(2));
     }
 
+    // Every hit, the letter case of each character ignored as Find Next ignores it, each hit after the end
+    // of the one before.
+    void replaceAllFindsEveryHit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("hits that would overlap") << "aaaaa"
+                                                 << "aa"
+                                                 << "--a";
+        QTest::newRow("a repeating word") << "abababab"
+                                          << "BABA"
+                                          << "a-bab";
+        QTest::newRow("its last letter early") << "bbab xab"
+                                               << "ab"
+                                               << "bb- x-";
+        QTest::newRow("at both ends") << "Tag x TAG"
+                                      << "tag"
+                                      << "- x -";
+        QTest::newRow("as long as the text") << "ToP"
+                                             << "top"
+                                             << "-";
+        QTest::newRow("longer than the text") << "to"
+                                              << "top"
+                                              << "to";
+        QTest::newRow("letters that share a low byte") << "\u0161x Ax"
+                                                       << "ax"
+                                                       << "\u0161x -";
+        QTest::newRow("accented capitals") << "\u00C9t\u00C9 \u00E9t\u00E9"
+                                           << "\u00E9T\u00C9"
+                                           << "- -";
+        QTest::newRow("Kelvin sign and long s") << "\u212Aiss ki\u017F\u017F \u017Fky"
+                                                << "kiSS"
+                                                << "- - \u017Fky";
+        QTest::newRow("Greek sigmas") << "\u03A3\u03C2\u03C3"
+                                      << "\u03C3"
+                                      << "---";
+        QTest::newRow("outside the BMP") << "\U00010400\U00010428 x\U00010400"
+                                         << "\U00010428"
+                                         << "-- x-";
+        QTest::newRow("half a pair is no letter") << QString("a") + QChar(0xD801) + "b"
+                                                  << "ab" << QString("a") + QChar(0xD801) + "b";
+    }
+    void replaceAllFindsEveryHit() {
+        QFETCH(QString, text);
+        QFETCH(QString, what);
+        QFETCH(QString, after);
+        frmEdit* w = testenv::OpenEditor(text);
+        findDialog(what, "-").cmdReplaceAll->DoClick();
+        QCOMPARE(w->txtEdit->Text(), after);
+    }
+
     void replaceAllColoursThePageAgain() {
         frmEdit* w = testenv::OpenEditor("<i>x</i>");
         findDialog("i>", "b>").cmdReplaceAll->DoClick();
         QCOMPARE(w->txtEdit->Text(), QString("<b>x</b>"));
         QVERIFY(w->txtEdit->BoldAt(0));
         QVERIFY(!w->txtEdit->BoldAt(3));
+    }
+
+    // Back and forth through the Edit menu, each step's colours come back with its text and stay there
+    // once the editor has caught up: a colour given by hand before Replace All, and the page's colouring
+    // after it.
+    void replaceAllUndoneKeepsItsColours() {
+        frmEdit* w = testenv::OpenEditor("<i>red</i> and red");
+        RichTextBox& txt = *w->txtEdit;
+        txt.SetSelStart(15);
+        txt.SetSelLength(3);
+        txt.SetSelColor(0xFF); // the last "red", by hand
+        txt.SetSelLength(0);
+        QCoreApplication::processEvents();
+        const QList<RichTextBox::FormatRun> before = txt.Runs();
+        QCOMPARE(txt.ColorAt(15), OleColor(0xFF));
+        findDialog("i>", "b>").cmdReplaceAll->DoClick();
+        QCoreApplication::processEvents();
+        const QList<RichTextBox::FormatRun> replaced = txt.Runs();
+        QVERIFY(txt.BoldAt(0));
+        frmMain::instance().mnuEditUnder(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(txt.Text(), QString("<i>red</i> and red"));
+        QCOMPARE(txt.Runs(), before);
+        QCOMPARE(txt.ColorAt(15), OleColor(0xFF));
+        txt.Redo();
+        QCoreApplication::processEvents();
+        QCOMPARE(txt.Text(), QString("<b>red</b> and red"));
+        QCOMPARE(txt.Runs(), replaced);
     }
 
     void replaceAllWithNoHit() {

@@ -86,6 +86,18 @@ private slots:
             << "MyRs" + QString(80, '-') + "\r\nMyRs\r\n" + QString(80, '.') + "MyRs"
             << "MyRs"
             << "rsOrders";
+        // Characters of two, three and four bytes in the view between the stretches, which are edited
+        // where they are (fewer than the lines).
+        QTest::newRow("wide characters between stretches")
+            << "\u00e9 ab\u20ac\r\n\U0001F600ab\r\n\r\n\r\n\r\nxab"
+            << "ab"
+            << "\u00c9\U0001F600";
+        // Halves of pairs and noncharacters stand in the view as U+FFFD; a stretch next to a half takes it
+        // in.
+        QTest::newRow("stand-ins between stretches")
+            << QString(QChar(0xD800)) + "ab\uFFFE\r\nab" + QChar(0xDC00) + "\r\n\r\n\r\n\r\n\uFDD0ab"
+            << "ab"
+            << "Q";
         QTest::newRow("as long") << "abXcd\r\nX\r\n\r\nX"
                                  << "X"
                                  << "Y";
@@ -153,6 +165,25 @@ private slots:
             QCOMPARE(replaced.Text(), expected + "!");
             QCOMPARE(viewLines(replaced).last(), viewLines(assigned).last() + "!");
         }
+    }
+
+    // Stretches holding texts of their own (a Replace All that ignored the letter case) each get their
+    // own text back from Undo.
+    void undoGivesEachStretchItsOwnText() {
+        const QString text = "ab AB\r\naB\r\n\r\n\r\n\r\nAb \u00e0b";
+        const Stretches stretches{{0, 2}, {3, 2}, {7, 2}, {17, 2}, {20, 2}};
+        RichTextBox replaced, assigned;
+        for (RichTextBox* box : {&replaced, &assigned}) {
+            box->resize(400, 300);
+            box->SetText(text);
+        }
+        replaced.SetTextReplacing(stretches, QStringLiteral("xy"));
+        QCOMPARE(replaced.Text(), QString("xy xy\r\nxy\r\n\r\n\r\n\r\nxy xy"));
+        replaced.Undo();
+        QCOMPARE(replaced.Text(), text);
+        QCOMPARE(viewLines(replaced), viewLines(assigned));
+        for (qsizetype p = 0; p <= text.size(); ++p)
+            QCOMPARE(replaced.ToView(p), assigned.ToView(p));
     }
 
     // Replace All among other edits: each is one step back, in order, the view and the model agreeing
