@@ -7,6 +7,8 @@
 //     follows within 400 ms, when and how large;
 //   - a letter typed on the page's last line (the view scrolled to the end), until its first drawing, and
 //     the area that drawing covers;
+//   - the first "<" after opening, on a line of its own at the end of the page, until the last drawing of
+//     the place its completion list takes;
 //   - "<" on a line of its own at the end of the page, until the completion list is on screen: the list's
 //     place and pixels are learnt from a first "<" (what differs once the window is quiet), and each timed
 //     "<" ends at the first drawing after which that place shows those pixels (the list is closed with
@@ -94,7 +96,7 @@ KeyDrawings firstKey(bench::XWatch& x) {
 
 // The figures of one run, each a list of the run's keys.
 struct Run {
-    std::vector<double> firstKey, letters, seconds, secondShares, lists, endLetters, endShares;
+    std::vector<double> firstKey, letters, seconds, secondShares, lists, endLetters, endShares, firstList;
     int letterCount = 0, withSecond = 0, listsShown = 0, listsPressed = 0;
 };
 
@@ -140,16 +142,23 @@ void completions(bench::XWatch& x, Run& r) {
     const QSize size = x.Size();
     const QRect all(QPoint(0, 0), size);
     const QByteArray before = x.Pixels(all);
-    x.Key(QStringLiteral("less"));
-    x.UntilQuiet(500, 10000);
+    x.Drain();
+    const qint64 firstSent = x.Key(QStringLiteral("less"));
+    const std::vector<bench::Drawing> firstDrawings = x.UntilQuiet(500, 10000);
     const QByteArray shown = x.Pixels(all);
     const QRect list = bench::DifferingBox(before, shown, size.width(), size.height());
+    // The first "<" after opening: until the last drawing of the list's place it brought.
+    qint64 firstListAt = 0;
+    for (const bench::Drawing& d : firstDrawings)
+        if (bench::XWatch::Counts(d) && d.rect.intersects(list)) firstListAt = d.ns;
+    if (firstListAt) r.firstList.push_back(ms(firstListAt - firstSent));
+    // What the list's place shows while the list is up: each timed "<" ends when it shows that again.
+    const QByteArray listPixels = x.Pixels(list);
     x.Key(QStringLiteral("Escape"));
     x.Key(QStringLiteral("BackSpace"));
     x.UntilQuiet(300, 10000);
     // A list is far larger than the "<" it follows.
     if (list.width() < 40 || list.height() < 40) return;
-    const QByteArray listPixels = x.Pixels(list);
     const qsizetype tolerance = qsizetype(list.width()) * list.height() / 100;
     for (int i = 0; i < kCompletions; ++i) {
         ++r.listsPressed;
@@ -230,9 +239,9 @@ struct Totals {
 
     void Add(const Run& r) {
         const std::pair<const char*, const std::vector<double>*> figures[] = {
-            {"first", &r.firstKey},     {"letter", &r.letters}, {"second", &r.seconds},
-            {"share", &r.secondShares}, {"list", &r.lists},     {"end", &r.endLetters},
-            {"endShare", &r.endShares}};
+            {"first", &r.firstKey},     {"letter", &r.letters},     {"second", &r.seconds},
+            {"share", &r.secondShares}, {"list", &r.lists},         {"end", &r.endLetters},
+            {"endShare", &r.endShares}, {"firstList", &r.firstList}};
         for (const auto& [name, values] : figures)
             if (!values->empty()) medians[name].push_back(bench::SpreadOf(*values).median);
         letters += r.letterCount;
@@ -311,6 +320,8 @@ int main(int argc, char** argv) {
                  show(ours, "end", "ms"), show(theirs, "end", "ms"), "<= 4 ms");
         printRow(size.label, QStringLiteral("  the area it draws, share of the window"),
                  show(ours, "endShare", "%"), show(theirs, "endShare", "%"), "-");
+        printRow(size.label, QStringLiteral("first \"<\" after opening, until its list is drawn"),
+                 show(ours, "firstList", "ms"), QStringLiteral("-"), "<= 8 ms");
         printRow(size.label, QStringLiteral("\"<\" until the completion list is drawn"),
                  show(ours, "list", "ms"), QStringLiteral("-"), "<= 8 ms");
         printRow(size.label, QStringLiteral("completion list drawn on \"<\""),
