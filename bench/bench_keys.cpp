@@ -5,6 +5,10 @@
 //   - the first key after the page is shown, until its drawing;
 //   - a typed letter, until its first drawing, and whether a repaint of a twentieth of the window or more
 //     follows within 400 ms, when and how large;
+//   - a letter typed on the page's last line (the view scrolled to the end), until its first drawing, and
+//     the area that drawing covers;
+//   - the first "<" after opening, on a line of its own at the end of the page, until the last drawing of
+//     the place its completion list takes;
 //   - "<" on a line of its own at the end of the page, until the completion list is on screen: the list's
 //     place and pixels are learnt from a first "<" (what differs once the window is quiet), and each timed
 //     "<" ends at the first drawing after which that place shows those pixels (the list is closed with
@@ -13,6 +17,7 @@
 // the same first key and letters. Each run is a fresh process; a figure is the median over the runs of each
 // run's median, with the lowest and the highest run's median beside it.
 //     bench/with_xvfb build/bench/bench_keys [--runs N]
+// With BENCH_KEYS_DUMP set, every drawing after each key is printed to stderr (key, time, rectangle).
 #include "BenchPage.h"
 #include "BenchStats.h"
 #include "RealProgram.h"
@@ -43,6 +48,7 @@ double ms(qint64 ns) {
 // drawing 10 ms or more after the first, of at least a twentieth of the window: not a caret's or a letter's).
 struct KeyDrawings {
     double firstMs = -1;
+    double firstShare = 0; // the first burst's area over the window's
     double secondMs = -1;
     double secondShare = 0; // the later drawings' area over the window's
 };
@@ -53,12 +59,17 @@ KeyDrawings pressAndRead(bench::XWatch& x, const QString& key) {
     const QSize size = x.Size();
     const qint64 windowArea = size.isValid() ? qint64(size.width()) * size.height() : 0;
     KeyDrawings k;
-    qint64 first = 0, burstEnd = 0, laterArea = 0;
+    qint64 first = 0, burstEnd = 0, burstArea = 0, laterArea = 0;
+    static const bool dump = qEnvironmentVariableIsSet("BENCH_KEYS_DUMP");
     x.Read(kAfterKeyMs, [&](const bench::Drawing& d) {
+        if (dump)
+            std::fprintf(stderr, "%s +%.2f ms %d,%d %dx%d\n", qPrintable(key), ms(d.ns - sent), d.rect.x(),
+                         d.rect.y(), d.rect.width(), d.rect.height());
         if (!bench::XWatch::Counts(d)) return true;
         if (!first) first = burstEnd = d.ns;
         if (d.ns - burstEnd < 10000000) {
             burstEnd = d.ns;
+            burstArea += qint64(d.rect.width()) * d.rect.height();
             return true;
         }
         // A repaint of a part of the window, not a caret's or a letter's.
@@ -69,7 +80,10 @@ KeyDrawings pressAndRead(bench::XWatch& x, const QString& key) {
         return true;
     });
     if (first) k.firstMs = ms(first - sent);
-    if (windowArea > 0) k.secondShare = double(laterArea) / double(windowArea);
+    if (windowArea > 0) {
+        k.firstShare = double(burstArea) / double(windowArea);
+        k.secondShare = double(laterArea) / double(windowArea);
+    }
     return k;
 }
 
@@ -82,7 +96,7 @@ KeyDrawings firstKey(bench::XWatch& x) {
 
 // The figures of one run, each a list of the run's keys.
 struct Run {
-    std::vector<double> firstKey, letters, seconds, secondShares, lists;
+    std::vector<double> firstKey, letters, seconds, secondShares, lists, endLetters, endShares, firstList;
     int letterCount = 0, withSecond = 0, listsShown = 0, listsPressed = 0;
 };
 
@@ -96,6 +110,18 @@ void typeLetters(bench::XWatch& x, Run& r) {
             r.seconds.push_back(k.secondMs);
             r.secondShares.push_back(k.secondShare * 100);
         }
+    }
+}
+
+// Letters typed on the page's last line: what they draw, and how much of the window.
+void typeAtEnd(bench::XWatch& x, Run& r) {
+    x.Key(QStringLiteral("ctrl+End"));
+    x.UntilQuiet(300, 10000);
+    for (int i = 0; i < kLetters; ++i) {
+        const KeyDrawings k = pressAndRead(x, QString(QLatin1Char("word"[i % 4])));
+        if (k.firstMs < 0) continue;
+        r.endLetters.push_back(k.firstMs);
+        r.endShares.push_back(k.firstShare * 100);
     }
 }
 
@@ -116,16 +142,23 @@ void completions(bench::XWatch& x, Run& r) {
     const QSize size = x.Size();
     const QRect all(QPoint(0, 0), size);
     const QByteArray before = x.Pixels(all);
-    x.Key(QStringLiteral("less"));
-    x.UntilQuiet(500, 10000);
+    x.Drain();
+    const qint64 firstSent = x.Key(QStringLiteral("less"));
+    const std::vector<bench::Drawing> firstDrawings = x.UntilQuiet(500, 10000);
     const QByteArray shown = x.Pixels(all);
     const QRect list = bench::DifferingBox(before, shown, size.width(), size.height());
+    // The first "<" after opening: until the last drawing of the list's place it brought.
+    qint64 firstListAt = 0;
+    for (const bench::Drawing& d : firstDrawings)
+        if (bench::XWatch::Counts(d) && d.rect.intersects(list)) firstListAt = d.ns;
+    if (firstListAt) r.firstList.push_back(ms(firstListAt - firstSent));
+    // What the list's place shows while the list is up: each timed "<" ends when it shows that again.
+    const QByteArray listPixels = x.Pixels(list);
     x.Key(QStringLiteral("Escape"));
     x.Key(QStringLiteral("BackSpace"));
     x.UntilQuiet(300, 10000);
     // A list is far larger than the "<" it follows.
     if (list.width() < 40 || list.height() < 40) return;
-    const QByteArray listPixels = x.Pixels(list);
     const qsizetype tolerance = qsizetype(list.width()) * list.height() / 100;
     for (int i = 0; i < kCompletions; ++i) {
         ++r.listsPressed;
@@ -163,6 +196,7 @@ std::optional<Run> ourRun(const QString& binary, const QString& file, QString* w
     if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
     typeLetters(x, r);
     completions(x, r);
+    typeAtEnd(x, r);
     return r;
 }
 
@@ -192,6 +226,7 @@ std::optional<Run> peerRun(const QString& peer, const QString& file, QString* wh
     const KeyDrawings first = firstKey(x);
     if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
     typeLetters(x, r);
+    typeAtEnd(x, r);
     p.kill();
     p.waitForFinished();
     return r;
@@ -203,11 +238,10 @@ struct Totals {
     int letters = 0, withSecond = 0, shown = 0, pressed = 0;
 
     void Add(const Run& r) {
-        const std::pair<const char*, const std::vector<double>*> figures[] = {{"first", &r.firstKey},
-                                                                              {"letter", &r.letters},
-                                                                              {"second", &r.seconds},
-                                                                              {"share", &r.secondShares},
-                                                                              {"list", &r.lists}};
+        const std::pair<const char*, const std::vector<double>*> figures[] = {
+            {"first", &r.firstKey},     {"letter", &r.letters},     {"second", &r.seconds},
+            {"share", &r.secondShares}, {"list", &r.lists},         {"end", &r.endLetters},
+            {"endShare", &r.endShares}, {"firstList", &r.firstList}};
         for (const auto& [name, values] : figures)
             if (!values->empty()) medians[name].push_back(bench::SpreadOf(*values).median);
         letters += r.letterCount;
@@ -282,6 +316,12 @@ int main(int argc, char** argv) {
                  show(theirs, "second", "ms"), "-");
         printRow(size.label, QStringLiteral("  its area, share of the window"), show(ours, "share", "%"),
                  show(theirs, "share", "%"), "-");
+        printRow(size.label, QStringLiteral("letter typed at the page's end, until drawn"),
+                 show(ours, "end", "ms"), show(theirs, "end", "ms"), "<= 4 ms");
+        printRow(size.label, QStringLiteral("  the area it draws, share of the window"),
+                 show(ours, "endShare", "%"), show(theirs, "endShare", "%"), "-");
+        printRow(size.label, QStringLiteral("first \"<\" after opening, until its list is drawn"),
+                 show(ours, "firstList", "ms"), QStringLiteral("-"), "<= 8 ms");
         printRow(size.label, QStringLiteral("\"<\" until the completion list is drawn"),
                  show(ours, "list", "ms"), QStringLiteral("-"), "<= 8 ms");
         printRow(size.label, QStringLiteral("completion list drawn on \"<\""),

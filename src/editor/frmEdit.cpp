@@ -69,6 +69,7 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     auto* colours = new ColoursFollowEdits(*this);
     txtEdit->Change = [this, colours] {
         colours->Changed();
+        placesFollowEdit();
         txtEdit_Change();
     };
     txtEdit->SelChange = [this] { txtEdit_SelChange(); };

@@ -17,6 +17,8 @@ namespace mdlContext {
 class TextPlaces;
 }
 
+class QTimer;
+
 class clsIntellisenseMain;
 
 // The de-duplicated completion list the choice list shows (pairs of a kind marker and a name).
@@ -146,6 +148,10 @@ public:
     // anything else (classic ASP and HTML). A window whose file changes kind gets a new dispatcher at the
     // next trigger key.
     clsIntellisenseMain* CompletionDispatcher() const { return m_intel.get(); }
+    // Makes before the first trigger key what completion would make on it: the dispatcher for the file's
+    // kind at once, the places of script tags and server-script blocks in the text a piece at a time
+    // while the program waits for input.
+    void PrepareCompletion();
 
     // Marks the document changed when a write under the insertion flag changed the text (so that no edit
     // escapes the save question); run when the write ends.
@@ -186,6 +192,10 @@ private:
     std::unique_ptr<mdlContext::TextPlaces> m_textPlaces;
     quint64 m_textPlacesRevision = 0;
     mdlContext::TextPlaces& textPlaces(); // brought in step with the text
+    QTimer* m_placesTimer = nullptr;
+    qsizetype m_placesReadyTo = 0; // the places are found up to here (as far as the text stayed)
+    void preparePlaces();
+    void placesFollowEdit();
     bool m_endingList = false;
     // What the user has typed into the page while the choice list showed, which the list follows.
     QString m_choiceTyped;

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QTimer>
 
 #include <utility>
 
@@ -88,6 +89,9 @@ void frmEdit::SetupChoiceList() {
     lstChoice->SetForeColor(vb::vbWindowText);
     lstChoice->SetBackColor(vb::vbInfoBackground);
     lstChoice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list covers what lies beneath it whole: showing it paints the list alone, not the source view
+    // and the tabs under it first.
+    lstChoice->setAutoFillBackground(true);
     lstChoice->SetVisible(false);
     lstChoice->KeyPress = [this](int& ascii) { lstChoice_KeyPress(ascii); };
     lstChoice->DblClick = [this] { lstChoice_DblClick(); };
@@ -560,6 +564,39 @@ mdlContext::TextPlaces& frmEdit::textPlaces() {
     m_textPlaces->Follow(txtEdit->ChangedFrom(m_textPlacesRevision));
     m_textPlacesRevision = txtEdit->Revision();
     return *m_textPlaces;
+}
+
+void frmEdit::PrepareCompletion() {
+    ensureDispatcherKind();
+    m_placesReadyTo = 0;
+    if (!m_placesTimer) {
+        m_placesTimer = new QTimer(this);
+        connect(m_placesTimer, &QTimer::timeout, this, [this] { preparePlaces(); });
+    }
+    m_placesTimer->start(0);
+}
+
+void frmEdit::placesFollowEdit() {
+    // The places past an edit are found again once typing pauses, not on every key.
+    if (!m_placesTimer) return;
+    const qsizetype from = txtEdit->ChangedFrom(m_textPlacesRevision);
+    if (from >= m_placesReadyTo && m_placesReadyTo >= txtEdit->Text().size()) return;
+    m_placesReadyTo = std::min(m_placesReadyTo, from);
+    constexpr int kPauseMs = 300;
+    m_placesTimer->start(kPauseMs);
+}
+
+void frmEdit::preparePlaces() {
+    // A piece a turn: a key typed meanwhile waits for one piece at most. An edit before the piece only
+    // sends the search back to it.
+    constexpr qsizetype kPiece = 512 * 1024;
+    const QString& text = txtEdit->Text();
+    m_placesReadyTo = std::min(text.size(), m_placesReadyTo + kPiece);
+    textPlaces().Words(text, m_placesReadyTo);
+    if (m_placesReadyTo >= text.size())
+        m_placesTimer->stop();
+    else
+        m_placesTimer->start(0);
 }
 
 qint16 frmEdit::GetContext(qint32 position, qint16 key) {

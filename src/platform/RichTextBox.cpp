@@ -689,9 +689,11 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
     // A selection made by code is not the user's: it must not become the desktop's primary selection
     // (the view offers every selection it is handed to other programs, copying it whole, and a middle
     // click anywhere would paste it). The caret goes first with nothing selected; the anchor, set apart,
-    // is not offered.
+    // is not offered. The caret is placed without clearing the selection to the text's start first, as
+    // setting a selection does: that would repaint every line from the view's top to the caret.
     ++m_syncing;
-    sci(Sci::SCI_SETSEL, viewEnd, viewEnd);
+    sci(Sci::SCI_SETEMPTYSELECTION, viewEnd);
+    sci(Sci::SCI_SCROLLCARET);
     if (viewStart != viewEnd) sci(Sci::SCI_SETSELECTIONNANCHOR, 0, viewStart);
     --m_syncing;
 }

@@ -224,6 +224,7 @@ void frmMain::OpenTheFile(const QString& path, const QString& title) {
         w->txtEdit->LoadFile(file);
         w->SetCaption(vb::Trim(title));
         if (gAutoColor && colouredKind(file)) RecolorDocument();
+        w->PrepareCompletion();
         w->objDocument().Changed = false;
         gDocumentCaption = w->Caption();
         gCurrentFile = file;

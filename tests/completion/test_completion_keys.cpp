@@ -10,6 +10,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -902,6 +903,46 @@ private slots:
         QVERIFY(w->CompletionDispatcher());
         type(w, "<");
         QVERIFY(listShown(w));
+    }
+
+    // ---- a page opened: what completion prepares while the program waits follows edits made meanwhile
+
+    void anOpenedPageEditedAtOnceCompletesAsItsTextSays_data() {
+        QTest::addColumn<QString>("opening");    // the page's first line
+        QTest::addColumn<QString>("writtenAt0"); // written over the first line just after the open
+        QTest::addColumn<bool>("listed");        // "Response." at the page's end lists its members
+        const QString block = QStringLiteral("<%\r\n");
+        QTest::newRow("no server script") << QString() << QString() << false;
+        QTest::newRow("server script left open") << block << block << true;
+        QTest::newRow("server script opened at the start") << QString() << block << true;
+        QTest::newRow("server script at the start removed") << block << QString() << false;
+    }
+    void anOpenedPageEditedAtOnceCompletesAsItsTextSays() {
+        QFETCH(QString, opening);
+        QFETCH(QString, writtenAt0);
+        QFETCH(bool, listed);
+        // Searched in more than one piece, with a "%" on every line.
+        const QString body =
+            QStringLiteral("<p>some <b>text</b> 100%</p>\r\n").repeated(29000) + QStringLiteral("Response");
+        const QString path =
+            testenv::WriteFile(testenv::MakeFolder("opened") + "/page.asp", (opening + body).toUtf8());
+        mainFrame().OpenTheFile(path, "page.asp");
+        frmEdit* w = &mainFrame().ActiveForm();
+        QCOMPARE(w->txtEdit->Text(), opening + body);
+        w->txtEdit->Select(0, opening.size());
+        w->txtEdit->SetSelText(writtenAt0);
+        QTest::qWait(500);
+        w->txtEdit->SetSelStart(w->txtEdit->Text().size());
+        QApplication::setActiveWindow(&frmMain::instance());
+        w->txtEdit->SetFocus();
+        type(w, ".");
+        QCOMPARE(listShown(w), listed);
+        if (listed) QVERIFY(items(w).contains("Write"));
+        // A page opened with its server script left open says so once, from its colouring.
+        const auto boxes = Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), opening.isEmpty() ? 0 : 1);
+        for (const auto& b : boxes)
+            QCOMPARE(b.prompt, QStringLiteral("Missing a closing ASP tag"));
     }
 };
 

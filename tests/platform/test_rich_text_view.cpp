@@ -433,6 +433,62 @@ private slots:
         QCOMPARE(testenv::ViewColorAt(*box, qsizetype(30001) * line.size() + 6), OleColor(0x0000FF));
     }
 
+    // ---- what a key repaints: the lines it changes, not every line from the view's top down to them
+
+    void aKeyRepaintsOnlyTheLinesItChanges_data() {
+        QTest::addColumn<int>("caretLine"); // the caret's line before the key, from the page's end
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<int>("linesAbove"); // the lines above the caret's that may repaint with it
+        QTest::newRow("a letter at the page's end") << 0 << QKeySequence(Qt::Key_X) << 0;
+        QTest::newRow("a letter low in the view") << 3 << QKeySequence(Qt::Key_X) << 0;
+        QTest::newRow("backspace at the page's end") << 0 << QKeySequence(Qt::Key_Backspace) << 0;
+        QTest::newRow("a step to the line above") << 3 << QKeySequence(Qt::Key_Up) << 1;
+        QTest::newRow("a step to the line's end") << 3 << QKeySequence(Qt::Key_End) << 0;
+    }
+    void aKeyRepaintsOnlyTheLinesItChanges() {
+        QFETCH(int, caretLine);
+        QFETCH(QKeySequence, key);
+        QFETCH(int, linesAbove);
+        const QString line = QStringLiteral("<b>a line</b> of plain words\r\n");
+        const int lines = 400;
+        box->SetText(line.repeated(lines) + QStringLiteral("end"));
+        std::vector<RichTextBox::ColorRun> runs;
+        for (int k = 0; k < lines; ++k)
+            runs.push_back({qsizetype(k) * line.size(), 3, 0x0000FF, true});
+        box->ApplyColorRuns(runs, true);
+        const qsizetype caret = qsizetype(lines - caretLine) * line.size() + (caretLine ? 5 : 3);
+        box->SetSelStart(caret);
+        box->ScrollToCaret();
+        QTest::qWait(50);
+        QWidget* shown = box->view()->viewport();
+        struct PaintLog : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } log;
+        shown->installEventFilter(&log);
+        press(view(), key);
+        QTest::qWait(50);
+        shown->removeEventFilter(&log);
+        // The band of the lines touched, as the view places them now.
+        const int top = shown->mapFrom(box, box->PosFromChar(caret - (caretLine ? 5 : 3))).y();
+        const int height = int(box->view()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        QVERIFY(top > 3 * height); // the caret's line is well down the view
+        const QRect band(0, top - linesAbove * height, shown->width(), (linesAbove + 1) * height);
+        QVERIFY2(!log.painted.isEmpty(), "the key drew nothing");
+        QVERIFY2(band.contains(log.painted.boundingRect()),
+                 qPrintable(QStringLiteral("painted %1,%2 %3x%4 outside the lines from y %5 to %6")
+                                .arg(log.painted.boundingRect().x())
+                                .arg(log.painted.boundingRect().y())
+                                .arg(log.painted.boundingRect().width())
+                                .arg(log.painted.boundingRect().height())
+                                .arg(band.top())
+                                .arg(band.bottom())));
+        verifyInStep();
+    }
+
     void aPageCanHoldAnyNumberOfColours() {
         // More colours than the view has styles: each character its own colour, some bold.
         const int count = 1000;
