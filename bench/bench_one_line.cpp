@@ -1,13 +1,14 @@
 // Minified pages as a user meets them: the real program on an X display of its own (Xvfb with a window
 // manager), a page of 1 MB and of 10 MB that is one line (the large test page with its line breaks left
 // out), each beside the same page with its line breaks (the multi-line page of the other benchmarks):
-//   - open: from the hand-off of the file to a running frame (`webrix FILE`, as a file manager starts it)
-//     until the window shows the page as it stays;
+//   - open: from the start of the program with the file (`webrix FILE`, as a file manager starts it)
+//     until the window shows the page as it stays (the multi-line page's figure shows the start-up's share);
 //   - a key: a letter typed at the start of the page and at its end (after Ctrl+End), from the key's
 //     press until the window shows it.
-// The window is read straight from the X server (a few milliseconds a read); "shows" is the first read
-// that matches what the window settles on, the caret's blinking aside. Keys are real X key presses.
-// Each figure is the median of its keys and of RUNS fresh processes of the program.
+// The window is read straight from the X server (a few milliseconds a read), its scroll bars and status bar
+// left out; "shows" is the first read that matches what the window settles on, the caret's blinking aside.
+// Keys are real X key presses. Each figure is the median of its keys and of RUNS fresh processes of the
+// program.
 //     build/bench/bench_one_line [--runs N] [--sizes 1,10]
 #include "BenchPage.h"
 #include "support/DesktopProgram.h"
@@ -19,10 +20,9 @@
 #include <QThread>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,10 +33,13 @@ constexpr qsizetype kMB = 1024 * 1024;
 using Picture = std::vector<quint32>;
 
 class Screen {
+    static constexpr int kEdge = 40, kBottom = 60;
+
 public:
     Screen(const QString& display, Window window) : m_window(window) {
         m_dpy = XOpenDisplay(display.toLocal8Bit().constData());
         if (!m_dpy) return;
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }); // a read while the window changes size
         XWindowAttributes a{};
         XGetWindowAttributes(m_dpy, m_window, &a);
         m_width = a.width;
@@ -49,15 +52,22 @@ public:
     Screen& operator=(const Screen&) = delete;
     bool ok() const { return m_dpy && m_width > 0 && m_height > 0; }
 
+    // The window's drawing, its scroll bars and status bar left out (they follow what the view draws, some
+    // of them in idle time), one pixel a 32-bit word.
     Picture read() const {
         Picture p;
-        XImage* img =
-            XGetImage(m_dpy, m_window, 0, 0, unsigned(m_width), unsigned(m_height), AllPlanes, ZPixmap);
+        const int w = std::max(1, m_width - kEdge), h = std::max(1, m_height - kBottom);
+        XImage* img = XGetImage(m_dpy, m_window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
         if (!img) return p;
-        p.resize(size_t(m_width) * size_t(m_height));
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                p[size_t(y) * size_t(m_width) + size_t(x)] = quint32(XGetPixel(img, x, y));
+        p.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            if (img->bits_per_pixel == 32)
+                std::memcpy(p.data() + size_t(y) * size_t(w),
+                            img->data + size_t(y) * size_t(img->bytes_per_line), size_t(w) * 4);
+            else
+                for (int x = 0; x < w; ++x)
+                    p[size_t(y) * size_t(w) + size_t(x)] = quint32(XGetPixel(img, x, y));
+        }
         XDestroyImage(img);
         return p;
     }
@@ -65,27 +75,20 @@ public:
     // The same picture but for the caret: what differs fits in a box a caret wide.
     bool alike(const Picture& a, const Picture& b) const {
         if (a.size() != b.size()) return false;
-        int left = m_width, right = -1, top = m_height, bottom = -1;
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                if (a[size_t(y) * size_t(m_width) + size_t(x)] !=
-                    b[size_t(y) * size_t(m_width) + size_t(x)]) {
+        const int w = std::max(1, m_width - kEdge), h = int(a.size()) / w;
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            const size_t row = size_t(y) * size_t(w);
+            if (std::memcmp(a.data() + row, b.data() + row, size_t(w) * 4) == 0) continue;
+            for (int x = 0; x < w; ++x)
+                if (a[row + size_t(x)] != b[row + size_t(x)]) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
                 }
+        }
         return right < 0 || (right - left < 4 && bottom - top < 48);
-    }
-
-    void key(KeySym sym, KeySym modifier = NoSymbol) const {
-        const KeyCode mod = modifier == NoSymbol ? 0 : XKeysymToKeycode(m_dpy, modifier);
-        const KeyCode code = XKeysymToKeycode(m_dpy, sym);
-        if (mod) XTestFakeKeyEvent(m_dpy, mod, True, 0);
-        XTestFakeKeyEvent(m_dpy, code, True, 0);
-        XTestFakeKeyEvent(m_dpy, code, False, 0);
-        if (mod) XTestFakeKeyEvent(m_dpy, mod, False, 0);
-        XFlush(m_dpy);
     }
 
     // From the clock's start: reads the window until it has stayed alike for quietMs, and answers when
@@ -132,37 +135,36 @@ struct Figures {
 };
 
 constexpr int kKeys = 3; // keys timed at each place
-constexpr int kOpenTimeout = 180000;
-constexpr int kKeyTimeout = 60000;
+constexpr int kOpenTimeout = 120000;
+constexpr int kKeyTimeout = 40000;
 
-// One fresh process of the program: the page handed to it, then keys at its start and at its end.
+// One fresh process of the program, started with the page as a user's file manager starts it; then keys at
+// the page's start and at its end.
 bool runOnce(testenv::DesktopProgram& desktop, const QString& path, Figures& f) {
     QProcess program;
-    if (!desktop.Launch(program)) return false;
-    const QString id = desktop.FrameWindow(5000);
-    Screen screen(desktop.Environment().value(QStringLiteral("DISPLAY")), Window(id.toULongLong()));
-    if (!screen.ok()) return false;
-    QThread::msleep(500);
-    const Picture empty = screen.read();
+    program.setProcessEnvironment(desktop.Environment());
     QElapsedTimer clock;
     clock.start();
-    QProcess handOff;
-    handOff.setProcessEnvironment(desktop.Environment());
-    handOff.start(testenv::DesktopProgram::Binary(), {path});
-    f.open.push_back(screen.settle(clock, empty, 2500, kOpenTimeout));
-    handOff.waitForFinished(10000);
+    program.start(testenv::DesktopProgram::Binary(), {path});
+    const QString id = desktop.FrameWindow(60000);
+    if (id.isEmpty()) return false;
+    QThread::msleep(200); // the window manager frames the window
+    Screen screen(desktop.Environment().value(QStringLiteral("DISPLAY")), Window(id.toULongLong()));
+    if (!screen.ok()) return false;
+    f.open.push_back(screen.settle(clock, Picture(), 1500, kOpenTimeout));
+    desktop.ActivateFrame();
     auto typeAt = [&](std::vector<double>& into) {
         for (int i = 0; i < kKeys; ++i) {
             const Picture before = screen.read();
             clock.restart();
-            screen.key(XK_x);
-            into.push_back(screen.settle(clock, before, 1200, kKeyTimeout));
+            desktop.Key(QStringLiteral("x"), 0);
+            into.push_back(screen.settle(clock, before, 1000, kKeyTimeout));
         }
     };
     typeAt(f.keyStart);
     clock.restart();
-    screen.key(XK_End, XK_Control_L);
-    (void)screen.settle(clock, screen.read(), 1200, kKeyTimeout);
+    desktop.Key(QStringLiteral("ctrl+End"), 0);
+    (void)screen.settle(clock, screen.read(), 1000, kKeyTimeout);
     typeAt(f.keyEnd);
     // The page is left unsaved: the program is ended, not asked to close.
     program.kill();
