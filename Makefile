@@ -49,14 +49,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(SANITIZE_JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(SANITIZE_JOBS)
 
-# The table of speed figures beside their peers (bench/run); bench-all runs every benchmark program.
+# The table of speed figures beside their peers and goals (bench/run); bench-all runs every benchmark
+# program, each on a desktop of its own (bench/with_xvfb).
 bench: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
 	./bench/run $(BUILD)
 
 bench-all: build
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && ./bench/with_xvfb "$$b"; done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,12 +1,16 @@
-// The Data Server pane filling its tree from a large catalogue, against the database's own command-line
-// program listing the same, best of five runs taken in turns; the target is a ratio of at most 2:
+// The Data Server pane filling its tree from a large catalogue as a user waits for it, against the
+// database's own command-line program listing the same; the target is a ratio of at most 2. Each fill is a
+// fresh process of this program with the main frame and its Data Server pane shown on the X display,
+// timed from the command until the X server has received the drawing after which the frame shows what it
+// shows once the process has settled (bench/XWatch); each peer is a fresh process, timed whole; the two are
+// taken in turn, and each figure is the median of the runs, with the lowest and the highest beside it:
 //   file:   a SQLite file of 1,000 tables x 20 columns added through "MS Access" (its tables and every
 //           field into the tree), against the sqlite3 program listing every table's columns;
-//   first:  the file added once in a fresh process with the pane shown (the driver's first load and the
-//           tree's first layout and painting included), median of five fresh processes against five fresh
-//           sqlite3 processes, taken in turns;
 //   server: the same catalogue in a PostgreSQL database (the tests' server fixture) added with a user
 //           login (tables, columns and stored procedures), against psql listing the same.
+//     bench/with_xvfb build/bench/bench_data_server [--runs N]
+#include "BenchStats.h"
+#include "XWatch.h"
 #include "assistants/data/frmADOConnect.h"
 #include "database/frmDataServer.h"
 #include "database/mdlCatalogue.h"
@@ -26,8 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <limits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -74,15 +77,16 @@ qint64 addFile(frmDataServer& pane, const QString& path, int* nodes) {
     return ns;
 }
 
-qint64 addServer(frmDataServer& pane, int* nodes) {
+// The server added with a user login: its folder of sockets, database, user and password.
+qint64 addServer(frmDataServer& pane, const QStringList& login, int* nodes) {
     clearRoot(pane, "SQLServer");
     QElapsedTimer t;
     t.start();
     CurrentConnection& set = frmADOConnect::instance().ConnectionProps;
-    set.strServerProp = testenv::pg::SocketFolder();
-    set.strDatabaseProp = testenv::pg::Database();
-    set.strUserIDProp = testenv::pg::PasswordUser();
-    set.strPasswordProp = testenv::pg::Password();
+    set.strServerProp = login.value(0);
+    set.strDatabaseProp = login.value(1);
+    set.strUserIDProp = login.value(2);
+    set.strPasswordProp = login.value(3);
     gConnTrusted = false;
     pane.ConnectCurrentServer();
     pane.SQLServerTreeDb();
@@ -104,21 +108,13 @@ qint64 program(const QString& name, const QStringList& arguments, int* lines,
     return t.nsecsElapsed();
 }
 
-void bestOfFive(const std::function<qint64()>& a, const std::function<qint64()>& b, qint64* bestA,
-                qint64* bestB) {
-    *bestA = *bestB = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 5; ++i) {
-        *bestA = std::min(*bestA, a());
-        *bestB = std::min(*bestB, b());
-    }
-}
-
 const char* const kSqliteListing = "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
                                    "WHERE m.type = 'table' ORDER BY m.rowid, p.cid;";
 
-// In a fresh process: the main frame with its Data Server pane shown, as a user has it, then the file
-// added once; prints "first NS NODES".
-int firstFillChild(const QString& path) {
+// In a fresh process: the main frame with its Data Server pane shown, as a user has it; once the parent
+// says "go" on the standard input, the file or the server is added once. Prints "start NS" (the monotonic
+// clock at the command) and "filled NODES", then goes on showing the frame until it is ended.
+int fillChild(const QStringList& args) {
     frmMain& main = frmMain::instance();
     main.Show();
     main.resize(1100, 800);
@@ -129,85 +125,115 @@ int firstFillChild(const QString& path) {
             QCoreApplication::processEvents();
     }
     if (!pane.isVisible()) std::fprintf(stderr, "the Data Server pane is not shown\n");
-    int nodes = 0;
-    const qint64 ns = addFile(pane, path, &nodes);
-    std::printf("first %lld %d\n", static_cast<long long>(ns), nodes);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    std::printf("ready\n");
     std::fflush(stdout);
-    std::_Exit(0); // the figure is out; the shutdown is not what is measured
+    char go[16];
+    if (!std::fgets(go, sizeof go, stdin)) return 1;
+    std::printf("start %lld\n", static_cast<long long>(bench::MonotonicNs()));
+    std::fflush(stdout);
+    int nodes = 0;
+    if (args.value(0) == QLatin1String("file"))
+        addFile(pane, args.value(1), &nodes);
+    else
+        addServer(pane, args.mid(1), &nodes);
+    std::printf("filled %d\n", nodes);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
 }
 
-qint64 median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Five fresh processes of this program each adding the file once, in turns with five sqlite3 processes.
-void firstFill(const QString& self, const QString& sqlite3, const QString& path) {
-    std::vector<qint64> ours, theirs;
-    int ourNodes = 0, theirLines = 0;
-    for (int i = 0; i < 5; ++i) {
-        QProcess child;
-        child.start(self, {QStringLiteral("--first-fill"), path});
-        child.waitForFinished(120000);
-        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-        if (parts.size() == 3 && parts[0] == "first") {
-            ours.push_back(parts[1].toLongLong());
-            ourNodes = parts[2].toInt();
+// One fill in a fresh process on the display: milliseconds from the command to the last drawing, and the
+// tree's nodes; -1 on a failure (said on the error output).
+double timedFill(const QString& self, const QStringList& args, int* nodes) {
+    bench::XWatch x;
+    if (!x.Ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(x.Error()));
+        return -1;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, QStringList{QStringLiteral("--fill")} + args);
+    auto line = [&](const char* starts) {
+        while (child.canReadLine() || child.waitForReadyRead(120000)) {
+            if (!child.canReadLine()) continue;
+            const QByteArray l = child.readLine().trimmed();
+            if (l.startsWith(starts)) return l.mid(qsizetype(std::strlen(starts))).trimmed();
         }
-        theirs.push_back(program(sqlite3, {path, QLatin1String(kSqliteListing)}, &theirLines));
+        return QByteArray();
+    };
+    double ms = -1;
+    const unsigned long w = line("ready").isNull() ? 0 : x.WindowOf(child.processId(), QString(), 60000);
+    if (w) {
+        x.Watch(w);
+        x.Activate(w);
+        x.MovePointer(1279, 1023);
+        x.UntilQuiet(700, 30000);
+        child.write("go\n");
+        const qint64 start = line("start").toLongLong();
+        const qint64 last = x.UntilSettled(
+            child.processId(), [] { return true; }, 600000);
+        *nodes = line("filled").toInt();
+        if (start > 0 && last > start) ms = double(last - start) / 1e6;
     }
-    if (ours.empty()) {
-        std::printf("first fill: the child processes reported nothing\n");
-        return;
-    }
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("The same file added once in a fresh process with the pane shown, median of five "
-                "(machine load %.2f %.2f %.2f):\n",
-                load[0], load[1], load[2]);
-    std::printf("  Data Server tree: %8.1f ms (%d nodes)\n", median(ours) / 1e6, ourNodes);
-    std::printf("  %-16s %8.1f ms (%d lines)\n", "sqlite3 program:", median(theirs) / 1e6, theirLines);
-    std::printf("  ratio: %.2f (target: at most 2)\n", double(median(ours)) / double(median(theirs)));
+    if (ms < 0) std::fprintf(stderr, "a fill of %s was not seen drawn\n", qPrintable(args.join(' ')));
+    child.kill();
+    child.waitForFinished();
+    return ms;
 }
 
-void report(const char* what, const char* peer, qint64 ours, int ourLines, qint64 theirs, int theirLines) {
-    std::printf("%s\n", what);
-    std::printf("  Data Server tree: %8.1f ms (%d nodes)\n", ours / 1e6, ourLines);
-    std::printf("  %-16s %8.1f ms (%d lines)\n", peer, theirs / 1e6, theirLines);
-    std::printf("  ratio: %.2f (target: at most 2)\n", double(ours) / double(theirs));
+void row(const char* what, const char* peerName, const std::vector<double>& ours, int nodes,
+         const std::vector<double>& theirs, int lines) {
+    const bench::Spread a = bench::SpreadOf(ours), b = bench::SpreadOf(theirs);
+    std::printf("| %-34s | %-26s | %-26s | %5.2f | <= 2 |\n",
+                qPrintable(QStringLiteral("%1 (%2 nodes)").arg(QLatin1String(what)).arg(nodes)),
+                qPrintable(bench::Show(a, "ms", 0)),
+                qPrintable(QStringLiteral("%1 %2 (%3 lines)")
+                               .arg(QLatin1String(peerName), bench::Show(b, "ms", 0))
+                               .arg(lines)),
+                a.ok() && b.ok() && b.median > 0 ? a.median / b.median : -1.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     vb::Dialogs::SetScripted(true);
-    if (argc > 2 && QByteArray(argv[1]) == "--first-fill")
-        return firstFillChild(QString::fromLocal8Bit(argv[2]));
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--fill")) return fillChild(args.mid(2));
+    const int runs = args.value(1) == QLatin1String("--runs") ? std::max(1, args.value(2).toInt()) : 5;
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty()) {
         std::fprintf(stderr, "the sqlite3 program is missing: apt-get install sqlite3\n");
         return 1;
     }
+    if (!bench::OnDesktop(argv[0])) return 1;
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/tables.db");
     if (!makeFile(path)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(path));
         return 1;
     }
-    frmDataServer& pane = frmDataServer::instance();
-    int ourLines = 0, theirLines = 0;
-    qint64 ours = 0, theirs = 0;
-    bestOfFive([&] { return addFile(pane, path, &ourLines); },
-               [&] {
-                   return program(sqlite3, {path, QLatin1String(kSqliteListing)}, &theirLines);
-               },
-               &ours, &theirs);
-    report("A SQLite file of 1,000 tables x 20 columns, best of five runs:", "sqlite3 program:", ours,
-           ourLines, theirs, theirLines);
-    firstFill(QCoreApplication::applicationFilePath(), sqlite3, path);
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf(
+        "The Data Server pane filled in a fresh process with the pane shown on the display %s, until "
+        "drawn, in turn with the database's own program; median (lowest-highest) of %d runs; load %s\n",
+        qgetenv("DISPLAY").constData(), runs, qPrintable(bench::LoadAverage()));
+    std::printf("| %-34s | %-26s | %-26s | %-5s | %-4s |\n", "catalogue", "Data Server tree", "peer", "ratio",
+                "goal");
+    std::printf("|%s|%s|%s|-------|------|\n", QByteArray(36, '-').constData(),
+                QByteArray(28, '-').constData(), QByteArray(28, '-').constData());
+    std::vector<double> ours, theirs;
+    int nodes = 0, lines = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = timedFill(self, {QStringLiteral("file"), path}, &nodes);
+        if (ms >= 0) ours.push_back(ms);
+        theirs.push_back(double(program(sqlite3, {path, QLatin1String(kSqliteListing)}, &lines)) / 1e6);
+    }
+    row("SQLite file, 1,000 x 20", "sqlite3", ours, nodes, theirs, lines);
 
     if (!testenv::pg::Start()) {
         std::printf("PostgreSQL: not measured (%s)\n", qPrintable(testenv::pg::Reason()));
@@ -219,7 +245,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot fill the server database\n");
         return 1;
     }
-    clearRoot(pane, "OleDb");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), testenv::pg::Password());
     const QStringList psqlArguments = {
@@ -236,11 +261,17 @@ int main(int argc, char** argv) {
                        "ORDER BY table_schema, table_name, ordinal_position; "
                        "SELECT routine_name FROM information_schema.routines "
                        "WHERE routine_schema NOT IN ('pg_catalog', 'information_schema');")};
-    bestOfFive([&] { return addServer(pane, &ourLines); },
-               [&] { return program(QStringLiteral("psql"), psqlArguments, &theirLines, env); }, &ours,
-               &theirs);
-    report("The same in a PostgreSQL database (user login), best of five runs:", "psql:", ours, ourLines,
-           theirs, theirLines);
+    const QStringList login = {QStringLiteral("server"), testenv::pg::SocketFolder(), testenv::pg::Database(),
+                               testenv::pg::PasswordUser(), testenv::pg::Password()};
+    ours.clear();
+    theirs.clear();
+    for (int i = 0; i < runs; ++i) {
+        const double ms = timedFill(self, login, &nodes);
+        if (ms >= 0) ours.push_back(ms);
+        theirs.push_back(double(program(QStringLiteral("psql"), psqlArguments, &lines, env)) / 1e6);
+    }
+    row("PostgreSQL, user login", "psql", ours, nodes, theirs, lines);
+    std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
     testenv::pg::Stop();
     return 0;
 }

@@ -1,15 +1,22 @@
 // What a user waits for when publishing: a 50 MB file sent and fetched, in passive and in active
 // mode, and 500 small files sent and fetched on one login, each by a fresh process through the FTP
 // control beside the same transfer by a fresh curl process on the same loopback server, run in turn.
-// Prints the median of the runs of each, the ratio and its goal, and the machine's load.
+// Prints the median of the runs of each with the lowest and the highest, the ratio and its goal, and the
+// machine's load.
 //
 //   bench_ftp_transfer [--runs N (default 5)] [--megabytes M (default 50)] [--files F (default 500)]
 //
 // The control's side runs this program again with --child; that process logs in, transfers and
 // ends. Its figure is the time from Connect to the last transfer's end, the first in a fresh
-// process, which is what a user waits for in the editor; curl's is its whole process. The child's
-// whole process (its start-up included, which is the program's and not the transfer's) is the
-// last column.
+// process, which is what a user waits for in the editor; curl's is its own transfer time (the sum of
+// its transfers' time_total: from the start of each transfer, the first one's login included, to its
+// end), not its process's start. The child's whole process (its start-up included, which is the
+// program's and not the transfer's) is the last column.
+//
+// curl's passive data connections on a reused login wait about a second now and then before they open
+// (libcurl's own wait, not the server's), so its small files go in active mode, where it does not wait:
+// the peer is curl at its best. How many of curl's passive transfers wait so is printed apart.
+#include "BenchStats.h"
 #include "platform/FtpXCtl.h"
 #include "support/FtpServer.h"
 
@@ -29,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 bool writeFile(const QString& path, qint64 bytes, quint32 seed) {
     QByteArray block(static_cast<qsizetype>(std::min<qint64>(bytes, 1024 * 1024)), Qt::Uninitialized);
@@ -88,8 +89,12 @@ int child(const QStringList& args) {
 
 // ---- the parent
 
-// The whole process's milliseconds, and the figure it printed (if any); -1 on a failure.
-std::pair<double, double> timeProcess(const QString& program, const QStringList& args) {
+// How many of curl's transfers took over 0.9 s (its passive wait on a reused login).
+int g_curlWaits = 0;
+
+// The whole process's milliseconds, and the figure it printed (if any): the control prints its
+// milliseconds, curl each transfer's seconds on a line of its own (summed); -1 on a failure.
+std::pair<double, double> timeProcess(const QString& program, const QStringList& args, bool seconds = false) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
@@ -100,16 +105,17 @@ std::pair<double, double> timeProcess(const QString& program, const QStringList&
         return {-1, -1};
     }
     const double whole = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    bool ok = false;
-    const double told = p.readAllStandardOutput().trimmed().toDouble(&ok);
-    return {whole, ok ? told : whole};
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    double told = 0;
+    int lines = 0;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const double v = line.trimmed().toDouble(&ok);
+        if (!ok) continue;
+        told += seconds ? v * 1000 : v;
+        ++lines;
+        if (seconds && v > 0.9) ++g_curlWaits;
+    }
+    return {whole, lines ? told : whole};
 }
 
 struct Case {
@@ -195,50 +201,75 @@ int main(int argc, char** argv) {
              },
              removeSent});
     }
-    cases.push_back({"small files up, passive", 1.5,
-                     [=] {
-                         QStringList a{"--child", "put", port, "0", smallOut};
-                         for (const QString& n : names)
-                             a << QStringLiteral("in/") + n;
-                         return a;
-                     },
-                     [=] {
-                         return QStringList{"-sS", "-T", smallOut + "/" + list, url + "in/"};
-                     },
-                     removeSent});
-    cases.push_back({"small files down, passive", 1.5,
-                     [=] {
-                         QStringList a{"--child", "get", port, "0", back};
-                         a += remoteNames;
-                         return a;
-                     },
-                     [=] {
-                         return QStringList{"-sS", "-o", back + "/#1", url + "many/" + list};
-                     },
-                     removeSent});
+    // The small files in both modes of the control's, against curl in active mode (see above).
+    for (bool on : {false, true}) {
+        const QString mode = on ? QStringLiteral("1") : QStringLiteral("0");
+        cases.push_back(
+            {on ? "small files up, active" : "small files up, passive", 1.5,
+             [=] {
+                 QStringList a{"--child", "put", port, mode, smallOut};
+                 for (const QString& n : names)
+                     a << QStringLiteral("in/") + n;
+                 return a;
+             },
+             [=] {
+                 return active(true) + QStringList{"-sS", "-T", smallOut + "/" + list, url + "in/"};
+             },
+             removeSent});
+        cases.push_back(
+            {on ? "small files down, active" : "small files down, passive", 1.5,
+             [=] {
+                 QStringList a{"--child", "get", port, mode, back};
+                 a += remoteNames;
+                 return a;
+             },
+             [=] {
+                 return active(true) + QStringList{"-sS", "-o", back + "/#1", url + "many/" + list};
+             },
+             removeSent});
+    }
+    // Each curl prints its transfers' own times.
+    for (Case& c : cases)
+        c.curl = [inner = c.curl] { return inner() + QStringList{"-w", "%{time_total}\n"}; };
 
-    std::printf("FTP over loopback, fresh processes, median of %d runs (big file %lld MB; %d small files on "
-                "one login), load %s\n",
-                runs, static_cast<long long>(megabytes), files, qPrintable(loadAverage()));
-    std::printf("%-26s %11s %11s %7s %6s %16s\n", "transfer", "control ms", "curl ms", "ratio", "goal",
-                "control process");
+    std::printf(
+        "FTP over loopback, fresh processes, median (lowest-highest) of %d runs (big file %lld MB; %d "
+        "small files on one login), load %s\n",
+        runs, static_cast<long long>(megabytes), files, qPrintable(bench::LoadAverage()));
+    std::printf("| %-26s | %-26s | %-26s | %-18s | %-6s | %-26s |\n", "transfer", "control (ms)",
+                "curl's own (ms)", "ratio", "goal", "control's process (ms)");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", QByteArray(28, '-').constData(), QByteArray(28, '-').constData(),
+                QByteArray(28, '-').constData(), QByteArray(20, '-').constData(),
+                QByteArray(8, '-').constData(), QByteArray(28, '-').constData());
     for (const Case& c : cases) {
-        std::vector<double> mine, peer, whole;
+        std::vector<double> mine, peer, whole, ratios;
         for (int run = 0; run < runs; ++run) {
             c.reset();
             const auto [process, transfer] = timeProcess(self, c.control());
             c.reset();
-            const double b = timeProcess(QStringLiteral("curl"), c.curl()).first;
+            const double b = timeProcess(QStringLiteral("curl"), c.curl(), true).second;
             if (process < 0 || b < 0) return 1;
             mine.push_back(transfer);
             whole.push_back(process);
             peer.push_back(b);
+            if (b > 0) ratios.push_back(transfer / b);
         }
-        const double m = median(mine), p = median(peer);
-        const double ratio = p > 0 ? m / p : 0;
-        std::printf("%-26s %11.1f %11.1f %7.2f %6.2f %16.1f%s\n", c.name, m, p, ratio, c.goal, median(whole),
+        const bench::Spread m = bench::SpreadOf(mine), p = bench::SpreadOf(peer), r = bench::SpreadOf(ratios);
+        const double ratio = p.median > 0 ? m.median / p.median : 0;
+        const QString shown =
+            QStringLiteral("%1 (%2-%3)").arg(ratio, 0, 'f', 2).arg(r.low, 0, 'f', 2).arg(r.high, 0, 'f', 2);
+        std::printf("| %-26s | %-26s | %-26s | %-18s | <= %-3.1f | %-26s |%s\n", c.name,
+                    qPrintable(bench::Show(m, "", 1)), qPrintable(bench::Show(p, "", 1)), qPrintable(shown),
+                    c.goal, qPrintable(bench::Show(bench::SpreadOf(whole), "", 0)),
                     ratio > c.goal ? "  MISSED" : "");
     }
-    std::printf("load after: %s\n", qPrintable(loadAverage()));
+    // How often curl's passive small-file transfers wait (not a figure of the table).
+    g_curlWaits = 0;
+    removeSent();
+    timeProcess(QStringLiteral("curl"),
+                {"-sS", "-o", back + "/#1", url + "many/" + list, "-w", "%{time_total}\n"}, true);
+    std::printf("curl's passive transfers of the %d small files down that waited over 0.9 s: %d\n", files,
+                g_curlWaits);
+    std::printf("load after: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }

@@ -1,225 +1,292 @@
-// Keys as a user types them in the real frame, on pages of 20 KB, 1 MB and 5 MB: the first key after a page
-// opens, a typed letter, and the completion keys ("<", a space inside a tag, ">"). Each round types
-// "word<td id=1>" at the start of a heading line of its own: "<" brings up the tag list and a space after
-// "td" the attribute list (each closed again with Escape, and counted), ">" writes the closing tag
-// (counted), so that every completion key timed is one that did its work. A key is timed from its
-// press until the event loop has nothing left to do for it (the frame's status bar and command states, the
-// completion list and the painting included). Each page size runs in fresh processes of this program
-// (`--child BYTES`), on the display it is given (bench/run starts a virtual X server). The peer is the same
-// key typed in a plain Qt text view holding the same page, in the same process.
-//     build/bench/bench_keys [--runs N]
-#include "BenchEditor.h"
+// Keys as a user types them in the real program, timed until the X server has received the drawing they
+// cause (bench/XWatch): a fresh `webrix` on the display opens a page of 20 KB or 5 MB (the tools' generated
+// classic ASP page) from its command line; keys are pressed through the server's test extension as a
+// keyboard would press them. Figures:
+//   - the first key after the page is shown, until its drawing;
+//   - a typed letter, until its first drawing, and whether a repaint of a twentieth of the window or more
+//     follows within 400 ms, when and how large;
+//   - "<" on a line of its own at the end of the page, until the completion list is on screen: the list's
+//     place and pixels are learnt from a first "<" (what differs once the window is quiet), and each timed
+//     "<" ends at the first drawing after which that place shows those pixels (the list is closed with
+//     Escape and the "<" removed with BackSpace between presses).
+// The peer, in turn with each run: a plain Qt text view holding the same page (bench/peer_window FILE),
+// the same first key and letters. Each run is a fresh process; a figure is the median over the runs of each
+// run's median, with the lowest and the highest run's median beside it.
+//     bench/with_xvfb build/bench/bench_keys [--runs N]
 #include "BenchPage.h"
-#include "shell/CommandLineFile.h"
-#include "shell/frmMain.h"
+#include "BenchStats.h"
+#include "RealProgram.h"
+#include "XWatch.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTest>
-#include <algorithm>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+constexpr int kLetters = 16;
+constexpr int kCompletions = 6;
+constexpr int kAfterKeyMs = 400; // how long the drawings after a key are read
+
+double ms(qint64 ns) {
+    return double(ns) / 1e6;
 }
 
-double keyMs(QWidget* fallback, char c) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(target, c);
-    settle();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+// What one key caused: its first drawing, and the first repaint that came later than the first burst (a
+// drawing 10 ms or more after the first, of at least a twentieth of the window: not a caret's or a letter's).
+struct KeyDrawings {
+    double firstMs = -1;
+    double secondMs = -1;
+    double secondShare = 0; // the later drawings' area over the window's
+};
 
-double median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// One page size in this process: prints "key NAME MS" lines.
-int child(qsizetype bytes) {
-    // A user's own program folder, seeded from the shipped data (schemas included) as on a first start.
-    QTemporaryDir dir;
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
-        const QString folder = dir.path() + QLatin1Char('/') + QLatin1String(var);
-        QDir().mkpath(folder);
-        qputenv(var, folder.toLocal8Bit());
-    }
-    qunsetenv("WEBRIX_HOME");
-    vb::Dialogs::SetScripted(true);
-    const QString path = dir.path() + QStringLiteral("/page.asp");
-    QString page = bench::MakeLargePage(bytes);
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return 1;
-        f.write(page.toUtf8());
-    }
-    frmMain& main = frmMain::instance();
-    main.Show();
-    main.resize(1100, 800);
-    // The frame as a user has it: the active window, so that the completion list can take the focus.
-    main.activateWindow();
-    if (!QTest::qWaitForWindowActive(&main)) std::fprintf(stderr, "the frame did not become active\n");
-    settle();
-    CommandLineFile::Open(path);
-    settle();
-    frmEdit* editor = main.ActiveFormOrNull();
-    if (!editor) return 1;
-    QWidget* view = editor->txtEdit->view();
-    view->setFocus();
-    // The caret at the start of a line of body text (a heading line) from the middle of the page on.
-    qsizetype place = page.indexOf(QStringLiteral("<h2>"), page.size() / 2);
-    const qsizetype middle = place;
-    editor->txtEdit->SetSelStart(place);
-    settle();
-
-    std::map<std::string, std::vector<double>> ms;
-    int listsOnLess = 0, listsOnSpace = 0, closingTags = 0;
-    auto listShown = [&] {
-        return editor->lstChoice->isVisible() && QApplication::focusWidget() == editor->lstChoice;
-    };
-    auto closeList = [&] {
-        if (!editor->lstChoice->isVisible()) return;
-        QTest::keyClick(editor->lstChoice, Qt::Key_Escape);
-        settle();
-    };
-    ms["first key after opening"].push_back(keyMs(view, 'x'));
-    constexpr int kRounds = 8;
-    for (int round = 0; round < kRounds; ++round) {
-        // Each round starts on a heading line of its own, in HTML text, as a user starts a new tag.
-        const QString& text = editor->txtEdit->Text();
-        place = text.indexOf(QStringLiteral("<h2>"),
-                             text.indexOf(QStringLiteral("<h2>"), editor->txtEdit->SelStart()) + 1);
-        editor->txtEdit->SetSelStart(place);
-        settle();
-        for (char c : QByteArrayLiteral("word"))
-            ms["typed letter"].push_back(keyMs(view, c));
-        // "<" in HTML text lists the tags; the list is closed again and the tag name typed in the view.
-        ms["completion: <"].push_back(keyMs(view, '<'));
-        if (listShown()) ++listsOnLess;
-        closeList();
-        for (char c : QByteArrayLiteral("td"))
-            ms["typed letter"].push_back(keyMs(view, c));
-        // A space after the tag name lists its attributes.
-        ms["completion: space in a tag"].push_back(keyMs(view, ' '));
-        if (listShown()) ++listsOnSpace;
-        closeList();
-        for (char c : QByteArrayLiteral("id=1"))
-            ms["typed letter"].push_back(keyMs(view, c));
-        // ">" ends the tag and writes its closing tag after the caret.
-        const qsizetype before = editor->txtEdit->Text().size();
-        ms["completion: >"].push_back(keyMs(view, '>'));
-        if (editor->txtEdit->Text().mid(editor->txtEdit->SelStart(), 5) == QLatin1String("</td>") &&
-            editor->txtEdit->Text().size() == before + 6)
-            ++closingTags;
-        closeList();
-    }
-    // The peer: a plain Qt text view with the same page, the same keys.
-    QPlainTextEdit peer;
-    peer.setPlainText(page);
-    peer.resize(1000, 700);
-    peer.show();
-    peer.activateWindow();
-    peer.setFocus();
-    QTextCursor c = peer.textCursor();
-    c.setPosition(int(middle));
-    peer.setTextCursor(c);
-    settle();
-    ms["peer: first key"].push_back(keyMs(&peer, 'x'));
-    for (int i = 0; i < 40; ++i)
-        ms["peer: typed letter"].push_back(keyMs(&peer, "word<td id=1>"[i % 13]));
-    for (const auto& [name, values] : ms)
-        std::printf("key %s|%.3f\n", name.c_str(), median(values));
-    std::printf("lists %d %d %d %d\n", listsOnLess, listsOnSpace, closingTags, kRounds);
-    std::fflush(stdout);
-    std::_Exit(0); // the figures are out; the frame's shutdown is not what is measured
-}
-
-int parent(const QString& self, int runs) {
-    struct Size {
-        const char* label;
-        qsizetype bytes;
-    } sizes[] = {{"20 KB", 20 * 1024}, {"1 MB", 1024 * 1024}, {"5 MB", 5 * 1024 * 1024}};
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;
-    std::printf("Keys in the real frame (under the display %s): median over %d fresh processes of each "
-                "process's median; machine load (1, 5, 15 min): %.2f %.2f %.2f\n",
-                qgetenv("DISPLAY").constData(), runs, load[0], load[1], load[2]);
-    std::printf("| %-8s | %-30s | %10s | %10s | %-8s |\n", "page", "key", "webrix", "peer", "goal");
-    std::printf("|----------|--------------------------------|------------|------------|----------|\n");
-    for (const Size& size : sizes) {
-        std::map<QString, std::vector<double>> all;
-        int onLess = 0, onSpace = 0, closing = 0, rounds = 0;
-        for (int r = 0; r < runs; ++r) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::SeparateChannels);
-            p.start(self, {QStringLiteral("--child"), QString::number(size.bytes)});
-            if (!p.waitForFinished(600000)) {
-                p.kill();
-                continue;
-            }
-            for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-                if (line.startsWith("lists ")) {
-                    const QList<QByteArray> n = line.mid(6).split(' ');
-                    if (n.size() == 4) {
-                        onLess += n[0].toInt();
-                        onSpace += n[1].toInt();
-                        closing += n[2].toInt();
-                        rounds += n[3].toInt();
-                    }
-                }
-                if (!line.startsWith("key ")) continue;
-                const QList<QByteArray> parts = line.mid(4).split('|');
-                if (parts.size() == 2) all[QString::fromUtf8(parts[0])].push_back(parts[1].toDouble());
-            }
+KeyDrawings pressAndRead(bench::XWatch& x, const QString& key) {
+    x.Drain();
+    const qint64 sent = x.Key(key);
+    const QSize size = x.Size();
+    const qint64 windowArea = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    KeyDrawings k;
+    qint64 first = 0, burstEnd = 0, laterArea = 0;
+    x.Read(kAfterKeyMs, [&](const bench::Drawing& d) {
+        if (!bench::XWatch::Counts(d)) return true;
+        if (!first) first = burstEnd = d.ns;
+        if (d.ns - burstEnd < 10000000) {
+            burstEnd = d.ns;
+            return true;
         }
-        auto fig = [&](const char* name) { return median(all[QLatin1String(name)]); };
-        const struct {
-            const char* key;
-            const char* peer;
-            const char* goal;
-        } rows[] = {{"first key after opening", "peer: first key", "<= 5 ms"},
-                    {"typed letter", "peer: typed letter", "<= 1 ms"},
-                    {"completion: <", "peer: typed letter", "<= 2 ms"},
-                    {"completion: space in a tag", "peer: typed letter", "<= 2 ms"},
-                    {"completion: >", "peer: typed letter", "<= 2 ms"}};
-        for (const auto& row : rows)
-            std::printf("| %-8s | %-30s | %7.3f ms | %7.3f ms | %-8s |\n", size.label, row.key, fig(row.key),
-                        fig(row.peer), row.goal);
-        const struct {
-            const char* what;
-            int count;
-        } checks[] = {{"tag list shown on \"<\"", onLess},
-                      {"attribute list shown on space", onSpace},
-                      {"closing tag written on \">\"", closing}};
-        for (const auto& check : checks)
-            std::printf("| %-8s | %-30s | %10s | %10s | %-8s |\n", size.label, check.what,
-                        qPrintable(QStringLiteral("%1 of %2").arg(check.count).arg(rounds)), "-", "all");
+        // A repaint of a part of the window, not a caret's or a letter's.
+        const qint64 area = qint64(d.rect.width()) * d.rect.height();
+        if (area * 20 < windowArea) return true;
+        if (k.secondMs < 0) k.secondMs = ms(d.ns - sent);
+        laterArea += area;
+        return true;
+    });
+    if (first) k.firstMs = ms(first - sent);
+    if (windowArea > 0) k.secondShare = double(laterArea) / double(windowArea);
+    return k;
+}
+
+// The first key after the page shows: the caret blinks until then, so the key is pressed just after a
+// blink (which redraws the caret's line in some views) to keep the next one out of the key's drawing.
+KeyDrawings firstKey(bench::XWatch& x) {
+    x.Read(600, [](const bench::Drawing&) { return false; });
+    return pressAndRead(x, QStringLiteral("x"));
+}
+
+// The figures of one run, each a list of the run's keys.
+struct Run {
+    std::vector<double> firstKey, letters, seconds, secondShares, lists;
+    int letterCount = 0, withSecond = 0, listsShown = 0, listsPressed = 0;
+};
+
+void typeLetters(bench::XWatch& x, Run& r) {
+    for (int i = 0; i < kLetters; ++i) {
+        const KeyDrawings k = pressAndRead(x, QString(QLatin1Char("word"[i % 4])));
+        ++r.letterCount;
+        if (k.firstMs >= 0) r.letters.push_back(k.firstMs);
+        if (k.secondMs >= 0) {
+            ++r.withSecond;
+            r.seconds.push_back(k.secondMs);
+            r.secondShares.push_back(k.secondShare * 100);
+        }
     }
-    return 0;
+}
+
+// Waits until the page names itself in the title and nothing is drawn for a second.
+bool pageShown(bench::XWatch& x, const QString& name) {
+    for (int i = 0; i < 600 && !x.Title().contains(name); ++i)
+        x.UntilQuiet(100, 100);
+    x.UntilQuiet(1000, 120000);
+    return x.Title().contains(name);
+}
+
+// "<" on a line of its own at the end of the page, until the completion list is drawn.
+void completions(bench::XWatch& x, Run& r) {
+    x.Key(QStringLiteral("ctrl+End"));
+    x.UntilQuiet(300, 10000);
+    x.Key(QStringLiteral("Return"));
+    x.UntilQuiet(300, 10000);
+    const QSize size = x.Size();
+    const QRect all(QPoint(0, 0), size);
+    const QByteArray before = x.Pixels(all);
+    x.Key(QStringLiteral("less"));
+    x.UntilQuiet(500, 10000);
+    const QByteArray shown = x.Pixels(all);
+    const QRect list = bench::DifferingBox(before, shown, size.width(), size.height());
+    x.Key(QStringLiteral("Escape"));
+    x.Key(QStringLiteral("BackSpace"));
+    x.UntilQuiet(300, 10000);
+    // A list is far larger than the "<" it follows.
+    if (list.width() < 40 || list.height() < 40) return;
+    const QByteArray listPixels = x.Pixels(list);
+    const qsizetype tolerance = qsizetype(list.width()) * list.height() / 100;
+    for (int i = 0; i < kCompletions; ++i) {
+        ++r.listsPressed;
+        x.Drain();
+        const qint64 sent = x.Key(QStringLiteral("less"));
+        qint64 drawn = 0;
+        x.Read(2000, [&](const bench::Drawing& d) {
+            if (!bench::XWatch::Counts(d) || !d.rect.intersects(list)) return true;
+            if (bench::DifferingPixels(x.Pixels(list), listPixels) > tolerance) return true;
+            drawn = d.ns;
+            return false;
+        });
+        if (drawn) {
+            ++r.listsShown;
+            r.lists.push_back(ms(drawn - sent));
+        }
+        x.UntilQuiet(300, 10000);
+        x.Key(QStringLiteral("Escape"));
+        x.Key(QStringLiteral("BackSpace"));
+        x.UntilQuiet(300, 10000);
+    }
+}
+
+std::optional<Run> ourRun(const QString& binary, const QString& file, QString* why) {
+    bench::XWatch x;
+    bench::RealProgram program(binary);
+    if (!program.Start(x, {file}, why)) return std::nullopt;
+    x.MovePointer(1279, 1023); // the pointer off the window, so that no hover is drawn
+    if (!pageShown(x, QFileInfo(file).fileName())) {
+        *why = QStringLiteral("the page's name never showed in the title");
+        return std::nullopt;
+    }
+    Run r;
+    const KeyDrawings first = firstKey(x);
+    if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
+    typeLetters(x, r);
+    completions(x, r);
+    return r;
+}
+
+std::optional<Run> peerRun(const QString& peer, const QString& file, QString* why) {
+    bench::XWatch x;
+    if (!x.Ok()) {
+        *why = x.Error();
+        return std::nullopt;
+    }
+    // The peer is no `webrix`: its window is found by its own title.
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.start(peer, {file});
+    if (!p.waitForStarted(10000)) return std::nullopt;
+    const unsigned long w = x.WindowOf(p.processId(), QStringLiteral("Peer"), 60000);
+    if (!w) {
+        *why = QStringLiteral("the peer's window did not show");
+        p.kill();
+        p.waitForFinished();
+        return std::nullopt;
+    }
+    x.Watch(w);
+    x.Activate(w);
+    x.MovePointer(1279, 1023);
+    x.UntilQuiet(1000, 60000);
+    Run r;
+    const KeyDrawings first = firstKey(x);
+    if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
+    typeLetters(x, r);
+    p.kill();
+    p.waitForFinished();
+    return r;
+}
+
+// The runs of one side: each run's median of each figure, and the counts of all runs.
+struct Totals {
+    std::map<std::string, std::vector<double>> medians;
+    int letters = 0, withSecond = 0, shown = 0, pressed = 0;
+
+    void Add(const Run& r) {
+        const std::pair<const char*, const std::vector<double>*> figures[] = {{"first", &r.firstKey},
+                                                                              {"letter", &r.letters},
+                                                                              {"second", &r.seconds},
+                                                                              {"share", &r.secondShares},
+                                                                              {"list", &r.lists}};
+        for (const auto& [name, values] : figures)
+            if (!values->empty()) medians[name].push_back(bench::SpreadOf(*values).median);
+        letters += r.letterCount;
+        withSecond += r.withSecond;
+        shown += r.listsShown;
+        pressed += r.listsPressed;
+    }
+};
+
+void printRow(const char* page, const QString& figure, const QString& ours, const QString& peer,
+              const char* goal) {
+    std::printf("| %-6s | %-46s | %-30s | %-30s | %-22s |\n", page, qPrintable(figure), qPrintable(ours),
+                qPrintable(peer), goal);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int childAt = args.indexOf(QStringLiteral("--child"));
-    if (childAt > 0 && childAt + 1 < args.size()) return child(args[childAt + 1].toLongLong());
-    const int runsAt = args.indexOf(QStringLiteral("--runs"));
-    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(5, args[runsAt + 1].toInt()) : 5;
-    return parent(QCoreApplication::applicationFilePath(), runs);
+    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
+    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 5;
+    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    const QString binary = folder + QStringLiteral("/../webrix"),
+                  peer = folder + QStringLiteral("/peer_window");
+    for (const QString& needed : {binary, peer})
+        if (!QFileInfo(needed).isExecutable()) {
+            std::fprintf(stderr, "not built: %s\n", qPrintable(needed));
+            return 1;
+        }
+    if (!bench::OnDesktop(argv[0])) return 1;
+    QTemporaryDir dir;
+    std::printf("Keys in the real program on the display %s, until the X server has the drawing: median "
+                "(lowest-highest) over %d fresh processes of each one's median; load %s\n",
+                qgetenv("DISPLAY").constData(), runs, qPrintable(bench::LoadAverage()));
+    printRow("page", QStringLiteral("figure"), QStringLiteral("webrix"),
+             QStringLiteral("peer (plain Qt text view)"), "goal");
+    std::printf("|--------|%s|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(32, '-').constData(),
+                QByteArray(32, '-').constData(), QByteArray(24, '-').constData());
+    const struct {
+        const char* label;
+        qsizetype bytes;
+    } sizes[] = {{"20 KB", 20 * 1024}, {"5 MB", 5 * 1024 * 1024}};
+    for (const auto& size : sizes) {
+        const QString file = dir.path() + QStringLiteral("/keys-%1.asp").arg(size.bytes);
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bench::MakeLargePage(size.bytes).toUtf8()) < 0) return 1;
+        f.close();
+        Totals ours, theirs;
+        QString failure;
+        for (int i = 0; i < runs; ++i) {
+            QString why;
+            if (const std::optional<Run> r = ourRun(binary, file, &why))
+                ours.Add(*r);
+            else
+                failure = why;
+            if (const std::optional<Run> r = peerRun(peer, file, &why)) theirs.Add(*r);
+        }
+        if (!failure.isEmpty())
+            std::fprintf(stderr, "a run of %s failed: %s\n", size.label, qPrintable(failure));
+        auto show = [](Totals& t, const char* name, const char* unit) {
+            return bench::Show(bench::SpreadOf(t.medians[name]), unit, 1);
+        };
+        printRow(size.label, QStringLiteral("first key after opening, until drawn"),
+                 show(ours, "first", "ms"), show(theirs, "first", "ms"), "<= 8 ms");
+        printRow(size.label, QStringLiteral("typed letter, until drawn"), show(ours, "letter", "ms"),
+                 show(theirs, "letter", "ms"), "<= 4 ms");
+        printRow(size.label, QStringLiteral("letters repainted again within 400 ms"),
+                 QStringLiteral("%1 of %2").arg(ours.withSecond).arg(ours.letters),
+                 QStringLiteral("%1 of %2").arg(theirs.withSecond).arg(theirs.letters), "none");
+        printRow(size.label, QStringLiteral("  that drawing, after the key"), show(ours, "second", "ms"),
+                 show(theirs, "second", "ms"), "-");
+        printRow(size.label, QStringLiteral("  its area, share of the window"), show(ours, "share", "%"),
+                 show(theirs, "share", "%"), "-");
+        printRow(size.label, QStringLiteral("\"<\" until the completion list is drawn"),
+                 show(ours, "list", "ms"), QStringLiteral("-"), "<= 8 ms");
+        printRow(size.label, QStringLiteral("completion list drawn on \"<\""),
+                 QStringLiteral("%1 of %2").arg(ours.shown).arg(ours.pressed), QStringLiteral("-"), "all");
+    }
+    std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
+    return 0;
 }

@@ -1,19 +1,23 @@
-// Opening large pages in the editor, each figure beside its peer measured in the same run:
-//   - open a generated 5 MB ASP page and a real 5 MB HTML page (HTML files of this machine put together),
-//     until what shows is coloured and until every colour is given, against kate-syntax-highlighter
-//     (package libkf5syntaxhighlighting-tools) rendering the same page to HTML;
-//   - peak memory with the page open, minus the empty frame's, against 5 times the page's size;
-//   - a keystroke in the middle of the coloured page;
-//   - open and colour at 5, 20 and 50 MB (the time should grow in step with the size), and the 50 MB page
-//     scrolled to its end and taking a keystroke there;
+// Opening large pages as a user waits for it, each figure beside its peer measured in the same run:
+//   - a generated 5 MB classic ASP page and a generated 5 MB HTML page saved as Windows-1252, each handed
+//     to a fresh `webrix` on the X display (its frame drawn and idle), timed until the X server has
+//     received the page's last drawing (bench/XWatch), in turn with kate-syntax-highlighter (package
+//     libkf5syntaxhighlighting-tools) rendering the same page to HTML as a fresh process;
+//   - the program's peak memory with the page open, less the empty frame's, against the page's size, and
+//     whether the open left the page in the PRIMARY selection (only a user's own selection should);
+//   - the same open at 20 and 50 MB (the time should grow in step with the size);
 //   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
-//     against `sed -i` making the same replacement in a copy of the file;
-//   - the empty frame: from the start of the process to a shown window, and its memory then (the
-//     splash's fixed one-second delay before the frame loads is not counted).
-// Each open runs in a fresh process of this program (`--child open FILE`), so that its memory is its own;
-// each figure is the median of the runs.
-// Run by `make bench` or by hand: build/bench/bench_open [--runs N]
+//     against `sed -i` making the same replacement in a copy of the file (timed until the X server has
+//     the last drawing it brought);
+//   - the empty frame: from the start of the process to a shown window, and its memory then (this
+//     program on the display; bench/startup times the real program's start).
+// Each figure is the median of the runs, with the lowest and the highest beside it.
+// Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
+//     bench/with_xvfb build/bench/bench_open [--runs N]
 #include "BenchPage.h"
+#include "BenchStats.h"
+#include "RealProgram.h"
+#include "XWatch.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "platform/Dialogs.h"
@@ -73,14 +77,6 @@ void settle() {
         QCoreApplication::processEvents(); // the view lays out and paints what shows
 }
 
-// Paints what is due in the editor's window now, as the platform's next frame would: a window's paints
-// wait for that frame, which the events processed so far may not have reached, and what shows is only
-// coloured once it is painted.
-void paintNow(vb::RichTextBox& txt) {
-    QEvent due(QEvent::UpdateRequest);
-    QApplication::sendEvent(txt.window(), &due);
-}
-
 void prepareEnvironment(const QString& root) {
     // The program folder, settings and temporary files of this run only.
     for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
@@ -88,13 +84,6 @@ void prepareEnvironment(const QString& root) {
         QDir().mkpath(path);
         qputenv(var, path.toLocal8Bit());
     }
-}
-
-void typeKey(QWidget* target, char c) {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
-    QApplication::sendEvent(target, &down);
-    QApplication::sendEvent(target, &up);
 }
 
 // The main frame shown with no document, as after start-up.
@@ -105,68 +94,6 @@ frmMain& emptyFrame() {
     frame.Show();
     settle();
     return frame;
-}
-
-// Opens FILE through the frame's open command with automatic colouring on and prints "name value" lines.
-int childOpen(const QString& file, bool keystrokes) {
-    frmMain& frame = emptyFrame();
-    const qint64 emptyKb = statusKb("VmHWM:");
-    gAutoColor = true;
-
-    QElapsedTimer t;
-    t.start();
-    frame.OpenTheFile(file, QFileInfo(file).fileName());
-    settle();
-    vb::RichTextBox& txt = *frame.ActiveForm().txtEdit;
-    paintNow(txt);
-    const qint64 visibleMs = t.elapsed();
-    while (txt.ColoursPending())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 allMs = t.elapsed();
-    const qint64 peakKb = statusKb("VmHWM:");
-    std::printf("chars %lld\nvisible_ms %lld\nall_ms %lld\nempty_kb %lld\npeak_kb %lld\n",
-                static_cast<long long>(txt.Text().size()), static_cast<long long>(visibleMs),
-                static_cast<long long>(allMs), static_cast<long long>(emptyKb),
-                static_cast<long long>(peakKb));
-    if (keystrokes) {
-        // Letters typed in the middle of the page, each with the repaint that follows it.
-        txt.SetSelStart(txt.Text().size() / 2);
-        txt.ScrollToCaret();
-        txt.SetFocus();
-        settle();
-        std::vector<qint64> us;
-        const int keys =
-            qEnvironmentVariableIntValue("BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("BENCH_KEYS") : 40;
-        for (int i = 0; i < keys; ++i) {
-            QElapsedTimer k;
-            k.start();
-            typeKey(txt.view(), static_cast<char>('a' + i % 26));
-            QCoreApplication::processEvents();
-            paintNow(txt);
-            us.push_back(k.nsecsElapsed() / 1000);
-        }
-        std::sort(us.begin(), us.end());
-        std::printf("keystroke_us %lld\n", static_cast<long long>(us[us.size() / 2]));
-    }
-    if (qEnvironmentVariableIsSet("BENCH_TO_END")) {
-        // To the end of the page, with what shows there coloured, and a letter typed there.
-        QElapsedTimer e;
-        e.start();
-        txt.SetSelStart(txt.Text().size());
-        txt.ScrollToCaret();
-        settle();
-        paintNow(txt);
-        std::printf("to_end_ms %lld\n", static_cast<long long>(e.elapsed()));
-        const qsizetype before = txt.Text().size();
-        e.restart();
-        typeKey(txt.view(), 'z');
-        QCoreApplication::processEvents();
-        paintNow(txt);
-        std::printf("end_keystroke_us %lld\nend_typed %d\n", static_cast<long long>(e.nsecsElapsed() / 1000),
-                    txt.Text().size() == before + 1 ? 1 : 0);
-    }
-    std::fflush(stdout);
-    finish();
 }
 
 // Replace All through the Find & Replace dialog on the coloured page: `--child replace FILE FIND WITH`.
@@ -183,18 +110,34 @@ int childReplace(const QString& file, const QString& find, const QString& with) 
     dialog.Combo1->SetText(find);
     dialog.Combo2->SetText(with);
     vb::Dialogs::ClearAll();
-    QElapsedTimer t;
-    t.start();
+    // Timed until the X server has the last drawing of the frame that the replacement brought: the
+    // drawings are read while the program works, each stamped as it comes.
+    bench::XWatch watch;
+    watch.Watch(frame.winId());
+    watch.Drain();
+    const qint64 startNs = bench::MonotonicNs();
+    qint64 lastNs = startNs;
     dialog.cmdReplaceAll_Click();
-    settle();
-    while (txt.ColoursPending())
+    for (qint64 quietSince = bench::MonotonicNs(); bench::MonotonicNs() - quietSince < 300'000'000;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 ms = t.elapsed();
+        if (txt.ColoursPending()) quietSince = bench::MonotonicNs();
+        watch.Read(10, [&](const bench::Drawing& d) {
+            if (bench::XWatch::Counts(d)) lastNs = quietSince = d.ns;
+            return true;
+        });
+    }
+    const qint64 ms = (lastNs - startNs) / 1'000'000;
+    QElapsedTimer t;
     const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
     const qint64 count =
         boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
-    std::printf("replace_ms %lld\nreplaced %lld\n", static_cast<long long>(ms),
-                static_cast<long long>(count));
+    // The whole replacement taken back, as one step.
+    t.restart();
+    txt.Undo();
+    settle();
+    const qint64 undoMs = t.elapsed();
+    std::printf("replace_ms %lld\nreplaced %lld\nundo_ms %lld\n", static_cast<long long>(ms),
+                static_cast<long long>(count), static_cast<long long>(undoMs));
     finish();
 }
 
@@ -255,13 +198,8 @@ struct Figures {
     qint64 operator[](const char* k) const { return values.value(QLatin1String(k), -1); }
 };
 
-std::optional<Figures> runChildArgs(const QString& self, const QStringList& args, bool toEnd = false) {
+std::optional<Figures> runChildArgs(const QString& self, const QStringList& args) {
     QProcess p;
-    if (toEnd) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BENCH_TO_END"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-    }
     p.start(self, QStringList{QStringLiteral("--child")} + args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
         std::fprintf(stderr, "the run of %s failed: %s\n", qPrintable(args.join(QLatin1Char(' '))),
@@ -276,49 +214,6 @@ std::optional<Figures> runChildArgs(const QString& self, const QStringList& args
     return f;
 }
 
-std::optional<Figures> runChild(const QString& self, const QString& file, bool keystrokes,
-                                bool toEnd = false) {
-    return runChildArgs(self, {keystrokes ? QStringLiteral("open+keys") : QStringLiteral("open"), file},
-                        toEnd);
-}
-
-// The median of each figure over several child runs (each a fresh process, its first load).
-std::optional<Figures> medianOf(const QString& self, const QString& file, int runs, bool keystrokes,
-                                bool toEnd = false) {
-    std::vector<Figures> all;
-    for (int i = 0; i < runs; ++i)
-        if (auto f = runChild(self, file, keystrokes, toEnd)) all.push_back(*f);
-    if (all.empty()) return std::nullopt;
-    Figures median = all.front();
-    for (const QString& key : median.values.keys()) {
-        std::vector<qint64> v;
-        for (const Figures& f : all)
-            v.push_back(f.values.value(key, -1));
-        std::sort(v.begin(), v.end());
-        median.values[key] = v[v.size() / 2];
-    }
-    return median;
-}
-
-// kate-syntax-highlighter rendering the page to HTML, median of runs, in ms; empty when it is missing.
-std::optional<qint64> highlighterMs(const QString& file, const QString& syntax, int runs) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
-    if (tool.isEmpty()) return std::nullopt;
-    std::vector<qint64> times;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(tool, {QStringLiteral("-s"), syntax, QStringLiteral("-f"), QStringLiteral("html"),
-                       QStringLiteral("-o"), file + QStringLiteral(".out.html"), file});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) return std::nullopt;
-        times.push_back(t.elapsed());
-    }
-    QFile::remove(file + QStringLiteral(".out.html"));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
@@ -327,31 +222,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
-// A real HTML page of about `bytes`: the HTML files under /usr/share/doc put one after the other.
-std::optional<QByteArray> realHtmlPage(qsizetype bytes) {
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("*.html"), QStringLiteral("*.htm")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort(); // the same page on every run
-    QByteArray page;
-    while (page.size() < bytes && !files.isEmpty()) {
-        for (const QString& f : files) {
-            QFile in(f);
-            if (in.open(QIODevice::ReadOnly)) page += in.readAll();
-            if (page.size() >= bytes) break;
-        }
-        if (page.isEmpty()) return std::nullopt;
-    }
-    if (page.isEmpty()) return std::nullopt;
-    page.truncate(bytes);
-    return page;
-}
-
 void printRow(const QString& page, const QString& figure, const QString& ours, const QString& peer,
               const QString& ratio, const QString& goal) {
-    std::printf("| %-12s | %-42s | %12s | %-34s | %7s | %-7s |\n", qPrintable(page), qPrintable(figure),
+    std::printf("| %-12s | %-42s | %-22s | %-38s | %-16s | %-7s |\n", qPrintable(page), qPrintable(figure),
                 qPrintable(ours), qPrintable(peer), qPrintable(ratio), qPrintable(goal));
 }
 
@@ -362,75 +235,165 @@ QString ratio(double a, double b) {
     return (a < 0 || b <= 0) ? QStringLiteral("-") : QString::number(a / b, 'f', 2);
 }
 
-// The rows of one page: the opens against the highlighter and the memory against 5 times the page.
-void pageRows(const QString& self, const QString& name, const QString& file, const QString& syntax, int runs,
-              bool keystrokes) {
-    const qint64 bytes = QFileInfo(file).size();
-    const std::optional<qint64> peer = highlighterMs(file, syntax, runs);
-    const std::optional<Figures> f = medianOf(self, file, runs, keystrokes);
-    const QString peerName =
-        QStringLiteral("highlighter -s %1: %2").arg(syntax, peer ? ms(*peer) : QStringLiteral("missing"));
-    if (!f) {
-        printRow(name, QStringLiteral("open"), QStringLiteral("failed"), peerName, QStringLiteral("-"),
-                 QString());
-        return;
+// One open in the real program: a fresh `webrix` on the display, its frame drawn and idle, then the page
+// handed to it by a second start (`webrix PAGE`, as a file manager opens it), timed from that start until
+// the X server has received the drawing after which the
+// window shows what it shows once the program has settled (its title naming the page, idle, nothing more
+// drawn).
+struct RealOpen {
+    double ms = -1;      // hand-off to the page drawn
+    double grownMb = -1; // peak resident size with the page open, less the empty frame's peak
+    bool primaryBefore = false, primaryAfter = false; // PRIMARY owned before and after the open
+};
+
+std::optional<RealOpen> openInRealProgram(const QString& binary, const QString& file, QString* why) {
+    bench::XWatch x;
+    bench::RealProgram program(binary);
+    if (!program.Start(x, {}, why)) return std::nullopt;
+    x.MovePointer(0, 0); // the pointer off the page, so that no hover is drawn
+    x.UntilQuiet(300, 5000);
+    RealOpen r;
+    r.primaryBefore = x.PrimaryOwned();
+    const qint64 emptyKb = program.StatusKb("VmHWM:");
+    const QString name = QFileInfo(file).fileName();
+    const qint64 sent = program.HandOff(file);
+    if (!sent) {
+        if (why) *why = QStringLiteral("the program's channel did not take the page");
+        return std::nullopt;
     }
-    const double p = peer ? double(*peer) : -1;
-    printRow(name, QStringLiteral("open, visible part coloured"), ms((*f)["visible_ms"]), peerName,
-             ratio(double((*f)["visible_ms"]), p), QStringLiteral("<= 0.25"));
-    printRow(name, QStringLiteral("open, every colour given"), ms((*f)["all_ms"]), peerName,
-             ratio(double((*f)["all_ms"]), p), QStringLiteral("<= 0.35"));
-    const qint64 grownKb = (*f)["peak_kb"] - (*f)["empty_kb"];
-    printRow(name, QStringLiteral("peak memory open - empty frame"),
-             QStringLiteral("%1 MB").arg(double(grownKb) / 1024, 0, 'f', 1),
-             QStringLiteral("5 x page: %1 MB").arg(5.0 * double(bytes) / kMB, 0, 'f', 1),
-             ratio(double(grownKb) * 1024, 5.0 * double(bytes)), QStringLiteral("<= 1"));
-    if (keystrokes)
-        printRow(name, QStringLiteral("keystroke in the middle, coloured page"),
-                 QStringLiteral("%1 ms").arg(double((*f)["keystroke_us"]) / 1000, 0, 'f', 2),
-                 QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("<= 1 ms"));
+    const qint64 drawn = x.UntilSettled(
+        program.Pid(), [&] { return x.Title().contains(name); }, 600000);
+    if (!drawn) {
+        if (why) *why = QStringLiteral("the page was not shown within ten minutes");
+        return std::nullopt;
+    }
+    r.ms = double(drawn - sent) / 1e6;
+    r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
+    r.primaryAfter = x.PrimaryOwned();
+    return r;
 }
 
-// Open and colour at 5, 20 and 50 MB: the time should grow in step with the size. The 50 MB page also
-// scrolls to its end and takes a keystroke there.
-void scaleRows(const QString& self, const QString& dir, int runs) {
-    QMap<int, qint64> times;
-    for (int mb : {5, 20, 50}) {
+// kate-syntax-highlighter rendering the page to HTML as a fresh process, in ms; empty when it is missing
+// or fails.
+std::optional<double> highlighterMs(const QString& file, const QString& syntax) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
+    if (tool.isEmpty()) return std::nullopt;
+    QProcess p;
+    const qint64 start = bench::MonotonicNs();
+    p.start(tool, {QStringLiteral("-s"), syntax, QStringLiteral("-f"), QStringLiteral("html"),
+                   QStringLiteral("-o"), file + QStringLiteral(".out.html"), file});
+    const bool ok = p.waitForFinished(600000) && p.exitCode() == 0;
+    const qint64 end = bench::MonotonicNs();
+    QFile::remove(file + QStringLiteral(".out.html"));
+    if (!ok) return std::nullopt;
+    return double(end - start) / 1e6;
+}
+
+struct PageRuns {
+    std::vector<double> ours, peer, ratios, grownMb;
+    int primaryAfter = 0, primaryBefore = 0, opens = 0;
+    QString failure;
+};
+
+// The opens of one page in the real program, each followed by the highlighter on the same page (none
+// when syntax is empty).
+PageRuns realOpens(const QString& binary, const QString& file, const QString& syntax, int runs) {
+    PageRuns r;
+    for (int i = 0; i < runs; ++i) {
+        QString why;
+        const std::optional<RealOpen> o = openInRealProgram(binary, file, &why);
+        if (!o) {
+            r.failure = why;
+            continue;
+        }
+        ++r.opens;
+        r.ours.push_back(o->ms);
+        r.grownMb.push_back(o->grownMb);
+        r.primaryBefore += o->primaryBefore;
+        r.primaryAfter += o->primaryAfter;
+        if (syntax.isEmpty()) continue;
+        if (const std::optional<double> p = highlighterMs(file, syntax)) {
+            r.peer.push_back(*p);
+            r.ratios.push_back(o->ms / *p);
+        }
+    }
+    return r;
+}
+
+QString ratioOf(const bench::Spread& a, const bench::Spread& b, const bench::Spread& pairs) {
+    if (!a.ok() || !b.ok() || b.median <= 0) return QStringLiteral("-");
+    return QStringLiteral("%1 (%2-%3)")
+        .arg(a.median / b.median, 0, 'f', 2)
+        .arg(pairs.low, 0, 'f', 2)
+        .arg(pairs.high, 0, 'f', 2);
+}
+
+// The rows of one page: the open against the highlighter, the memory it took against the page's size,
+// and whether the open left the page in the PRIMARY selection.
+PageRuns pageRows(const QString& binary, const QString& name, const QString& file, const QString& syntax,
+                  int runs, const char* goal) {
+    const double pageMb = double(QFileInfo(file).size()) / kMB;
+    PageRuns r = realOpens(binary, file, syntax, runs);
+    if (!r.opens) {
+        printRow(name, QStringLiteral("open until drawn"), QStringLiteral("failed"), r.failure,
+                 QStringLiteral("-"), QString());
+        return r;
+    }
+    const bench::Spread ours = bench::SpreadOf(r.ours), peer = bench::SpreadOf(r.peer);
+    const bench::Spread grown = bench::SpreadOf(r.grownMb);
+    if (!syntax.isEmpty())
+        printRow(name, QStringLiteral("second start with it, until drawn / peer"), bench::Show(ours, "ms", 0),
+                 QStringLiteral("highlighter -s %1: %2").arg(syntax, bench::Show(peer, "ms", 0)),
+                 ratioOf(ours, peer, bench::SpreadOf(r.ratios)), QLatin1String(goal));
+    else
+        printRow(name, QStringLiteral("open until drawn"), bench::Show(ours, "ms", 0), QStringLiteral("-"),
+                 QStringLiteral("-"), QString());
+    std::vector<double> times;
+    for (double g : r.grownMb)
+        times.push_back(g / pageMb);
+    const bench::Spread perPage = bench::SpreadOf(times);
+    printRow(name, QStringLiteral("memory grown with the page open"), bench::Show(grown, "MB", 0),
+             QStringLiteral("the page: %1 MB").arg(pageMb, 0, 'f', 1),
+             QStringLiteral("%1 x (%2-%3)")
+                 .arg(perPage.median, 0, 'f', 1)
+                 .arg(perPage.low, 0, 'f', 1)
+                 .arg(perPage.high, 0, 'f', 1),
+             QStringLiteral("<= 5 x"));
+    printRow(name, QStringLiteral("PRIMARY claimed by the open"),
+             QStringLiteral("%1 of %2").arg(r.primaryAfter - r.primaryBefore).arg(r.opens),
+             QStringLiteral("owned before: %1").arg(r.primaryBefore), QStringLiteral("-"),
+             QStringLiteral("0"));
+    return r;
+}
+
+// The open at 5, 20 and 50 MB: the time should grow in step with the size.
+void scaleRows(const QString& binary, const QString& dir, const PageRuns& fiveMb, int runs) {
+    const double five = bench::SpreadOf(fiveMb.ours).median;
+    for (int mb : {20, 50}) {
         const QString file = QStringLiteral("%1/scale-%2mb.asp").arg(dir).arg(mb);
         writeFile(file, bench::MakeLargePage(mb * kMB).toUtf8());
-        const std::optional<Figures> f = medianOf(self, file, runs, false, mb == 50);
-        times[mb] = f ? (*f)["all_ms"] : -1;
-        printRow(QStringLiteral("ASP %1 MB").arg(mb), QStringLiteral("open + colour"), ms(times[mb]),
-                 QStringLiteral("-"), QStringLiteral("-"), QString());
-        if (f && mb == 50) {
-            printRow(QStringLiteral("ASP 50 MB"), QStringLiteral("scroll to the end, coloured"),
-                     ms((*f)["to_end_ms"]), QStringLiteral("-"), QStringLiteral("-"), QString());
-            printRow(QStringLiteral("ASP 50 MB"), QStringLiteral("keystroke at the end"),
-                     QStringLiteral("%1 ms").arg(double((*f)["end_keystroke_us"]) / 1000, 0, 'f', 2),
-                     (*f)["end_typed"] == 1 ? QStringLiteral("typed") : QStringLiteral("NOT typed"),
-                     QStringLiteral("-"), QString());
-        }
+        const PageRuns r = pageRows(binary, QStringLiteral("ASP %1 MB").arg(mb), file, QString(), runs, "");
+        const bench::Spread s = bench::SpreadOf(r.ours);
+        printRow(QStringLiteral("ASP %1/5 MB").arg(mb),
+                 QStringLiteral("open until drawn, %1 MB over 5 MB").arg(mb), QStringLiteral("-"),
+                 QStringLiteral("%1 x the size").arg(mb / 5),
+                 s.ok() && five > 0 ? QString::number(s.median / five, 'f', 2) : QStringLiteral("-"),
+                 mb == 20 ? QStringLiteral("<= 4.4") : QStringLiteral("<= 11"));
         QFile::remove(file);
     }
-    printRow(QStringLiteral("ASP 20/5 MB"), QStringLiteral("open + colour, 20 MB over 5 MB"),
-             QStringLiteral("-"), QStringLiteral("4 x the size"), ratio(double(times[20]), double(times[5])),
-             QStringLiteral("<= 4.4"));
-    printRow(QStringLiteral("ASP 50/5 MB"), QStringLiteral("open + colour, 50 MB over 5 MB"),
-             QStringLiteral("-"), QStringLiteral("10 x the size"), ratio(double(times[50]), double(times[5])),
-             QStringLiteral("<= 11"));
 }
-
 // Replace All of a word with over 10,000 hits on the coloured page, against sed on a copy of the file.
 void replaceRows(const QString& self, const QString& page, const QString& dir, int runs) {
     const QString find = QStringLiteral("MyRs"), with = QStringLiteral("rsOrders");
     // Each run of ours beside a run of sed; the medians of both.
-    std::vector<qint64> oursAll, peerAll;
+    std::vector<qint64> oursAll, peerAll, undoAll;
     qint64 replaced = -1;
     const QString copy = dir + QStringLiteral("/sed-copy.asp");
     for (int i = 0; i < runs; ++i) {
         if (const std::optional<Figures> f =
                 runChildArgs(self, {QStringLiteral("replace"), page, find, with})) {
             oursAll.push_back((*f)["replace_ms"]);
+            undoAll.push_back((*f)["undo_ms"]);
             replaced = (*f)["replaced"];
         }
         QFile::remove(copy);
@@ -452,6 +415,10 @@ void replaceRows(const QString& self, const QString& page, const QString& dir, i
     const qint64 ours = median(oursAll), peer = median(peerAll);
     printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Replace All, %1 hits, colours given").arg(replaced),
              ms(ours), QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(ours), double(peer)),
+             QStringLiteral("<= 1.5"));
+    const qint64 undo = median(undoAll);
+    printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Undo of that Replace All"), ms(undo),
+             QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(undo), double(peer)),
              QStringLiteral("<= 1.5"));
 }
 
@@ -479,13 +446,14 @@ void startupRows(const QString& self, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // This program's own windows (the Replace All and start-up runs) show on the display as the opens do.
+    qunsetenv("QT_QPA_PLATFORM");
     QTemporaryDir dir;
     g_runDir = dir.path();
     prepareEnvironment(dir.path());
     QApplication app(argc, argv);
 
-    // The generated page alone, for profiling a child by hand: `--page FILE`.
+    // The generated page alone, for profiling by hand: `--page FILE`.
     if (argc == 3 && std::strcmp(argv[1], "--page") == 0) {
         writeFile(QString::fromLocal8Bit(argv[2]), bench::MakeLargePage(5 * kMB).toUtf8());
         return 0;
@@ -497,41 +465,38 @@ int main(int argc, char** argv) {
                             QString::fromLocal8Bit(argv[5]));
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "startup") == 0)
         return childStartup(QByteArray(argv[3]).toLongLong());
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-        return childOpen(QString::fromLocal8Bit(argv[3]), std::strcmp(argv[2], "open+keys") == 0);
 
     int runs = 5;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
     const QString self = QCoreApplication::applicationFilePath();
+    // The built program beside the benchmarks' folder.
+    const QString binary = QFileInfo(self).absolutePath() + QStringLiteral("/../webrix");
+    if (!QFileInfo(binary).isExecutable()) {
+        std::fprintf(stderr, "not built: %s\n", qPrintable(binary));
+        return 1;
+    }
+    if (!bench::OnDesktop(argv[0])) return 1;
 
-    QFile load(QStringLiteral("/proc/loadavg"));
-    const QByteArray loadavg = load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("?");
-    std::printf("Opening large pages (median of %d runs, each a fresh process; load average %s)\n\n", runs,
-                loadavg.constData());
-    printRow(QStringLiteral("page"), QStringLiteral("figure"), QStringLiteral("ours"), QStringLiteral("peer"),
-             QStringLiteral("ratio"), QStringLiteral("goal"));
+    std::printf(
+        "Opening large pages in the real program on the display %s (fresh processes, each open beside "
+        "its peer in turn; median (lowest-highest) of %d runs; load %s)\n\n",
+        qgetenv("DISPLAY").constData(), runs, qPrintable(bench::LoadAverage()));
+    printRow(QStringLiteral("page"), QStringLiteral("figure"), QStringLiteral("webrix"),
+             QStringLiteral("peer"), QStringLiteral("ratio"), QStringLiteral("goal"));
     std::printf("|%s|%s|%s|%s|%s|%s|\n", QByteArray(14, '-').constData(), QByteArray(44, '-').constData(),
-                QByteArray(14, '-').constData(), QByteArray(36, '-').constData(),
-                QByteArray(9, '-').constData(), QByteArray(9, '-').constData());
+                QByteArray(24, '-').constData(), QByteArray(40, '-').constData(),
+                QByteArray(18, '-').constData(), QByteArray(9, '-').constData());
 
     const QString asp = dir.path() + QStringLiteral("/page.asp");
     writeFile(asp, bench::MakeLargePage(5 * kMB).toUtf8());
-    pageRows(self, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), runs, true);
+    const PageRuns aspRuns =
+        pageRows(binary, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), runs, "<= 0.25");
+    const QString html = dir.path() + QStringLiteral("/menu.htm");
+    writeFile(html, bench::MakeWindows1252Page(5 * kMB));
+    pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), runs, "<= 0.35");
+    scaleRows(binary, dir.path(), aspRuns, runs);
     replaceRows(self, asp, dir.path(), runs);
-
-    if (const std::optional<QByteArray> html = realHtmlPage(5 * kMB)) {
-        const QString file = dir.path() + QStringLiteral("/manual.html");
-        writeFile(file, *html);
-        pageRows(self, QStringLiteral("HTML 5 MB"), file, QStringLiteral("HTML"), runs, false);
-    } else {
-        printRow(QStringLiteral("HTML 5 MB"), QStringLiteral("no HTML files under /usr/share/doc"),
-                 QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QString());
-    }
-
-    scaleRows(self, dir.path(), runs);
     startupRows(self, runs);
-    QFile after(QStringLiteral("/proc/loadavg"));
-    std::printf("\nload average at the end: %s\n",
-                after.open(QIODevice::ReadOnly) ? after.readAll().trimmed().constData() : "?");
+    std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }

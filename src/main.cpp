@@ -8,5 +8,10 @@ int main(int argc, char** argv) {
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WebrixApplication app(argc, argv);
-    return mdlMain::Main(app);
+    // The arguments the application left, as given: a file name is bytes, which its own list turns into
+    // text whatever they are.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return mdlMain::Main(app, arguments);
 }

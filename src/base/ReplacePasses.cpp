@@ -1,6 +1,7 @@
 #include "base/ReplacePasses.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <bitset>
 
 namespace ReplacePasses {
@@ -46,6 +47,83 @@ std::optional<QString> Apply(const QString& text, const std::vector<Pass>& passe
     for (const Pass& p : passes)
         out.replace(p.pattern, p.replacement);
     return out;
+}
+
+namespace {
+
+// A stretch of a text made by the passes: a stretch of the text they were given (kept) or text a pass
+// wrote.
+struct Piece {
+    bool kept = false;
+    qsizetype from = 0, to = 0; // kept: where it stands in the text given
+    QString written;
+    qsizetype size() const { return kept ? to - from : written.size(); }
+};
+
+// One pass over the text that pieces make up (current, the same text whole): every occurrence of the
+// pattern becomes a written piece.
+std::vector<Piece> runPass(const std::vector<Piece>& pieces, const QString& current, const Pass& p) {
+    std::vector<Piece> out;
+    size_t i = 0;
+    qsizetype pieceStart = 0;
+    // current[from, to) as pieces: kept stretches stay kept, written ones are cut.
+    auto copy = [&](qsizetype from, qsizetype to) {
+        while (from < to) {
+            while (pieceStart + pieces[i].size() <= from)
+                pieceStart += pieces[i++].size();
+            const Piece& piece = pieces[i];
+            const qsizetype offset = from - pieceStart;
+            const qsizetype take = std::min(to, pieceStart + piece.size()) - from;
+            if (piece.kept)
+                out.push_back({true, piece.from + offset, piece.from + offset + take, {}});
+            else
+                out.push_back({false, 0, 0, piece.written.mid(offset, take)});
+            from += take;
+        }
+    };
+    qsizetype at = 0;
+    const qsizetype m = p.pattern.size();
+    for (qsizetype hit = current.indexOf(p.pattern); hit >= 0; hit = current.indexOf(p.pattern, hit + m)) {
+        copy(at, hit);
+        out.push_back({false, 0, 0, p.replacement});
+        at = hit + m;
+    }
+    copy(at, current.size());
+    return out;
+}
+
+} // namespace
+
+std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes) {
+    if (!AnyOccurs(text, passes)) return std::nullopt;
+    // The passes run in turn over the whole text, as Apply runs them, while pieces keep which stretches
+    // of the text given are still there, and where.
+    std::vector<Piece> pieces{{true, 0, text.size(), {}}};
+    QString current = text;
+    for (const Pass& p : passes) {
+        if (!current.contains(p.pattern)) continue;
+        pieces = runPass(pieces, current, p);
+        current.replace(p.pattern, p.replacement);
+    }
+    // Between two kept stretches, whatever is not kept is one change.
+    std::vector<Change> changes;
+    qsizetype keptTo = 0;
+    QString written;
+    bool between = false;
+    for (const Piece& piece : pieces) {
+        if (!piece.kept) {
+            written += piece.written;
+            between = true;
+            continue;
+        }
+        if (piece.from == piece.to) continue;
+        if (between || piece.from > keptTo) changes.push_back({keptTo, piece.from - keptTo, written});
+        written.clear();
+        between = false;
+        keptTo = piece.to;
+    }
+    if (between || keptTo < text.size()) changes.push_back({keptTo, text.size() - keptTo, written});
+    return changes;
 }
 
 } // namespace ReplacePasses

@@ -17,6 +17,16 @@ struct Pass {
 // The text after all the passes, or nothing when no pattern occurs in it (the text stays as it is).
 std::optional<QString> Apply(const QString& text, const std::vector<Pass>& passes);
 
+// What the passes change, as stretches of the text they are given: each [start, start + length) becomes
+// `with`; ascending, not overlapping. Writing them over the text gives what Apply gives, so that a page
+// can be changed where it changes rather than written again whole. Nothing when no pattern occurs.
+struct Change {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString with;
+};
+std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes);
+
 // Whether any pattern occurs in text: one walk over it.
 bool AnyOccurs(const QString& text, const std::vector<Pass>& passes);
 

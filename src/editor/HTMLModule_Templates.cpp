@@ -7,6 +7,8 @@
 #include "platform/RichTextBox.h"
 #include "platform/VbStrings.h"
 #include "writing/ActiveEditor.h"
+#include "writing/Block.h"
+#include "writing/Colouring.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
@@ -30,32 +32,46 @@ void InsertNoFramesBlock() {
         vbCrLf + QStringLiteral("</BODY>") + vbCrLf + QStringLiteral("</NOFRAMES>") + vbCrLf + vbCrLf);
 }
 
+namespace {
+
+// The text as one block in the colours a whole-page colouring gives it: its tags in the colours of their
+// kinds, the rest black.
+Writing::Block colouredAsAPage(const QString& text) {
+    Writing::Block block;
+    block.text = text;
+    qsizetype at = 0;
+    for (const vb::RichTextBox::ColorRun& run : Colouring::ColourRuns(text).runs) {
+        if (run.start > at) block.runs.push_back({at, run.start - at, mdlColor::kBlack, false});
+        block.runs.push_back(run);
+        at = run.start + run.length;
+    }
+    if (at < text.size()) block.runs.push_back({at, text.size() - at, mdlColor::kBlack, false});
+    return block;
+}
+
+} // namespace
+
 void InsertNewPageTemplate() {
     WriteStep step;
     vb::RichTextBox& txt = step.Box();
     const QString q = QStringLiteral("\"");
     const vb::AppObject& app = vb::App();
-    step.Write(vbTab + QStringLiteral("<!-- Created: ") +
-               QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
-               QStringLiteral(" -->") + vbCrLf);
-    txt.SetSelItalic(false);
-    step.Write(Piece(QStringLiteral("<html>") + vbCrLf + QStringLiteral("<head>") + vbCrLf + vbTab,
-                     mdlColor::kHeadingColor));
-    step.Write(Piece(QStringLiteral("<meta name=") + q + QStringLiteral("GENERATOR") + q +
-                         QStringLiteral(" Content=") + q + QStringLiteral("Webrix ") +
-                         QString::number(app.Major) + QLatin1Char('.') + QString::number(app.Minor) + q +
-                         QStringLiteral(">") + vbCrLf + vbTab,
-                     mdlColor::kHeadColor));
-    step.Write(Piece(QStringLiteral("<title>Untitled</title>") + vbCrLf, mdlColor::kScriptColor));
-    step.Write(Piece(QStringLiteral("</head>") + vbCrLf, mdlColor::kHeadingColor));
-    step.Black();
     gSearchText = QStringLiteral("<body>");
-    const qsizetype bodyAt = step.Write(Piece(gSearchText, Writing::kKeepColor, true));
-    step.Write(vbCrLf.repeated(9));
-    step.Write(Piece(QStringLiteral("</body>") + vbCrLf, Writing::kKeepColor, true));
-    step.Write(Piece(QStringLiteral("</html>"), mdlColor::kHeadingColor));
+    const QString head =
+        vbTab + QStringLiteral("<!-- Created: ") +
+        QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + QStringLiteral(" -->") +
+        vbCrLf + QStringLiteral("<html>") + vbCrLf + QStringLiteral("<head>") + vbCrLf + vbTab +
+        QStringLiteral("<meta name=") + q + QStringLiteral("GENERATOR") + q + QStringLiteral(" Content=") +
+        q + QStringLiteral("Webrix ") + QString::number(app.Major) + QLatin1Char('.') +
+        QString::number(app.Minor) + q + QStringLiteral(">") + vbCrLf + vbTab +
+        QStringLiteral("<title>Untitled</title>") + vbCrLf + QStringLiteral("</head>") + vbCrLf;
+    const QString text = head + gSearchText + vbCrLf.repeated(9) + QStringLiteral("</body>") + vbCrLf +
+                         QStringLiteral("</html>");
+    // The page shows at once as the colouring of a whole page would show it.
+    txt.SetSelItalic(false);
+    const qsizetype at = step.Write(colouredAsAPage(text));
     // Onto the empty line after the body tag just written.
-    txt.SetSelStart(bodyAt + gSearchText.size() + vbCrLf.size());
+    txt.SetSelStart(at + head.size() + gSearchText.size() + vbCrLf.size());
 }
 
 void InsertCodeBehindTemplate() {

@@ -5,8 +5,10 @@
 #include "base/mdlUtil.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
+#include "editor/EditColours.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/TextCharacters.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
 #include "shell/FilePaneCalls.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kCaller = QStringLiteral("Main");
@@ -62,7 +65,12 @@ frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
     SetupChoiceList();
     resize(vb::TwipsToPixels(8880), vb::TwipsToPixels(3300));
 
-    txtEdit->Change = [this] { txtEdit_Change(); };
+    // Every change, a colouring's and a writer's too, reaches the colours before the window's handler.
+    auto* colours = new ColoursFollowEdits(*this);
+    txtEdit->Change = [this, colours] {
+        colours->Changed();
+        txtEdit_Change();
+    };
     txtEdit->SelChange = [this] { txtEdit_SelChange(); };
     txtEdit->Click = [this] { txtEdit_Click(); };
     txtEdit->KeyDown = [this](int& code, int shift) { txtEdit_KeyDown(code, shift); };
@@ -191,8 +199,11 @@ void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {
     const qsizetype caret = txt.SelStart();
     m_caretLine = txt.GetLineFromChar(caret);
     m_caretLineStart = txt.LineIndex(m_caretLine);
+    // The column counts characters as the user sees them, not the units of the text.
+    const qsizetype lineStart = std::clamp<qsizetype>(m_caretLineStart, 0, caret);
+    const qsizetype column = vb::CharacterCount(QStringView(txt.Text()).sliced(lineStart, caret - lineStart));
     label.SetCaption(QStringLiteral("Line: ") + QString::number(m_caretLine + 1) +
-                     QStringLiteral("   Col: ") + QString::number(caret - m_caretLineStart + 1));
+                     QStringLiteral("   Col: ") + QString::number(column + 1));
 }
 
 void frmEdit::InsertVis() {

@@ -265,6 +265,8 @@ void frmEdit::ShowChoiceMenu() {
     FillChoiceList();
     PlaceChoiceList();
     ShowChoiceList();
+    // Drawn now, not after the key's own typing and the frame's updates that follow it.
+    lstChoice->repaint();
 }
 
 void frmEdit::FillChoiceList() {

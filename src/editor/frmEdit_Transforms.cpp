@@ -172,9 +172,17 @@ std::vector<ReplacePasses::Pass> cleanupPasses(const QString& br) {
 
 void frmEdit::Cleanup() {
     // Run before every whole-document colouring: a page without these tags is only read, once, and one
-    // with them is written once. The line breaks it adds are the page's own, so an LF file stays LF.
-    std::optional<QString> t = ReplacePasses::Apply(txtEdit->Text(), cleanupPasses(txtEdit->LineBreak()));
-    if (t) writeWholeText(*txtEdit, std::move(*t));
+    // with them is written once, where it changes (the view is not loaded again). The line breaks it
+    // adds are the page's own, so an LF file stays LF.
+    vb::RichTextBox& txt = *txtEdit;
+    const std::optional<std::vector<ReplacePasses::Change>> changes =
+        ReplacePasses::Changes(txt.Text(), cleanupPasses(txt.LineBreak()));
+    if (!changes) return;
+    std::vector<vb::RichTextBox::Replacement> replacements;
+    for (const ReplacePasses::Change& c : *changes)
+        if (QStringView(txt.Text()).sliced(c.start, c.length) != c.with)
+            replacements.push_back({c.start, c.length, c.with});
+    if (!replacements.empty()) txt.SetTextReplacing(replacements);
 }
 
 bool frmEdit::CleanupFinds(qsizetype from, qsizetype to) const {

@@ -172,7 +172,6 @@ void frmFind::cmdReplaceAll_Click() {
         if (!haveFindText()) return;
         Writing::WriteStep step;
         vb::RichTextBox& txt = step.Box();
-        txt.SetSelStart(0);
         vb::ScopedHourglass hourglass;
         vb::RichTextBox::FreezeScope freeze(txt);
         gSearchText = Combo1->Text();
@@ -185,13 +184,13 @@ void frmFind::cmdReplaceAll_Click() {
             vb::MsgBox(QStringLiteral("Webrix has completed its search. No items were found."),
                        vb::vbInformation, QStringLiteral("Webrix"));
         } else {
+            // One step of the history; the caret stays where the user left it.
             txt.SetTextReplacing(hits, m_replaceWith);
             RecolorActiveDocument();
             vb::MsgBox(QString::number(count) + QStringLiteral(" replacements were made."), vb::vbInformation,
                        QStringLiteral("Editor"));
             SetFocus();
         }
-        txt.SetSelStart(0);
     });
 }
 

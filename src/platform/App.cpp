@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include "platform/FileIO.h"
+#include "platform/StateFolder.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
@@ -185,6 +186,19 @@ void RemoveProductTempFolder() {
         QDir(path).removeRecursively();
     }
     madeTempFolder().clear();
+}
+
+QString ProductStateFolder(const QString& name) {
+    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (stateHome.isEmpty() || !QDir::isAbsolutePath(stateHome))
+        stateHome = QDir::homePath() + QStringLiteral("/.local/state");
+    stateHome = QDir::cleanPath(stateHome);
+    const QString product = stateHome + QStringLiteral("/webrix");
+    const QString path = product + QLatin1Char('/') + name;
+    // The state home may be shared with other programs; only our own folders are made private.
+    QDir().mkpath(stateHome);
+    if (ownPrivateFolder(product)) ownPrivateFolder(path);
+    return path;
 }
 
 // A folder only this user can enter: a real folder (no symlink), owned by the user, no access for others.

@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/EventGuard.h"
 #include "platform/VbError.h"
@@ -29,9 +30,12 @@ bool RouteInputEvent(ControlEvents& ev, QWidget* control, QWidget* target, QEven
         if (ev.resending) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ev.KeyDown) {
-            int code = KeyCodeFromQt(ke->key());
+            // A key with no key code of its own (one that types a character outside the BMP) cannot have
+            // been taken by the handler: only a code it set to 0 takes the key.
+            const int original = KeyCodeFromQt(ke->key());
+            int code = original;
             Deliver(control, "KeyDown", [&] { ev.KeyDown(code, ShiftFromModifiers(ke->modifiers())); });
-            if (code == 0) return true;
+            if (code == 0 && original != 0) return true;
         }
         int ascii = KeyAsciiOf(ke);
         if (ev.KeyPress && ascii != 0) {
@@ -182,6 +186,18 @@ void TextBox::resizeEvent(QResizeEvent* e) {
 }
 
 bool TextBox::eventFilter(QObject* o, QEvent* e) {
+    // Enter in a one-line box clicks the form's default button before the box's key events see it: a
+    // box that takes only some keys would otherwise swallow it.
+    if (o == m_line && e->type() == QEvent::KeyPress && !resending) {
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (enter && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (CommandButton* b = DialogButton(window(), true)) {
+                b->DoClick();
+                return true;
+            }
+        }
+    }
     if (o == editor() && RouteInputEvent(*this, this, editor(), e)) return true;
     return Control<QWidget>::eventFilter(o, e);
 }
@@ -332,6 +348,13 @@ CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent) {
 
 void CommandButton::DoClick() {
     if (isEnabled() && Click) Click();
+}
+
+CommandButton* DialogButton(QWidget* window, bool enter) {
+    if (!window) return nullptr;
+    for (CommandButton* b : window->findChildren<CommandButton*>())
+        if (b->isVisibleTo(window) && b->isEnabled() && (enter ? b->Default() : b->Cancel())) return b;
+    return nullptr;
 }
 
 // ---- CheckBox

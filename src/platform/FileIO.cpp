@@ -505,6 +505,10 @@ DecodedText Decode(const QByteArray& bytes) {
     return result;
 }
 
+namespace {
+DecodedText readFromStart(QFile& f, const QString& path);
+}
+
 DecodedText ReadText(const QString& path) {
     QFile f(path);
     openForReading(f, path);
@@ -512,8 +516,25 @@ DecodedText ReadText(const QString& path) {
         // Read once and decoded whole: it cannot be read again.
         QByteArray bytes = f.readAll();
         raiseIfReadFailed(f, path);
-        return Decode(bytes);
+        DecodedText result = Decode(bytes);
+        result.stamp = StampOf(f.handle());
+        return result;
     }
+    // The stamp of what was read, from the file read itself, the same before the read and after it: a
+    // file another program wrote meanwhile is read again. One that never holds still keeps the stamp from
+    // before the last read, which the file on disk no longer has.
+    constexpr int kReads = 3;
+    for (int read = 1;; ++read) {
+        const DiskStamp before = StampOf(f.handle());
+        DecodedText result = readFromStart(f, path);
+        result.stamp = before;
+        if (StampOf(f.handle()) == before || read == kReads) return result;
+        if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    }
+}
+
+namespace {
+DecodedText readFromStart(QFile& f, const QString& path) {
     // A file's bytes are at least as many as its characters, in every encoding it is read in. An eighth
     // more room is made now, for the edits to come: growing the text later moves it, and the first pass
     // over a moved page of megabytes was measured as slow as decoding it.
@@ -575,10 +596,18 @@ DecodedText ReadText(const QString& path) {
         if (got == 0) break;
     }
     if (!valid) {
-        // Neither UTF-16 nor UTF-8: read again from the start as Windows-1252, into the same room.
-        if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+        // Neither UTF-16 nor UTF-8: Windows-1252, into the same room. The text before the first byte that
+        // is not ASCII reads the same in both, a character a byte, and is kept: the file is read again
+        // from there (with a byte-order mark, from the start), and no character is decoded twice.
+        qsizetype kept = 0;
+        if (result.encoding == Encoding::Utf8) {
+            const QChar* c = text.constData();
+            while (kept < used && c[kept].unicode() < 0x80)
+                ++kept;
+        }
+        if (!f.seek(kept)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
         result.encoding = Encoding::Windows1252;
-        used = 0;
+        used = kept;
         for (qsizetype got; (got = readPiece(0)) > 0;) {
             windows1252Into(piece.constData(), got, roomFor(text, used + got) + used);
             used += got;
@@ -590,6 +619,7 @@ DecodedText ReadText(const QString& path) {
     result.text = std::move(text);
     return result;
 }
+} // namespace
 
 qsizetype FirstUnencodable(const QString& text, Encoding encoding) {
     const QChar* c = text.constData();

@@ -73,6 +73,7 @@ struct DecodedText {
     QString text;
     Encoding encoding = Encoding::Utf8;
     qsizetype utf8Bytes = -1; // read as UTF-8: the text's length in UTF-8 (its bytes less the BOM)
+    DiskStamp stamp;          // read from a file: how the file stood when it was read (ReadText)
 };
 
 // UTF-16 when the bytes begin with its byte-order mark (little- or big-endian) and hold whole, paired

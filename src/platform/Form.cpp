@@ -1,6 +1,8 @@
 #include "platform/Form.h"
+#include "platform/FormSize.h"
 
 #include "platform/Controls.h"
+#include "platform/DialogButtons.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/Keys.h"
@@ -60,6 +62,7 @@ struct Placement {
     int askedHeight = -1;
     QSize innerThen; // the window's size when asked: a size set since by other means drops the ask
     bool shownOnce = false;
+    bool outerHeightFromCode = false;
 };
 
 QHash<const Form*, Placement>& placements() {
@@ -334,6 +337,7 @@ void Form::SetWidth(int t) {
     resizeFromCode(std::max(1, TwipsToPixels(t) - across(marginsOf(*this))), height());
 }
 void Form::SetHeight(int t) {
+    if (IsLoaded()) placements()[this].outerHeightFromCode = true;
     if (IsLoaded() && askOuterSize(*this, -1, TwipsToPixels(t))) return;
     resizeFromCode(width(), std::max(1, TwipsToPixels(t) - down(marginsOf(*this))));
 }
@@ -402,6 +406,18 @@ void Form::Move(int left, int top, int w, int h) {
     move(TwipsToPixels(left), TwipsToPixels(top));
     if (w >= 0) SetWidth(w);
     if (h >= 0) SetHeight(h);
+}
+void SetClientSize(Form& form, int widthTwips, int heightTwips) {
+    Placement& p = placements()[&form];
+    p.askedWidth = p.askedHeight = -1;
+    p.outerHeightFromCode = false;
+    FromCode([&] {
+        sizeInner(form, TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+        if (form.isVisible()) keepOnScreen(form);
+    });
+}
+bool OuterHeightFromCode(const Form& form) {
+    return placements().value(&form).outerHeightFromCode;
 }
 // The inner size is the central widget's: the client, or what a frame put in its place.
 int Form::ScaleWidth() const {
@@ -506,11 +522,9 @@ void Form::keyPressEvent(QKeyEvent* e) {
     bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     bool escape = e->key() == Qt::Key_Escape;
     if ((enter || escape) && e->modifiers() == Qt::NoModifier) {
-        for (CommandButton* b : findChildren<CommandButton*>()) {
-            if (b->isVisibleTo(this) && b->isEnabled() && (enter ? b->Default() : b->Cancel())) {
-                b->DoClick();
-                return;
-            }
+        if (CommandButton* b = DialogButton(this, enter)) {
+            b->DoClick();
+            return;
         }
     }
     QMainWindow::keyPressEvent(e);

@@ -2,15 +2,17 @@
 
 #include "platform/Clipboard.h"
 #include "platform/RichTextView.h"
+#include "platform/RichTextWrites.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QStringEncoder>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vb {
 
@@ -25,6 +27,8 @@ bool isBreakChar(QChar c) {
 constexpr qsizetype kIndexAtOnce = 64 * 1024;
 // A new text goes to the view this many characters at a time: no second copy of a whole page.
 constexpr qsizetype kLoadPiece = 64 * 1024;
+// The view's colour for a selection that is not the desktop's primary selection (0xBBGGRR).
+constexpr long kSelectionGrey = 0xb0b0b0;
 } // namespace
 
 void DoEvents() {
@@ -64,12 +68,16 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     sci(Sci::SCI_SETUNDOCOLLECTION, 0); // the model keeps the history, text edits only
     sci(Sci::SCI_EMPTYUNDOBUFFER);
-    sci(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE);
+    sci(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE |
+                                      Sci::SC_MOD_BEFOREINSERT);
     sci(Sci::SCI_SETLEXER, 0); // the container styles: the model's formats
     sci(Sci::SCI_USEPOPUP, Sci::SC_POPUP_NEVER);
     sci(Sci::SCI_SETPASTECONVERTENDINGS, 1);
     for (int margin = 0; margin < 5; ++margin)
         sci(Sci::SCI_SETMARGINWIDTHN, margin, 0);
+    // The view draws a selection it has not offered as the desktop's primary selection (one made by code)
+    // in a grey of its own: the user's selections take that grey too, so the two look alike.
+    sci(Sci::SCI_SETSELBACK, 1, kSelectionGrey);
     sci(Sci::SCI_SETSCROLLWIDTH, 1);
     sci(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
     sci(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
@@ -106,7 +114,28 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view->attach(this);
 }
 
+namespace {
+
+// The boxes whose last change of the text brought formats of its own (WroteOwnFormat).
+std::unordered_set<const RichTextBox*>& ownFormatWrites() {
+    static std::unordered_set<const RichTextBox*> writes;
+    return writes;
+}
+void noteOwnFormat(const RichTextBox* box, bool own) {
+    if (own)
+        ownFormatWrites().insert(box);
+    else
+        ownFormatWrites().erase(box);
+}
+
+} // namespace
+
+bool WroteOwnFormat(const RichTextBox& box) {
+    return ownFormatWrites().contains(&box);
+}
+
 RichTextBox::~RichTextBox() {
+    noteOwnFormat(this, false);
     // The view goes first, while this object is whole: nothing it does on its way out reaches here.
     m_view->attach(nullptr);
     m_view->removeEventFilter(this);
@@ -218,9 +247,12 @@ RichTextBox::CharFmt RichTextBox::selectionFmt() const {
 }
 
 void RichTextBox::applyFormat(const FmtChange& change) {
-    // A selection takes it at once; with none it is pending for the text written next, until a write or
-    // a caret move by the user.
-    const qsizetype a = SelStart(), len = SelLength();
+    applyFormat(change, SelStart(), SelLength());
+}
+
+void RichTextBox::applyFormat(const FmtChange& change, qsizetype a, qsizetype len) {
+    // [a, a + len) takes it at once; an empty stretch keeps it pending for the text written next, until
+    // a write or a caret move by the user.
     if (len == 0) {
         m_pending.merge(change);
         m_hasPending = true;
@@ -242,7 +274,7 @@ void RichTextBox::applyFormat(const FmtChange& change) {
         m_runs.Splice(a, len, pieces);
     }
     markStale(a);
-    repaintView(); // the text did not change: the view would not repaint by itself
+    repaintView(a, a + len); // the text did not change: the view would not repaint by itself
 }
 
 void RichTextBox::resetPending() {
@@ -304,6 +336,13 @@ void RichTextBox::SetSelFontName(const QString& name) {
     FmtChange c;
     c.family = name;
     applyFormat(c);
+}
+
+void RichTextBox::SetTextFont(const QString& name, double points) {
+    FmtChange c;
+    if (!name.isEmpty()) c.family = name;
+    if (points > 0) c.size = points;
+    applyFormat(c, 0, m_text.size());
 }
 
 double RichTextBox::SelFontSize() const {
@@ -459,8 +498,45 @@ void RichTextBox::colorRunsGiven(qsizetype firstChanged) {
     else
         m_indexTimer->start();
     markStale(firstChanged);
-    repaintView();
+    repaintView(firstChanged, m_text.size());
 }
+
+namespace {
+
+// Where two sets of pieces over the same stretch give different keys: [from, to) from its start, empty
+// when they give the same everywhere.
+std::pair<qsizetype, qsizetype> differing(const std::vector<FormatRuns::Piece>& a,
+                                          const std::vector<FormatRuns::Piece>& b) {
+    // The first position whose keys differ, walking from the front, or from the back on reversed pieces.
+    auto firstDiffering = [](auto aFirst, auto aLast, auto bFirst, auto bLast) {
+        qsizetype at = 0, aLeft = 0, bLeft = 0;
+        int aKey = 0, bKey = 0;
+        for (;;) {
+            while (aLeft == 0 && aFirst != aLast) {
+                aLeft = aFirst->length;
+                aKey = (aFirst++)->key;
+            }
+            while (bLeft == 0 && bFirst != bLast) {
+                bLeft = bFirst->length;
+                bKey = (bFirst++)->key;
+            }
+            if (aLeft == 0 || bLeft == 0 || aKey != bKey) return at;
+            const qsizetype step = std::min(aLeft, bLeft);
+            at += step;
+            aLeft -= step;
+            bLeft -= step;
+        }
+    };
+    qsizetype total = 0;
+    for (const FormatRuns::Piece& p : a)
+        total += p.length;
+    const qsizetype from = firstDiffering(a.begin(), a.end(), b.begin(), b.end());
+    if (from >= total) return {total, total};
+    const qsizetype fromEnd = firstDiffering(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+    return {from, std::max(from, total - fromEnd)};
+}
+
+} // namespace
 
 void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs) {
     start = std::clamp<qsizetype>(start, 0, m_text.size());
@@ -481,9 +557,13 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
         at = r.start + r.length;
     }
     if (end > at) pieces.push_back({end - at, 0});
+    // The view is told only of what changed: a key typed in a long stretch that keeps its colours
+    // repaints its own line, not every line of the stretch on screen.
+    const auto [from, to] = differing(m_runs.Pieces(start, end), pieces);
     m_runs.Splice(start, end - start, pieces);
-    markStale(start);
-    repaintView();
+    if (from >= to) return;
+    markStale(start + from);
+    repaintView(start + from, start + to);
 }
 
 // ---------------------------------------------------------------- editing
@@ -506,26 +586,95 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
         m_undo.push_back({a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, false});
         m_redo.clear();
     }
-    const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
+    const ViewEdit edit = viewEdit(a, b, inserted);
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Splice(a, b - a, formats);
     {
         // The view holds every line break as written, as the model counts lines.
         ViewWrite write(*this);
-        replaceInView(va, vb, inserted.toUtf8());
-        if (!inserted.isEmpty()) styleView(va, a, a + inserted.size()); // before the layout, as typed text
+        replaceInView(edit.from, edit.to, edit.bytes);
+        styleWritten(edit.from, a, a + inserted.size()); // before the layout, as typed text
         setViewSelection(ToView(a + inserted.size()), ToView(a + inserted.size()));
     }
     markStale(a);
 }
 
-void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& bytes) {
-    const bool parts = pairAt(from) || pairAt(to);
+std::vector<RichTextBox::ViewEdit> RichTextBox::viewEdits(const std::vector<Stretch>& stretches,
+                                                          const StretchText& textOf) const {
+    // Each edit of the view takes whole characters of it: one next to half a surrogate pair takes that
+    // half too, as the model's edit may part the pair or join the half with another; edits that meet
+    // are one edit.
+    const qsizetype n = m_text.size();
+    struct Group {
+        qsizetype from, to;
+        size_t first, last; // the stretches in it
+    };
+    std::vector<Group> groups;
+    groups.reserve(stretches.size());
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        qsizetype a = stretches[i].start, b = a + stretches[i].length;
+        if (a > 0 && m_text[a - 1].isHighSurrogate()) --a;
+        if (b < n && m_text[b].isLowSurrogate()) ++b;
+        if (!groups.empty() && a <= groups.back().to) {
+            groups.back().to = b;
+            groups.back().last = i;
+        } else {
+            groups.push_back({a, b, i, i});
+        }
+    }
+    // A text that comes back for each stretch (Replace All's) is encoded once.
+    QByteArray bytes;
+    QStringView last;
+    const auto encodedText = [&](size_t i) -> const QByteArray& {
+        const QStringView text = textOf(i);
+        if (i == 0 || text.constData() != last.constData() || text.size() != last.size())
+            bytes = ViewUtf8::Encode(text);
+        last = text;
+        return bytes;
+    };
+    std::vector<ViewEdit> edits;
+    edits.reserve(groups.size());
+    for (const Group& g : groups) {
+        ViewEdit e{toViewRaw(g.from), toViewRaw(g.to), {}};
+        const Stretch& only = stretches[g.first];
+        if (g.first != g.last || g.from != only.start || g.to != only.start + only.length) {
+            QString text;
+            qsizetype at = g.from;
+            for (size_t i = g.first; i <= g.last; ++i) {
+                text += QStringView(m_text).sliced(at, stretches[i].start - at);
+                text += textOf(i);
+                at = stretches[i].start + stretches[i].length;
+            }
+            text += QStringView(m_text).sliced(at, g.to - at);
+            e.bytes = ViewUtf8::Encode(text);
+        } else {
+            e.bytes = encodedText(g.first);
+        }
+        edits.push_back(std::move(e));
+    }
+    return edits;
+}
+
+RichTextBox::ViewEdit RichTextBox::viewEdit(qsizetype a, qsizetype b, const QString& inserted) const {
+    return viewEdits({{a, b - a}}, [&inserted](size_t) { return QStringView(inserted); }).front();
+}
+
+void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& bytes, bool* repairLater) {
+    // The view removes, then inserts: a pair parted or joined at either step (a lone CR and a lone LF
+    // that meet once the old text is gone, and part again as the new text comes) leaves its index of
+    // UTF-16 positions wrong.
+    const bool parts = pairAt(from) || pairAt(to) ||
+                       (from < to && from > 0 && sci(Sci::SCI_GETCHARAT, from - 1) == '\r' &&
+                        sci(Sci::SCI_GETCHARAT, to) == '\n');
     sci(Sci::SCI_SETTARGETSTART, from);
     sci(Sci::SCI_SETTARGETEND, to);
     m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
-    if (parts || pairAt(from) || pairAt(from + bytes.size())) repairLineIndex();
+    const bool repair = parts || pairAt(from) || pairAt(from + bytes.size());
+    if (repairLater)
+        *repairLater = *repairLater || repair;
+    else if (repair)
+        repairLineIndex();
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
@@ -535,8 +684,13 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
         const long line = sci(Sci::SCI_LINEFROMPOSITION, viewEnd);
         ensureStyled(sci(Sci::SCI_POSITIONFROMLINE, line), sci(Sci::SCI_GETLINEENDPOSITION, line));
     }
+    // A selection made by code is not the user's: it must not become the desktop's primary selection
+    // (the view offers every selection it is handed to other programs, copying it whole, and a middle
+    // click anywhere would paste it). The caret goes first with nothing selected; the anchor, set apart,
+    // is not offered.
     ++m_syncing;
-    sci(Sci::SCI_SETSEL, viewStart, viewEnd);
+    sci(Sci::SCI_SETSEL, viewEnd, viewEnd);
+    if (viewStart != viewEnd) sci(Sci::SCI_SETSELECTIONNANCHOR, 0, viewStart);
     --m_syncing;
 }
 
@@ -560,13 +714,12 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
     m_view->fitMeasuredPieces(bytes);
     // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
     // every time.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
         if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r'))) ++to;
-        const char* end = utf8.appendToBuffer(piece.data(), QStringView(text).sliced(from, to - from));
+        const char* end = ViewUtf8::EncodeInto(QStringView(text).sliced(from, to - from), piece.data());
         m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - piece.constData(), piece.constData());
         from = to;
     }
@@ -581,6 +734,11 @@ void RichTextBox::SetText(QString&& text) {
 }
 
 void RichTextBox::setWholeText(QString&& text, qsizetype utf8Bytes) {
+    loadWholeText(std::move(text), utf8Bytes);
+    setTextDone();
+}
+
+void RichTextBox::loadWholeText(QString&& text, qsizetype utf8Bytes) {
     // Taken over, not copied: a loaded page's only copy grows in place for typing, where a shared one
     // would stand beside its copy until the load is done.
     m_viewRemoval.reset();
@@ -594,7 +752,6 @@ void RichTextBox::setWholeText(QString&& text, qsizetype utf8Bytes) {
     takeBreakStyle();
     m_runs.Reset(m_text.size());
     loadView(m_text, utf8Bytes);
-    setTextDone();
 }
 
 void RichTextBox::takeBreakStyle() {
@@ -615,6 +772,7 @@ void RichTextBox::takeBreakStyle() {
 void RichTextBox::setTextDone() {
     // What every assignment of the whole text ends with. With the start of the text on screen, the caret
     // goes there without the view laying out its line now, before the colours that usually follow.
+    noteOwnFormat(this, false);
     if (sci(Sci::SCI_GETFIRSTVISIBLELINE) == 0 && sci(Sci::SCI_GETXOFFSET) == 0) {
         ++m_syncing;
         sci(Sci::SCI_SETEMPTYSELECTION, 0);
@@ -629,71 +787,188 @@ void RichTextBox::setTextDone() {
     emitSelChangeIfMoved(true);
 }
 
-void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
-    const qsizetype n = m_text.size();
+namespace {
+
+// Error 5 unless the stretches ascend without overlaps within a text of n characters; else the
+// characters they cover.
+qsizetype checkedStretches(const std::vector<RichTextBox::Stretch>& stretches, qsizetype n) {
     qsizetype removed = 0, prevEnd = 0;
-    for (const Stretch& s : stretches) {
+    for (const RichTextBox::Stretch& s : stretches) {
         if (s.start < prevEnd || s.length < 0 || s.start + s.length > n)
             Raise(errInvalidCall, QStringLiteral("stretches overlap"));
         prevEnd = s.start + s.length;
         removed += s.length;
     }
+    return removed;
+}
+
+} // namespace
+
+void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
+    const qsizetype n = m_text.size();
+    const qsizetype removed = checkedStretches(stretches, n);
+    if (stretches.empty()) return;
+    // The step as the history keeps it: what each stretch held, the formats and the selection before.
+    UndoEntry step;
+    step.removed.reserve(removed);
+    step.parts.reserve(stretches.size());
+    for (const Stretch& s : stretches) {
+        step.parts.push_back({s.start, s.length, with.size()});
+        step.removed += QStringView(m_text).sliced(s.start, s.length);
+    }
+    const qsizetype selStart = SelStart(), selEnd = selStart + SelLength();
+    step.selStart = selStart;
+    step.selEnd = selEnd;
+    // The selection moves with the text around it; from inside a stretch, to the end of its new text.
+    auto moved = [&](qsizetype p) {
+        qsizetype shift = 0;
+        for (const Stretch& s : stretches) {
+            if (p <= s.start) break;
+            if (p < s.start + s.length) return s.start + shift + with.size();
+            shift += with.size() - s.length;
+        }
+        return p + shift;
+    };
+    const qsizetype newStart = moved(selStart), newEnd = moved(selEnd);
+    step.pageFormats = std::move(m_runs);
     const qsizetype newSize = n - removed + qsizetype(stretches.size()) * with.size();
+    const StretchText textOf = [&with](size_t) { return QStringView(with); };
+    replaceStretches(stretches, textOf, newSize);
+    m_runs.Reset(m_text.size());
+    m_undo.push_back(std::move(step));
+    m_redo.clear();
+    pageStepDone(newStart, newEnd);
+}
+
+void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements) {
+    // Each stretch with a text of its own (a tidy of the page), written where it changes; it ends the
+    // history as an assignment of the whole text does.
+    if (replacements.empty()) return;
+    const qsizetype n = m_text.size();
+    std::vector<Stretch> stretches;
+    stretches.reserve(replacements.size());
+    qsizetype written = 0;
+    for (const Replacement& r : replacements) {
+        stretches.push_back({r.start, r.length});
+        written += r.with.size();
+    }
+    const qsizetype newSize = n - checkedStretches(stretches, n) + written;
+    const StretchText textOf = [&replacements](size_t i) { return QStringView(replacements[i].with); };
+    replaceStretches(stretches, textOf, newSize);
+    m_runs.Reset(m_text.size());
+    ++m_formatRevision; // every format is gone
+    markStale(0);
+    setTextDone();
+}
+
+void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,
+                                   qsizetype newSize) {
+    // Model and view: the text of each stretch replaced by textOf(i). The formats are left to the caller.
     // An edit of the view costs about what loading a line does: with more stretches than lines, the
     // view takes the whole new text.
-    if (stretches.empty() || qsizetype(stretches.size()) > LineCount())
-        return setWholeText(takeReplaced(stretches, with, newSize));
-
+    if (qsizetype(stretches.size()) > LineCount()) {
+        loadWholeText(takeReplaced(stretches, textOf, newSize), -1);
+        return;
+    }
     m_viewRemoval.reset();
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
+    const qsizetype n = m_text.size();
     {
         // The view's positions of the stretches first, from the text as it stands; then the edits from the
         // first stretch on, each moved by what the ones before it added (edits that go back through the
         // view's lines would have it update every line after each one). The view joins or parts line
         // breaks around them as the model does.
         ViewWrite write(*this);
-        const QByteArray bytes = with.toUtf8();
-        std::vector<std::pair<qsizetype, qsizetype>> at;
-        at.reserve(stretches.size());
-        for (const Stretch& s : stretches)
-            at.emplace_back(toViewRaw(s.start), toViewRaw(s.start + s.length));
         qsizetype shift = 0;
-        for (const auto& [from, to] : at) {
-            replaceInView(from + shift, to + shift, bytes);
-            shift += bytes.size() - (to - from);
+        bool repair = false; // the view's positions are not counted in the loop: its index is made once
+        for (const ViewEdit& e : viewEdits(stretches, textOf)) {
+            replaceInView(e.from + shift, e.to + shift, e.bytes, &repair);
+            shift += e.bytes.size() - (e.to - e.from);
         }
+        if (repair) repairLineIndex();
     }
     const qsizetype kept = n - (stretches.back().start + stretches.back().length);
-    m_text = takeReplaced(stretches, with, newSize);
+    m_text = takeReplaced(stretches, textOf, newSize);
     textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
     m_runs.Reset(m_text.size());
-    ++m_formatRevision; // the formats go outside the stretches written too
-    markStale(0);       // every format is gone
-    setTextDone();
 }
 
-QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const QString& with,
+void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
+    // Each stretch the step wrote takes back what it held; the formats and the selection come back too.
+    // The reverse step holds what the stretches hold now.
+    UndoEntry reverse;
+    reverse.parts.reserve(entry.parts.size());
+    std::vector<Stretch> stretches;
+    stretches.reserve(entry.parts.size());
+    std::vector<qsizetype> from; // where each stretch's old text starts in entry.removed
+    from.reserve(entry.parts.size());
+    qsizetype shift = 0, offset = 0, written = 0;
+    for (const UndoEntry::Part& p : entry.parts) {
+        const qsizetype at = p.pos + shift;
+        if (at + p.inserted > m_text.size() || offset + p.removed > entry.removed.size())
+            return; // not this text's
+        stretches.push_back({at, p.inserted});
+        reverse.parts.push_back({at, p.inserted, p.removed});
+        from.push_back(offset);
+        offset += p.removed;
+        written += p.inserted;
+        shift += p.inserted - p.removed;
+    }
+    reverse.removed.reserve(written);
+    for (const Stretch& s : stretches)
+        reverse.removed += QStringView(m_text).sliced(s.start, s.length);
+    reverse.selStart = SelStart();
+    reverse.selEnd = reverse.selStart + SelLength();
+    reverse.pageFormats = std::move(m_runs);
+    const QString& removed = entry.removed;
+    const StretchText textOf = [&](size_t i) {
+        return QStringView(removed).sliced(from[i], entry.parts[i].removed);
+    };
+    replaceStretches(stretches, textOf, m_text.size() - written + removed.size());
+    if (entry.pageFormats && entry.pageFormats->Size() == m_text.size())
+        m_runs = std::move(*entry.pageFormats);
+    if (!m_runs.Indexed()) m_indexTimer->start();
+    into.push_back(std::move(reverse));
+    pageStepDone(entry.selStart, entry.selEnd);
+}
+
+void RichTextBox::pageStepDone(qsizetype selStart, qsizetype selEnd) {
+    ++m_formatRevision; // the formats went outside the stretches written too
+    markStale(0);
+    repaintView();
+    setViewSelection(ToView(std::min(selStart, m_text.size())), ToView(std::min(selEnd, m_text.size())));
+    resetPending();
+    if (Change) Change();
+    emitSelChangeIfMoved(true);
+}
+
+QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const StretchText& textOf,
                                   qsizetype newSize) {
     // The text with each stretch replaced, made where it stands when the text is this control's alone
-    // and every stretch is at least as long as `with` (moved down, from the first on) or at most as long
-    // and the room holds the longer text (moved up, from the last on): a page's Replace All then takes
-    // no new memory.
-    const qsizetype n = m_text.size(), w = with.size();
-    const bool shorter =
-        std::all_of(stretches.begin(), stretches.end(), [w](const Stretch& s) { return s.length >= w; });
-    const bool longer =
-        std::all_of(stretches.begin(), stretches.end(), [w](const Stretch& s) { return s.length <= w; });
-    if (!stretches.empty() && m_text.isDetached() && &with != &m_text &&
-        (shorter || (longer && newSize <= m_text.capacity()))) {
+    // and every stretch is at least as long as its new text (moved down, from the first on) or at most as
+    // long and the room holds the longer text (moved up, from the last on): a page's Replace All then
+    // takes no new memory.
+    const qsizetype n = m_text.size();
+    bool shorter = true, longer = true;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        const QStringView t = textOf(i);
+        shorter = shorter && stretches[i].length >= t.size();
+        longer = longer && stretches[i].length <= t.size();
+        // A text that is part of this one would be written over as it is read.
+        if (t.constData() >= m_text.constData() && t.constData() < m_text.constData() + n)
+            shorter = longer = false;
+    }
+    if (!stretches.empty() && m_text.isDetached() && (shorter || (longer && newSize <= m_text.capacity()))) {
         if (shorter) {
             QChar* d = m_text.data();
             qsizetype to = stretches.front().start;
             for (size_t i = 0; i < stretches.size(); ++i) {
-                std::copy_n(with.constData(), w, d + to);
-                to += w;
+                const QStringView t = textOf(i);
+                std::copy_n(t.data(), t.size(), d + to);
+                to += t.size();
                 const qsizetype from = stretches[i].start + stretches[i].length;
                 const qsizetype next = i + 1 < stretches.size() ? stretches[i + 1].start : n;
                 std::memmove(d + to, d + from, size_t(next - from) * sizeof(QChar));
@@ -705,11 +980,12 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const Q
             QChar* d = m_text.data();
             qsizetype to = newSize, end = n;
             for (size_t i = stretches.size(); i-- > 0;) {
+                const QStringView t = textOf(i);
                 const qsizetype from = stretches[i].start + stretches[i].length;
                 to -= end - from;
                 std::memmove(d + to, d + from, size_t(end - from) * sizeof(QChar));
-                to -= w;
-                std::copy_n(with.constData(), w, d + to);
+                to -= t.size();
+                std::copy_n(t.data(), t.size(), d + to);
                 end = stretches[i].start;
             }
         }
@@ -718,10 +994,10 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const Q
     QString text;
     text.reserve(newSize);
     qsizetype from = 0;
-    for (const Stretch& s : stretches) {
-        text += QStringView(m_text).sliced(from, s.start - from);
-        text += with;
-        from = s.start + s.length;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        text += QStringView(m_text).sliced(from, stretches[i].start - from);
+        text += textOf(i);
+        from = stretches[i].start + stretches[i].length;
     }
     text += QStringView(m_text).sliced(from);
     return text;
@@ -790,6 +1066,7 @@ void RichTextBox::SetSelText(const QString& text) {
     const qsizetype a = SelStart(), b = a + SelLength();
     const int key = keyForWrite(a, b);
     replaceModel(a, b, text, {{text.size(), key}}, true);
+    noteOwnFormat(this, m_hasPending);
     resetPending();
     if (!text.isEmpty() && isBreakChar(text.back())) m_breakWriteEnd = a + text.size();
     if (Change) Change();
@@ -803,8 +1080,14 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     if (type & Sci::SC_MOD_BEFOREDELETE) {
         const qsizetype a = ToModel(pos), b = ToModel(pos + length);
         m_viewRemoval = ViewRemoval{a, b, keyForWrite(a, b), pairAt(pos) || pairAt(pos + length)};
+        m_viewAhead = true;
         return;
     }
+    if (type & Sci::SC_MOD_BEFOREINSERT) {
+        m_viewAhead = true;
+        return;
+    }
+    m_viewAhead = false; // the view's edit is done: the model follows it now
     qsizetype a = 0, b = 0;
     QString inserted;
     int key = 0;
@@ -844,8 +1127,11 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
+    noteOwnFormat(this, false);
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) resetPending();
     markStale(a);
+    if (a > 0 && a < m_text.size() && m_text[a - 1].isHighSurrogate() && m_text[a].isLowSurrogate())
+        m_joinedHalves.push_back(a - 1);
     viewEdited();
 }
 
@@ -913,17 +1199,18 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     // the one before the caret), one step of the history with the letters typed before it.
     const int key = keyForWrite(a, b);
     recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
-    const qsizetype va = toViewRaw(a), vb = toViewRaw(b);
+    const ViewEdit edit = viewEdit(a, b, inserted);
     replaceText(m_text, a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
+    noteOwnFormat(this, false);
     resetPending();
     {
         ViewWrite write(*this);
-        replaceInView(va, vb, inserted.toUtf8());
+        replaceInView(edit.from, edit.to, edit.bytes);
         // Typed text takes its formats before placing the caret lays its line out: the layout then still
         // holds when the view paints (formats given later would have the line laid out once more).
-        if (!inserted.isEmpty()) styleView(va, a, a + inserted.size());
+        styleWritten(edit.from, a, a + inserted.size());
         const qsizetype caret = ToView(a + inserted.size());
         setViewSelection(caret, caret);
         sci(Sci::SCI_CHOOSECARETX); // Up and Down keep to where typing left the caret
@@ -949,6 +1236,7 @@ void RichTextBox::viewEventDone() {
     if (m_viewChanged) {
         m_viewChanged = false;
         m_viewRemoved.reset();
+        rejoinHalvesInView();
         // A caret left between the CR and the LF of a pair stands at the end of the line.
         const long caret = sci(Sci::SCI_GETCURRENTPOS);
         if (sci(Sci::SCI_GETANCHOR) == caret && caret > 0 && sci(Sci::SCI_GETCHARAT, caret - 1) == '\r' &&
@@ -962,6 +1250,22 @@ void RichTextBox::viewEventDone() {
     Deliver(this, "SelChange", [this] { emitSelChangeIfMoved(false); });
 }
 
+void RichTextBox::rejoinHalvesInView() {
+    // Halves of a surrogate pair that the view's own deletion brought together stand in the view as two
+    // stand-ins for half a pair: they become the one character they now are. From the last on, so that
+    // each position still holds.
+    std::sort(m_joinedHalves.begin(), m_joinedHalves.end(), std::greater<>());
+    ViewWrite write(*this);
+    for (const qsizetype p : m_joinedHalves) {
+        if (p + 1 >= m_text.size() || !m_text[p].isHighSurrogate() || !m_text[p + 1].isLowSurrogate())
+            continue;
+        const qsizetype from = toViewRaw(p), to = toViewRaw(p + 2);
+        const QByteArray pair = ViewUtf8::Encode(QStringView(m_text).sliced(p, 2));
+        if (to - from != pair.size()) replaceInView(from, to, pair);
+    }
+    m_joinedHalves.clear();
+}
+
 void RichTextBox::emitSelChangeIfMoved(bool force) {
     qsizetype s = SelStart(), l = SelLength();
     if (!force && s == m_lastSelStart && l == m_lastSelLength) return;
@@ -971,6 +1275,7 @@ void RichTextBox::emitSelChangeIfMoved(bool force) {
 }
 
 void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
+    if (!entry.parts.empty()) return applyPageStep(std::move(entry), into);
     // Puts entry.removed back in place of entry.inserted, with its formats.
     const qsizetype a = entry.pos;
     const qsizetype b = std::min<qsizetype>(a + entry.inserted.size(), m_text.size());
@@ -981,6 +1286,7 @@ void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
         covered += p.length;
     if (covered != entry.removed.size()) formats = {{entry.removed.size(), keyAtCaret(a)}};
     replaceModel(a, b, entry.removed, formats, false);
+    noteOwnFormat(this, true);
     setViewSelection(ToView(a), ToView(a + entry.removed.size()));
     into.push_back(std::move(reverse));
     resetPending();
@@ -1029,7 +1335,7 @@ void RichTextBox::LoadFile(const QString& path) {
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;
-    m_diskStamp = FileIO::StampOf(path);
+    m_diskStamp = decoded.stamp; // what was read, not what the file holds by now
 }
 
 void RichTextBox::SaveFile(const QString& path, int format) {

@@ -42,14 +42,24 @@ public:
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
     void SetText(QString&& text); // the same, the text taken over rather than copied
-    // SetText of the text with each stretch (start, length: ascending, not overlapping, within the text)
-    // replaced by `with`: the same result, caret, events and emptied history, but the view changes only
-    // where the text does, so a page with thousands of hits is not loaded into the view again.
+    // Each stretch (start, length: ascending, not overlapping, within the text) replaced by `with`, as
+    // one step of the history that Undo takes back whole (text, formats and selection) and Redo writes
+    // again; the history before it stays. The formats of the whole text are dropped (the caller colours
+    // it again); the selection stays where it was, moved with the text around it (into a stretch: after
+    // its new text). The view changes only where the text does, so a page with thousands of hits is not
+    // loaded into the view again. Raises Change, then SelChange.
     struct Stretch {
         qsizetype start = 0;
         qsizetype length = 0;
     };
     void SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with);
+    // The same with a text of its own for each stretch.
+    struct Replacement {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString with;
+    };
+    void SetTextReplacing(const std::vector<Replacement>& replacements);
     // Every change of the text counts: Revision() grows with each. ChangedFrom(r) is the first position
     // that a change since revision r touched (the text before it is as it was then): Text().size() when
     // nothing changed, 0 when r is too old to tell. Lets a reader keep what it learnt of the text.
@@ -86,6 +96,10 @@ public:
     void SetSelFontName(const QString& name);
     double SelFontSize() const;
     void SetSelFontSize(double points);
+    // The whole text takes the font (an empty name or a size of 0 leaves that one as it is), as a
+    // selection of all of it would with SetSelFontName and SetSelFontSize, but nothing is selected: the
+    // caret and the selection stay. An empty text keeps it for what is written next.
+    void SetTextFont(const QString& name, double points);
 
     // The control's font (the view's default).
     QString FontName() const;
@@ -178,9 +192,10 @@ public:
     void ScrollToCaret();
 
     // ---- edit commands
-    bool CanUndo() const { return !m_undo.empty(); }
+    // Whether Undo (Redo) would change the text.
+    bool CanUndo() const { return !m_undo.empty() && !Locked(); }
     void Undo();
-    bool CanRedo() const { return !m_redo.empty(); }
+    bool CanRedo() const { return !m_redo.empty() && !Locked(); }
     void Redo();
     void Cut();
     void Copy() const;
@@ -249,6 +264,15 @@ private:
         std::vector<FormatRuns::Piece> removedFormats;
         QString inserted;
         bool typed = false;
+        // A step over many stretches (Replace All), when parts is not empty: where each stretch stood in
+        // the text before the step, with its length then and after (removed holds the texts it had, one
+        // after the other); the formats of the whole text and the selection before the step.
+        struct Part {
+            qsizetype pos = 0, removed = 0, inserted = 0;
+        };
+        std::vector<Part> parts = {};
+        std::optional<FormatRuns> pageFormats = std::nullopt;
+        qsizetype selStart = 0, selEnd = 0;
     };
 
     int keyOf(const CharFmt& f);
@@ -259,10 +283,18 @@ private:
     int keyForWrite(qsizetype a, qsizetype b) const;
     CharFmt selectionFmt() const;
     void applyFormat(const FmtChange& change);
+    void applyFormat(const FmtChange& change, qsizetype a, qsizetype len);
     void resetPending();
 
     void setWholeText(QString&& text, qsizetype utf8Bytes = -1); // utf8Bytes: its length in UTF-8, if known
-    QString takeReplaced(const std::vector<Stretch>& stretches, const QString& with, qsizetype newSize);
+    void loadWholeText(QString&& text, qsizetype utf8Bytes);
+    // The text of stretch i of a replacement of many stretches.
+    using StretchText = std::function<QStringView(size_t)>;
+    QString takeReplaced(const std::vector<Stretch>& stretches, const StretchText& textOf, qsizetype newSize);
+    void replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,
+                          qsizetype newSize);
+    void applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into);
+    void pageStepDone(qsizetype selStart, qsizetype selEnd);
     void colorRunsGiven(qsizetype firstChanged);
     void setTextDone();
     void takeBreakStyle();
@@ -270,7 +302,18 @@ private:
     void replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                       const std::vector<FormatRuns::Piece>& formats, bool recordUndo);
     void loadView(const QString& text, qsizetype utf8Bytes = -1);
-    void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes);
+    // An edit of the view: [from, to) of its positions as they stand, replaced by bytes.
+    struct ViewEdit {
+        qsizetype from = 0, to = 0;
+        QByteArray bytes;
+    };
+    // The view's edits for the model's text with each stretch i replaced by textOf(i), taken before the
+    // model changes; each is made after the ones before it have moved what follows them.
+    std::vector<ViewEdit> viewEdits(const std::vector<Stretch>& stretches, const StretchText& textOf) const;
+    ViewEdit viewEdit(qsizetype a, qsizetype b, const QString& inserted) const; // [a, b) of the model
+    // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
+    void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,
+                       bool* repairLater = nullptr);
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     qsizetype toViewRaw(qsizetype modelPos) const;
     bool pairAt(qsizetype viewPos) const; // between the CR and the LF of a pair
@@ -287,6 +330,7 @@ private:
     void recordTyped(UndoEntry entry);
     void viewEdited();
     void viewEventDone();
+    void rejoinHalvesInView();
     void beginInputMethod(bool composing);
     void endInputMethod(bool composing);
     void emitSelChangeIfMoved(bool force);
@@ -297,6 +341,7 @@ private:
     int styleOf(int key);
     void configureStyle(int style, const CharFmt& f);
     void styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
+    void styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
     void styleRange(qsizetype viewFrom, qsizetype viewTo);
     void onStyleNeeded(qsizetype viewTo);
     std::pair<qsizetype, qsizetype> shownRange() const;
@@ -305,6 +350,7 @@ private:
     void styleShown();
     void markStale(qsizetype modelFrom);
     void repaintView();
+    void repaintView(qsizetype modelFrom, qsizetype modelTo);
 
     QString m_text;
     quint64 m_revision = 0;
@@ -344,6 +390,10 @@ private:
     std::optional<ViewRemoval> m_viewRemoval;
     std::optional<ViewRemoval> m_viewRemoved; // the last removal of this event, for a write in its place
     bool m_viewChanged = false;
+    // The view has begun an edit of its own (a delete key of its own, a drop) that the model follows
+    // only once it is done: until then the view's styles are not given, nor its positions counted.
+    bool m_viewAhead = false;
+    std::vector<qsizetype> m_joinedHalves; // where the view's edits of this event joined two halves of a pair
     bool m_composing = false; // the view's edits are text being composed, not yet written
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;

@@ -4,6 +4,7 @@
 
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -47,35 +48,35 @@ int styleId(int n) {
     return n < Sci::STYLE_DEFAULT ? n : n + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
 }
 
-// A key that types its text: printable, with no command modifier.
+// A key that types its text: with no command modifier, no control character and no half of a surrogate
+// pair, and something printable. Judged by whole characters: one outside the BMP is a pair of UTF-16
+// units, and a combining mark or a joiner goes with the characters around it.
 bool typesText(const QKeyEvent* e) {
-    return !e->text().isEmpty() && e->text().at(0).isPrint() &&
-           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = e->text();
+    bool printable = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (QChar::category(c) == QChar::Other_Control) return false;
+        printable = printable || QChar::isPrint(c);
+    }
+    return printable;
+}
+
+// Text the view inserts by itself (keys it types, input methods) as the box's writers hand text to it
+// (ViewUtf8): a character the view cannot count as one comes in as its stand-in.
+QString heldAsWritten(const QString& text) {
+    return FileIO::FromUtf8(ViewUtf8::Encode(text));
 }
 
 long rgb(const QColor& c) {
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
-}
-
-// The bytes text[from, to) takes in UTF-8, as the view holds it (a lone surrogate is one byte, '?').
-qsizetype utf8Length(const QString& text, qsizetype from, qsizetype to) {
-    qsizetype bytes = 0;
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = from; i < to; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(c))
-            bytes += (i + 1 < n && p[i + 1].isLowSurrogate()) ? 4 : 1;
-        else if (QChar::isLowSurrogate(c))
-            bytes += (i > 0 && p[i - 1].isHighSurrogate()) ? 0 : 1;
-        else
-            bytes += 3;
-    }
-    return bytes;
 }
 
 // Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
@@ -98,7 +99,7 @@ void appendStyles(std::string& styles, const QString& text, qsizetype from, qsiz
     for (qsizetype i = from; i < to; ++i) {
         const char16_t c = p[i].unicode();
         const bool ascii = c < 0x80;
-        const int bytes = ascii ? 1 : int(utf8Length(text, i, i + 1));
+        const int bytes = ascii ? 1 : int(ViewUtf8::Length(text, i, i + 1));
         const int word =
             !ascii || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
         if (word != kind) {
@@ -195,7 +196,7 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Insert && shiftOnly && !locked) return m_owner->Paste();
     if (e->key() == Qt::Key_Delete && shiftOnly && !locked) return m_owner->Cut();
     if (e == QKeySequence::Undo) return m_owner->Undo();
-    if (e == QKeySequence::Redo) return m_owner->Redo();
+    if (e == QKeySequence::Redo || (e->key() == Qt::Key_Y && ctrlOnly)) return m_owner->Redo();
     if (e == QKeySequence::Copy) return m_owner->Copy();
     if (locked) return QsciScintillaBase::keyPressEvent(e);
     if (e == QKeySequence::Cut) return m_owner->Cut();
@@ -208,10 +209,22 @@ void RichTextView::keyPressEvent(QKeyEvent* e) {
         return;
     if (plain && key == Qt::Key_Backspace && m_owner->deleteInView(true)) return;
     if (mods == Qt::NoModifier && key == Qt::Key_Delete && m_owner->deleteInView(false)) return;
+    if (QString text = heldAsWritten(e->text()); text != e->text()) {
+        // A key that types no text (half of a pair alone) does only what its key does.
+        if (!typesText(e)) text.clear();
+        QKeyEvent standIn(e->type(), key, e->modifiers(), text, e->isAutoRepeat(), ushort(e->count()));
+        return QsciScintillaBase::keyPressEvent(&standIn);
+    }
     QsciScintillaBase::keyPressEvent(e);
 }
 
 void RichTextView::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = heldAsWritten(e->commitString()), preedit = heldAsWritten(e->preeditString());
+    if (commit != e->commitString() || preedit != e->preeditString()) {
+        QInputMethodEvent standIn(preedit, e->attributes());
+        standIn.setCommitString(commit, e->replacementStart(), e->replacementLength());
+        return inputMethodEvent(&standIn);
+    }
     // Text being composed stands in the view for a while and goes again: the view's own history takes it
     // back, the model's history never sees it.
     const bool composing = !e->preeditString().isEmpty() && e->commitString().isEmpty();
@@ -232,7 +245,7 @@ QByteArray RichTextView::fromMimeData(const QMimeData* source, bool& rectangular
     // Dropped text takes the document's own line breaks, as pasted text does.
     rectangular = false;
     if (!m_owner || !source || !source->hasText()) return {};
-    return m_owner->inDocumentStyle(source->text()).toUtf8();
+    return ViewUtf8::Encode(m_owner->inDocumentStyle(source->text()));
 }
 
 // ---------------------------------------------------------------- positions
@@ -366,6 +379,16 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
     }
 }
 
+void RichTextBox::styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo) {
+    // Text just written to the view at viewFrom for the model's [modelFrom, modelTo) takes its formats
+    // when the view's styling reaches it (else it is styled in its turn). The view's edit took the halves
+    // of a pair it parted: so do its styles.
+    if (modelFrom > 0 && m_text[modelFrom - 1].isHighSurrogate()) --modelFrom;
+    if (modelTo < m_text.size() && m_text[modelTo].isLowSurrogate()) ++modelTo;
+    if (modelFrom >= modelTo || sci(Sci::SCI_GETENDSTYLED) < viewFrom) return;
+    styleView(viewFrom, modelFrom, modelTo);
+}
+
 void RichTextBox::styleRange(qsizetype from, qsizetype viewTo) {
     // The model's formats over the view's [from, viewTo); the view's styling stands at viewTo after it.
     qsizetype modelFrom = ToModel(from);
@@ -374,7 +397,7 @@ void RichTextBox::styleRange(qsizetype from, qsizetype viewTo) {
         qsizetype to = std::min(modelTo, modelFrom + kStylePiece);
         if (to < modelTo && m_text[to - 1].isHighSurrogate()) ++to;
         styleView(from, modelFrom, to);
-        from += utf8Length(m_text, modelFrom, to);
+        from += ViewUtf8::Length(m_text, modelFrom, to);
         modelFrom = to;
     }
 }
@@ -392,7 +415,7 @@ void RichTextBox::onStyleNeeded(qsizetype viewTo) {
     // change, from the start of that line, takes the model's formats. A long way down the page, only the
     // lines on screen and the line asked for take them now; the lines between are stand-ins, given their
     // formats when they show (a page opened and its end selected is not styled whole).
-    if (!m_view || m_syncing) return;
+    if (!m_view || m_syncing || m_viewAhead) return;
     const long endStyled = sci(Sci::SCI_GETENDSTYLED);
     qsizetype from = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, endStyled));
     if (endStyled - from > kStyleAtOnce) from = endStyled; // a long line: what comes before still stands
@@ -443,7 +466,7 @@ void RichTextBox::ensureStyled(qsizetype viewFrom, qsizetype viewTo) {
 
 void RichTextBox::styleShown() {
     // Before the view paints: stand-ins that have come on screen take their formats.
-    if (m_standIns.empty() || m_syncing) return;
+    if (m_standIns.empty() || m_syncing || m_viewAhead) return;
     const auto [a, b] = shownRange();
     styleStandIns(a, b);
 }
@@ -464,6 +487,21 @@ void RichTextBox::markStale(qsizetype modelFrom) {
 
 void RichTextBox::repaintView() {
     if (!m_frozen) m_view->viewport()->update();
+}
+
+void RichTextBox::repaintView(qsizetype modelFrom, qsizetype modelTo) {
+    // Only the lines of [modelFrom, modelTo) that are on screen: a recoloured tag repaints its line, not
+    // the whole view. Every line is as high as every other.
+    if (m_frozen) return;
+    const long top = sci(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long firstLine = sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(modelFrom));
+    const long lastLine = sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(std::max(modelFrom, modelTo)));
+    const long first = sci(Sci::SCI_VISIBLEFROMDOCLINE, firstLine) - top;
+    const long last = sci(Sci::SCI_VISIBLEFROMDOCLINE, lastLine) + sci(Sci::SCI_WRAPCOUNT, lastLine) - top;
+    const long height = sci(Sci::SCI_TEXTHEIGHT, 0);
+    QWidget* shown = m_view->viewport();
+    const long y = std::max(0L, first * height), bottom = std::min(long(shown->height()), last * height);
+    if (bottom > y) shown->update(QRect(0, int(y), shown->width(), int(bottom - y)));
 }
 
 QTextDocument* RichTextBox::document() const {

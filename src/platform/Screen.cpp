@@ -50,7 +50,13 @@ ScopedUpdateLock::ScopedUpdateLock(QWidget* w) : m_widget(w) {
 
 ScopedUpdateLock::~ScopedUpdateLock() {
     --g_locks;
-    if (m_widget && m_wasEnabled) m_widget->setUpdatesEnabled(true);
+    if (!m_widget || !m_wasEnabled) return;
+    m_widget->setUpdatesEnabled(true);
+    // All that changed meanwhile is drawn now: the window's drawing requests made while it was locked
+    // were dropped, and the window (with a child window shown or laid out meanwhile) would otherwise keep
+    // its old picture until something else made it draw.
+    m_widget->update();
+    QCoreApplication::postEvent(m_widget->window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 int ActiveHourglassCount() {

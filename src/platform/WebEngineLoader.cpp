@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <cstdio>
@@ -55,6 +56,11 @@ void quietEngine() {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
     g_nextHandler = qInstallMessageHandler(dropEngineChatter);
+    // The engine's start-up report (its graphics set-up, line by line) is information for its developers;
+    // its warnings still show. Rules the user set in the environment decide instead.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("qt.webengine*.debug=false\nqt.webengine*.info=false"));
 }
 
 // Made before the engine loads (a program that makes it at start-up maps the graphics stack at once); the

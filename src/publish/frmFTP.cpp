@@ -192,8 +192,11 @@ void frmFTP::ShowPublishDialog() {
 
 void frmFTP::Form_Load() {
     HTMLModule::Trap(HTMLModule::Caller(kForm, QStringLiteral("Form_Load")), [this] {
-        Move(twipsOf(setting(QStringLiteral("FTPLeft"), QStringLiteral("1000"))),
-             twipsOf(setting(QStringLiteral("FTPTop"), QStringLiteral("1000"))));
+        // A place stored by an older version is kept; without one the dialog opens centred on the frame.
+        const QString left = setting(QStringLiteral("FTPLeft"), QString());
+        const QString top = setting(QStringLiteral("FTPTop"), QString());
+        m_placeStored = !left.isEmpty() && !top.isEmpty();
+        if (m_placeStored) Move(twipsOf(left), twipsOf(top));
         const QString width = setting(QStringLiteral("FTPWidth"), QStringLiteral("6465"));
         if (!width.isEmpty()) SetWidth(twipsOf(width));
         const QString height = setting(QStringLiteral("FTPHeight"), QStringLiteral("4635"));
@@ -221,6 +224,13 @@ void frmFTP::showEvent(QShowEvent* e) {
     // is the outer one, so that the window opens as large as it was closed.
     if (m_storedHeight > 0) SetHeight(m_storedHeight);
     doResize();
+    // Centred on the frame in the size it has now taken.
+    const frmMain* frame = frmMain::existing();
+    if (m_placeStored || !frame || !frame->isVisible()) return;
+    const QRect on = frame->frameGeometry();
+    const QRect me = frameGeometry();
+    Move(vb::PixelsToTwips(on.center().x() - me.width() / 2),
+         vb::PixelsToTwips(on.center().y() - me.height() / 2));
 }
 
 void frmFTP::Form_Activate() {
@@ -318,6 +328,10 @@ bool frmFTP::DoConnect() {
         FtP1->Port = SitePort;
         FtP1->ActiveMode = optDisablePASV(1)->Value();
         txtDebug->SetText(QString());
+        m_siteFolder = vb::Trim(txtDirectory->Text());
+        if (m_siteFolder.isEmpty()) m_siteFolder = gFtpDefaultDir;
+        m_siteFolderState = m_siteFolder.isEmpty() ? SiteFolder::None : SiteFolder::Pending;
+        m_sendWaiting = false;
         enable({cmdConnect, optDisablePASV(0), optDisablePASV(1)}, false);
         setStatus(QStringLiteral("Connecting..."));
         FtP1->Connect();
@@ -341,7 +355,50 @@ void frmFTP::cmdDisconnect_Click() {
 // ---- transfers
 
 bool frmFTP::SendFile() {
+    if (m_siteFolderState == SiteFolder::Missing) {
+        vb::MsgBox(siteFolderMissing(), vb::vbOKOnly | vb::vbExclamation, QString());
+        return false;
+    }
+    if (m_siteFolderState == SiteFolder::Pending) {
+        if (vb::Trim(txtServerFile->Text()).isEmpty() || vb::Trim(txtLocalFile->Text()).isEmpty())
+            return startTransfer(true); // refuses, as ever
+        m_sendWaiting = true;
+        return true;
+    }
     return startTransfer(true);
+}
+
+QString frmFTP::siteFolderMissing() const {
+    return QStringLiteral("The site's folder ") + m_siteFolder +
+           QStringLiteral(" cannot be opened on the server.") + vb::vbCr +
+           QStringLiteral("Nothing is sent until you change to a folder.");
+}
+
+void frmFTP::goToSiteFolder() {
+    if (m_siteFolderState != SiteFolder::Pending) {
+        FtP1->GetDirList();
+        return;
+    }
+    setStatus(QStringLiteral("Changing Directory..."));
+    FtP1->RemoteFolder = m_siteFolder;
+    FtP1->ChangeFolder();
+}
+
+void frmFTP::siteFolderReached(qint16 ErrorCode, const QString& ErrorString) {
+    const bool waiting = std::exchange(m_sendWaiting, false);
+    if (ErrorCode == 0) {
+        m_siteFolderState = SiteFolder::None;
+        if (waiting) startTransfer(true);
+        return;
+    }
+    m_siteFolderState = SiteFolder::Missing;
+    // A send that waited ends here, failed, so that whoever waits for it learns of it.
+    if (waiting) {
+        ++m_completions[vb::FtpXCtl::ftpPutFile];
+        m_lastErrors[vb::FtpXCtl::ftpPutFile] = ErrorCode;
+    }
+    vb::MsgBox(siteFolderMissing() + vb::vbCr + vb::vbCr + ErrorString, vb::vbOKOnly | vb::vbExclamation,
+               QString());
 }
 
 void frmFTP::cmdPutFile_Click() {
@@ -638,6 +695,18 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
     };
     const std::initializer_list<QWidget*> connectionTools{
         cmdQuote, cmdDisconnect, cmdGetDirList, cmdGetFilename, cmdChgDir, cmdGetFile, cmdPutFile, Command1};
+    using vb::FtpXCtl;
+    // While the site's folder is awaited, the next folder change is the connect's change to it; once it
+    // is missing, any folder the user reaches lets sending go on.
+    const bool siteFolderChange =
+        m_siteFolderState == SiteFolder::Pending && LastMethod == FtpXCtl::ftpChangeFolder;
+    if (LastMethod == FtpXCtl::ftpDisconnect || (LastMethod == FtpXCtl::ftpConnect && ErrorCode != 0)) {
+        m_siteFolderState = SiteFolder::None;
+        m_sendWaiting = false;
+    } else if (m_siteFolderState == SiteFolder::Missing && ErrorCode == 0 &&
+               (LastMethod == FtpXCtl::ftpChangeFolder || LastMethod == FtpXCtl::ftpParentFolder)) {
+        m_siteFolderState = SiteFolder::None;
+    }
     if (ErrorCode != 0) {
         if (FtP1->State() == vb::FtpXCtl::stUnconnected) {
             // No connection (a failed login, or an operation tried without one): Connect again.
@@ -650,6 +719,7 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
         setStatus(QStringLiteral("Async Error (") + QString::number(ErrorCode) + QStringLiteral(") ") +
                   ErrorString);
         existVerdict();
+        if (siteFolderChange) siteFolderReached(ErrorCode, ErrorString);
         return;
     }
     if (LastMethod == vb::FtpXCtl::ftpDisconnect) {
@@ -665,9 +735,11 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
     case vb::FtpXCtl::ftpChangeFolder:
         List1->Clear();
         setStatus(QStringLiteral("The current directory is ") + FtP1->RemoteFolder);
-        if (notified) break;
-        listAgain();
-        List1->SetFocus();
+        if (!notified) {
+            listAgain();
+            List1->SetFocus();
+        }
+        if (siteFolderChange) siteFolderReached(0, QString());
         break;
     case vb::FtpXCtl::ftpConnect:
         setStatus(QStringLiteral("Connected!"));
@@ -675,19 +747,14 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
         if (!self || !IsLoaded()) return;
         if (notified) {
             cmdPutFile->SetEnabled(true);
-            if (!txtDirectory->Text().isEmpty()) ChgDir();
+            if (m_siteFolderState == SiteFolder::Pending) goToSiteFolder();
             break;
         }
         List1->SetVisible(true);
         List1->Clear();
         setStatus(QStringLiteral("Retrieving Filenames..."));
         FtP1->ListMask = QString();
-        if (!gFtpDefaultDir.isEmpty()) {
-            FtP1->RemoteFolder = gFtpDefaultDir;
-            FtP1->ChangeFolder();
-        } else {
-            FtP1->GetDirList();
-        }
+        goToSiteFolder();
         List1->SetFocus();
         doResize();
         break;

@@ -150,11 +150,24 @@ private:
     void focusDialog();
     bool startTransfer(bool upload);
     void changeFolder(bool fromListing);
+    // After a connect: goes to the site's folder, or lists the login folder when the site names none.
+    void goToSiteFolder();
+    // The end of the change to the site's folder: a send that waited for it starts, or is dropped.
+    void siteFolderReached(qint16 ErrorCode, const QString& ErrorString);
+    QString siteFolderMissing() const;
 
     std::unique_ptr<clsFTP> mcFTP;
     qint32 m_siteKey = 0;   // the record number of the site the active document came from
     int m_storedHeight = 0; // the height the load step gave, applied again once the frame is known
     bool m_shown = false;
+    bool m_placeStored = false; // a place an older version stored: kept instead of centring
     QHash<int, int> m_completions;
     QHash<int, qint16> m_lastErrors;
+    // The folder a connect goes to (the Directory box, else the remote pane's start folder), and how far
+    // it is: a send waits until the connect has reached it and is refused while it is missing, so that
+    // nothing lands in another folder.
+    enum class SiteFolder { None, Pending, Missing };
+    QString m_siteFolder;
+    SiteFolder m_siteFolderState = SiteFolder::None;
+    bool m_sendWaiting = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/App.h"
 #include "platform/FileIO.h"
+#include "platform/StateFolder.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,19 +14,21 @@
 
 namespace SearchLog {
 
-QString TempPath() {
-    // The user's own temporary folder, never the shared one: there another user could take the fixed
-    // names first, to block the run or to read what it writes.
-    QString t = vb::ProductTempFolder();
-    return t.endsWith(QLatin1Char('/')) ? t : t + QLatin1Char('/');
+QString LogPath() {
+    // Kept after the program ends (a replace's log is the only record of what it changed), in a folder of
+    // the user's alone: in a shared one another user could take the fixed names first, to block the run
+    // or to read what it writes.
+    return vb::ProductStateFolder(QStringLiteral("logs")) + QLatin1Char('/');
 }
 
 QString ErrorLogPath() {
-    return TempPath() + QStringLiteral("zuv~err.log");
+    return LogPath() + QStringLiteral("zuv~err.log");
 }
 
 QString FolderMapPath() {
-    return TempPath() + QStringLiteral("~lstdr.zuv");
+    // Scratch of one run: the program's temporary folder, the user's alone, removed at exit.
+    QString t = vb::ProductTempFolder();
+    return (t.endsWith(QLatin1Char('/')) ? t : t + QLatin1Char('/')) + QStringLiteral("~lstdr.zuv");
 }
 
 QString DateText(const QDateTime& when) {
@@ -129,7 +132,7 @@ SearchFiles::Failure File::create(const QString& path) {
 
 SearchFiles::Failure File::CreateRunLog() {
     for (int n = 1;; ++n) {
-        const QString path = TempPath() + QStringLiteral("ZUV %1.log").arg(n);
+        const QString path = LogPath() + QStringLiteral("ZUV %1.log").arg(n);
         SearchFiles::Failure f = create(path);
         // Taken meanwhile (or already there): the next number.
         if (f.number != 0 && m_lastErrno == EEXIST) continue;

@@ -1,7 +1,7 @@
-// The folder search's files in the program's own temporary folder (the user's alone, mode 0700): the
-// numbered run logs "ZUV n.log", the error log "zuv~err.log" and the folder map "~lstdr.zuv", and the
-// lines written into them. Every line ends with CR LF; text is UTF-8. Files are created for this user
-// alone and never through a symlink.
+// The folder search's files: the numbered run logs "ZUV n.log" and the error log "zuv~err.log" in the
+// user's log folder, which outlives the program, and the folder map "~lstdr.zuv" in the program's
+// temporary folder (both the user's alone, mode 0700); and the lines written into them. Every line ends
+// with CR LF; text is UTF-8. Files are created for this user alone and never through a symlink.
 #pragma once
 
 #include "search/SearchFiles.h"
@@ -13,8 +13,8 @@
 
 namespace SearchLog {
 
-// The program's temporary folder followed by "/".
-QString TempPath();
+// The log folder ($XDG_STATE_HOME/webrix/logs) followed by "/".
+QString LogPath();
 QString ErrorLogPath();
 QString FolderMapPath();
 // A date and time as the logs write them: the system's short date and long time.

@@ -316,7 +316,7 @@ SearchRun::Outcome SearchRun::steps() {
 bool SearchRun::runError(const Failure& f) {
     const int answer =
         msgBox(QStringLiteral("Error # ") + QString::number(f.number) + QStringLiteral(": ") + f.description +
-                   vbCr + vbCr + QStringLiteral("Do you want a error noted in ") + SearchLog::TempPath() +
+                   vbCr + vbCr + QStringLiteral("Do you want a error noted in ") + SearchLog::LogPath() +
                    QStringLiteral("zuv~err.log ?") + vbCr + vbCr +
                    QStringLiteral("To stop the program, select Cancel."),
                vb::vbYesNoCancel | vb::vbCritical, QStringLiteral("ZUV [error]"));
@@ -353,7 +353,7 @@ bool SearchRun::getDirTree(const QString& root) {
                 msgBox(QStringLiteral("Error opening ") + shown + vbCr + QLatin1Char(' ') +
                            QString::number(f.number) + QStringLiteral(": ") + f.description + vbCr +
                            QStringLiteral("occurred while getting directory structure.") + vbCr +
-                           QStringLiteral("Do you want a log file created in ") + SearchLog::TempPath() +
+                           QStringLiteral("Do you want a log file created in ") + SearchLog::LogPath() +
                            QStringLiteral("zuv~err.log ?") + vbCr + vbCr +
                            QStringLiteral("To end the program, select Cancel."),
                        vb::vbYesNoCancel | vb::vbCritical, QStringLiteral("ZUV [error]"));

@@ -120,7 +120,7 @@ void SearchRun::accessError(const QString& path, const Failure& f) {
         return;
     }
     const QString label1 = f.description.toUpper() + QStringLiteral(" while on ") + path;
-    QString label2 = QStringLiteral("You can have this error noted in ") + SearchLog::TempPath() +
+    QString label2 = QStringLiteral("You can have this error noted in ") + SearchLog::LogPath() +
                      QStringLiteral("zuv~err.log ");
     if (m_logging) {
         logRun(SearchLog::ErrorBlock(number, f.description, path));
@@ -156,7 +156,7 @@ void SearchRun::otherFileError(const QString& path, const Failure& f) {
     }
     const int answer = msgBox(QStringLiteral("Error # ") + number + QStringLiteral(": ") + f.description +
                                   vbCr + vbCr + QStringLiteral("Do you want a error noted in ") +
-                                  SearchLog::TempPath() + QStringLiteral("zuv~err.log ?") + extra + vbCr +
+                                  SearchLog::LogPath() + QStringLiteral("zuv~err.log ?") + extra + vbCr +
                                   vbCr + QStringLiteral("To stop the program, select Cancel."),
                               vb::vbYesNoCancel | vb::vbCritical, QStringLiteral("ZUV [error]"));
     if (answer == vb::vbYes) logError(number, f.description, path);

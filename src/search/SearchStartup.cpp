@@ -23,6 +23,8 @@ Placement Load() {
     Placement p;
     p.top = position(QStringLiteral("Top"));
     p.left = position(QStringLiteral("Left"));
+    for (const char* key : {"Top", "Left"})
+        p.stored |= !vb::GetSetting(kApp, kSection, QString::fromLatin1(key), QString()).isEmpty();
     p.browseOut = vb::GetSetting(kApp, kSection, QStringLiteral("Browse"), QStringLiteral("OFF")) ==
                   QLatin1String("ON");
     return p;

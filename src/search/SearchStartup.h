@@ -8,6 +8,7 @@ struct Placement {
     int top = 100;
     int left = 100;
     bool browseOut = false;
+    bool stored = false; // "Top" or "Left" is in the store: without either the window has no place yet
 };
 
 // Stored "Top" and "Left" that are missing or not whole numbers give 100.

@@ -170,7 +170,8 @@ bool frmGlobal::BrowseOut() const {
 
 void frmGlobal::Form_Load() {
     const SearchStartup::Placement place = SearchStartup::Load();
-    Move(place.left, place.top);
+    // Without a place of its own the window opens centred on the frame, as the dialogs do.
+    if (place.stored) Move(place.left, place.top);
     txtSearchPath->SetText(Dir1->Path());
     if (place.browseOut)
         foldOut();
@@ -180,10 +181,10 @@ void frmGlobal::Form_Load() {
     // screen, by the main frame's rules; one beyond any desktop is damaged: the window opens at its
     // first place.
     const QRect frame = WindowPlacement::FromTwips(place.left, place.top, Width(), Height());
-    if (frame.isEmpty()) {
+    if (place.stored && frame.isEmpty()) {
         const SearchStartup::Placement first;
         Move(first.left, first.top);
-    } else {
+    } else if (place.stored) {
         const QRect shown = WindowPlacement::OnScreens(frame);
         if (shown.topLeft() != frame.topLeft())
             Move(vb::PixelsToTwips(shown.left()), vb::PixelsToTwips(shown.top()));

@@ -5,6 +5,7 @@
 #include "shell/FrameColouring.h"
 
 #include "base/Globals.h"
+#include "editor/EditColours.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
@@ -37,31 +38,16 @@ void placeAfterBlockScan(vb::RichTextBox& txt, qsizetype unclosedAt) {
     vb::MsgBox(QStringLiteral("Missing a closing ASP tag"), vb::vbOKOnly);
 }
 
-void remember(frmEdit& w, qsizetype unclosedAt) {
-    const vb::RichTextBox& txt = *w.txtEdit;
-    w.Coloured = {true, txt.Revision(), txt.FormatRevision(), txt.Text().size(), unclosedAt};
-}
-
 // What the whole colouring gives, for the cost of the stretch the text's changes since the last colouring
 // wrote over: when no format changed since, and the changes hold no list tag for Cleanup to tidy. False,
 // with nothing done, when the whole colouring is needed.
 bool recolourChanges(frmEdit& w) {
-    vb::RichTextBox& txt = *w.txtEdit;
-    const Colouring::Given given = w.Coloured;
-    if (!given.known || txt.FormatRevision() != given.formatRevision) return false;
-    const std::optional<vb::RichTextBox::Stretch> changed = txt.ChangedSince(given.revision);
+    const std::optional<vb::RichTextBox::Stretch> changed = EditColours::ChangedSinceColouring(w);
     if (!changed) return false;
     const qsizetype from = changed->start, to = changed->start + changed->length;
     if (w.CleanupFinds(from, to)) return false;
-    const Colouring::Stretch colours = Colouring::ColourStretch(txt.Text(), from, to);
-    txt.RecolorStretch(colours.start, colours.end, colours.runs);
-    // A "<%" left open after the stretch is the one found before, moved with the text.
-    const qsizetype unclosedAt = colours.unclosedScriptAt ? *colours.unclosedScriptAt
-                                 : given.unclosedScriptAt < 0
-                                     ? -1
-                                     : given.unclosedScriptAt + txt.Text().size() - given.length;
-    remember(w, unclosedAt);
-    if (unclosedAt >= 0) placeAfterBlockScan(txt, unclosedAt);
+    const qsizetype unclosedAt = EditColours::ColourChanged(w, from, to);
+    if (unclosedAt >= 0) placeAfterBlockScan(*w.txtEdit, unclosedAt);
     return true;
 }
 
@@ -106,7 +92,7 @@ void FrameColouring::ColorAllTags() {
         txt.ApplyColorRunsAsFound([&](const vb::RichTextBox::ColorRunSink& add) {
             colours = Colouring::ColourRuns(txt.Text(), add);
         });
-        remember(w, colours.unclosedScriptAt);
+        EditColours::Remember(w, colours.unclosedScriptAt);
         placeAfterBlockScan(txt, colours.unclosedScriptAt);
         if (colours.lastSpanStart >= 0) txt.Select(colours.lastSpanStart, colours.lastSpanLength);
     });

@@ -119,11 +119,16 @@ void clsSubClass::handlePending() {
     // Opening a file may show a message box, during which the desktop session can end and the frame
     // unload with this receiver: what is left of the requests then goes with it.
     const QPointer<clsSubClass> alive(this);
-    while (alive && !m_pending.isEmpty()) {
-        const Request request = m_pending.takeFirst();
-        if (request.frontOnly)
-            mdlMain::RestoreAndActivate();
-        else
-            mdlMain::ReceiveOpenRequest(request.payload);
-    }
+    if (m_handling || m_pending.isEmpty()) return;
+    // One request at a time, in the order they came: the next begins once this one has ended, so the
+    // last file named is the one in front.
+    m_handling = true;
+    const Request request = m_pending.takeFirst();
+    if (request.frontOnly)
+        mdlMain::RestoreAndActivate();
+    else
+        mdlMain::ReceiveOpenRequest(request.payload);
+    if (!alive) return;
+    m_handling = false;
+    if (!m_pending.isEmpty()) QTimer::singleShot(0, this, [this] { handlePending(); });
 }

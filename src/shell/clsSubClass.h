@@ -44,5 +44,7 @@ private:
     std::unique_ptr<QLocalServer> m_server;
     QList<Request> m_pending;
     QTimer* m_retry = nullptr;
+    // A request is being handled: one that arrives meanwhile (while a file opens) waits its turn.
+    bool m_handling = false;
     int m_open = 0;
 };

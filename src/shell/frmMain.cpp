@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QShortcut>
 #include <string_view>
 
 frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
@@ -37,6 +38,13 @@ frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
     buildHiddenMenus();
     RegisterCommandHandlers();
     SetFrameHooks();
+    // Redo has no menu entry; its key works wherever the focus is in the frame, as Undo's does (a box
+    // with a history of its own takes the key first).
+    auto* redo = new QShortcut(QKeySequence::Redo, this);
+    redo->setContext(Qt::WindowShortcut);
+    QObject::connect(redo, &QShortcut::activated, this, [] {
+        if (vb::RichTextBox* txt = Writing::EditorOrNull()) txt->Redo();
+    });
     // A write under the insertion flag still marks its document changed once it ends.
     InsertGuard::OnFinished() = [] {
         for (frmEdit* w : frmMain::instance().EditorWindows())
@@ -86,9 +94,19 @@ void frmMain::ShowEditorWindow(frmEdit* window) {
     // form leaves it first: the unload's deferred delete is the form's one way to die, never the child
     // window's deletion of its children.
     QObject::connect(window, &vb::Form::unloaded, this, [this, sub] {
+        const bool filled = sub->isMaximized();
         m_mdi->removeSubWindow(sub);
         sub->setWidget(nullptr);
         sub->deleteLater();
+        // The window used last before it comes to the front, filling the frame as the closed one did,
+        // and takes the keys.
+        const QList<QMdiSubWindow*> left = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+        QMdiSubWindow* next = m_mdi->currentSubWindow();
+        if (!next && !left.isEmpty()) next = left.last();
+        if (next) {
+            if (filled && !next->isMaximized()) next->showMaximized();
+            if (auto* w = qobject_cast<frmEdit*>(next->widget())) ActivateEditorWindow(w);
+        }
         abDDWordPad->RefreshWindowLists();
         noteActiveEditor();
     });
@@ -106,6 +124,9 @@ void frmMain::ActivateEditorWindow(frmEdit* window) {
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         if (sub->widget() == window) {
             if (m_mdi->currentSubWindow() != sub) m_mdi->setActiveSubWindow(sub);
+            // The window in front takes the keys, also when the frame gets them back only later (from a
+            // menu, a dialog or another program).
+            window->txtEdit->SetFocus();
             return;
         }
     }

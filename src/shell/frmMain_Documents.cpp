@@ -233,10 +233,7 @@ void frmMain::OpenTheFile(const QString& path, const QString& title) {
         GetDir();
         vb::RichTextBox& txt = *w->txtEdit;
         txt.SetSelStart(0);
-        txt.SetSelLength(txt.Text().size());
-        if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
-        if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
-        txt.SetSelLength(0);
+        txt.SetTextFont(gEditorFontName, gEditorFontSize);
         ShowFontPanel();
         mdlEditFunctions::EnableSave(false);
         w->objDocument().Changed = false;

@@ -58,10 +58,7 @@ void frmMain::SetFrameHooks() {
         if (!w) return;
         vb::RichTextBox& txt = *w->txtEdit;
         txt.SetSelStart(0);
-        txt.SetSelLength(txt.Text().size());
-        txt.SetSelFontName(name);
-        txt.SetSelFontSize(size);
-        txt.SetSelLength(0);
+        txt.SetTextFont(name, size);
     };
     h.ShowFontPanel = [] { frmMain::instance().ShowFontPanel(); };
     // The validation script asks for the document's form fields: the focus dialog's list after a scan,

@@ -275,6 +275,8 @@ void frmMain::ShowWordWrapState(bool wrapOn) {
                    wrapOn ? QStringLiteral("Turn &Word Wrap Off") : QStringLiteral("Turn &Word Wrap On"));
     SetToolCaption(QStringLiteral("sb"), QStringLiteral("tWordWrap"),
                    wrapOn ? QStringLiteral("Word Wrap On") : QStringLiteral("Word Wrap Off"));
+    // The tool's check mark says whether wrap is on, whatever its caption offers.
+    SetToolChecked(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"), wrapOn);
 }
 
 QString frmMain::FontPanelText(bool pageShown) {
@@ -308,10 +310,7 @@ void frmMain::ChangeEditorFont() {
             if (Extract::IsFormVisible(QStringLiteral("frmEdit"))) {
                 vb::RichTextBox& txt = Writing::Editor();
                 txt.SetSelStart(0);
-                txt.SetSelLength(txt.Text().size());
-                txt.SetSelFontName(gEditorFontName);
-                txt.SetSelFontSize(gEditorFontSize);
-                txt.SetSelLength(0);
+                txt.SetTextFont(gEditorFontName, gEditorFontSize);
             }
         }))
         vb::Err().Clear(); // cancelled or failed: nothing more changes, nothing is said
@@ -406,12 +405,9 @@ void frmMain::Form_Load() {
     skipOnError([this] {
         if (QFileInfo::exists(layoutFile())) abDDWordPad->LoadLayoutChanges(layoutFile());
     });
-    skipOnError([this] {
-        const QString name = QString(mdlMain::gCommandLine).remove(QLatin1Char('"'));
-        if (name.isEmpty()) return;
-        // The whole text is one name; one found only in the program folder opens by that full path.
-        CommandLineFile::Open(name);
-    });
+    // Each named file opens in order; one found only in the program folder opens by that full path.
+    for (const QString& name : mdlMain::gCommandLineFiles)
+        skipOnError([&name] { CommandLineFile::Open(name); });
     skipOnError([this] {
         SetupCSMenus();
         vb::DoEvents();
@@ -461,11 +457,22 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
         vb::DoEvents();
     });
     // Every editor window asks to save its document; one that refuses keeps the frame (and its hand-off
-    // receiver) open.
-    for (frmEdit* w : EditorWindows()) {
-        if (!vb::Unload(w, vb::vbFormMDIForm)) {
-            Cancel = 1;
-            return;
+    // receiver) open. The windows with a question go first, each shown before it asks, so that Cancel
+    // leaves every window without one still open.
+    const auto asks = [](frmEdit* w) {
+        return w->objDocument().Changed || !w->objDocument().RemoteFileName.isEmpty();
+    };
+    for (bool asking : {true, false}) {
+        for (frmEdit* w : EditorWindows()) {
+            if (asks(w) != asking) continue;
+            if (asking) {
+                ActivateEditorWindow(w);
+                vb::DoEvents();
+            }
+            if (!vb::Unload(w, vb::vbFormMDIForm)) {
+                Cancel = 1;
+                return;
+            }
         }
     }
 }

@@ -31,6 +31,7 @@
 namespace mdlMain {
 
 QString gCommandLine;
+QStringList gCommandLineFiles;
 QString gOpenProblemText;
 QString gReceivedFileName;
 
@@ -246,7 +247,7 @@ static void watchSessionEnd(QApplication& app) {
 #endif
 }
 
-int Main(QApplication& app) {
+int Main(QApplication& app, const QList<QByteArray>& arguments) {
     app.setApplicationName(vb::App().Title);
     app.setDesktopFileName(QStringLiteral("webrix"));
     app.setWindowIcon(QIcon(QStringLiteral(":/shell/webrix.svg")));
@@ -254,13 +255,21 @@ int Main(QApplication& app) {
     std::signal(SIGXFSZ, SIG_IGN);
     const QString commandLine = CommandLine(app.arguments());
     gCommandLine = commandLine;
+    // A name the program cannot keep is reported by the copy it was given to, and the others still open.
+    QStringList problems;
+    gCommandLineFiles = CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems));
+    for (const QString& problem : problems)
+        vb::MsgBox(problem, vb::vbOKOnly | vb::vbExclamation);
     if (PrevInstance()) {
         // Without a file the running copy's frame comes to the front, as a desktop program's does; no copy
         // answering (still starting) is no reason for a message.
-        if (vb::Trim(commandLine).isEmpty())
+        if (vb::Trim(commandLine).isEmpty()) {
             BringRunningInstanceForward();
-        else
-            HandOffToRunningInstance(commandLine);
+        } else {
+            // One file at a time, in order: each is taken before the next goes.
+            for (const QString& name : gCommandLineFiles)
+                if (!HandOffToRunningInstance(name)) break;
+        }
         return 0;
     }
     watchEndSignals();

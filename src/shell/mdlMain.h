@@ -12,8 +12,9 @@ class QLockFile;
 
 namespace mdlMain {
 
-// The whole program: the instance test, the hand-off or the splash, then the message loop.
-int Main(QApplication& app);
+// The whole program: the instance test, the hand-off or the splash, then the message loop. arguments are
+// the command line's after the program's name, as the system gave them (file names are bytes).
+int Main(QApplication& app, const QList<QByteArray>& arguments);
 
 // Ends the program as the frame's close box does (documents offered for saving first); the program stays
 // when the user keeps a document open.
@@ -39,6 +40,9 @@ void ReleaseInstanceLock();
 
 // The command line this copy was started with (set by Main; empty in tests unless they set it).
 extern QString gCommandLine;
+
+// The files it names, in order (CommandLineFile::Names of its arguments; set by Main).
+extern QStringList gCommandLineFiles;
 
 // The command line as one text: the arguments after the program's name, joined by blanks.
 QString CommandLine(const QStringList& arguments);

@@ -9,10 +9,7 @@ namespace FilePaneEditor {
 void ApplyEditorFont(vb::RichTextBox& txt) {
     vb::ScopedUpdateLock lock(&txt);
     txt.SetSelStart(0);
-    txt.SetSelLength(txt.Text().size());
-    if (!gEditorFontName.isEmpty()) txt.SetSelFontName(gEditorFontName);
-    if (gEditorFontSize > 0) txt.SetSelFontSize(gEditorFontSize);
-    txt.SetSelLength(0);
+    txt.SetTextFont(gEditorFontName, gEditorFontSize);
 }
 
 } // namespace FilePaneEditor

@@ -395,6 +395,42 @@ private slots:
         QCOMPARE(t.SelColor(), mdlColor::kBlack);
     }
 
+    // The caret's place in every kind of table: after the first link's key, else after the table.
+    void caretInTable_data() {
+        QTest::addColumn<bool>("deleteLinks");
+        QTest::addColumn<bool>("editLinks");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString key = X("<%=Server.URLEncode(MyRs(^my id^) & ^^)");
+        QTest::newRow("delete and edit")
+            << true << true << true << "DelRespond.asp?which=" + key << X("%>^>Delete");
+        QTest::newRow("delete") << true << false << true << "DelRespond.asp?which=" + key << X("%>^>Delete");
+        QTest::newRow("edit") << false << true << true << "Edit1.asp?which=" + key << X("%>^>Edit");
+        QTest::newRow("no links") << false << false << true << "MyConn=nothing|%>"
+                                  << "";
+        QTest::newRow("no links, not a select") << false << false << false << "=nothing | %>"
+                                                << "";
+    }
+    void caretInTable() {
+        QFETCH(bool, deleteLinks);
+        QFETCH(bool, editLinks);
+        QFETCH(bool, select);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        AdoCode::TableChoices c;
+        c.names = kNames;
+        c.select = select;
+        c.deleteLinks = deleteLinks;
+        c.editLinks = editLinks;
+        c.key = "my id";
+        c.headerBack = c.headerFont = c.cellBack = c.cellFont = "#ABCDEF";
+        const QString text = AdoCode::Table(c).text;
+        const qsizetype at = AdoCode::CaretInTable(text);
+        QVERIFY2(text.left(at).endsWith(X(before)), qPrintable(text.left(at).right(60)));
+        QVERIFY2(text.mid(at).startsWith(after), qPrintable(text.mid(at, 40)));
+    }
+
     void table_data() {
         QTest::addColumn<bool>("links");
         QTest::addColumn<bool>("optionColours");
@@ -443,7 +479,17 @@ private slots:
         const QString code = X(kBlockDsn) + table;
         RichTextBox& t = *w->txtEdit;
         QCOMPARE(t.Text(), "<html><body>\r\n" + code + "\r\n</body></html>");
-        QCOMPARE(t.SelStart(), 14 + code.size() - AdoCode::kCaretBackAfterTable);
+        // The caret after the Edit link's key, where the key can be changed; without links after the table.
+        if (links) {
+            QVERIFY2(t.Text()
+                         .left(t.SelStart())
+                         .endsWith(X("Edit1.asp?which=<%=Server.URLEncode(MyRs(^id^) & ^^)")),
+                     qPrintable(t.Text().left(t.SelStart()).right(60)));
+            QVERIFY(t.Text().mid(t.SelStart()).startsWith(X("%>^>Edit</A>")));
+        } else {
+            QCOMPARE(t.SelStart(), 14 + code.size());
+        }
+        QCOMPARE(t.SelLength(), qsizetype(0));
         if (optionColours) QVERIFY(table.contains(X("<table border=^3^>|<tr bgcolor=^#111111^>")));
         // Each piece in its colour.
         const qsizetype at = 14 + X(kBlockDsn).size();

@@ -301,8 +301,35 @@ private slots:
         QCOMPARE(d.txtWidth->Text(), QString());
         QCOMPARE(d.txtDir->Text(), QString("/pictures/second"));
         QVERIFY(!d.Picture1->Visible());
-        QCOMPARE(Dialogs::Log().first().prompt, QString("Graphics Files(*.gif;*.jpg) |*.gif;*.jpg|"));
+        QCOMPARE(Dialogs::Log().first().prompt,
+                 QString("Graphics Files(*.gif;*.jpg;*.png;*.svg;*.webp) |*.gif;*.jpg;*.png;*.svg;*.webp|"));
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // The newer picture kinds the file dialog offers load, size the boxes and make the tag.
+    void newerPictureKinds_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "shot.png";
+        QTest::newRow("SVG") << "icon.svg";
+        QTest::newRow("WebP") << "photo.webp";
+    }
+    void newerPictureKinds() {
+        QFETCH(QString, name);
+        const QString path = m_site + "/img/" + name;
+        if (name.endsWith(".svg"))
+            testenv::WriteFile(path, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                                     "<rect width=\"40\" height=\"30\" fill=\"red\"/></svg>");
+        else
+            testenv::WritePicture(path, 40, 30, name.endsWith(".png") ? "PNG" : "WEBP");
+        frmEdit* w = openPage(m_site, "", true);
+        frmSelect& d = openImage();
+        selectPicture(d, path);
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+        QCOMPARE(d.txtWidth->Text(), QString("40"));
+        QCOMPARE(d.txtHeight->Text(), QString("30"));
+        d.cmdEnter->DoClick();
+        QCOMPARE(w->txtEdit->Text(),
+                 "<IMG SRC=\"./img/" + name + "\" Border=\"0\" Width=\"40\" Height=\"30\">");
     }
 
     void fileExitCloses() {

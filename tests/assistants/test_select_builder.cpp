@@ -483,6 +483,30 @@ private slots:
         QCOMPARE(ado.rtbSQL->Text(), full);
     }
 
+    // Finalize SQL hands the ADO assistant the statement as built, Enter pressed or not.
+    void finalizeTakesTheStatementAsBuilt_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("without Enter") << false;
+        QTest::newRow("after Enter") << true;
+    }
+    void finalizeTakesTheStatementAsBuilt() {
+        QFETCH(bool, enter);
+        testenv::OpenEditor();
+        frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
+        frmADOConnect& ado = frmADOConnect::instance();
+        ado.CMDsql->DoClick();
+        frmSQL& b = frmSQL::instance();
+        testenv::ChooseDatabaseFile(b, m_shop);
+        testenv::Pick(*b.cboTables, "Customers");
+        b.chkAll->SetValue(vbChecked);
+        b.cmdFrom->DoClick();
+        if (enter) b.cmdEnter->DoClick();
+        b.cmdExit->DoClick();
+        QVERIFY(!frmSQL::HasInstance());
+        QCOMPARE(ado.rtbSQL->Text(), QString("Select * from Customers"));
+        QVERIFY(testenv::ErrorReports().isEmpty());
+    }
+
     void enterNeedsAStatementAndATable() {
         frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
         frmADOConnect& ado = frmADOConnect::instance();

@@ -6,27 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
-
-namespace {
-
-// The keys of a row: text typed one key at a time, and, in braces, a key by its name ({Tab}, {Return})
-// or a pause of the user ({pause}).
-QStringList steps(const QString& keys) {
-    QStringList out;
-    static const QRegularExpression token(QStringLiteral("\\{(\\w+)\\}"));
-    qsizetype at = 0;
-    for (const QRegularExpressionMatch& m : token.globalMatch(keys)) {
-        if (m.capturedStart() > at) out << keys.mid(at, m.capturedStart() - at);
-        out << m.captured(0);
-        at = m.capturedEnd();
-    }
-    if (at < keys.size()) out << keys.mid(at);
-    return out;
-}
-
-} // namespace
 
 class TestDesktopTyping : public QObject {
     Q_OBJECT
@@ -123,14 +103,7 @@ private slots:
         m_desktop.Key("ctrl+End");
         for (qsizetype i = caret; i < before.size(); ++i)
             m_desktop.Key("Left");
-        for (const QString& step : steps(keys)) {
-            if (step == QLatin1String("{pause}"))
-                QTest::qWait(800);
-            else if (step.startsWith(u'{'))
-                m_desktop.Key(step.mid(1, step.size() - 2));
-            else
-                m_desktop.Type(step, delay);
-        }
+        m_desktop.TypeKeys(keys, delay);
         m_desktop.Key("ctrl+s");
         QString text;
         const bool written = QTest::qWaitFor(

@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/RichTextBox.h"
 #include "settings/Options.h"
+#include "support/AspNetCodeChecks.h"
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"
 #include "support/TestEnv.h"
@@ -246,6 +247,57 @@ private slots:
                                          kPageLoad + kSqlConnPw + kSqlDataSet + kBoundSet +
                                          "End Sub\r\n</script>\r\n");
         QVERIFY(Dialogs::Log().isEmpty());
+    }
+
+    // Each generator's code (a data set or a data reader, of either provider, the grid's sorting) on
+    // every kind of page: every name it uses is declared first, the statements that connect, read and
+    // bind are all there, and all of it stands in server script.
+    void everyStyleOnEveryPage_data() {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("sorting");
+        QTest::addColumn<QString>("page");
+        const QStringList pages = {
+            "|",
+            "<html>\r\n<head>\r\n<script runat=\"server\">\r\nSub Page_Load(s As Object, e As "
+            "EventArgs)\r\nEnd Sub\r\n</script>\r\n</head>\r\n<body>|</body>\r\n</html>",
+            "<html>\r\n<head>\r\n<title>T</title>\r\n</head>\r\n<body>|</body>\r\n</html>", "<p>|</p>"};
+        const QStringList shapes = {"empty page", "server block", "head", "no head"};
+        for (const char* provider : {"sql", "ole"})
+            for (const char* style : {"dataset", "dataReader"})
+                for (int i = 0; i < pages.size(); ++i)
+                    QTest::addRow("%s %s, %s", provider, style, qPrintable(shapes[i]))
+                        << provider << style << 0 << pages[i];
+        // The grid's sorting declares the statement at the top of a server block the page has.
+        QTest::addRow("ole dataset sorting, server block") << "ole"
+                                                           << "dataset" << 1 << pages[1];
+    }
+    void everyStyleOnEveryPage() {
+        QFETCH(QString, provider);
+        QFETCH(QString, style);
+        QFETCH(int, sorting);
+        QFETCH(QString, page);
+        frmEdit* w = testenv::OpenMarked(page);
+        Case c{provider, style};
+        c.sorting = sorting;
+        runWriter(c, "id:Grid1");
+        const QString text = w->txtEdit->Text();
+        const bool sql = provider == "sql";
+        QStringList lines = {
+            sql ? kSqlConnPw.trimmed() : kOleConn.trimmed(),
+            QString("Dim objConn as New %1(strConn)").arg(sql ? "SQLConnection" : "OleDBConnection")};
+        if (!sorting) lines << kSqlString.trimmed();
+        if (style == "dataset")
+            lines << "Cmd.Fill(objDS,\"Orders\")"
+                  << "Grid1.Datasource=objDS.Tables(\"Orders\").DefaultView"
+                  << "Grid1.DataBind()";
+        else
+            lines << "objConn.Open()"
+                  << "Grid1.DataSource = objDR";
+        const QStringList faults =
+            testenv::DataCodeFaults(text, {"strConn", "strSQL", "objConn", "Cmd", "objDS", "objDR"}, lines);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n') + "\n" + text));
+        QVERIFY(text.startsWith(kSystemData + "\r\n" + (sql ? kSqlClient : kOleDb) + "\r\n"));
     }
 
     // Code written where the caret stands outside server code would be page text: it goes into the

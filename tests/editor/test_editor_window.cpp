@@ -82,7 +82,8 @@ private slots:
             QCOMPARE(w->txtEdit->FontName(), font);
             QCOMPARE(w->txtEdit->FontSize(), double(size));
         }
-        QVERIFY(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"));
+        // The word-wrap tool's check mark tells whether the new window wraps.
+        QCOMPARE(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"), w->txtEdit->RightMargin() == 0);
         QVERIFY(mainFrame().ToolEnabled("miEdit", "miESelectAll"));
     }
 
@@ -95,6 +96,26 @@ private slots:
         frmEdit* b = testenv::OpenEditor();
         QCOMPARE(b->txtEdit->RightMargin(), 10000000);
         QVERIFY(!testenv::ViewWraps(*b->txtEdit));
+        // The menu's caption and check mark, and the status panel, follow the active window and each switch.
+        struct State {
+            bool wraps;
+            const char* caption;
+            const char* panel;
+        };
+        const auto shows = [](const State& s) {
+            QCOMPARE(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"), s.wraps);
+            QCOMPARE(mainFrame().ToolCaption("miWebPage", "miTurnWordWrapOff"), QString(s.caption));
+            QCOMPARE(mainFrame().ToolCaption("sb", "tWordWrap"), QString(s.panel));
+        };
+        const State on{true, "Turn &Word Wrap Off", "Word Wrap On"},
+            off{false, "Turn &Word Wrap On", "Word Wrap Off"};
+        shows(off);
+        mainFrame().ActivateEditorWindow(a);
+        shows(on);
+        mainFrame().DoWordWrap();
+        shows(off);
+        mainFrame().DoWordWrap();
+        shows(on);
     }
 
     void typingMarksTheDocumentChanged() {
@@ -151,6 +172,12 @@ private slots:
         QTest::newRow("second line") << "ab\r\ncd" << 5 << "Line: 2   Col: 2";
         QTest::newRow("end of first") << "ab\r\ncd" << 2 << "Line: 1   Col: 3";
         QTest::newRow("lone lf") << "ab\ncd" << 4 << "Line: 2   Col: 2";
+        // A character is one column, however many units of the text it takes.
+        QTest::newRow("after an emoji") << "x\r\n😀y" << 5 << "Line: 2   Col: 2";
+        QTest::newRow("after two emoji") << "😀😀y" << 4 << "Line: 1   Col: 3";
+        QTest::newRow("after a combining mark") << "e\u0301t" << 2 << "Line: 1   Col: 2";
+        QTest::newRow("after an emoji with a skin tone") << "👍🏽!" << 4 << "Line: 1   Col: 2";
+        QTest::newRow("accented letters of one unit") << "éèx" << 2 << "Line: 1   Col: 3";
     }
     void lineAndColumn() {
         QFETCH(QString, text);

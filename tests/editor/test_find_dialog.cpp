@@ -183,26 +183,27 @@ private slots:
         QTest::addColumn<QString>("with");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("caret"); // from 2, moved with the text around it
         QTest::newRow("aa by b") << "aaaa"
                                  << "aa"
                                  << "b"
                                  << "bb"
-                                 << "2 replacements were made.";
+                                 << "2 replacements were made." << 1;
         QTest::newRow("one") << "<b>x</b>"
                              << "x"
                              << "y"
                              << "<b>y</b>"
-                             << "1 replacements were made.";
+                             << "1 replacements were made." << 2;
         QTest::newRow("ignoring case") << "Cell cell CELL"
                                        << "cell"
                                        << "td"
                                        << "td td td"
-                                       << "3 replacements were made.";
+                                       << "3 replacements were made." << 2;
         QTest::newRow("by nothing") << "a-b-c"
                                     << "-"
                                     << ""
                                     << "abc"
-                                    << "2 replacements were made.";
+                                    << "2 replacements were made." << 1;
     }
     void replaceAll() {
         QFETCH(QString, text);
@@ -210,8 +211,10 @@ private slots:
         QFETCH(QString, with);
         QFETCH(QString, after);
         QFETCH(QString, message);
+        QFETCH(int, caret);
         frmEdit* w = testenv::OpenEditor(text, 2);
         frmFind& f = findDialog(what, with);
+        w->txtEdit->SetSelStart(2);
         f.cmdReplaceAll->DoClick();
         QCOMPARE(w->txtEdit->Text(), after);
         auto boxes = Dialogs::MessageBoxes();
@@ -219,10 +222,14 @@ private slots:
         QCOMPARE(boxes[0].prompt, message);
         QCOMPARE(boxes[0].title, QString("Editor"));
         QCOMPARE(boxes[0].buttons, int(vbInformation));
-        QCOMPARE(w->txtEdit->SelStart(), qsizetype(0));
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(caret));
         QVERIFY(w->objDocument().Changed);
         QCOMPARE(ActiveHourglassCount(), 0);
         QVERIFY(!w->txtEdit->Frozen());
+        // One step back through the Edit menu: the text and the caret before it.
+        frmMain::instance().mnuEditUnder(0);
+        QCOMPARE(w->txtEdit->Text(), text);
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(2));
     }
 
     void replaceAllColoursThePageAgain() {

@@ -32,6 +32,15 @@ private slots:
             << "1-2+3" << Passes{{"+", "plus"}, {"-", "minus"}} << "1minus2plus3";
         QTest::newRow("pattern at the very end") << "abc" << Passes{{"bc", "!"}} << "a!";
         QTest::newRow("pattern cut by the end") << "ab" << Passes{{"bc", "!"}} << "-";
+        QTest::newRow("later pass over part of an earlier one's result")
+            << "xaby" << Passes{{"ab", "pqr"}, {"qrx", "!"}, {"r", "s"}} << "xpqsy";
+        QTest::newRow("later pass across kept text and a result")
+            << "zab" << Passes{{"b", "c"}, {"zac", "#"}} << "#";
+        QTest::newRow("pattern removed") << "a<b>c<b>" << Passes{{"<b>", ""}} << "ac";
+        QTest::newRow("pattern that stays as it is") << "abc" << Passes{{"b", "b"}} << "abc";
+        QTest::newRow("lists over a page")
+            << "x<UL>y</UL>z<UL></li><li></UL>" << lists
+            << "x\r\n<ul>\r\ny\r\n</ul>\r\nz\r\n<ul>\r\n</li>\r\n<li>\r\n</ul>\r\n";
     }
     void passesRunInTurn() {
         QFETCH(QString, text);
@@ -41,6 +50,20 @@ private slots:
         QCOMPARE(out.has_value(), result != "-");
         if (out) QCOMPARE(*out, result);
         QCOMPARE(ReplacePasses::AnyOccurs(text, passes), result != "-");
+        // The changes, written over the text from the last back, give the same; they ascend apart.
+        const std::optional<std::vector<ReplacePasses::Change>> changes =
+            ReplacePasses::Changes(text, passes);
+        QCOMPARE(changes.has_value(), result != "-");
+        if (!changes) return;
+        QString changed = text;
+        qsizetype prevEnd = 0;
+        for (const ReplacePasses::Change& c : *changes) {
+            QVERIFY(c.start >= prevEnd && c.length >= 0 && c.start + c.length <= text.size());
+            prevEnd = c.start + c.length;
+        }
+        for (auto c = changes->rbegin(); c != changes->rend(); ++c)
+            changed.replace(c->start, c->length, c->with);
+        QCOMPARE(changed, result);
     }
 };
 

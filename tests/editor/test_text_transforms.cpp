@@ -12,6 +12,7 @@
 #include "support/TestEnv.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
 
@@ -263,6 +264,27 @@ private slots:
         QVERIFY(!frmGoTo::HasInstance()); // closed
         QCOMPARE(mainFrame().ToolCaption("sb", "tStatus"), status);
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // Enter in the line box goes, as the default button Go does; the box still takes digits only.
+    void enterInTheLineBoxGoes_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterInTheLineBoxGoes() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        frmEdit* w = testenv::OpenEditor("line1\r\nline 2\r\nlast", 2);
+        mainFrame().GoToLineNumber();
+        frmGoTo& dialog = frmGoTo::instance();
+        QLineEdit* box = dialog.txtLineNumber->lineEdit();
+        QTest::keyClicks(box, "x3");
+        QCOMPARE(dialog.txtLineNumber->Text(), QString("3"));
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w->txtEdit->SelStart(), qsizetype(15));
+        QVERIFY(!frmGoTo::HasInstance());
     }
 
     void goToRefusesAnEmptyBox() {

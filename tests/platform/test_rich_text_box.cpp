@@ -403,6 +403,77 @@ private slots:
         QCOMPARE(box->Runs(), expected);
     }
 
+    // A font for the whole text, with nothing selected: every character takes it and keeps its other
+    // formats; the caret or selection stays, and no event is raised. An empty text keeps it for what is
+    // typed next.
+    void wholeTextFont_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("selStart");
+        QTest::addColumn<qsizetype>("selLength");
+        QTest::newRow("caret at the top") << "one two\r\nthree" << qsizetype(0) << qsizetype(0);
+        QTest::newRow("caret inside") << "one two\r\nthree" << qsizetype(5) << qsizetype(0);
+        QTest::newRow("a selection") << "one two\r\nthree" << qsizetype(2) << qsizetype(7);
+        QTest::newRow("empty text") << "" << qsizetype(0) << qsizetype(0);
+    }
+    void wholeTextFont() {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, selStart);
+        QFETCH(qsizetype, selLength);
+        box->SetText(text);
+        if (!text.isEmpty()) {
+            box->Select(0, 3);
+            box->SetSelColor(0xFF);
+            box->SetSelBold(true);
+        }
+        box->Select(selStart, selLength);
+        const QList<Run> runs = box->Runs();
+        QStringList events;
+        box->Change = [&] { events << "Change"; };
+        box->SelChange = [&] { events << "SelChange"; };
+        box->SetTextFont("Courier", 15);
+        QCOMPARE(box->SelStart(), selStart);
+        QCOMPARE(box->SelLength(), selLength);
+        QCOMPARE(box->Runs(), runs);
+        QVERIFY(events.isEmpty());
+        if (text.isEmpty()) box->SetSelText("typed");
+        for (qsizetype p = 0; p < box->Text().size(); ++p) {
+            box->Select(p, 1);
+            QCOMPARE(box->SelFontName(), QString("Courier"));
+            QCOMPARE(box->SelFontSize(), 15.0);
+        }
+        // An empty name or a size of 0 leaves that one as it was.
+        box->SetTextFont(QString(), 9);
+        box->SetTextFont("Sans", 0);
+        box->Select(0, 1);
+        QCOMPARE(box->SelFontName(), QString("Sans"));
+        QCOMPARE(box->SelFontSize(), 9.0);
+    }
+
+    // Recolouring a stretch with the colours it has leaves the view's styling as it stands (nothing to
+    // draw again); a run that changes restyles from its own line, not from the stretch's start.
+    void recolouringRestylesOnlyWhatChanged() {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("<b>line %1</b>\r\n").arg(i);
+        box->SetText(text);
+        std::vector<RichTextBox::ColorRun> runs;
+        for (qsizetype at = text.indexOf("<b>"); at >= 0; at = text.indexOf("<b>", at + 1))
+            runs.push_back({at, 3, 0x80, false});
+        box->ApplyColorRuns(runs, true);
+        auto endStyled = [&] { return box->view()->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED); };
+        box->PosFromChar(text.size()); // the view styles every line
+        const long styled = endStyled();
+        QCOMPARE(styled, long(text.size()));
+        box->RecolorStretch(0, text.size(), runs);
+        QCOMPARE(endStyled(), styled);
+        const qsizetype line20 = text.indexOf("<b>line 20");
+        runs[20].color = 0xFF0000;
+        box->RecolorStretch(0, text.size(), runs);
+        QCOMPARE(endStyled(), long(line20));
+        QCOMPARE(box->ColorAt(line20), OleColor(0xFF0000));
+        QCOMPARE(box->ColorAt(line20 + 3), OleColor(0));
+    }
+
     void colourRunsResetDropsEveryOtherFormat() {
         box->SetText("one two three");
         box->Select(0, 7);

@@ -1,6 +1,7 @@
-// Many stretches of the text replaced in one assignment (Replace All): the text, lines, caret, formats,
-// history and events are those of assigning the whole new text, whatever line breaks stand around the
-// stretches; and the count of text changes with the first position each touched.
+// Many stretches of the text replaced in one step (Replace All): the text, lines and formats are those of
+// assigning the whole new text, whatever line breaks stand around the stretches; the step is one step of
+// the history, which Undo takes back whole (text, formats, caret) and Redo writes again, the earlier
+// history kept; and the count of text changes with the first position each touched.
 #include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -78,7 +79,7 @@ private slots:
                                                 << ";"
                                                 << "\n";
         QTest::newRow("whole text") << "abc"
-                                    << "abc"
+                                    << "abqc"
                                     << "";
         // Longer, within the room the text keeps for typing.
         QTest::newRow("longer within the room")
@@ -107,6 +108,8 @@ private slots:
             }
             QString typed = replaced.Text();
             const QString before(typed.constData(), typed.size()); // a copy of its own
+            const QStringList linesBefore = viewLines(replaced);
+            const QList<RichTextBox::FormatRun> runsBefore = replaced.Runs();
             const Stretches stretches = stretchesOf(typed, find);
             if (!held) typed.clear();
             QStringList events;
@@ -121,19 +124,129 @@ private slots:
             if (held) QCOMPARE(typed, before);
             QCOMPARE(viewLines(replaced), viewLines(assigned));
             QCOMPARE(replaced.LineCount(), assigned.LineCount());
-            QCOMPARE(replaced.SelStart(), 0);
+            // The caret stays at the end, where it was.
+            QCOMPARE(replaced.SelStart(), expected.size());
             QCOMPARE(replaced.SelLength(), 0);
-            QVERIFY(!replaced.CanUndo());
+            QVERIFY(replaced.CanUndo());
             QCOMPARE(replaced.Runs(), assigned.Runs());
             QCOMPARE(events, QStringList({"Change", "SelChange"}));
             for (qsizetype p = 0; p <= expected.size(); ++p)
                 QCOMPARE(replaced.ToView(p), assigned.ToView(p));
+            // One step back: the text, its colours and the caret before it; the coloured write before it
+            // is the next step back.
+            replaced.Undo();
+            QCOMPARE(replaced.Text(), before);
+            QCOMPARE(viewLines(replaced), linesBefore);
+            QCOMPARE(replaced.Runs(), runsBefore);
+            QCOMPARE(replaced.SelStart(), before.size());
+            QVERIFY(replaced.CanUndo());
+            QVERIFY(replaced.CanRedo());
+            replaced.Redo();
+            QCOMPARE(replaced.Text(), expected);
+            QCOMPARE(viewLines(replaced), viewLines(assigned));
+            for (qsizetype p = 0; p <= expected.size(); ++p)
+                QCOMPARE(replaced.ToView(p), assigned.ToView(p));
+            QVERIFY(!replaced.CanRedo());
             // Typing after it goes on as in any text.
             replaced.SetSelStart(expected.size());
             replaced.SetSelText(QStringLiteral("!"));
             QCOMPARE(replaced.Text(), expected + "!");
             QCOMPARE(viewLines(replaced).last(), viewLines(assigned).last() + "!");
         }
+    }
+
+    // Replace All among other edits: each is one step back, in order, the view and the model agreeing
+    // after each; the caret goes back where it stood; Undo and Redo say truly whether they would act.
+    void oneStepOfTheHistory_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<int>("caret");      // before the replacement
+        QTest::addColumn<int>("caretAfter"); // after it
+        QTest::newRow("caret after the stretches") << "ab ab ab!"
+                                                   << "ab"
+                                                   << "xyz" << 8 << 11;
+        QTest::newRow("caret inside a stretch") << "abcd abcd"
+                                                << "bc"
+                                                << "" << 7 << 4;
+        QTest::newRow("caret before every stretch") << "-- ab"
+                                                    << "ab"
+                                                    << "Q" << 1 << 1;
+        QTest::newRow("more stretches than lines") << "a.b.c.d\r\ne"
+                                                   << "."
+                                                   << ",," << 7 << 10;
+        QTest::newRow("line breaks written") << "a;b;c"
+                                             << ";"
+                                             << "\r\n"
+                                             << 5 << 7;
+        QTest::newRow("lone CR and LF brought together") << "a\rX\nb\r\n\r\n\r\n"
+                                                         << "X"
+                                                         << "" << 0 << 0;
+        QTest::newRow("outside the BMP") << "😀x😀\r\n😀\r\n\r\n"
+                                         << "😀"
+                                         << "é" << 3 << 2;
+    }
+    void oneStepOfTheHistory() {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(int, caret);
+        QFETCH(int, caretAfter);
+        RichTextBox box;
+        box.resize(400, 300);
+        box.SetText(text);
+        QVERIFY(!box.CanUndo());
+        QVERIFY(!box.CanRedo());
+        // Earlier history: a letter typed in the view at the start, and colours given.
+        box.SetSelStart(0);
+        QTest::keyClick(box.view(), Qt::Key_Z);
+        const QString typed = box.Text();
+        box.ApplyColorRuns({{0, 1, 0xFF0000, true}}, true);
+        const QList<RichTextBox::FormatRun> runsTyped = box.Runs();
+        box.SetSelStart(caret + 1);
+        box.SetTextReplacing(stretchesOf(typed, find), with);
+        QString replaced = typed;
+        replaced.replace(find, with);
+        QCOMPARE(box.Text(), replaced);
+        QCOMPARE(box.SelStart(), qsizetype(caretAfter + 1));
+        QVERIFY(box.CanUndo());
+        QVERIFY(!box.CanRedo());
+        RichTextBox shown;
+        shown.SetText(replaced);
+        QCOMPARE(viewLines(box), viewLines(shown));
+
+        box.Undo();
+        QCOMPARE(box.Text(), typed);
+        QCOMPARE(box.Runs(), runsTyped);
+        QCOMPARE(box.SelStart(), qsizetype(caret + 1));
+        shown.SetText(typed);
+        QCOMPARE(viewLines(box), viewLines(shown));
+        for (qsizetype p = 0; p <= typed.size(); ++p)
+            QCOMPARE(box.ToView(p), shown.ToView(p));
+        box.Undo();
+        QCOMPARE(box.Text(), text);
+        QVERIFY(!box.CanUndo());
+        QVERIFY(box.CanRedo());
+        box.Redo();
+        box.Redo();
+        QCOMPARE(box.Text(), replaced);
+        QCOMPARE(box.SelStart(), qsizetype(caretAfter + 1));
+        QVERIFY(!box.CanRedo());
+        shown.SetText(replaced);
+        QCOMPARE(viewLines(box), viewLines(shown));
+        for (qsizetype p = 0; p <= replaced.size(); ++p)
+            QCOMPARE(box.ToView(p), shown.ToView(p));
+        // Typing after the steps goes on as in any text, and is the next step back.
+        box.SetSelStart(replaced.size());
+        QTest::keyClick(box.view(), '!');
+        QCOMPARE(box.Text(), replaced + "!");
+        box.Undo();
+        box.Undo();
+        QCOMPARE(box.Text(), typed);
+        // A locked box neither undoes nor says it would.
+        box.SetLocked(true);
+        QVERIFY(!box.CanUndo());
+        QVERIFY(!box.CanRedo());
     }
 
     void stretchesOfDifferentLengths() {
@@ -177,6 +290,74 @@ private slots:
             QCOMPARE(replaced.Text(), assigned.Text());
             QVERIFY(replaced.Text().startsWith("x" + typedBreak + "y"));
         }
+    }
+
+    void noStretchesChangeNothing() {
+        RichTextBox box;
+        box.SetText(QStringLiteral("abc"));
+        box.Select(1, 1);
+        box.SetSelColor(0xFF);
+        int changes = 0;
+        box.Change = [&] { ++changes; };
+        box.SetTextReplacing({}, QStringLiteral("x"));
+        QCOMPARE(box.Text(), QString("abc"));
+        QCOMPARE(box.ColorAt(1), OleColor(0xFF));
+        QCOMPARE(box.SelStart(), 1);
+        QVERIFY(!box.CanUndo());
+        QCOMPARE(changes, 0);
+    }
+
+    // Each stretch with a text of its own, "start length text" separated by "|": the same as assigning
+    // the text they make, also where they write or remove line breaks and lone CRs and LFs meet.
+    void eachStretchWithItsOwnText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("replacements");
+        const QString lines = "<UL><li>a</li><li>b</li></UL>\r\n\r\n\r\n\r\n<p>x</p>\r\n";
+        QTest::newRow("list tags on lines of their own")
+            << lines << "0 4 \r\n<ul>\r\n|9 9 </li>\r\n\t<li>|24 5 \r\n</ul>\r\n";
+        QTest::newRow("removed and written") << lines << "0 4 |8 1 XYZ|40 3 ";
+        QTest::newRow("lone CR and LF meet") << "a\rX\nb\r\n\r\n\r\n"
+                                             << "2 1 ";
+        QTest::newRow("line breaks in another style") << "a\r\nb\r\nc\r\n\r\n"
+                                                      << "1 2 \n|4 2 \r";
+        QTest::newRow("at both ends") << "xaax\r\n\r\n\r\n"
+                                      << "0 1 yy|3 1 z";
+    }
+    void eachStretchWithItsOwnText() {
+        QFETCH(QString, text);
+        QFETCH(QString, replacements);
+        std::vector<RichTextBox::Replacement> list;
+        for (const QString& r : replacements.split('|')) {
+            const QStringList parts = r.split(' ');
+            list.push_back({parts[0].toLongLong(), parts[1].toLongLong(), parts.mid(2).join(' ')});
+        }
+        QString expected = text;
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            expected.replace(it->start, it->length, it->with);
+        RichTextBox assigned, replaced;
+        for (RichTextBox* box : {&assigned, &replaced})
+            box->resize(400, 300);
+        assigned.SetText(expected);
+        replaced.SetText(text);
+        QStringList events;
+        replaced.Change = [&] { events << "Change"; };
+        replaced.SelChange = [&] { events << "SelChange"; };
+        const quint64 revision = replaced.Revision();
+        replaced.SetTextReplacing(list);
+        QCOMPARE(replaced.Text(), expected);
+        QCOMPARE(viewLines(replaced), viewLines(assigned));
+        QCOMPARE(replaced.LineCount(), assigned.LineCount());
+        QCOMPARE(replaced.SelStart(), 0);
+        QVERIFY(!replaced.CanUndo());
+        QCOMPARE(events, QStringList({"Change", "SelChange"}));
+        for (qsizetype p = 0; p <= expected.size(); ++p)
+            QCOMPARE(replaced.ToView(p), assigned.ToView(p));
+        // Only where they write has changed.
+        const std::optional<RichTextBox::Stretch> changed = replaced.ChangedSince(revision);
+        QVERIFY(changed);
+        QCOMPARE(changed->start, list.front().start);
+        QCOMPARE(changed->start + changed->length,
+                 expected.size() - (text.size() - list.back().start - list.back().length));
     }
 
     void stretchesOutOfOrderAreRefused() {

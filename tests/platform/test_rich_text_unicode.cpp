@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
+#include "support/RichTextAgreement.h"
 #include "support/RichTextViewChecks.h"
 #include "support/TestEnv.h"
 
@@ -13,15 +14,6 @@
 using namespace vb;
 
 namespace {
-// The first position of each line: CR LF, CR and LF each end one.
-QList<qsizetype> lineStarts(const QString& t) {
-    QList<qsizetype> starts{0};
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')) ++i;
-        if (t[i] == QLatin1Char('\r') || t[i] == QLatin1Char('\n')) starts << i + 1;
-    }
-    return starts;
-}
 bool insidePair(const QString& t, qsizetype p) {
     return p > 0 && p < t.size() && t[p - 1].isHighSurrogate() && t[p].isLowSurrogate();
 }
@@ -57,7 +49,7 @@ private slots:
         box->SetText(text);
         QCOMPARE(testenv::ViewText(*box), text);
         // Lines and positions.
-        const QList<qsizetype> starts = lineStarts(text);
+        const QList<qsizetype> starts = testenv::LineStarts(text);
         QCOMPARE(box->LineCount(), starts.size());
         for (qsizetype l = 0; l < starts.size(); ++l)
             QCOMPARE(box->LineIndex(l), starts[l]);
@@ -107,6 +99,160 @@ private slots:
             box->Undo();
         QCOMPARE(box->Text(), text);
         QCOMPARE(testenv::ViewText(*box), text);
+    }
+
+    void charactersTheViewCannotCountKeepPositions_data() {
+        // Noncharacters, which the view counts a position a byte, and halves of surrogate pairs, which
+        // have no UTF-8: each keeps one position (two past the first plane) in the view as in the text.
+        QTest::addColumn<QString>("odd");
+        const auto ucs4 = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+        QTest::newRow("U+FFFE") << ucs4(0xFFFE);
+        QTest::newRow("U+FFFF") << ucs4(0xFFFF);
+        QTest::newRow("U+FDD0") << ucs4(0xFDD0);
+        QTest::newRow("U+FDEF") << ucs4(0xFDEF);
+        QTest::newRow("U+1FFFE") << ucs4(0x1FFFE);
+        QTest::newRow("U+10FFFF") << ucs4(0x10FFFF);
+        QTest::newRow("a lone high surrogate") << QString(QChar(0xD83D));
+        QTest::newRow("a lone low surrogate") << QString(QChar(0xDE00));
+        QTest::newRow("halves in the wrong order") << QString(QChar(0xDE00)) + QChar(0xD83D);
+    }
+    void charactersTheViewCannotCountKeepPositions() {
+        QFETCH(QString, odd);
+        // At a line's start and end, after a character outside the BMP and as the last of the page.
+        const QString page = QStringLiteral("a") + odd + QStringLiteral("b\r\n") + odd +
+                             QString::fromUtf8("\n😀") + odd + QStringLiteral("c\r") + odd;
+        box->SetText(page);
+        QCOMPARE(box->Text(), page);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        // Each character its own colour: the view draws each where the model has it.
+        std::vector<RichTextBox::ColorRun> runs;
+        for (qsizetype p = 0; p < page.size(); ++p)
+            runs.push_back({p, 1, OleColor(0x010203 * (p + 1))});
+        box->ApplyColorRuns(runs, true);
+        for (qsizetype p = 0; p < page.size(); ++p) {
+            if (page[p] == '\r' || page[p] == '\n' || page[p].isSurrogate()) continue;
+            QCOMPARE(testenv::ViewColorAt(*box, p), box->ColorAt(p));
+        }
+        // Written by code, typed and deleted in the view, taken back: the view follows each.
+        box->SetSelStart(page.size());
+        box->SetSelText(odd + QStringLiteral("d") + odd);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        box->SetSelStart(1);
+        QTest::keyClicks(box->view(), QStringLiteral("xy"));
+        QTest::keyClick(box->view(), Qt::Key_Delete);
+        const qsizetype next = insidePair(page, 2) ? 3 : 2; // after the character deleted
+        QCOMPARE(box->Text().left(4), QStringLiteral("axy") + page[next]);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        QTest::keyClick(box->view(), Qt::Key_End);
+        QTest::keyClick(box->view(), Qt::Key_Backspace);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        while (box->CanUndo())
+            box->Undo();
+        QCOMPARE(box->Text(), page);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        // Written by an input method: it stands in the text as in the view.
+        box->SetSelStart(0);
+        QInputMethodEvent composed;
+        composed.setCommitString(odd);
+        QApplication::sendEvent(box->view(), &composed);
+        QCOMPARE(box->Text().left(odd.size() + 1), testenv::ShownText(odd) + QStringLiteral("a"));
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        box->SetText(page);
+        // Every character written over at once.
+        std::vector<RichTextBox::Stretch> each;
+        for (qsizetype p = page.indexOf(odd); p >= 0; p = page.indexOf(odd, p + odd.size()))
+            each.push_back({p, odd.size()});
+        box->SetTextReplacing(each, QStringLiteral("-") + odd);
+        QCOMPARE(box->Text(), QString(page).replace(odd, QStringLiteral("-") + odd));
+        QCOMPARE(testenv::Disagreement(*box), QString());
+    }
+
+    void writesThatPartOrJoinSurrogatePairs_data() {
+        // A write may leave half of a pair alone, or bring two lone halves together: the view never
+        // takes half a character, and holds the pair or the lone halves as the model does.
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qsizetype>>("stretches"); // start, length, start, length...
+        QTest::addColumn<QString>("with");
+        const QString smile = QString::fromUtf8("😀"), high(QChar(0xD83D)), low(QChar(0xDE00));
+        const QString page =
+            QStringLiteral("a") + smile + QStringLiteral("b") + smile + QStringLiteral("\r\nc");
+        QTest::newRow("the first half") << page << QList<qsizetype>{1, 1} << QStringLiteral("X");
+        QTest::newRow("the second half") << page << QList<qsizetype>{2, 1} << QStringLiteral("X");
+        QTest::newRow("between the halves") << page << QList<qsizetype>{2, 0} << QStringLiteral("X");
+        QTest::newRow("both halves, one after the other")
+            << page << QList<qsizetype>{1, 1, 2, 1} << QStringLiteral("XY");
+        QTest::newRow("a half of each pair") << page << QList<qsizetype>{2, 2, 5, 1} << QString();
+        QTest::newRow("the halves taken away") << page << QList<qsizetype>{1, 1, 5, 1} << QString();
+        QTest::newRow("a half written in place of its own") << page << QList<qsizetype>{1, 1} << high;
+        QTest::newRow("a half joining a lone half")
+            << QStringLiteral("a") + high + QStringLiteral("b") << QList<qsizetype>{2, 1} << low;
+        QTest::newRow("what parts two lone halves taken away")
+            << QStringLiteral("a") + high + QStringLiteral("bc") + low + QStringLiteral("d")
+            << QList<qsizetype>{2, 2} << QString();
+        QTest::newRow("lone halves joined by every write")
+            << QStringLiteral("x") + low + QStringLiteral("-") + high + QStringLiteral("-") + low
+            << QList<qsizetype>{2, 1, 4, 1} << QString();
+        QTest::newRow("halves written on both sides of a pair")
+            << QStringLiteral("x") + smile + QStringLiteral("y") << QList<qsizetype>{1, 0, 3, 0}
+            << low + high;
+    }
+    void writesThatPartOrJoinSurrogatePairs() {
+        QFETCH(QString, text);
+        QFETCH(QList<qsizetype>, stretches);
+        QFETCH(QString, with);
+        std::vector<RichTextBox::Stretch> each;
+        QString expected = text;
+        for (qsizetype i = stretches.size() - 2; i >= 0; i -= 2) {
+            each.insert(each.begin(), {stretches[i], stretches[i + 1]});
+            expected.replace(stretches[i], stretches[i + 1], with);
+        }
+        // All at once, as Replace All writes.
+        box->SetText(text);
+        box->SetTextReplacing(each, with);
+        QCOMPARE(box->Text(), expected);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+        // One at a time, as a writer writes over a selection (from the last on: the positions hold).
+        box->SetText(text);
+        for (auto it = each.rbegin(); it != each.rend(); ++it) {
+            box->SetTextReplacing({*it}, with);
+            QCOMPARE(testenv::Disagreement(*box), QString());
+        }
+        QCOMPARE(box->Text(), expected);
+        // Whole characters selected around each and written over, then taken back.
+        box->SetText(text);
+        for (auto it = each.rbegin(); it != each.rend(); ++it) {
+            const QString& t = box->Text();
+            const qsizetype start = it->start, end = start + it->length;
+            const qsizetype a = insidePair(t, start) ? start - 1 : start,
+                            b = insidePair(t, end) ? end + 1 : end;
+            box->Select(a, b - a);
+            QCOMPARE(box->SelLength(), b - a);
+            box->SetSelText(t.mid(a, start - a) + with + t.mid(end, b - end));
+            QCOMPARE(testenv::Disagreement(*box), QString());
+        }
+        QCOMPARE(box->Text(), expected);
+        while (box->CanUndo()) {
+            box->Undo();
+            QCOMPARE(testenv::Disagreement(*box), QString());
+        }
+        QCOMPARE(box->Text(), text);
+    }
+
+    void halvesJoinedByTheViewsOwnDeletionAreOneCharacter() {
+        // The view deletes a word itself (Ctrl+Backspace, Ctrl+Delete): halves of a pair on both sides of
+        // it come together, in the view as in the text.
+        const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+        for (const bool back : {true, false}) {
+            box->SetText(QStringLiteral("a ") + high + QStringLiteral("word") + low + QStringLiteral(" z"));
+            box->SetSelStart(back ? 7 : 3);
+            QTest::keyClick(box->view(), back ? Qt::Key_Backspace : Qt::Key_Delete, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            QCOMPARE(box->Text(), QStringLiteral("a ") + high + low + QStringLiteral(" z"));
+            QCOMPARE(testenv::Disagreement(*box), QString());
+            QTest::keyClicks(box->view(), QStringLiteral("x"));
+            QCOMPARE(box->Text(), QStringLiteral("a x") + high + low + QStringLiteral(" z"));
+            QCOMPARE(testenv::Disagreement(*box), QString());
+        }
     }
 
     void aZeroWidthNoBreakSpaceTypedIsKept() {

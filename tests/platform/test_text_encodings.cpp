@@ -70,6 +70,20 @@ private slots:
         QTest::newRow("a second half alone, late in a large file")
             << halfLate << vb::FileIO::FromWindows1252(halfLate) << Encoding::Windows1252;
         QTest::newRow("UTF-8 stays UTF-8") << mixed.toUtf8() << mixed << Encoding::Utf8;
+        // Windows-1252 found at its first byte that UTF-8 cannot read: early, pieces later, after
+        // characters UTF-8 did read, after a UTF-8 mark.
+        const QByteArray ascii(150 * 1024, 'a');
+        QTest::newRow("Windows-1252 at once")
+            << QByteArray("caf\xE9 \x80") << QString::fromUtf8("café €") << Encoding::Windows1252;
+        QTest::newRow("Windows-1252 pieces in")
+            << ascii + "\xE9\r\n"
+            << QString::fromLatin1(ascii) + QString::fromUtf8("é\r\n") << Encoding::Windows1252;
+        QTest::newRow("Windows-1252 after what reads as UTF-8")
+            << ascii + "\xC3\xA9" + ascii + "\xE9"
+            << QString::fromLatin1(ascii) + QString::fromUtf8("Ã©") + QString::fromLatin1(ascii) + "\u00E9"
+            << Encoding::Windows1252;
+        QTest::newRow("Windows-1252 after a UTF-8 mark")
+            << QByteArray("\xEF\xBB\xBF\x61\x62\xE9") << QString::fromUtf8("ï»¿abé") << Encoding::Windows1252;
     }
     void readAndWrittenBack() {
         QFETCH(QByteArray, bytes);

@@ -14,6 +14,7 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QtTest>
@@ -152,6 +153,37 @@ private slots:
         QVERIFY(f.isVisible());
         QVERIFY2(f.lblStatus->Caption().startsWith("Async Error ("), qPrintable(f.lblStatus->Caption()));
         QVERIFY(f.LastErrorOf(vb::FtpXCtl::ftpPutFile) != 0);
+    }
+
+    // Publishing goes into the site's folder; a folder the server lacks is said, nothing is sent
+    // anywhere, and the dialog stays on show.
+    void doPublishingStoresInTheSitesFolder_data() {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("the folder is there") << "/site" << true;
+        QTest::newRow("the folder is missing") << "/site" << false;
+    }
+
+    void doPublishingStoresInTheSitesFolder() {
+        QFETCH(QString, directory);
+        QFETCH(bool, exists);
+        FtpServer own(ServerOptions{}, testenv::MakeFolder("own"));
+        QVERIFY2(own.Start(), qPrintable(own.Error()));
+        if (exists) QDir(own.Root()).mkpath("site");
+        AddSite("Own", own.Port(), 0, QString::fromLatin1(FtpServer::kPassword), directory);
+        savedDocument(m_local + "/lf.asp", "<% x %>");
+        mainFrame().DoPublishing();
+        QCOMPARE(QFile::exists(own.Path("site/lf.asp")), exists);
+        QVERIFY(!QFile::exists(own.Path("lf.asp")));
+        QCOMPARE(frmFTP::HasInstance(), !exists);
+        if (exists) {
+            QVERIFY(MessageBoxes().isEmpty());
+            return;
+        }
+        QVERIFY(frmFTP::instance().isVisible());
+        QCOMPARE(MessageBoxes().size(), qsizetype(1));
+        QVERIFY(
+            MessageBoxes()[0].prompt.startsWith("The site's folder /site cannot be opened on the server."));
     }
 
     // Nothing to send: the dialog says so and goes.

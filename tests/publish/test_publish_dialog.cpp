@@ -8,10 +8,12 @@
 #include "platform/FtpXCtl.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
+#include "platform/VbStrings.h"
 #include "publish/clsFTP.h"
 #include "publish/frmFTP.h"
 #include "publish/mdlRemoteListing.h"
 #include "settings/Options.h"
+#include "support/Centring.h"
 #include "support/EditorFixture.h"
 #include "support/FtpServer.h"
 #include "support/FtpSites.h"
@@ -321,6 +323,17 @@ private slots:
 
     // ---- connect, send, disconnect
 
+    // Without a stored place the dialog opens centred on the frame, not in the screen's corner.
+    void opensCentredOnTheFrame() {
+        const QRect frame = testenv::ShownFrame();
+        frmFTP::ShowPublishDialog();
+        frmFTP& f = frmFTP::instance();
+        QApplication::processEvents();
+        QVERIFY(f.isVisible());
+        const QString off = testenv::OffCentre(f, frame);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+
     void connectShowsConnectedThenTheListing() {
         AddSite("Loopback", port());
         frmFTP::ShowPublishDialog();
@@ -388,6 +401,77 @@ private slots:
         QVERIFY(listed(f));
         QCOMPARE(f.FtP1->RemoteFolder, QString("/images"));
         QCOMPARE(namesListed(f), QStringList({"logo.gif"}));
+    }
+
+    // Connect goes to the site's Directory (before the remote pane's start folder), lists it, and Send
+    // stores the page there.
+    void connectGoesToTheSitesFolderAndSendStoresThere_data() {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("paneFolder");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("absolute") << "/old site"
+                                  << ""
+                                  << "/old site";
+        QTest::newRow("below the login folder") << "images"
+                                                << ""
+                                                << "/images";
+        QTest::newRow("before the pane's start folder") << "/old site"
+                                                        << "/images"
+                                                        << "/old site";
+        QTest::newRow("the pane's start folder when the site names none") << ""
+                                                                          << "/images"
+                                                                          << "/images";
+    }
+
+    void connectGoesToTheSitesFolderAndSendStoresThere() {
+        QFETCH(QString, directory);
+        QFETCH(QString, paneFolder);
+        QFETCH(QString, folder);
+        AddSite("Loopback", port(), 0, QString::fromLatin1(FtpServer::kPassword), directory);
+        gFtpDefaultDir = paneFolder;
+        openDocument(testenv::WriteFile(m_local + "/lf.asp", "<% x %>"));
+        frmFTP& f = connected();
+        QCOMPARE(f.txtDirectory->Text(), directory);
+        QVERIFY(listed(f));
+        QCOMPARE(f.FtP1->RemoteFolder, folder);
+        QVERIFY(MessageBoxes().isEmpty());
+        QVERIFY(f.SendFile());
+        QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpPutFile) == 1; }, kWait));
+        QCOMPARE(f.LastErrorOf(FtpXCtl::ftpPutFile), qint16(0));
+        QCOMPARE(testenv::ReadFile(m_server->Path(folder.mid(1) + "/lf.asp")), QByteArray("<% x %>"));
+        QVERIFY(!QFile::exists(m_server->Path("lf.asp")));
+    }
+
+    // A site's folder the server lacks is said at once; Send is refused (nothing lands in the login
+    // folder) until the user changes to a folder by hand.
+    void aMissingSiteFolderIsSaidAndNothingIsSent() {
+        AddSite("Loopback", port(), 0, QString::fromLatin1(FtpServer::kPassword), "/site");
+        openDocument(testenv::WriteFile(m_local + "/lf.asp", "<% x %>"));
+        frmFTP& f = connected();
+        QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpChangeFolder) == 1; }, kWait));
+        QVERIFY2(f.lblStatus->Caption().startsWith("Async Error ("), qPrintable(f.lblStatus->Caption()));
+        const QString said = "The site's folder /site cannot be opened on the server." + vb::vbCr +
+                             "Nothing is sent until you change to a folder.";
+        QCOMPARE(MessageBoxes().size(), qsizetype(1));
+        QVERIFY2(MessageBoxes()[0].prompt.startsWith(said + vb::vbCr + vb::vbCr),
+                 qPrintable(MessageBoxes()[0].prompt));
+        QVERIFY(!f.SendFile());
+        QCOMPARE(MessageBoxes().size(), qsizetype(2));
+        QCOMPARE(MessageBoxes()[1].prompt, said);
+        f.cmdPutFile->DoClick();
+        QCOMPARE(MessageBoxes().size(), qsizetype(3));
+        QTest::qWait(200);
+        QCOMPARE(f.CompletionCount(FtpXCtl::ftpPutFile), 0);
+        QVERIFY(!QFile::exists(m_server->Path("lf.asp")));
+        // A folder chosen by hand: sending goes on, into it.
+        f.txtDirectory->SetText("images");
+        f.cmdChgDir->DoClick();
+        QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpChangeFolder) == 2; }, kWait));
+        QVERIFY(listed(f));
+        QVERIFY(f.SendFile());
+        QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpPutFile) == 1; }, kWait));
+        QCOMPARE(testenv::ReadFile(m_server->Path("images/lf.asp")), QByteArray("<% x %>"));
+        QVERIFY(!QFile::exists(m_server->Path("lf.asp")));
     }
 
     void sendShowsItsStatusesAndTheServerGetsTheBytes() {

@@ -2,6 +2,7 @@
 // which files are searched and rewritten (and which keep their bytes and times), the log and its
 // numbering, search only, pause, resume and stop, a write failing in the middle of a run with each answer
 // of the file error prompt, binary files, symlinks and wide folders.
+#include "platform/App.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
@@ -52,7 +53,7 @@ qint64 mtime(const QString& path) {
 }
 
 QStringList runLogs() {
-    return QDir(SearchLog::TempPath()).entryList({QStringLiteral("ZUV *.log")}, QDir::Files, QDir::Name);
+    return QDir(SearchLog::LogPath()).entryList({QStringLiteral("ZUV *.log")}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -121,7 +122,7 @@ private slots:
 
     void init() {
         testenv::ResetCase();
-        QDir temp(SearchLog::TempPath());
+        QDir temp(SearchLog::LogPath());
         for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
             temp.remove(name);
         m_events.clear();
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(run.Hits(), qint64(5));
         QCOMPARE(m_events, QStringList({"stop", "path:" + m_root + "/", "start"}));
 
-        const QString log = SearchLog::TempPath() + QStringLiteral("ZUV 1.log");
+        const QString log = SearchLog::LogPath() + QStringLiteral("ZUV 1.log");
         QCOMPARE(run.LogFile(), log);
         QCOMPARE(logLines(log),
                  QStringList({kNow,
@@ -378,7 +379,7 @@ private slots:
         QCOMPARE(run.Hits(), qint64(4));
         QCOMPARE(run.FilesFound(), qint64(2));
         QCOMPARE(run.FilesSearched(), qint64(3));
-        const QString log = SearchLog::TempPath() + QStringLiteral("ZUV 1.log");
+        const QString log = SearchLog::LogPath() + QStringLiteral("ZUV 1.log");
         QCOMPARE(boxPrompts(), QStringList{doneBox(log)});
         const QStringList lines = logLines(log);
         QCOMPARE(lines[3], "Replace string: " + marker);
@@ -413,7 +414,7 @@ private slots:
             QVERIFY(runOnce(run, settings("a", "b")));
         }
         QCOMPARE(runLogs(), QStringList({"ZUV 1.log", "ZUV 2.log"}));
-        const QStringList lines = logLines(SearchLog::TempPath() + QStringLiteral("ZUV 2.log"));
+        const QStringList lines = logLines(SearchLog::LogPath() + QStringLiteral("ZUV 2.log"));
         QCOMPARE(lines.size(), 18);
         QCOMPARE(lines.mid(11),
                  QStringList({"Files containing search string:", "", "",
@@ -534,7 +535,7 @@ private slots:
         QCOMPARE(m_prompts.size(), prompts);
         const QString log = run.LogFile();
         QCOMPARE(m_prompts[0], "PERMISSION DENIED while on " + path("locked/b.asp") +
-                                   "|You can have this error noted in " + SearchLog::TempPath() +
+                                   "|You can have this error noted in " + SearchLog::LogPath() +
                                    "zuv~err.log " + vbCr +
                                    "This error will be noted in the log you are creating anyway.");
         const QStringList block = {"", "* " + kNow + "  Error# 75: Permission denied",
@@ -564,6 +565,64 @@ private slots:
             QVERIFY(!m_events.contains("end"));
         }
         if (stopped) QVERIFY(!lines.join('\n').contains("Your search string"));
+    }
+
+    // The run log and the error log outlive the program: after a run that ends normally, and after Exit in
+    // the file error prompt (which opens the log and ends the program), the program's exit cleaning leaves
+    // them whole in the user's state folder, readable by the user alone; the next run takes the next number.
+    void logsOutliveTheProgram_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("exited");
+        QTest::newRow("done") << QStringList({"c10", "c00"}) << false;
+        QTest::newRow("exit in the error prompt") << QStringList({"x10"}) << true;
+    }
+
+    void logsOutliveTheProgram() {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, exited);
+        file("a.asp", "abc\r\n");
+        file("locked/b.asp", "abc\r\n");
+        vb::FileIO::SetFailWritesUnder(path("locked"));
+        m_promptAnswers = answers;
+        SearchRun run;
+        attach(run);
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+        if (!exited) vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo); // the log not opened
+        QVERIFY(runOnce(run, settings("abc", "x", true)));
+        vb::FileIO::SetFailWritesUnder(QString());
+        QCOMPARE(m_events.contains("end"), exited);
+        const QString logs = testenv::Root() + QStringLiteral("/state/webrix/logs/");
+        QCOMPARE(SearchLog::LogPath(), logs);
+        QCOMPARE(run.LogFile(), logs + QStringLiteral("ZUV 1.log"));
+        const QByteArray runLog = testenv::ReadFile(run.LogFile());
+        const QByteArray errorLog = testenv::ReadFile(SearchLog::ErrorLogPath());
+        QVERIFY(runLog.contains("Current file at time of error: " + QFile::encodeName(path("locked/b.asp"))));
+        QVERIFY(errorLog.contains("Error# 75: Permission denied"));
+
+        // What the program does as it ends, by either way of quitting.
+        const QString scratch = vb::ProductTempFolder();
+        vb::RemoveProductTempFolder();
+        QVERIFY(!QFileInfo::exists(scratch));
+
+        QCOMPARE(testenv::ReadFile(logs + QStringLiteral("ZUV 1.log")), runLog);
+        QCOMPARE(testenv::ReadFile(SearchLog::ErrorLogPath()), errorLog);
+        for (const QString& name : {logs, logs + QStringLiteral("ZUV 1.log"), SearchLog::ErrorLogPath()}) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(name).constData(), &st), 0);
+            QCOMPARE(st.st_uid, geteuid());
+            QCOMPARE(st.st_mode & 077, mode_t(0)); // nobody else may read or enter
+        }
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(logs).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
+
+        SearchRun next;
+        attach(next);
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(runOnce(next, settings("x", "abc")));
+        QCOMPARE(next.LogFile(), logs + QStringLiteral("ZUV 2.log"));
+        QCOMPARE(vb::Dialogs::MessageBoxes().last().prompt, doneBox(logs + QStringLiteral("ZUV 2.log")));
     }
 
     // A file too large for the memory there is: refused by name in the log and in a box, and the run goes
@@ -620,7 +679,7 @@ private slots:
 
         QCOMPARE(boxPrompts().size(), qsizetype(2)); // the confirmation and "Done.": no error box
         QCOMPARE(read("a.asp"), QByteArray("x\r\n"));
-        const QString own = SearchLog::TempPath();
+        const QString own = SearchLog::LogPath();
         QVERIFY(own != shared + QLatin1Char('/'));
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
@@ -822,7 +881,7 @@ private slots:
         const auto boxes = vb::Dialogs::MessageBoxes();
         QCOMPARE(boxes[1].prompt, "Error opening " + path("missing/") + vbCr + " 76: Path not found" + vbCr +
                                       "occurred while getting directory structure." + vbCr +
-                                      "Do you want a log file created in " + SearchLog::TempPath() +
+                                      "Do you want a log file created in " + SearchLog::LogPath() +
                                       "zuv~err.log ?" + vbCr + vbCr + "To end the program, select Cancel.");
         QCOMPARE(boxes[1].title, QStringLiteral("ZUV [error]"));
         QCOMPARE(boxes[1].buttons, int(vb::vbYesNoCancel | vb::vbCritical));
@@ -852,15 +911,17 @@ private slots:
     void runOwnError() {
         QFETCH(int, answer);
         file("a.asp", "abc\r\n");
-        const QByteArray oldTemp = qgetenv("TEMP");
-        const QString missing = testenv::Root() + QStringLiteral("/no-such-temp");
-        qputenv("TEMP", QFile::encodeName(missing));
+        // The log folder cannot be made: a file holds the name of the state folder.
+        const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+        const QString notFolder = testenv::WriteFile(testenv::Root() + QStringLiteral("/state-file"), "x");
+        const QString missing = notFolder + QStringLiteral("/webrix/logs");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(notFolder));
         SearchRun run;
         attach(run);
         vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
         vb::Dialogs::QueueMsgBoxAnswer(answer);
         const bool started = runOnce(run, settings("abc", "x"));
-        qputenv("TEMP", oldTemp);
+        qputenv("XDG_STATE_HOME", oldState);
         QVERIFY(started);
         const auto boxes = vb::Dialogs::MessageBoxes();
         QCOMPARE(boxes[1].prompt, "Error # 53: File not found" + vbCr + vbCr +

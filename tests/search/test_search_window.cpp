@@ -19,6 +19,7 @@
 #include "search/frmGlobalSelect.h"
 #include "search/frmGlobalSettings.h"
 #include "shell/frmMain.h"
+#include "support/Centring.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"
@@ -89,7 +90,7 @@ private slots:
 
     void init() {
         testenv::ResetCase();
-        QDir temp(SearchLog::TempPath());
+        QDir temp(SearchLog::LogPath());
         for (const QString& name : temp.entryList(QDir::Files | QDir::Hidden | QDir::System))
             temp.remove(name);
         m_ended.clear();
@@ -105,13 +106,11 @@ private slots:
         QVERIFY(!frmGlobal::HasInstance());
     }
 
-    // First opening: the place of the defaults, the lists folded in, ".asp" shown, Ignore Case and Log
+    // First opening: no place stored yet, the lists folded in, ".asp" shown, Ignore Case and Log
     // Changes ticked, the path box showing the folder list's folder (the current folder).
     void firstOpening() {
         frmGlobal& w = frmGlobal::instance();
         QCOMPARE(w.Caption(), QStringLiteral("Multiple File Search & Replace [set parameters]"));
-        QCOMPARE(w.Top(), onScreen(100));
-        QCOMPARE(w.Left(), onScreen(100));
         QCOMPARE(w.Width(), frmGlobal::kNarrowWidth);
         QCOMPARE(w.Height(), 4560);
         QCOMPARE(w.cmdBrowse->Caption(), QStringLiteral("<< &Browse "));
@@ -130,6 +129,16 @@ private slots:
         QCOMPARE(w.Label5->Caption(), QStringLiteral("Progress"));
         QCOMPARE(w.txtSearchPath->Text(), vb::CleanFolderPath(QDir::currentPath()));
         QCOMPARE(w.Dir1->Path(), w.txtSearchPath->Text());
+    }
+
+    // Without a stored place the window opens centred on the frame, not in the screen's corner.
+    void firstOpeningIsCentredOnTheFrame() {
+        const QRect frame = testenv::ShownFrame();
+        frmGlobal::ShowWindow();
+        frmGlobal& w = frmGlobal::instance();
+        QApplication::processEvents();
+        const QString off = testenv::OffCentre(w, frame);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
     }
 
     // Folded out and moved, closed, opened again: the lists are out again at the stored place, and the
@@ -349,7 +358,7 @@ private slots:
         QCOMPARE(boxes[0].title, QStringLiteral("ZUV [process files]"));
         QVERIFY(boxes[0].prompt.startsWith("Search for:  abc" + vbCr + "Replace with:  x" + vbCr));
         QVERIFY(boxes[1].prompt.startsWith("Done." + vbCr + "Log File name:" + vbCr));
-        QCOMPARE(w.msLogFile(), SearchLog::TempPath() + "ZUV 1.log");
+        QCOMPARE(w.msLogFile(), SearchLog::LogPath() + "ZUV 1.log");
     }
 
     // A failing check shows its message and leaves the window idle; Cancel on the confirmation too.
@@ -486,7 +495,7 @@ private slots:
         QCOMPARE(read("z/b.asp"), later);
         QCOMPARE(seen,
                  QStringList({"ZUV [fle error]", "PERMISSION DENIED while on " + path("locked/a.asp"),
-                              "You can have this error noted in " + SearchLog::TempPath() + "zuv~err.log " +
+                              "You can have this error noted in " + SearchLog::LogPath() + "zuv~err.log " +
                                   vbCr + "This error will be noted in the log you are creating anyway.",
                               QString::number(onScreen(2000)) + "," + QString::number(onScreen(4000))}));
         QVERIFY(!frmGlobalError::HasInstance());

@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MainFrame.h"
+#include "support/RichTextViewChecks.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -196,6 +197,27 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), QString("\r\n<ul>\r\n<LI>a\r\n</ul>\r\n <ul>"));
         w->Cleanup(); // its own result is left as it is
         QCOMPARE(w->txtEdit->Text(), QString("\r\n<ul>\r\n<LI>a\r\n</ul>\r\n <ul>"));
+    }
+
+    void cleanupWritesOnlyWhereItChanges() {
+        // List tags in the middle of a long page: what stands before the first and after the last is not
+        // written again, and the view holds the tidied page line for line.
+        QString part;
+        for (int i = 0; i < 500; ++i)
+            part += QStringLiteral("<p>line %1</p>\r\n").arg(i);
+        frmEdit* w = testenv::OpenEditor(part + "<UL><li>a</li><li>b</li></UL>" + part);
+        RichTextBox& txt = *w->txtEdit;
+        const quint64 revision = txt.Revision();
+        w->Cleanup();
+        const QString tidied = part + "\r\n<ul>\r\n<li>a</li>\r\n\t<li>b</li>\r\n</ul>\r\n" + part;
+        QCOMPARE(txt.Text(), tidied);
+        const std::optional<RichTextBox::Stretch> changed = txt.ChangedSince(revision);
+        QVERIFY(changed);
+        QCOMPARE(changed->start, part.size());
+        QCOMPARE(changed->start + changed->length, tidied.size() - part.size());
+        QCOMPARE(testenv::ViewLines(txt), tidied.split("\r\n"));
+        QCOMPARE(txt.SelStart(), 0);
+        QVERIFY(!txt.CanUndo());
     }
 
     void openServerBlockIsReportedOnce() {

@@ -46,15 +46,6 @@ void placeCaret(frmEdit* w, const QString& place) {
     w->txtEdit->SetSelStart(at + bar);
 }
 
-// The window's text coloured whole in a fresh window: its runs, and the boxes that colouring showed.
-QList<Run> colouredWhole(const QString& text, qsizetype* boxes) {
-    const qsizetype before = Dialogs::MessageBoxes().size();
-    frmEdit* fresh = testenv::OpenEditor(text);
-    mainFrame().RecolorDocument();
-    *boxes = Dialogs::MessageBoxes().size() - before;
-    return fresh->txtEdit->Runs();
-}
-
 } // namespace
 
 class TestColouringEdits : public QObject {
@@ -139,7 +130,7 @@ private slots:
             QVERIFY(moves > 2 * boxes);
         const QList<Run> runs = w->txtEdit->Runs();
         qsizetype wholeBoxes = 0;
-        QCOMPARE(runs, colouredWhole(w->txtEdit->Text(), &wholeBoxes));
+        QCOMPARE(runs, testenv::ColouredWhole(w->txtEdit->Text(), &wholeBoxes));
         QCOMPARE(boxes, wholeBoxes);
     }
 
@@ -160,7 +151,7 @@ private slots:
             const qsizetype caret = w->txtEdit->SelStart();
             frmEdit* typedIn = w;
             qsizetype wholeBoxes = 0;
-            QCOMPARE(runs, colouredWhole(w->txtEdit->Text(), &wholeBoxes));
+            QCOMPARE(runs, testenv::ColouredWhole(w->txtEdit->Text(), &wholeBoxes));
             QCOMPARE(wholeBoxes, 0);
             frmMain::instance().ActivateEditorWindow(typedIn);
             typedIn->txtEdit->SetFocus();
@@ -181,7 +172,7 @@ private slots:
         w->txtEdit->SetSelText(QStringLiteral("<p>"));
         mainFrame().RecolorDocument();
         qsizetype wholeBoxes = 0;
-        QCOMPARE(w->txtEdit->Runs(), colouredWhole(w->txtEdit->Text(), &wholeBoxes));
+        QCOMPARE(w->txtEdit->Runs(), testenv::ColouredWhole(w->txtEdit->Text(), &wholeBoxes));
     }
 };
 

@@ -145,6 +145,69 @@ private slots:
         }
     }
 
+    // The arguments of a start: a name with blanks that the shell split is one name; a list of files is
+    // each file, in order; anything else stays one name, which the program then reports.
+    void theCommandLineNamesItsFiles_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("none") << QStringList() << QStringList();
+        QTest::newRow("one") << QStringList{"a.asp"} << QStringList{"a.asp"};
+        QTest::newRow("one with blanks") << QStringList{"my page.asp"} << QStringList{"my page.asp"};
+        QTest::newRow("a name with blanks, split")
+            << QStringList{"my", "page.asp"} << QStringList{"my page.asp"};
+        QTest::newRow("two files") << QStringList{"a.asp", "b.asp"} << QStringList{"a.asp", "b.asp"};
+        QTest::newRow("three files, in order") << QStringList{"b.asp", "a.asp", "\"my page.asp\""}
+                                               << QStringList{"b.asp", "a.asp", "my page.asp"};
+        QTest::newRow("one of them missing")
+            << QStringList{"a.asp", "gone.asp"} << QStringList{"a.asp gone.asp"};
+        QTest::newRow("a folder among them") << QStringList{"a.asp", "sub"} << QStringList{"a.asp sub"};
+    }
+    void theCommandLineNamesItsFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, names);
+        const QString folder = testenv::MakeFolder("command line names");
+        for (const char* name : {"a.asp", "b.asp", "my page.asp", "my", "page.asp"})
+            testenv::WriteFile(folder + "/" + name, "<p>x</p>");
+        QFile::remove(folder + "/my");
+        QDir().mkpath(folder + "/sub");
+        const QString keep = QDir::currentPath();
+        QDir::setCurrent(folder);
+        const QStringList got = CommandLineFile::Names(arguments);
+        QDir::setCurrent(keep);
+        QCOMPARE(got, names);
+    }
+
+    // An argument that is not UTF-8 text is reported by name, not dropped without a word; the others stay.
+    void aNameThatIsNotTextIsReported_data() {
+        QTest::addColumn<QByteArray>("argument");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("plain") << QByteArray("/tmp/page.asp") << "/tmp/page.asp"
+                               << "";
+        QTest::newRow("UTF-8") << QByteArray("/tmp/caf\xC3\xA9.asp") << "/tmp/caf\u00E9.asp"
+                               << "";
+        QTest::newRow("Latin-1")
+            << QByteArray("/tmp/caf\xE9.asp") << ""
+            << "The file /tmp/caf\\xE9.asp cannot be opened: its name is not UTF-8 text.";
+        QTest::newRow("cut sequence, relative")
+            << QByteArray("a\xC3 b.asp") << ""
+            << "The file " + QDir::currentPath() +
+                   "/a\\xC3 b.asp cannot be opened: its name is not UTF-8 text.";
+    }
+    void aNameThatIsNotTextIsReported() {
+        QFETCH(QByteArray, argument);
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        QStringList problems;
+        const QStringList decoded =
+            CommandLineFile::Decode({"/tmp/first.asp", argument, "last.asp"}, &problems);
+        QStringList expected = {"/tmp/first.asp"};
+        if (!name.isEmpty()) expected << name;
+        expected << "last.asp";
+        QCOMPARE(decoded, expected);
+        QCOMPARE(problems, problem.isEmpty() ? QStringList() : QStringList{problem});
+    }
+
     void aFileChangedOnDiskIsNotOverwrittenSilently_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("overwrite") << int(vbOK);

@@ -159,6 +159,22 @@ private slots:
         QVERIFY2(!errors.contains("AddressSanitizer"), errors.right(3000).constData());
     }
 
+    // The web engine's first start (a page's preview) writes nothing on the terminal but real problems.
+    void aPreviewLeavesTheTerminalQuiet() {
+        const QString page = testenv::WriteFile(testenv::MakeFolder("preview") + "/page.htm",
+                                                "<p>seen in the preview</p>\r\n");
+        QProcess program;
+        QVERIFY(start(program, {page}));
+        QVERIFY(m_desktop.WaitForTitle("page.htm"));
+        m_desktop.Key("F5"); // Web Page > View As Web Page
+        QTest::qWait(6000);
+        m_desktop.ActivateFrame();
+        xdotool({"key", "alt+F4"});
+        QVERIFY(ends(program));
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(!errors.contains("qt.webengine"), errors.left(3000).constData());
+    }
+
     void aSecondStartWithoutAFileBringsTheFrameForward() {
         QProcess first;
         QVERIFY(start(first));

@@ -19,6 +19,7 @@
 #include "platform/CommandBar.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/FormSize.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "publish/frmFTP.h"
@@ -105,13 +106,11 @@ const std::vector<OuterSize>& OuterSizes() {
     return sizes;
 }
 
-// Of a form whose code gives its outer height, a desktop shows the client less its title bar; a platform
-// that draws none (its frame no thicker at the top than at the bottom) leaves that part in view.
+// Of a form whose code gives its outer height (as it loads, or later, as a form that folds out does), a
+// desktop shows the client less its title bar; a platform that draws none (its frame no thicker at the
+// top than at the bottom) leaves that part in view.
 int titleBarNotDrawn(const vb::Form& f) {
-    bool outerHeight = false;
-    for (const OuterSize& s : OuterSizes())
-        outerHeight |= f.Name() == QLatin1String(s.form) && s.height >= 0;
-    if (!outerHeight) return 0;
+    if (!vb::OuterHeightFromCode(f)) return 0;
     QStyleOptionTitleBar title;
     title.initFrom(&f);
     const int drawn =
@@ -119,9 +118,19 @@ int titleBarNotDrawn(const vb::Form& f) {
     return std::max(0, f.style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, &f) - drawn);
 }
 
+// The form as a desktop shows it: a title bar the platform under test does not draw comes out of the
+// client, as on a desktop, and the form lays itself out in what is left (Form_Resize runs).
 QString unreadable(vb::Form& f) {
     QApplication::processEvents();
-    return testenv::UnreadableTextsOnEveryTab(f, titleBarNotDrawn(f)).join(QLatin1Char('\n'));
+    if (const int lost = titleBarNotDrawn(f); lost > 0) {
+        const bool fixed = f.minimumHeight() == f.maximumHeight();
+        if (fixed)
+            f.setFixedHeight(f.height() - lost);
+        else
+            f.resize(f.width(), f.height() - lost);
+        QApplication::processEvents();
+    }
+    return testenv::UnreadableTextsOnEveryTab(f).join(QLatin1Char('\n'));
 }
 
 // Opens the named form as its callers do (an assistant by its registry line, modal ones through the modal
@@ -283,6 +292,29 @@ private slots:
         for (auto i = forms.cbegin(); i != forms.cend(); ++i)
             if (!covered.contains(i.key())) missing << i.key();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
+    // The sizes a form's code gives it after it opened: each shows all of the form's controls.
+    void sizesSetLater_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Form Assistant, database part") << "frmForms"
+                                                       << "chkAuto";
+    }
+    void sizesSetLater() {
+        QFETCH(QString, name);
+        QFETCH(QString, box);
+        testenv::OpenEditor(kPage, 0);
+        QString lines;
+        QVERIFY(openAndLook(name, [&](vb::Form& f) {
+            auto* check = f.findChild<vb::CheckBox*>(box);
+            QVERIFY(check);
+            check->SetValue(vb::vbChecked);
+            lines = unreadable(f);
+            check->SetValue(vb::vbUnchecked);
+            lines += unreadable(f);
+        }));
+        QVERIFY2(lines.isEmpty(), qPrintable(lines));
     }
 
     // A box shows the widest value it takes whole.

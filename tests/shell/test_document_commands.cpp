@@ -50,8 +50,11 @@ private slots:
         const qsizetype body = text.indexOf("<body>");
         QCOMPARE(w.txtEdit->SelStart(), body + 8); // the empty line after <body>
         QCOMPARE(w.txtEdit->ColorAt(text.indexOf("<html>")), OleColor(0x8F8950));
-        QCOMPARE(w.txtEdit->ColorAt(text.indexOf("<meta")), OleColor(0x118111));
+        // Each line in the colours of its kind of tag, as the colouring of a whole page gives them.
+        QCOMPARE(w.txtEdit->ColorAt(text.indexOf("<!--")), OleColor(0x118111));
+        QCOMPARE(w.txtEdit->ColorAt(text.indexOf("<meta")), OleColor(0x6F6F6F));
         QCOMPARE(w.txtEdit->ColorAt(text.indexOf("<title>")), OleColor(0xFF3838));
+        QCOMPARE(w.txtEdit->ColorAt(text.indexOf("Untitled")), OleColor(0));
         QVERIFY(w.txtEdit->BoldAt(body));
         QVERIFY(w.txtEdit->BoldAt(text.indexOf("</body>")));
         QVERIFY(!w.txtEdit->BoldAt(body + 7));

@@ -70,6 +70,37 @@ private slots:
         QVERIFY(editing <= 10);
     }
 
+    // Undo and Redo by their keys reach the active editor wherever the focus is in the frame, as in the
+    // editor itself.
+    void undoAndRedoKeysWorkAnywhereInTheFrame_data() {
+        QTest::addColumn<bool>("inTheEditor");
+        QTest::newRow("focus in the editor") << true;
+        QTest::newRow("focus elsewhere in the frame") << false;
+    }
+    void undoAndRedoKeysWorkAnywhereInTheFrame() {
+        QFETCH(bool, inTheEditor);
+        frmMain& f = frmMain::instance();
+        f.show();
+        frmEdit* w = testenv::OpenEditor("abc", 3);
+        QApplication::setActiveWindow(&f);
+        w->txtEdit->SetFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "d");
+        QCOMPARE(w->txtEdit->Text(), QString("abcd"));
+        if (!inTheEditor) f.setFocus();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        QCOMPARE(target == w->txtEdit->view(), inTheEditor);
+        const struct {
+            QKeyCombination key;
+            const char* text;
+        } steps[] = {{Qt::ControlModifier | Qt::Key_Z, "abc"},
+                     {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, "abcd"},
+                     {Qt::ControlModifier | Qt::Key_Z, "abc"}};
+        for (const auto& step : steps) {
+            QTest::keyClick(target, step.key.key(), step.key.keyboardModifiers());
+            QCOMPARE(w->txtEdit->Text(), QString(step.text));
+        }
+    }
+
     void fileCloseByItsKeyClosesTheWindow() {
         frmMain& f = frmMain::instance();
         f.show();

@@ -2,13 +2,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace testenv {
+
+namespace {
+
+bool sameShade(QRgb p, QRgb q, int shade) {
+    return qAbs(qRed(p) - qRed(q)) <= shade && qAbs(qGreen(p) - qGreen(q)) <= shade &&
+           qAbs(qBlue(p) - qBlue(q)) <= shade;
+}
+
+} // namespace
 
 DesktopProgram::~DesktopProgram() {
     Stop();
@@ -29,6 +42,16 @@ bool DesktopProgram::Start(const QString& root, QString* why) {
     return m_desktop.Start(why);
 }
 
+DesktopProgram::Started DesktopProgram::StartForTest(const QString& root) {
+    const QStringList missing = MissingTools();
+    if (!missing.isEmpty())
+        return {true, missing.join(", ") + " not installed (scripts/install-deps installs them)"};
+    Started started;
+    if (!Start(root, &started.why) && started.why.isEmpty())
+        started.why = QStringLiteral("the desktop did not start");
+    return started;
+}
+
 void DesktopProgram::Stop() {
     m_desktop.Stop();
 }
@@ -43,6 +66,7 @@ QProcessEnvironment DesktopProgram::Environment() const {
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_root + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("TEMP"), m_root + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));
@@ -135,9 +159,94 @@ void DesktopProgram::Type(const QString& text, int delayMs) {
              QStringLiteral("--"), text});
 }
 
+void DesktopProgram::TypeKeys(const QString& keys, int delayMs) {
+    static const QRegularExpression token(QStringLiteral("\\{([\\w+]+)\\}"));
+    qsizetype at = 0;
+    auto typeUpTo = [&](qsizetype end) {
+        if (end > at) Type(keys.mid(at, end - at), delayMs);
+    };
+    for (const QRegularExpressionMatch& m : token.globalMatch(keys)) {
+        typeUpTo(m.capturedStart());
+        if (m.captured(1) == QLatin1String("pause"))
+            QTest::qWait(800);
+        else
+            Key(m.captured(1));
+        at = m.capturedEnd();
+    }
+    typeUpTo(keys.size());
+}
+
 void DesktopProgram::Click(const QString& window, int x, int y) {
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+namespace {
+
+// A connection of the test's own to the desktop's X server, as another program on it has.
+struct XConnection {
+    explicit XConnection(const QString& display)
+        : c(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {}
+    ~XConnection() { xcb_disconnect(c); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    bool ok() const { return !xcb_connection_has_error(c); }
+    xcb_atom_t atom(const char* name) const {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_NONE);
+        free(r);
+        return a;
+    }
+    xcb_connection_t* c;
+};
+
+} // namespace
+
+quint32 DesktopProgram::PrimaryOwner() const {
+    XConnection x(m_desktop.Display());
+    if (!x.ok()) return 0;
+    xcb_get_selection_owner_reply_t* r =
+        xcb_get_selection_owner_reply(x.c, xcb_get_selection_owner(x.c, XCB_ATOM_PRIMARY), nullptr);
+    const quint32 owner = r ? r->owner : 0;
+    free(r);
+    return owner;
+}
+
+QString DesktopProgram::PrimaryText(int ms) const {
+    XConnection x(m_desktop.Display());
+    if (!x.ok()) return {};
+    const xcb_window_t window = xcb_generate_id(x.c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
+    xcb_create_window(x.c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    const xcb_atom_t utf8 = x.atom("UTF8_STRING"), into = x.atom("WEBRIX_TEST_PRIMARY");
+    xcb_convert_selection(x.c, window, XCB_ATOM_PRIMARY, utf8, into, XCB_CURRENT_TIME);
+    xcb_flush(x.c);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        xcb_generic_event_t* e = xcb_poll_for_event(x.c);
+        if (!e) {
+            QTest::qWait(10);
+            continue;
+        }
+        const bool answered = (e->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+        const xcb_atom_t property =
+            answered ? reinterpret_cast<xcb_selection_notify_event_t*>(e)->property : 0;
+        free(e);
+        if (!answered) continue;
+        if (property == XCB_NONE) return {};
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            x.c, xcb_get_property(x.c, 1, window, into, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 26), nullptr);
+        QString text;
+        if (r && r->type == utf8)
+            text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
+                                     xcb_get_property_value_length(r));
+        free(r);
+        return text;
+    }
+    return {};
 }
 
 QImage DesktopProgram::Grab(const QString& window) const {
@@ -163,14 +272,14 @@ QImage DesktopProgram::GrabSettled(const QString& window, int ms, int timeoutMs)
     return last;
 }
 
-double DifferingShare(const QImage& a, const QImage& b, const QRect& area) {
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area, int shade) {
     if (a.size() != b.size() || a.isNull()) return 1.0;
     const QRect r = area.isNull() ? a.rect() : area.intersected(a.rect());
     if (r.isEmpty()) return 0.0;
     qint64 differing = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+            if (!sameShade(a.pixel(x, y), b.pixel(x, y), shade)) ++differing;
     return double(differing) / (double(r.width()) * r.height());
 }
 

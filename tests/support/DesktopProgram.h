@@ -24,6 +24,13 @@ public:
     static QStringList MissingTools();
     // Starts the desktop and makes the program's private folders under root (config, data, runtime, temp).
     bool Start(const QString& root, QString* why = nullptr);
+    // Start for a test program's initTestCase: skip when tools are missing (why says which), else why
+    // it failed (empty when it started).
+    struct Started {
+        bool skip = false;
+        QString why;
+    };
+    Started StartForTest(const QString& root);
     void Stop();
 
     // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
@@ -57,8 +64,17 @@ public:
     void Key(const QString& keys, int delayMs = 60);
     // Types text as a user would, one key at a time with delayMs between keys.
     void Type(const QString& text, int delayMs = 40);
+    // Types keys as a user would: text one key at a time with delayMs between keys, and, in braces, a key
+    // by its xdotool name ({Return}, {ctrl+Home}) or a pause of the user ({pause}).
+    void TypeKeys(const QString& keys, int delayMs = 40);
     // A left click at (x, y) within the window.
     void Click(const QString& window, int x, int y);
+
+    // The desktop's primary selection (what a middle click pastes): the window that owns it (0: none) and
+    // the text its owner hands over when asked as another program would ask (null when nobody owns it or
+    // the owner does not answer within ms).
+    quint32 PrimaryOwner() const;
+    QString PrimaryText(int ms = 5000) const;
 
     // What the X server shows of a window (its whole area, frame decorations excluded); a null image when
     // the window cannot be read.
@@ -72,8 +88,9 @@ private:
     QString m_root;
 };
 
-// The share of pixels that differ between two images of the same size (1 when the sizes differ).
-double DifferingShare(const QImage& a, const QImage& b, const QRect& area = QRect());
+// The share of pixels that differ between two images of the same size (1 when the sizes differ); a pixel
+// whose colour channels all differ by at most shade counts as the same (smoothing, blending).
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area = QRect(), int shade = 0);
 // Where two images of the same size differ (a null rectangle when they are the same).
 QRect DifferingArea(const QImage& a, const QImage& b);
 // Reads an XWD image (as xwd writes it) into an RGB image; null when the data is not one.

@@ -212,6 +212,14 @@ QStringList UnreadableTexts(QWidget& window, int unseenBelow) {
     names.insert(window.objectName().toLower());
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != &window) continue;
+        // A button that shows ends above the form's lower edge, not only its text: a form cut short at
+        // the bottom hides the rest of it.
+        if (qobject_cast<QPushButton*>(w)) {
+            const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+            const int lowerEdge = window.height() - unseenBelow;
+            if (at.top() < lowerEdge && at.top() + at.height() > lowerEdge)
+                report.lines << QStringLiteral("%1: ends below its form").arg(nameOf(*w));
+        }
         if (auto* l = qobject_cast<QLabel*>(w))
             checkLabel(report, *l);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))

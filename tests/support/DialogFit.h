@@ -1,5 +1,6 @@
-// Whether a window shows all of its text: each caption, label, button, check box, option button, frame
-// title, text box and combo box measured with its own font against the room its style leaves it.
+// Whether a window shows all of its text and its controls whole: each caption, label, button, check box,
+// option button, frame title, text box and combo box measured with its own font against the room its style
+// leaves it.
 #pragma once
 
 #include <QString>

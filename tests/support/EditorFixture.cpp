@@ -1,6 +1,7 @@
 #include "support/EditorFixture.h"
 
 #include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -43,6 +44,14 @@ void TypeKeys(frmEdit* w, const QString& keys) {
         }
         QCoreApplication::processEvents();
     }
+}
+
+QList<vb::RichTextBox::FormatRun> ColouredWhole(const QString& text, qsizetype* boxes) {
+    const qsizetype before = vb::Dialogs::MessageBoxes().size();
+    frmEdit* fresh = OpenEditor(text);
+    frmMain::instance().RecolorDocument();
+    if (boxes) *boxes = vb::Dialogs::MessageBoxes().size() - before;
+    return fresh->txtEdit->Runs();
 }
 
 void CloseAllEditors() {

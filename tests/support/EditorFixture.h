@@ -1,6 +1,9 @@
 // Editor windows for tests: a new window shown in the main frame, optionally holding a text.
 #pragma once
 
+#include "platform/RichTextBox.h"
+
+#include <QList>
 #include <QString>
 
 class frmEdit;
@@ -14,6 +17,9 @@ frmEdit* OpenEditor(const QString& text = QString(), qsizetype caret = -1);
 // has), the queued events delivered in between. "\x1b" is Escape, "\r" Enter, "\t" Tab, "\b" Backspace,
 // "\x01" the down arrow.
 void TypeKeys(frmEdit* w, const QString& keys);
+// The runs of text coloured whole in a fresh editor window (which stays open and active), as opening it
+// with automatic colouring gives them; boxes, when given, counts the message boxes that colouring showed.
+QList<vb::RichTextBox::FormatRun> ColouredWhole(const QString& text, qsizetype* boxes = nullptr);
 // Unloads every editor window without asking (their documents are marked unchanged first).
 void CloseAllEditors();
 

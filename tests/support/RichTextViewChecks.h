@@ -33,6 +33,16 @@ inline QStringList ViewLines(const vb::RichTextBox& box) {
     return lines;
 }
 
+// The first position of each line of a text: CR LF, CR and LF each end one.
+inline QList<qsizetype> ModelLineStarts(const QString& text) {
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) starts << i + 1;
+    }
+    return starts;
+}
+
 // The colour the view draws the character at pos in (its line gets its styles first).
 inline vb::OleColor ViewColorAt(const vb::RichTextBox& box, qsizetype pos) {
     const QsciScintillaBase* view = box.view();

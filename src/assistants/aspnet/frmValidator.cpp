@@ -2,6 +2,7 @@
 
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
+#include "platform/FormSize.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "writing/ActiveEditor.h"
@@ -12,6 +13,9 @@ namespace {
 const QString kRequired = QStringLiteral("Required Field");
 const QString kRegular = QStringLiteral("Regular Expression");
 const QString kCompare = QStringLiteral("Compare Expression");
+// The designed client: the buttons end at 2985, the custom expression box at 7095 across.
+constexpr int kClientWidth = 7335;
+constexpr int kClientHeight = 3300;
 
 QString attribute(const QString& name, const QString& value) {
     return u' ' + name + QStringLiteral("=\"") + value + u'"';
@@ -67,7 +71,7 @@ frmValidator::frmValidator() : vb::Form(QStringLiteral("frmValidator")) {
     cmdApply->Click = [this] { cmdApply_Click(); };
     cmdCancel->Click = [this] { cmdCancel_Click(); };
     SetKeyPreview(true);
-    resize(vb::TwipsToPixels(7335), vb::TwipsToPixels(3300));
+    resize(vb::TwipsToPixels(kClientWidth), vb::TwipsToPixels(kClientHeight));
 }
 
 QString frmValidator::DoType(const QString& type) {
@@ -201,7 +205,8 @@ void frmValidator::Form_Load() {
     cboType->SetListIndex(0);
     lblCustomExp->SetVisible(false);
     TxtCustomExp->SetVisible(false);
-    SetHeight(3300);
+    // The client keeps its designed size, buttons included, whatever the desktop's title bar takes.
+    vb::SetClientSize(*this, kClientWidth, kClientHeight);
     CenterOnScreen();
 }
 
@@ -235,7 +240,7 @@ void frmValidator::cboExpression_Click() {
     const bool custom = cboExpression->Text() == QLatin1String("Custom");
     lblCustomExp->SetVisible(custom);
     TxtCustomExp->SetVisible(custom);
-    SetHeight(3300);
+    vb::SetClientSize(*this, kClientWidth, kClientHeight);
 }
 
 void frmValidator::cboToValidate_Click() {

@@ -177,6 +177,14 @@ Writing::Block Table(const TableChoices& c) {
     return b;
 }
 
+qsizetype CaretInTable(const QString& table) {
+    // Found in the text, not counted: the links, the names and the colours change its length.
+    const qsizetype link = table.indexOf(QLatin1String("?which=<%="));
+    if (link < 0) return table.size();
+    const qsizetype end = table.indexOf(QLatin1String("%>"), link);
+    return end < 0 ? table.size() : end;
+}
+
 Writing::Block DeletePage(const PageSet& p) {
     const Names& n = p.names;
     Writing::Block b;

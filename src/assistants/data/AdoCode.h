@@ -58,9 +58,10 @@ struct TableChoices {
 };
 Writing::Block Table(const TableChoices& c);
 
-// How far back from the table's end the caret goes after the table is written: into the Delete link's
-// key, past what encoding the values added after it (6 there, 23 in the Edit link, 52 in the cells).
-inline constexpr qsizetype kCaretBackAfterTable = 458 + 6 + 23 + 52;
+// Where the caret goes in a written table (an offset into its text): right after the key of its first
+// link (Delete, else Edit), before that link's "%>"; in a table without links, its end, where a key
+// typed next breaks nothing.
+qsizetype CaretInTable(const QString& table);
 
 // What the delete and edit pages are made from.
 struct PageSet {

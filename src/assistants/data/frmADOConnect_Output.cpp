@@ -89,11 +89,12 @@ void frmADOConnect::MakeTable() {
         c.cellBack = gTableCellColorText;
         c.cellFont = gTableCellFontColorText;
         {
+            const Writing::Block table = AdoCode::Table(c);
             Writing::WriteStep step;
-            step.Write(AdoCode::Table(c));
+            step.Write(table);
             step.Black();
             step.Focus();
-            step.CaretBack(AdoCode::kCaretBackAfterTable);
+            step.CaretBack(table.text.size() - AdoCode::CaretInTable(table.text));
         }
         CheckForDelete();
         vb::Unload(this);

@@ -332,6 +332,9 @@ void frmDataGrid::chkData_Click() {
     if (on) SSTab1->SetTab(6);
     gDotNetChosen = QStringLiteral("True");
     gDotNetSqlClient = false;
+    // The grid is bound to a data set (its sorting and paging need one): the SELECT builder's code for
+    // it fills one, whatever data style an earlier command left.
+    gDotNetDataStyle = QStringLiteral("dataset");
 }
 
 void frmDataGrid::SSTab1_Click(int) {

@@ -54,6 +54,10 @@ void frmSQL::cmdExit_Click() {
                                      QStringLiteral("OptionsSQLname"), QString());
         if (gSqlVarName.isEmpty()) gSqlVarName = QStringLiteral("MySQL");
 
+        // The ADO assistant takes the statement as built, whether or not Enter handed it over.
+        if (!gSqlStandAlone && !txtSQL->Text().isEmpty())
+            frmADOConnect::instance().rtbSQL->SetText(txtSQL->Text());
+
         if (gSqlStandAlone) {
             Writing::WriteStep step(Writing::WriteStep::kInsertion);
             if (chkSQLvar->Value() == vb::vbChecked)

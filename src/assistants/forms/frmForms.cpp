@@ -10,6 +10,7 @@
 #include "database/mdlConnection.h"
 #include "editor/Extract.h"
 #include "editor/HTMLModule_Templates.h"
+#include "platform/FormSize.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
@@ -140,15 +141,14 @@ frmForms::frmForms() : vb::Form(QStringLiteral("frmForms")) {
     SetKeyPreview(true);
 }
 
-// The form's outer size: folded, the database part lies below its lower edge.
+// The form fits its controls, whatever the desktop's title bar takes: folded, down to its buttons (the
+// database part lies below its lower edge); expanded, down to the database part.
 void frmForms::MakeBasic() {
-    SetWidth(5775);
-    SetHeight(2310);
+    vb::SetClientSize(*this, kClientWidth, kFoldedHeight);
 }
 
 void frmForms::Expandform() {
-    SetWidth(5775);
-    SetHeight(4020);
+    vb::SetClientSize(*this, kClientWidth, kExpandedHeight);
 }
 
 void frmForms::ClearConnectionProperties() {

@@ -86,6 +86,11 @@ public:
     void GetTarget();
     void GetRunat();
     void MakeBasic();
+    // The client's size in twips: its controls and a margin around them (the buttons end at 2205 and the
+    // database frame, below the fold, begins at 2280 and ends at 3855; the boxes end at 5535 across).
+    static constexpr int kClientWidth = 5655;
+    static constexpr int kFoldedHeight = 2265;
+    static constexpr int kExpandedHeight = 3975;
     void Expandform();
 
     // The database side.

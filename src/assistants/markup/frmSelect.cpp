@@ -150,7 +150,9 @@ void frmSelect::fitToPicture() {
 void frmSelect::cmdSelect_Click() {
     const QString previous = cdl1.FileName;
     vb::ResumeNext([&] {
-        cdl1.Filter = QStringLiteral("Graphics Files(*.gif;*.jpg) |*.gif;*.jpg|");
+        // The web's newer picture kinds follow the two the dialog always offered.
+        cdl1.Filter =
+            QStringLiteral("Graphics Files(*.gif;*.jpg;*.png;*.svg;*.webp) |*.gif;*.jpg;*.png;*.svg;*.webp|");
         cdl1.CancelError = true;
         cdl1.ShowOpen(this);
         vb::Picture picture;

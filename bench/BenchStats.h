@@ -1,0 +1,48 @@
+// What the benchmark tables share: a figure as its median with the spread of the runs, and the machine's
+// load as /proc/loadavg gives it.
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+struct Spread {
+    double median = -1, low = -1, high = -1;
+    int runs = 0;
+    bool ok() const { return runs > 0; }
+};
+
+inline Spread SpreadOf(std::vector<double> v) {
+    Spread s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    s.low = v.front();
+    s.high = v.back();
+    s.runs = int(n);
+    return s;
+}
+
+// "12.3 ms (11.0-14.2)": the median, then the lowest and the highest run; "-" when nothing was measured.
+inline QString Show(const Spread& s, const char* unit, int decimals = 1) {
+    if (!s.ok()) return QStringLiteral("-");
+    return QStringLiteral("%1%2 (%3-%4)")
+        .arg(s.median, 0, 'f', decimals)
+        .arg(*unit ? QLatin1Char(' ') + QLatin1String(unit) : QString())
+        .arg(s.low, 0, 'f', decimals)
+        .arg(s.high, 0, 'f', decimals);
+}
+
+// The machine's load: the 1, 5 and 15 minute averages and the running/all tasks.
+inline QString LoadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 3);
+}
+
+} // namespace bench

@@ -1,0 +1,92 @@
+#include "RealProgram.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cstring>
+
+namespace bench {
+
+bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int quietMs) {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        Kill();
+        return false;
+    };
+    if (!x.Ok()) return fail(x.Error());
+    if (!m_root.isValid()) return fail(QStringLiteral("no temporary folder"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* sub : {"config", "data", "temp", "runtime"}) {
+        const QString path = m_root.path() + QLatin1Char('/') + QLatin1String(sub);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.path() + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("TEMP"), m_root.path() + QStringLiteral("/temp"));
+    env.remove(QStringLiteral("WEBRIX_HOME"));
+    env.remove(QStringLiteral("TMPDIR"));
+    m_process.setProcessEnvironment(env);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(m_binary, args);
+    if (!m_process.waitForStarted(10000)) return fail(QStringLiteral("%1 did not start").arg(m_binary));
+    // The frame is up once its channel listens (the splash is gone by then).
+    if (Channel().isEmpty()) return fail(QStringLiteral("%1 opened no channel").arg(m_binary));
+    const unsigned long frame = x.WindowOf(Pid(), QStringLiteral("Webrix"), 60000);
+    if (!frame) return fail(QStringLiteral("no frame of %1 showed").arg(m_binary));
+    x.Watch(frame);
+    x.Activate(frame);
+    x.UntilQuiet(quietMs, 60000);
+    return true;
+}
+
+QString RealProgram::Channel() const {
+    // The channel is the socket in the program's runtime folder (a lock file lies beside it).
+    const QString folder = m_root.path() + QStringLiteral("/runtime/webrix");
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && m_process.state() == QProcess::Running) {
+        for (const QString& name : QDir(folder).entryList(QDir::System | QDir::Files))
+            if (!name.endsWith(QLatin1String(".lock"))) return folder + QLatin1Char('/') + name;
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+qint64 RealProgram::HandOff(const QString& file) {
+    // A second start of the program with the page, as a file manager starts it: it hands the page to the
+    // running copy and ends.
+    m_second.setProcessEnvironment(m_process.processEnvironment());
+    m_second.setStandardOutputFile(QProcess::nullDevice());
+    m_second.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 sent = MonotonicNs();
+    m_second.start(m_binary, {file});
+    return m_second.waitForStarted(10000) ? sent : 0;
+}
+
+qint64 RealProgram::StatusKb(const char* field) const {
+    QFile f(QStringLiteral("/proc/%1/status").arg(Pid()));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
+    return -1;
+}
+
+void RealProgram::Kill() {
+    if (m_second.state() != QProcess::NotRunning) {
+        m_second.kill();
+        m_second.waitForFinished(10000);
+    }
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+} // namespace bench

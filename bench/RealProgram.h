@@ -1,0 +1,43 @@
+// The built program as a user starts it: a fresh process of build/webrix on the X display, with folders
+// of its own (settings, data, runtime, temporary files), its frame found and watched through the X
+// server (XWatch) until its start-up drawing is over; pages handed to it by a second start; its memory
+// read from /proc.
+#pragma once
+
+#include "XWatch.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace bench {
+
+class RealProgram {
+public:
+    explicit RealProgram(QString binary) : m_binary(std::move(binary)) {}
+    ~RealProgram() { Kill(); }
+    RealProgram(const RealProgram&) = delete;
+    RealProgram& operator=(const RealProgram&) = delete;
+
+    // Starts the program with args, waits for its frame, makes it the active window, watches it and waits
+    // until nothing has been drawn for quietMs; false (with why) when it did not come up.
+    bool Start(XWatch& x, const QStringList& args, QString* why, int quietMs = 700);
+    qint64 Pid() const { return m_process.processId(); }
+    // Starts the program a second time with file, which hands it to the running program; the moment of
+    // that start (monotonic ns), 0 when it did not start.
+    qint64 HandOff(const QString& file);
+    // A field of /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
+    qint64 StatusKb(const char* field) const;
+    // Ends the process at once (what it would ask on closing is not what is measured).
+    void Kill();
+
+private:
+    // The path of the program's channel once it listens (empty when it does not within a minute).
+    QString Channel() const;
+
+    QString m_binary;
+    QProcess m_process;
+    QTemporaryDir m_root;
+    QProcess m_second;
+};
+
+} // namespace bench

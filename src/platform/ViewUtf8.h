@@ -1,0 +1,22 @@
+// The text as the rich-text control's view holds it: UTF-8, one rule for every character both ways.
+// The view counts positions in UTF-16 code units, as the control does, but counts a noncharacter
+// (U+FDD0 to U+FDEF, U+FFFE and U+FFFF of every plane) one unit a byte, and a surrogate without its
+// other half has no UTF-8 at all. Those characters stand in the view as U+FFFD (U+nFFFD past the first
+// plane): the same bytes and the same UTF-16 units, so every position of the text is the same position
+// in the view.
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+
+namespace vb::ViewUtf8 {
+
+// The view's bytes for text, whole characters (a surrogate at either end has no other half).
+QByteArray Encode(QStringView text);
+// The same, written at out (room for three bytes a UTF-16 unit); returns the end of what was written.
+char* EncodeInto(QStringView text, char* out);
+// The view's bytes for text[from, to) of a longer text: a surrogate pair split by from or to is counted
+// whole, with its first half.
+qsizetype Length(QStringView text, qsizetype from, qsizetype to);
+
+} // namespace vb::ViewUtf8

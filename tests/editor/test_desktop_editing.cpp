@@ -1,0 +1,188 @@
+// Editing a page in the built program, on a real X server with a window manager, with real key presses
+// (xdotool): Replace All through the dialog is one step back and forth with Ctrl+Z and Ctrl+Y (or
+// Ctrl+Shift+Z), the earlier typing kept behind it; characters outside the BMP and combining marks
+// typed reach the page; Scintilla's own word deletions and typing over text between a lone CR and a lone
+// LF leave the program running and the file as the screen shows it. Each step is read back from the
+// saved file's bytes.
+// WEBRIX_TEST_BINARY runs the same scenes on another build of the program.
+#include "support/DesktopProgram.h"
+#include "support/TestEnv.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class TestDesktopEditing : public QObject {
+    Q_OBJECT
+    testenv::DesktopProgram m_desktop;
+    QString m_root;
+    QString m_path;
+    QByteArray m_saved;
+
+    // Opens a page of its own holding bytes; false when the program did not come up with it.
+    bool open(QProcess& program, const QString& name, const QByteArray& bytes) {
+        m_path = testenv::WriteFile(testenv::MakeFolder("pages") + QLatin1Char('/') + name, bytes);
+        m_saved = bytes;
+        return m_desktop.Launch(program, {m_path}) && m_desktop.WaitForTitle(name);
+    }
+
+    // Ctrl+S, and the bytes the file then holds (once they differ from the last saved, or after a while
+    // when they do not).
+    QByteArray save(bool expectChange = true) {
+        m_desktop.Key(QStringLiteral("ctrl+s"));
+        QByteArray now;
+        // Without a change expected, the wait runs out: what the file holds then is the answer.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                now = testenv::ReadFile(m_path);
+                return expectChange && now != m_saved;
+            },
+            expectChange ? 10000 : 1500));
+        m_saved = now;
+        return now;
+    }
+
+    // Key presses, one after another (xdotool's names).
+    void keys(const QStringList& presses) {
+        for (const QString& k : presses)
+            m_desktop.Key(k);
+    }
+
+    void quit(QProcess& program) {
+        m_desktop.Key(QStringLiteral("alt+F4"));
+        // A page left changed asks first: not saved.
+        QTest::qWait(700);
+        if (program.state() != QProcess::NotRunning) m_desktop.Key(QStringLiteral("n"));
+        QVERIFY(m_desktop.Ends(program));
+    }
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        const QStringList missing = testenv::DesktopProgram::MissingTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing.join(", ") + " not installed (scripts/install-deps installs them)"));
+        m_root = testenv::MakeFolder("desktop");
+        QString why;
+        QVERIFY2(m_desktop.Start(m_root, &why), qPrintable(why));
+    }
+
+    void cleanupTestCase() { m_desktop.Stop(); }
+
+    void replaceAllIsOneStepBack_data() {
+        QTest::addColumn<QString>("redo");
+        QTest::newRow("Ctrl+Y") << "ctrl+y";
+        QTest::newRow("Ctrl+Shift+Z") << "ctrl+shift+z";
+    }
+    void replaceAllIsOneStepBack() {
+        QFETCH(QString, redo);
+        const QByteArray page = "<p>cat</p>\r\n<p>Cat and dog</p>\r\n";
+        QProcess program;
+        QVERIFY(open(program, QStringLiteral("cats.htm"), page));
+        // Earlier typing, then Replace All of "cat" by "lion" through the dialog.
+        m_desktop.Key(QStringLiteral("ctrl+End"));
+        m_desktop.Type(QStringLiteral("x"));
+        m_desktop.Key(QStringLiteral("ctrl+h"));
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
+        m_desktop.Type(QStringLiteral("cat"));
+        m_desktop.Key(QStringLiteral("Tab"));
+        m_desktop.Type(QStringLiteral("lion"));
+        m_desktop.Key(QStringLiteral("alt+a"));
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Editor")));
+        m_desktop.Key(QStringLiteral("Return")); // "2 replacements were made."
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
+        m_desktop.Key(QStringLiteral("alt+c"));
+        QTest::qWait(300);
+        const QByteArray replaced = "<p>lion</p>\r\n<p>lion and dog</p>\r\nx";
+        QCOMPARE(save(), replaced);
+        // Back: the replacements go whole, then the letter typed before them.
+        m_desktop.Key(QStringLiteral("ctrl+z"));
+        QCOMPARE(save(), page + "x");
+        m_desktop.Key(QStringLiteral("ctrl+z"));
+        QCOMPARE(save(), page);
+        // And forth again, with the other key.
+        m_desktop.Key(redo);
+        QCOMPARE(save(), page + "x");
+        m_desktop.Key(redo);
+        QCOMPARE(save(), replaced);
+        // Typing goes on where the caret was left.
+        m_desktop.Key(QStringLiteral("ctrl+End"));
+        m_desktop.Type(QStringLiteral("!"));
+        QCOMPARE(save(), replaced + "!");
+        quit(program);
+    }
+
+    // Characters typed one key at a time reach the page whole, and the file holds them in UTF-8.
+    void charactersBeyondOneUnitAreTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("emoji") << QStringLiteral("a😀b");
+        QTest::newRow("emoji with a skin tone") << QStringLiteral("👍🏽");
+        QTest::newRow("ideograph beyond the BMP") << QStringLiteral("𠀋x");
+        QTest::newRow("combining marks") << QStringLiteral("a\u0323\u0302z");
+    }
+    void charactersBeyondOneUnitAreTyped() {
+        QFETCH(QString, typed);
+        const QString expected = "<p>" + typed + "</p>\r\n";
+        // xdotool types a character the keyboard map lacks by mapping it onto a spare key for a moment; on a
+        // loaded machine the program can read the map after it was put back and see a key without a
+        // character. That is the driver's race, not the program's: a fresh try is allowed, and a program
+        // that drops such characters fails every try.
+        QString saved;
+        for (int attempt = 0; attempt < 3 && saved != expected; ++attempt) {
+            QProcess program;
+            QVERIFY(open(program, QStringLiteral("typed.htm"), "<p></p>\r\n"));
+            keys({"ctrl+Home", "Right", "Right", "Right"});
+            m_desktop.Type(typed, 80);
+            saved = QString::fromUtf8(save());
+            quit(program);
+        }
+        QCOMPARE(saved, expected);
+    }
+
+    // Scintilla's own word deletions near the end of a page that scrolls, a character outside the BMP on
+    // the last line: the program lives on and the file holds what the screen shows.
+    void wordDeletionsKeepTheEditorAlive_data() {
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<QByteArray>("tail"); // how the page ends once saved
+        QTest::newRow("Ctrl+Backspace") << "ctrl+BackSpace" << QByteArray("<p>fin</p>\xF0\x9F\x98\x80\"z");
+        QTest::newRow("Ctrl+Delete") << "ctrl+Delete" << QByteArray("<p>fin</p>\r\n z");
+    }
+    void wordDeletionsKeepTheEditorAlive() {
+        QFETCH(QString, deletion);
+        QFETCH(QByteArray, tail);
+        QByteArray page;
+        for (int i = 0; i < 40; ++i)
+            page += "<p>ligne</p>\r\n";
+        const QByteArray head = page;
+        page += "<p>fin</p>\r\n \xF0\x9F\x98\x80\"z";
+        QProcess program;
+        QVERIFY(open(program, QStringLiteral("ligne.htm"), page));
+        keys({"ctrl+End", "Left", "Left", "Left", deletion});
+        QTest::qWait(300);
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(save(), head + tail);
+        quit(program);
+    }
+
+    // Text between a lone CR and a lone LF typed over: the next keys land where the screen shows the
+    // caret, and the file holds what the screen shows.
+    void typingOverTextBetweenLoneBreaks() {
+        QProcess program;
+        QVERIFY(open(program, QStringLiteral("breaks.htm"), "one\n\rtwo\n\rthree\n\rfour"));
+        keys({"ctrl+Home", "Down", "Down", "shift+End"});
+        m_desktop.Type(QStringLiteral("XY"));
+        m_desktop.Key(QStringLiteral("ctrl+End"));
+        m_desktop.Type(QStringLiteral("!"));
+        QCOMPARE(save(), QByteArray("one\n\rXY\n\rthree\n\rfour!"));
+        // Backspace over the selection between them joins them into a pair, and the caret then stands at
+        // the end of the line, before the pair.
+        keys({"ctrl+Home", "Down", "Down", "End", "shift+Home", "BackSpace"});
+        m_desktop.Type(QStringLiteral("Q"));
+        m_desktop.Key(QStringLiteral("ctrl+End"));
+        m_desktop.Type(QStringLiteral("?"));
+        QCOMPARE(save(), QByteArray("one\nQ\r\n\rthree\n\rfour!?"));
+        quit(program);
+    }
+};
+
+QTEST_MAIN(TestDesktopEditing)
+#include "test_desktop_editing.moc"
