@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstring>
@@ -68,6 +69,22 @@ qint64 RealProgram::HandOff(const QString& file) {
     const qint64 sent = MonotonicNs();
     m_second.start(m_binary, {file});
     return m_second.waitForStarted(10000) ? sent : 0;
+}
+
+double RealProgram::ShowPage(XWatch& x, const QString& file, QString* why) {
+    const QString name = QFileInfo(file).fileName();
+    const qint64 sent = HandOff(file);
+    if (!sent) {
+        if (why) *why = QStringLiteral("the program's channel did not take the page");
+        return -1;
+    }
+    const qint64 drawn = x.UntilSettled(
+        Pid(), [&] { return x.Title().contains(name); }, 600000);
+    if (!drawn) {
+        if (why) *why = QStringLiteral("the page was not shown within ten minutes");
+        return -1;
+    }
+    return double(drawn - sent) / 1e6;
 }
 
 qint64 RealProgram::StatusKb(const char* field) const {

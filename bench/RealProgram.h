@@ -25,6 +25,10 @@ public:
     // Starts the program a second time with file, which hands it to the running program; the moment of
     // that start (monotonic ns), 0 when it did not start.
     qint64 HandOff(const QString& file);
+    // Hands file to the program (HandOff) and waits until the window has settled with the page named in
+    // its title (XWatch::UntilSettled); the ms from the hand-off to the drawing that showed the page, -1
+    // (with why) when it did not show within ten minutes.
+    double ShowPage(XWatch& x, const QString& file, QString* why);
     // A field of /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
     qint64 StatusKb(const char* field) const;
     // Ends the process at once (what it would ask on closing is not what is measured).

@@ -1,242 +1,148 @@
-// Minified pages as a user meets them: the real program on an X display of its own (Xvfb with a window
-// manager), a page of 1 MB and of 10 MB that is one line (the large test page with its line breaks left
-// out), each beside the same page with its line breaks (the multi-line page of the other benchmarks):
-//   - open: from the start of the program with the file (`webrix FILE`, as a file manager starts it)
-//     until the window shows the page as it stays (the multi-line page's figure shows the start-up's share);
-//   - a key: a letter typed at the start of the page and at its end (after Ctrl+End), from the key's
-//     press until the window shows it.
-// The window is read straight from the X server (a few milliseconds a read), its scroll bars and status bar
-// left out; "shows" is the first read that matches what the window settles on, the caret's blinking aside.
-// Keys are real X key presses. Each figure is the median of its keys and of RUNS fresh processes of the
-// program.
-//     build/bench/bench_one_line [--runs N] [--sizes 1,10]
+// Minified pages as a user meets them: a page of 1 MB and of 10 MB that is one line (the large page of the
+// other benchmarks with its line breaks left out), each beside its peer, the same page with its line
+// breaks. In the real program on the X display (bench/XWatch), each run a fresh `webrix`:
+//   - open: the page handed to the idle frame by a second start (`webrix PAGE`, as a file manager opens
+//     it), until the X server has the drawing after which the window shows what it shows once the program
+//     has settled (the page named in the title, idle, nothing more drawn);
+//   - a key: a letter typed at the start of the page and at its end (after Ctrl+End), pressed through the
+//     server's test extension, until the drawing after which the window shows what it shows once the
+//     program is idle again (a caret's blink aside).
+// A figure is the median over the runs of each run's median, with the lowest and the highest run's median
+// beside it; the machine's load is printed before and after.
+//     bench/with_xvfb build/bench/bench_one_line [--runs N] [--sizes 1,10] [--binary PATH]
+// (--binary times another build of the program, such as the one before a change.)
 #include "BenchPage.h"
-#include "support/DesktopProgram.h"
+#include "BenchStats.h"
+#include "RealProgram.h"
+#include "XWatch.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <algorithm>
+
 #include <cstdio>
-#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr qsizetype kMB = 1024 * 1024;
+constexpr int kKeys = 5;              // letters timed at each place, in each run
+constexpr int kKeyTimeoutMs = 120000; // likewise a key
 
-// A read of the window: its pixels, row after row.
-using Picture = std::vector<quint32>;
-
-class Screen {
-    static constexpr int kEdge = 40, kBottom = 60;
-
-public:
-    Screen(const QString& display, Window window) : m_window(window) {
-        m_dpy = XOpenDisplay(display.toLocal8Bit().constData());
-        if (!m_dpy) return;
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }); // a read while the window changes size
-        XWindowAttributes a{};
-        XGetWindowAttributes(m_dpy, m_window, &a);
-        m_width = a.width;
-        m_height = a.height;
-    }
-    ~Screen() {
-        if (m_dpy) XCloseDisplay(m_dpy);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-    bool ok() const { return m_dpy && m_width > 0 && m_height > 0; }
-
-    // The window's drawing, its scroll bars and status bar left out (they follow what the view draws, some
-    // of them in idle time), one pixel a 32-bit word.
-    Picture read() const {
-        Picture p;
-        const int w = std::max(1, m_width - kEdge), h = std::max(1, m_height - kBottom);
-        XImage* img = XGetImage(m_dpy, m_window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-        if (!img) return p;
-        p.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y) {
-            if (img->bits_per_pixel == 32)
-                std::memcpy(p.data() + size_t(y) * size_t(w),
-                            img->data + size_t(y) * size_t(img->bytes_per_line), size_t(w) * 4);
-            else
-                for (int x = 0; x < w; ++x)
-                    p[size_t(y) * size_t(w) + size_t(x)] = quint32(XGetPixel(img, x, y));
-        }
-        XDestroyImage(img);
-        return p;
-    }
-
-    // The same picture but for the caret: what differs fits in a box a caret wide.
-    bool alike(const Picture& a, const Picture& b) const {
-        if (a.size() != b.size()) return false;
-        const int w = std::max(1, m_width - kEdge), h = int(a.size()) / w;
-        int left = w, right = -1, top = h, bottom = -1;
-        for (int y = 0; y < h; ++y) {
-            const size_t row = size_t(y) * size_t(w);
-            if (std::memcmp(a.data() + row, b.data() + row, size_t(w) * 4) == 0) continue;
-            for (int x = 0; x < w; ++x)
-                if (a[row + size_t(x)] != b[row + size_t(x)]) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        }
-        return right < 0 || (right - left < 4 && bottom - top < 48);
-    }
-
-    // From the clock's start: reads the window until it has stayed alike for quietMs, and answers when
-    // it first showed what it then shows (ms), or -1 when it never settled within timeoutMs.
-    double settle(const QElapsedTimer& clock, const Picture& before, int quietMs, int timeoutMs) const {
-        struct Seen {
-            double at;
-            Picture picture;
-        };
-        std::vector<Seen> seen{{0, before}};
-        double changedAt = -1;
-        while (clock.elapsed() < timeoutMs) {
-            Picture now = read();
-            const double at = double(clock.nsecsElapsed()) / 1e6;
-            if (now != seen.back().picture) {
-                if (!alike(now, seen.back().picture)) changedAt = at;
-                seen.push_back({at, std::move(now)});
-            }
-            if (changedAt >= 0 && at - changedAt > quietMs) break;
-            QThread::msleep(1);
-        }
-        if (changedAt < 0 || clock.elapsed() >= timeoutMs) return -1;
-        const Picture& last = seen.back().picture;
-        for (const Seen& s : seen)
-            if (alike(s.picture, last)) return s.at;
-        return changedAt;
-    }
-
-private:
-    Display* m_dpy = nullptr;
-    Window m_window = 0;
-    int m_width = 0, m_height = 0;
-};
-
-double median(std::vector<double> v) {
-    v.erase(std::remove(v.begin(), v.end(), -1.0), v.end());
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+double ms(qint64 ns) {
+    return double(ns) / 1e6;
 }
 
-struct Figures {
-    std::vector<double> open, keyStart, keyEnd;
+// A key pressed, until the X server has the drawing after which the window stays as it is once the
+// program is idle again (ms; -1 when it never settled).
+double press(bench::XWatch& x, const bench::RealProgram& program, const QString& name) {
+    x.Drain();
+    const qint64 sent = x.Key(name);
+    const qint64 shown = x.UntilStill(program.Pid(), kKeyTimeoutMs);
+    return shown ? ms(shown - sent) : -1;
+}
+
+// The figures of one run of one page, each a list of its keys.
+struct Run {
+    double openMs = -1;
+    std::vector<double> start, end;
 };
 
-constexpr int kKeys = 3; // keys timed at each place
-constexpr int kOpenTimeout = 120000;
-constexpr int kKeyTimeout = 40000;
-
-// One fresh process of the program, started with the page as a user's file manager starts it; then keys at
-// the page's start and at its end.
-bool runOnce(testenv::DesktopProgram& desktop, const QString& path, Figures& f) {
-    QProcess program;
-    program.setProcessEnvironment(desktop.Environment());
-    QElapsedTimer clock;
-    clock.start();
-    program.start(testenv::DesktopProgram::Binary(), {path});
-    const QString id = desktop.FrameWindow(60000);
-    if (id.isEmpty()) return false;
-    QThread::msleep(200); // the window manager frames the window
-    Screen screen(desktop.Environment().value(QStringLiteral("DISPLAY")), Window(id.toULongLong()));
-    if (!screen.ok()) return false;
-    f.open.push_back(screen.settle(clock, Picture(), 1500, kOpenTimeout));
-    desktop.ActivateFrame();
+std::optional<Run> runOnce(const QString& binary, const QString& file, QString* why) {
+    bench::XWatch x;
+    bench::RealProgram program(binary);
+    if (!program.Start(x, {}, why)) return std::nullopt;
+    x.MovePointer(0, 0); // the pointer off the page, so that no hover is drawn
+    x.UntilQuiet(300, 5000);
+    Run r;
+    r.openMs = program.ShowPage(x, file, why);
+    if (r.openMs < 0) return std::nullopt;
     auto typeAt = [&](std::vector<double>& into) {
         for (int i = 0; i < kKeys; ++i) {
-            const Picture before = screen.read();
-            clock.restart();
-            desktop.Key(QStringLiteral("x"), 0);
-            into.push_back(screen.settle(clock, before, 1000, kKeyTimeout));
+            const double k = press(x, program, QStringLiteral("x"));
+            if (k >= 0) into.push_back(k);
         }
     };
-    typeAt(f.keyStart);
-    clock.restart();
-    desktop.Key(QStringLiteral("ctrl+End"), 0);
-    (void)screen.settle(clock, screen.read(), 1000, kKeyTimeout);
-    typeAt(f.keyEnd);
-    // The page is left unsaved: the program is ended, not asked to close.
-    program.kill();
-    program.waitForFinished(10000);
-    return true;
+    typeAt(r.start);
+    press(x, program, QStringLiteral("ctrl+End"));
+    typeAt(r.end);
+    return r; // the page is left unsaved: the program is ended, not asked to close
 }
 
-QString ms(double v) {
-    return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 0) + QStringLiteral(" ms");
+void printRow(const QString& page, const QString& open, const QString& start, const QString& end) {
+    std::printf("| %-22s | %-30s | %-30s | %-30s |\n", qPrintable(page), qPrintable(open), qPrintable(start),
+                qPrintable(end));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int runs = 3;
-    QList<int> sizes = {1, 10};
     const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
-        if (args[i] == QLatin1String("--sizes")) {
-            sizes.clear();
-            for (const QString& s : args[i + 1].split(QLatin1Char(',')))
-                sizes << s.toInt();
-        }
-    }
-    const QStringList missing = testenv::DesktopProgram::MissingTools();
-    if (!missing.isEmpty()) {
-        std::fprintf(stderr, "missing: %s\n", qPrintable(missing.join(QStringLiteral(", "))));
-        return 1;
-    }
-    QTemporaryDir dir;
-    testenv::DesktopProgram desktop;
-    QString why;
-    if (!desktop.Start(dir.path() + QStringLiteral("/desktop"), &why)) {
-        std::fprintf(stderr, "no desktop: %s\n", qPrintable(why));
-        return 1;
-    }
-    struct Row {
-        QString name;
-        Figures f;
+    auto option = [&args](const char* name) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
     };
-    std::vector<Row> rows;
+    const int runs = option("--runs").isEmpty() ? 5 : std::max(1, option("--runs").toInt());
+    QList<int> sizes;
+    for (const QString& s :
+         (option("--sizes").isEmpty() ? QStringLiteral("1,10") : option("--sizes")).split(QLatin1Char(',')))
+        sizes << std::max(1, s.toInt());
+    const QString binary =
+        option("--binary").isEmpty()
+            ? QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QStringLiteral("/../webrix")
+            : option("--binary");
+    if (!QFileInfo(binary).isExecutable()) {
+        std::fprintf(stderr, "not built: %s\n", qPrintable(binary));
+        return 1;
+    }
+    if (!bench::OnDesktop(argv[0])) return 1;
+    QTemporaryDir dir;
+    std::printf("Minified pages in %s on the display %s, until the X server has the drawing: median "
+                "(lowest-highest) over %d fresh processes of each one's median of %d keys; load %s\n",
+                qPrintable(QFileInfo(binary).canonicalFilePath()), qgetenv("DISPLAY").constData(), runs,
+                kKeys, qPrintable(bench::LoadAverage()));
+    printRow(QStringLiteral("page"), QStringLiteral("open"), QStringLiteral("a key at the start"),
+             QStringLiteral("a key at the end"));
+    std::printf("|%s|%s|%s|%s|\n", QByteArray(24, '-').constData(), QByteArray(32, '-').constData(),
+                QByteArray(32, '-').constData(), QByteArray(32, '-').constData());
     for (int mb : sizes) {
         const QString multi = bench::MakeLargePage(mb * kMB);
         const QString one = QString(multi).remove(QStringLiteral("\r\n"));
-        for (const auto& [kind, text] :
-             {std::pair{QStringLiteral("one line"), one}, std::pair{QStringLiteral("multi-line"), multi}}) {
-            const QString path = dir.path() + QStringLiteral("/page%1-%2.htm").arg(mb).arg(rows.size());
-            QFile out(path);
-            if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0) return 1;
-            out.close();
-            Row row{QStringLiteral("%1 MB, %2").arg(mb).arg(kind), {}};
-            for (int r = 0; r < runs; ++r)
-                if (!runOnce(desktop, path, row.f)) {
-                    std::fprintf(stderr, "the program did not come up\n");
-                    return 1;
+        for (const auto& [kind, text] : {std::pair{QStringLiteral("one line"), &one},
+                                         std::pair{QStringLiteral("multi-line (peer)"), &multi}}) {
+            const QString file =
+                dir.path() + QStringLiteral("/%1-%2mb.htm").arg(kind.section(' ', 0, 0)).arg(mb);
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly) || f.write(text->toUtf8()) < 0) return 1;
+            f.close();
+            std::map<std::string, std::vector<double>> medians;
+            QString failure;
+            for (int i = 0; i < runs; ++i) {
+                QString why;
+                const std::optional<Run> r = runOnce(binary, file, &why);
+                if (!r) {
+                    failure = why;
+                    continue;
                 }
-            rows.push_back(std::move(row));
-            std::fprintf(stderr, "%s done\n", qPrintable(rows.back().name));
+                medians["open"].push_back(r->openMs);
+                if (!r->start.empty()) medians["start"].push_back(bench::SpreadOf(r->start).median);
+                if (!r->end.empty()) medians["end"].push_back(bench::SpreadOf(r->end).median);
+            }
+            if (!failure.isEmpty())
+                std::fprintf(stderr, "a run of %d MB, %s failed: %s\n", mb, qPrintable(kind),
+                             qPrintable(failure));
+            auto show = [&medians](const char* name) {
+                return bench::Show(bench::SpreadOf(medians[name]), "ms", 0);
+            };
+            printRow(QStringLiteral("%1 MB, %2").arg(mb).arg(kind), show("open"), show("start"), show("end"));
+            std::fflush(stdout);
         }
     }
-    double load[3] = {};
-    if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;
-    std::printf("Minified pages in the real program (Xvfb + openbox): median of %d fresh processes, %d keys "
-                "at each place; machine load (1, 5, 15 min): %.2f %.2f %.2f\n",
-                runs, kKeys, load[0], load[1], load[2]);
-    std::printf("| %-22s | %12s | %14s | %14s |\n", "page", "open", "key at start", "key at end");
-    std::printf("|%s|%s|%s|%s|\n", "------------------------", "--------------", "----------------",
-                "----------------");
-    for (const Row& r : rows)
-        std::printf("| %-22s | %12s | %14s | %14s |\n", qPrintable(r.name), qPrintable(ms(median(r.f.open))),
-                    qPrintable(ms(median(r.f.keyStart))), qPrintable(ms(median(r.f.keyEnd))));
+    std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }
