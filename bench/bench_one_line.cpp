@@ -1,9 +1,9 @@
 // Minified pages as a user meets them: a page of 1 MB and of 10 MB that is one line (the large page of the
 // other benchmarks with its line breaks left out), each beside its peer, the same page with its line
 // breaks. In the real program on the X display (bench/XWatch), each run a fresh `webrix`:
-//   - open: the page handed to the idle frame by a second start (`webrix PAGE`, as a file manager opens
-//     it), until the X server has the drawing after which the window shows what it shows once the program
-//     has settled (the page named in the title, idle, nothing more drawn);
+//   - open: the program started with the page (`webrix PAGE`, as a file manager starts it), until the X
+//     server has the drawing after which the window shows what it shows once the program has settled
+//     (the page named in the title, idle, nothing more drawn); the peer's figure shows start-up's share;
 //   - a key: a letter typed at the start of the page and at its end (after Ctrl+End), pressed through the
 //     server's test extension, until the drawing after which the window shows what it shows once the
 //     program is idle again (a caret's blink aside).
@@ -30,7 +30,7 @@
 namespace {
 
 constexpr qsizetype kMB = 1024 * 1024;
-constexpr int kKeys = 5;              // letters timed at each place, in each run
+constexpr int kKeys = 3;              // letters timed at each place, in each run
 constexpr int kKeyTimeoutMs = 120000; // likewise a key
 
 double ms(qint64 ns) {
@@ -55,11 +55,9 @@ struct Run {
 std::optional<Run> runOnce(const QString& binary, const QString& file, QString* why) {
     bench::XWatch x;
     bench::RealProgram program(binary);
-    if (!program.Start(x, {}, why)) return std::nullopt;
     x.MovePointer(0, 0); // the pointer off the page, so that no hover is drawn
-    x.UntilQuiet(300, 5000);
     Run r;
-    r.openMs = program.ShowPage(x, file, why);
+    r.openMs = program.StartWithPage(x, file, why);
     if (r.openMs < 0) return std::nullopt;
     auto typeAt = [&](std::vector<double>& into) {
         for (int i = 0; i < kKeys; ++i) {
