@@ -204,7 +204,7 @@ qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int 
     return settled;
 }
 
-qint64 XWatch::UntilStill(qint64 pid, int timeoutMs) {
+qint64 XWatch::UntilStill(qint64 pid, int timeoutMs, qint64* busyUntil) {
     const QSize size = Size();
     const QRect all(QPoint(0, 0), size);
     QByteArray before = Pixels(all);
@@ -230,6 +230,7 @@ qint64 XWatch::UntilStill(qint64 pid, int timeoutMs) {
         }
         if (now - lastChange > 1000000000LL && now - ticksSince > 500000000LL) break;
     }
+    if (busyUntil) *busyUntil = ticksSince;
     return changed;
 }
 

@@ -6,7 +6,8 @@
 //     (the page named in the title, idle, nothing more drawn); the peer's figure shows start-up's share;
 //   - a key: a letter typed at the start of the page and at its end (after Ctrl+End), pressed through the
 //     server's test extension, until the drawing after which the window shows what it shows once the
-//     program is idle again (a caret's blink aside).
+//     program is idle again (a caret's blink aside), and until the program is idle (ready for the next
+//     key: a key drawn at once can leave the program busy for seconds).
 // A figure is the median over the runs of each run's median, with the lowest and the highest run's median
 // beside it; the machine's load is printed before and after.
 //     bench/with_xvfb build/bench/bench_one_line [--runs N] [--sizes 1,10] [--binary PATH]
@@ -37,19 +38,26 @@ double ms(qint64 ns) {
     return double(ns) / 1e6;
 }
 
-// A key pressed, until the X server has the drawing after which the window stays as it is once the
-// program is idle again (ms; -1 when it never settled).
-double press(bench::XWatch& x, const bench::RealProgram& program, const QString& name) {
+// What a key took: until the X server has the drawing after which the window stays as it is once the
+// program is idle again, and until the program was idle (ready for the next key); -1 when it never
+// settled.
+struct Key {
+    double shownMs = -1, idleMs = -1;
+};
+
+Key press(bench::XWatch& x, const bench::RealProgram& program, const QString& name) {
     x.Drain();
     const qint64 sent = x.Key(name);
-    const qint64 shown = x.UntilStill(program.Pid(), kKeyTimeoutMs);
-    return shown ? ms(shown - sent) : -1;
+    qint64 busyUntil = 0;
+    const qint64 shown = x.UntilStill(program.Pid(), kKeyTimeoutMs, &busyUntil);
+    if (!shown) return {};
+    return {ms(shown - sent), ms(std::max(shown, busyUntil) - sent)};
 }
 
 // The figures of one run of one page, each a list of its keys.
 struct Run {
     double openMs = -1;
-    std::vector<double> start, end;
+    std::vector<double> start, end, startIdle, endIdle;
 };
 
 std::optional<Run> runOnce(const QString& binary, const QString& file, QString* why) {
@@ -59,21 +67,24 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
     Run r;
     r.openMs = program.StartWithPage(x, file, why);
     if (r.openMs < 0) return std::nullopt;
-    auto typeAt = [&](std::vector<double>& into) {
+    auto typeAt = [&](std::vector<double>& shown, std::vector<double>& idle) {
         for (int i = 0; i < kKeys; ++i) {
-            const double k = press(x, program, QStringLiteral("x"));
-            if (k >= 0) into.push_back(k);
+            const Key k = press(x, program, QStringLiteral("x"));
+            if (k.shownMs < 0) continue;
+            shown.push_back(k.shownMs);
+            idle.push_back(k.idleMs);
         }
     };
-    typeAt(r.start);
+    typeAt(r.start, r.startIdle);
     press(x, program, QStringLiteral("ctrl+End"));
-    typeAt(r.end);
+    typeAt(r.end, r.endIdle);
     return r; // the page is left unsaved: the program is ended, not asked to close
 }
 
-void printRow(const QString& page, const QString& open, const QString& start, const QString& end) {
-    std::printf("| %-22s | %-30s | %-30s | %-30s |\n", qPrintable(page), qPrintable(open), qPrintable(start),
-                qPrintable(end));
+void printRow(const QStringList& cells) {
+    std::printf("| %-24s | %-24s | %-24s | %-24s | %-24s | %-24s |\n", qPrintable(cells.value(0)),
+                qPrintable(cells.value(1)), qPrintable(cells.value(2)), qPrintable(cells.value(3)),
+                qPrintable(cells.value(4)), qPrintable(cells.value(5)));
 }
 
 } // namespace
@@ -104,10 +115,12 @@ int main(int argc, char** argv) {
                 "(lowest-highest) over %d fresh processes of each one's median of %d keys; load %s\n",
                 qPrintable(QFileInfo(binary).canonicalFilePath()), qgetenv("DISPLAY").constData(), runs,
                 kKeys, qPrintable(bench::LoadAverage()));
-    printRow(QStringLiteral("page"), QStringLiteral("open"), QStringLiteral("a key at the start"),
-             QStringLiteral("a key at the end"));
-    std::printf("|%s|%s|%s|%s|\n", QByteArray(24, '-').constData(), QByteArray(32, '-').constData(),
-                QByteArray(32, '-').constData(), QByteArray(32, '-').constData());
+    printRow({QStringLiteral("page"), QStringLiteral("open"), QStringLiteral("key at start, drawn"),
+              QStringLiteral("key at start, idle"), QStringLiteral("key at end, drawn"),
+              QStringLiteral("key at end, idle")});
+    const QByteArray rule(26, '-');
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", rule.constData(), rule.constData(), rule.constData(),
+                rule.constData(), rule.constData(), rule.constData());
     for (int mb : sizes) {
         const QString multi = bench::MakeLargePage(mb * kMB);
         const QString one = QString(multi).remove(QStringLiteral("\r\n"));
@@ -128,8 +141,13 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 medians["open"].push_back(r->openMs);
-                if (!r->start.empty()) medians["start"].push_back(bench::SpreadOf(r->start).median);
-                if (!r->end.empty()) medians["end"].push_back(bench::SpreadOf(r->end).median);
+                const std::pair<const char*, const std::vector<double>*> keys[] = {
+                    {"start", &r->start},
+                    {"startIdle", &r->startIdle},
+                    {"end", &r->end},
+                    {"endIdle", &r->endIdle}};
+                for (const auto& [name, values] : keys)
+                    if (!values->empty()) medians[name].push_back(bench::SpreadOf(*values).median);
             }
             if (!failure.isEmpty())
                 std::fprintf(stderr, "a run of %d MB, %s failed: %s\n", mb, qPrintable(kind),
@@ -137,7 +155,8 @@ int main(int argc, char** argv) {
             auto show = [&medians](const char* name) {
                 return bench::Show(bench::SpreadOf(medians[name]), "ms", 0);
             };
-            printRow(QStringLiteral("%1 MB, %2").arg(mb).arg(kind), show("open"), show("start"), show("end"));
+            printRow({QStringLiteral("%1 MB, %2").arg(mb).arg(kind), show("open"), show("start"),
+                      show("startIdle"), show("end"), show("endIdle")});
             std::fflush(stdout);
         }
     }
