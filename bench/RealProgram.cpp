@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstring>
@@ -10,6 +11,29 @@
 namespace bench {
 
 bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int quietMs) {
+    if (!launch(x, args, why)) return false;
+    x.UntilQuiet(quietMs, 60000);
+    return true;
+}
+
+double RealProgram::StartWithPage(XWatch& x, const QString& file, QString* why) {
+    const qint64 started = MonotonicNs();
+    if (!launch(x, {file}, why)) return -1;
+    return pageShown(x, file, started, why);
+}
+
+double RealProgram::pageShown(XWatch& x, const QString& file, qint64 from, QString* why) {
+    const QString name = QFileInfo(file).fileName();
+    const qint64 drawn = x.UntilSettled(
+        Pid(), [&] { return x.Title().contains(name); }, 600000);
+    if (!drawn) {
+        if (why) *why = QStringLiteral("the page was not shown within ten minutes");
+        return -1;
+    }
+    return double(drawn - from) / 1e6;
+}
+
+bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
     auto fail = [&](const QString& text) {
         if (why) *why = text;
         Kill();
@@ -42,7 +66,6 @@ bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int qu
     if (!frame) return fail(QStringLiteral("no frame of %1 showed").arg(m_binary));
     x.Watch(frame);
     x.Activate(frame);
-    x.UntilQuiet(quietMs, 60000);
     return true;
 }
 
@@ -68,6 +91,15 @@ qint64 RealProgram::HandOff(const QString& file) {
     const qint64 sent = MonotonicNs();
     m_second.start(m_binary, {file});
     return m_second.waitForStarted(10000) ? sent : 0;
+}
+
+double RealProgram::ShowPage(XWatch& x, const QString& file, QString* why) {
+    const qint64 sent = HandOff(file);
+    if (!sent) {
+        if (why) *why = QStringLiteral("the program's channel did not take the page");
+        return -1;
+    }
+    return pageShown(x, file, sent, why);
 }
 
 qint64 RealProgram::StatusKb(const char* field) const {

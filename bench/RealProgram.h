@@ -21,16 +21,29 @@ public:
     // Starts the program with args, waits for its frame, makes it the active window, watches it and waits
     // until nothing has been drawn for quietMs; false (with why) when it did not come up.
     bool Start(XWatch& x, const QStringList& args, QString* why, int quietMs = 700);
+    // Starts the program with file (as a file manager starts it) and waits until the window has settled
+    // with the page named in its title; the ms from the start to the drawing that showed the page, -1
+    // (with why) when it did not show.
+    double StartWithPage(XWatch& x, const QString& file, QString* why);
     qint64 Pid() const { return m_process.processId(); }
     // Starts the program a second time with file, which hands it to the running program; the moment of
     // that start (monotonic ns), 0 when it did not start.
     qint64 HandOff(const QString& file);
+    // Hands file to the program (HandOff) and waits until the window has settled with the page named in
+    // its title (XWatch::UntilSettled); the ms from the hand-off to the drawing that showed the page, -1
+    // (with why) when it did not show within ten minutes.
+    double ShowPage(XWatch& x, const QString& file, QString* why);
     // A field of /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
     qint64 StatusKb(const char* field) const;
     // Ends the process at once (what it would ask on closing is not what is measured).
     void Kill();
 
 private:
+    // Starts the program with args, waits for its frame, makes it the active window and watches it.
+    bool launch(XWatch& x, const QStringList& args, QString* why);
+    // Waits until the window has settled with file named in its title: the ms from `from` (monotonic ns)
+    // to the drawing that showed it, -1 (with why) when it did not show within ten minutes.
+    double pageShown(XWatch& x, const QString& file, qint64 from, QString* why);
     // The path of the program's channel once it listens (empty when it does not within a minute).
     QString Channel() const;
 

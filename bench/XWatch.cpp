@@ -204,6 +204,36 @@ qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int 
     return settled;
 }
 
+qint64 XWatch::UntilStill(qint64 pid, int timeoutMs, qint64* busyUntil) {
+    const QSize size = Size();
+    const QRect all(QPoint(0, 0), size);
+    QByteArray before = Pixels(all);
+    const qint64 end = MonotonicNs() + qint64(timeoutMs) * 1000000;
+    qint64 changed = 0, lastChange = MonotonicNs(), ticks = CpuTicks(pid), ticksSince = MonotonicNs();
+    while (MonotonicNs() < end) {
+        // The window is read once after each burst of drawings, stamped with the burst's last.
+        qint64 drawn = 0;
+        Read(10, [&](const Drawing& d) {
+            if (Counts(d)) drawn = d.ns;
+            return true;
+        });
+        const qint64 now = MonotonicNs(), used = CpuTicks(pid);
+        if (used > ticks + 2) {
+            ticks = used;
+            ticksSince = now;
+        }
+        if (drawn) {
+            QByteArray shown = Pixels(all);
+            const QRect box = DifferingBox(before, shown, size.width(), size.height());
+            before = std::move(shown);
+            if (box.width() >= 4) changed = lastChange = drawn; // wider than a caret
+        }
+        if (now - lastChange > 1000000000LL && now - ticksSince > 500000000LL) break;
+    }
+    if (busyUntil) *busyUntil = ticksSince;
+    return changed;
+}
+
 void XWatch::Drain() {
     Read(0, [](const Drawing&) { return true; });
 }

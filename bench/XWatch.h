@@ -58,6 +58,12 @@ public:
     // first sizable drawing after which the window already showed what it shows at the end (a caret's
     // difference aside), 0 when none came within timeoutMs.
     qint64 UntilSettled(qint64 pid, const std::function<bool()>& ready, int timeoutMs);
+    // Reads the watched window's drawings until its pixels have not changed (a caret's blink aside) for
+    // a second and process pid has used (almost) no CPU for half a second. Returns the moment of the
+    // drawing after which the window showed what it shows at the end, 0 when nothing changed within
+    // timeoutMs; busyUntil (when given) takes the last moment pid was seen using CPU. For what follows a
+    // key: a line's drawing is not sizable, a caret's blink redraws its line.
+    qint64 UntilStill(qint64 pid, int timeoutMs, qint64* busyUntil = nullptr);
     // Drops what has come so far.
     void Drain();
 

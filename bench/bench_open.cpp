@@ -257,19 +257,8 @@ std::optional<RealOpen> openInRealProgram(const QString& binary, const QString& 
     RealOpen r;
     r.primaryBefore = x.PrimaryOwned();
     const qint64 emptyKb = program.StatusKb("VmHWM:");
-    const QString name = QFileInfo(file).fileName();
-    const qint64 sent = program.HandOff(file);
-    if (!sent) {
-        if (why) *why = QStringLiteral("the program's channel did not take the page");
-        return std::nullopt;
-    }
-    const qint64 drawn = x.UntilSettled(
-        program.Pid(), [&] { return x.Title().contains(name); }, 600000);
-    if (!drawn) {
-        if (why) *why = QStringLiteral("the page was not shown within ten minutes");
-        return std::nullopt;
-    }
-    r.ms = double(drawn - sent) / 1e6;
+    r.ms = program.ShowPage(x, file, why);
+    if (r.ms < 0) return std::nullopt;
     r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
     r.primaryAfter = x.PrimaryOwned();
     return r;

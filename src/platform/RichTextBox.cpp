@@ -594,6 +594,7 @@ void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted
         // The view holds every line break as written, as the model counts lines.
         ViewWrite write(*this);
         replaceInView(edit.from, edit.to, edit.bytes);
+        styleWritten(edit.from, a, a + inserted.size()); // before the layout, as typed text
         setViewSelection(ToView(a + inserted.size()), ToView(a + inserted.size()));
     }
     markStale(a);
@@ -686,6 +687,12 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
+    // The caret's line takes its formats first: placing the caret lays that line out, and formats given
+    // after would have the view lay it out again, a cost in step with the line's length.
+    if (!m_syncing) {
+        const long line = sci(Sci::SCI_LINEFROMPOSITION, viewEnd);
+        ensureStyled(sci(Sci::SCI_POSITIONFROMLINE, line), sci(Sci::SCI_GETLINEENDPOSITION, line));
+    }
     // A selection made by code is not the user's: it must not become the desktop's primary selection
     // (the view offers every selection it is handed to other programs, copying it whole, and a middle
     // click anywhere would paste it). The caret goes first with nothing selected; the anchor, set apart,
@@ -715,6 +722,7 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
             bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
     }
     sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
+    m_view->fitMeasuredPieces(bytes);
     // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
     // every time.
     QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);
@@ -773,9 +781,16 @@ void RichTextBox::takeBreakStyle() {
 }
 
 void RichTextBox::setTextDone() {
-    // What every assignment of the whole text ends with.
+    // What every assignment of the whole text ends with. With the start of the text on screen, the caret
+    // goes there without the view laying out its line now, before the colours that usually follow.
     noteOwnFormat(this, false);
-    setViewSelection(0, 0);
+    if (sci(Sci::SCI_GETFIRSTVISIBLELINE) == 0 && sci(Sci::SCI_GETXOFFSET) == 0) {
+        ++m_syncing;
+        sci(Sci::SCI_SETEMPTYSELECTION, 0);
+        --m_syncing;
+    } else {
+        setViewSelection(0, 0);
+    }
     m_undo.clear();
     m_redo.clear();
     resetPending();
@@ -1206,6 +1221,9 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     {
         ViewWrite write(*this);
         replaceInView(edit.from, edit.to, edit.bytes);
+        // Typed text takes its formats before placing the caret lays its line out: the layout then still
+        // holds when the view paints (formats given later would have the line laid out once more).
+        styleWritten(edit.from, a, a + inserted.size());
         const qsizetype caret = ToView(a + inserted.size());
         setViewSelection(caret, caret);
         sci(Sci::SCI_CHOOSECARETX); // Up and Down keep to where typing left the caret

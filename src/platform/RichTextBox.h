@@ -345,6 +345,7 @@ private:
     int styleOf(int key);
     void configureStyle(int style, const CharFmt& f);
     void styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
+    void styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
     void styleRange(qsizetype viewFrom, qsizetype viewTo);
     void onStyleNeeded(qsizetype viewTo);
     std::pair<qsizetype, qsizetype> shownRange() const;

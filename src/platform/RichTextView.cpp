@@ -32,6 +32,17 @@ constexpr qsizetype kStylePiece = 256 * 1024;
 // Past this many bytes between where the view's styling stands and where it is asked to go, only what
 // shows is styled at once.
 constexpr qsizetype kStyleAtOnce = 256 * 1024;
+// Words and what stands between them take two styles that look the same, in pieces of at most this many
+// bytes: the view measures a line a piece of one style at a time and remembers the width of short pieces
+// it has measured (up to kMeasuredPieces of them, about one for every 16 bytes of text), so that a line it
+// lays out again after a key (a minified page is one line of megabytes) is mostly pieces it knows.
+constexpr int kMeasuredPiece = 24;
+constexpr qsizetype kMeasuredPieces = 256 * 1024;
+// The first formats' styles have such a twin; later ones are measured in longer pieces.
+constexpr int kTwinStyles = 48;
+// Positions this far into a line are not counted from its start when the line allows (a minified page
+// is one line of megabytes, and every key asks for the caret's position several times).
+constexpr qsizetype kCountAtOnce = 4096;
 
 int styleId(int n) {
     return n < Sci::STYLE_DEFAULT ? n : n + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
@@ -67,6 +78,42 @@ QString heldAsWritten(const QString& text) {
 long rgb(const QColor& c) {
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
+
+// Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
+// the view: positions in it then map by their offset from the line's start, without counting.
+bool lineOfSingleBytes(const QsciScintillaBase& view, long line) {
+    auto at = [&view](unsigned int msg, long l) {
+        return view.SendScintilla(msg, static_cast<unsigned long>(l), long(Sci::SC_LINECHARACTERINDEX_UTF16));
+    };
+    return at(Sci::SCI_POSITIONFROMLINE, line + 1) - at(Sci::SCI_POSITIONFROMLINE, line) ==
+           at(Sci::SCI_INDEXPOSITIONFROMLINE, line + 1) - at(Sci::SCI_INDEXPOSITIONFROMLINE, line);
+}
+
+// Appends the styles of text[from, to) to styles: words in twin, what stands between them in style, no
+// piece of one style longer than kMeasuredPiece bytes (a long one alternates the two).
+void appendStyles(std::string& styles, const QString& text, qsizetype from, qsizetype to, char style,
+                  char twin) {
+    const QChar* p = text.constData();
+    int kind = -1, pieceBytes = 0;
+    char current = style;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = p[i].unicode();
+        const bool ascii = c < 0x80;
+        const int bytes = ascii ? 1 : int(ViewUtf8::Length(text, i, i + 1));
+        const int word =
+            !ascii || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+        if (word != kind) {
+            kind = word;
+            current = word ? twin : style;
+            pieceBytes = 0;
+        } else if (pieceBytes + bytes > kMeasuredPiece) {
+            current = current == style ? twin : style;
+            pieceBytes = 0;
+        }
+        pieceBytes += bytes;
+        styles.append(size_t(bytes), current);
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------- the view
@@ -89,6 +136,12 @@ RichTextView::RichTextView() {
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+void RichTextView::fitMeasuredPieces(qsizetype bytes) {
+    // It holds only pieces it measured.
+    SendScintilla(SCI_SETPOSITIONCACHE,
+                  static_cast<unsigned long>(std::clamp<qsizetype>(bytes / 16, 1024, kMeasuredPieces)));
 }
 
 bool RichTextView::event(QEvent* e) {
@@ -220,6 +273,8 @@ qsizetype RichTextBox::toViewRaw(qsizetype p) const {
     const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
     const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
     if (p <= first) return lineStart;
+    if (p - first > kCountAtOnce && lineOfSingleBytes(*m_view, line))
+        return std::min<qsizetype>(lineStart + (p - first), sci(Sci::SCI_GETLENGTH));
     const long v = sci(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, p - first);
     return v < 0 ? sci(Sci::SCI_GETLENGTH) : v;
 }
@@ -239,6 +294,7 @@ qsizetype RichTextBox::ToModel(qsizetype v) const {
     const long line = sci(Sci::SCI_LINEFROMPOSITION, v);
     const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
     const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    if (v - lineStart > kCountAtOnce && lineOfSingleBytes(*m_view, line)) return first + (v - lineStart);
     return first + (v > lineStart ? sci(Sci::SCI_COUNTCODEUNITS, lineStart, v) : 0);
 }
 
@@ -268,6 +324,11 @@ int RichTextBox::styleOf(int key) {
         const int style = styleId(m_stylesUsed++);
         configureStyle(style, f);
         m_keyStyle[size_t(key)] = style;
+        if (m_stylesUsed < kTwinStyles) {
+            const int twin = styleId(m_stylesUsed++);
+            configureStyle(twin, f);
+            m_view->twinStyles()[size_t(style)] = twin;
+        }
         return style;
     }
     // The table is full: the style of the same format in black, the colour from the indicator.
@@ -289,12 +350,20 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
         OleColor color;
     };
     std::vector<Colouring> colourings;
+    auto twinOf = [this](int style) { // the plain style's twin is made on first use
+        int& twin = m_view->twinStyles()[size_t(style)];
+        if (twin < 0 && style == 0 && m_stylesUsed < kTwinStyles) {
+            twin = styleId(m_stylesUsed++);
+            configureStyle(twin, CharFmt{});
+        }
+        return twin < 0 ? style : twin;
+    };
     m_runs.ForEach(modelFrom, modelTo, [&](qsizetype s, qsizetype e, int key) {
         const int style = styleOf(key);
-        const qsizetype bytes = ViewUtf8::Length(m_text, s, e);
+        const qsizetype at = qsizetype(styles.size());
+        appendStyles(styles, m_text, s, e, char(style), char(twinOf(style)));
         if (m_keyByIndicator[size_t(key)])
-            colourings.push_back({viewFrom + qsizetype(styles.size()), bytes, fmtOf(key).color});
-        styles.append(size_t(bytes), char(style));
+            colourings.push_back({viewFrom + at, qsizetype(styles.size()) - at, fmtOf(key).color});
         return true;
     });
     sci(Sci::SCI_STARTSTYLING, viewFrom, 0);
@@ -308,6 +377,16 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
         sci(Sci::SCI_SETINDICATORVALUE, Sci::SC_INDICVALUEBIT | rgb(ToQColor(c.color)));
         sci(Sci::SCI_INDICATORFILLRANGE, c.at, c.length);
     }
+}
+
+void RichTextBox::styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo) {
+    // Text just written to the view at viewFrom for the model's [modelFrom, modelTo) takes its formats
+    // when the view's styling reaches it (else it is styled in its turn). The view's edit took the halves
+    // of a pair it parted: so do its styles.
+    if (modelFrom > 0 && m_text[modelFrom - 1].isHighSurrogate()) --modelFrom;
+    if (modelTo < m_text.size() && m_text[modelTo].isLowSurrogate()) ++modelTo;
+    if (modelFrom >= modelTo || sci(Sci::SCI_GETENDSTYLED) < viewFrom) return;
+    styleView(viewFrom, modelFrom, modelTo);
 }
 
 void RichTextBox::styleRange(qsizetype from, qsizetype viewTo) {
@@ -338,7 +417,8 @@ void RichTextBox::onStyleNeeded(qsizetype viewTo) {
     // formats when they show (a page opened and its end selected is not styled whole).
     if (!m_view || m_syncing || m_viewAhead) return;
     const long endStyled = sci(Sci::SCI_GETENDSTYLED);
-    const qsizetype from = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, endStyled));
+    qsizetype from = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, endStyled));
+    if (endStyled - from > kStyleAtOnce) from = endStyled; // a long line: what comes before still stands
     viewTo = std::min<qsizetype>(viewTo, sci(Sci::SCI_GETLENGTH));
     if (from >= viewTo) return;
     if (viewTo - from <= kStyleAtOnce) return styleRange(from, viewTo);
@@ -396,8 +476,9 @@ void RichTextBox::markStale(qsizetype modelFrom) {
     // new are made now, not while the view paints.
     for (size_t key = 0; key < m_fmts.size(); ++key)
         styleOf(int(key));
-    const qsizetype lineStart =
-        sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(modelFrom)));
+    const qsizetype v = toViewRaw(modelFrom);
+    qsizetype lineStart = sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, v));
+    if (v - lineStart > kStyleAtOnce) lineStart = v; // a long line: its styles before v still stand
     if (lineStart < sci(Sci::SCI_GETENDSTYLED)) sci(Sci::SCI_STARTSTYLING, lineStart, 0);
     while (!m_standIns.empty() && m_standIns.back().first >= lineStart)
         m_standIns.pop_back();
@@ -498,6 +579,8 @@ void RichTextBox::applyFont(const QFont& f) {
         const int style = m_keyStyle[key];
         if (style < 0 || (m_keyByIndicator[key] && style != 0)) continue;
         configureStyle(style, fmtOf(int(key)));
+        if (const int twin = m_view->twinStyles()[size_t(style)]; twin >= 0)
+            configureStyle(twin, fmtOf(int(key)));
     }
     fitTabWidth();
     repaintView();

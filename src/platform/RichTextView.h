@@ -4,6 +4,7 @@
 #pragma once
 
 #include <Qsci/qsciscintillabase.h>
+#include <vector>
 
 namespace vb {
 
@@ -14,6 +15,11 @@ public:
     RichTextView();
     // From now on the view tells the box of its events; nullptr: no more.
     void attach(RichTextBox* owner) { m_owner = owner; }
+    // Each style's twin, which looks the same (-1: none): words and what stands between them take the two
+    // in turn, so that the view measures a line in short pieces, which it remembers.
+    std::vector<int>& twinStyles() { return m_twins; }
+    // The view's memory of measured pieces, fitted to a text of this many bytes.
+    void fitMeasuredPieces(qsizetype bytes);
 
 protected:
     bool event(QEvent* e) override;
@@ -26,6 +32,7 @@ protected:
 
 private:
     RichTextBox* m_owner = nullptr;
+    std::vector<int> m_twins = std::vector<int>(256, -1);
 };
 
 } // namespace vb

@@ -3,7 +3,7 @@
 // the view's text, the lines and the positions of both agree.
 //
 // The run is seeded and bounded. RICHTEXT_FUZZ_SEED=n repeats the run of seed n (a failure names its
-// seed and step); RICHTEXT_FUZZ_STEPS=n makes each page take n steps.
+// seed and step); RICHTEXT_FUZZ_STEPS=n makes each page take n steps (a page of long lines a fifth of them).
 #include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
 #include "support/RichTextAgreement.h"
@@ -18,6 +18,9 @@
 using namespace vb;
 
 namespace {
+
+// The style of a page of long lines (a minified page).
+const QString kLongLines = QStringLiteral("long lines");
 
 // Where the run stands, for a failure to name: its seed, the step and what the step did. An abort (an
 // assertion of the view's) names it too.
@@ -61,16 +64,34 @@ public:
         return w;
     }
     QString lineBreak(const QString& style) {
+        if (style == kLongLines) return QStringLiteral("\r\n");
         if (style != QLatin1String("mixed")) return style;
         static const QStringList kinds = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
                                           QStringLiteral("\n\r")};
         return kinds[pick(int(kinds.size()))];
     }
     QString page(const QString& style, int lines) {
+        if (style == kLongLines) return minified();
         QString text;
         for (int l = 0; l < lines; ++l)
             text += QString(2 * pick(3), QLatin1Char(' ')) + word(30) + lineBreak(style); // indented or not
         return text + word(10);
+    }
+
+    // A minified page: two lines of about 100 KB of markup each, one ending in a character beyond the BMP
+    // (most keys then land in a line of plain characters, some in one of wider ones).
+    QString minified() {
+        QString text;
+        for (const QString& ending : {QString(), QString::fromUtf8("😀")}) {
+            QString line;
+            for (int i = 0; line.size() < 100 * 1024; ++i)
+                line +=
+                    QStringLiteral("<div class=\"c%1\"><a href=\"p%1.htm\">Item %1</a><script>var v%1={a:1};"
+                                   "</script></div>")
+                        .arg(i);
+            text += line + ending + QStringLiteral("\r\n");
+        }
+        return text;
     }
 
     RichTextBox& m_box;
@@ -88,6 +109,22 @@ qsizetype betweenLoneBreaksFrom(const QString& t, qsizetype from) {
         if (j > i + 1 && j < t.size() && t[j] == QLatin1Char('\n')) return i + 1;
     }
     return -1;
+}
+
+// The positions of a page of long lines worth turning both ways: around the selection, at the start
+// and the end of each line, a few thousand characters into each, and a few anywhere.
+QList<qsizetype> positionsToCheck(Fuzz& fuzz, const RichTextBox& box) {
+    QList<qsizetype> at;
+    const qsizetype a = box.SelStart(), b = a + box.SelLength();
+    for (qsizetype d = -8; d <= 8; ++d)
+        at << a + d << b + d;
+    const QList<qsizetype> starts = testenv::LineStarts(box.Text());
+    for (qsizetype start : starts)
+        for (qsizetype d = -2; d <= 2; ++d)
+            at << start + d << start + 4096 + d;
+    for (int k = 0; k < 24; ++k)
+        at << fuzz.pick(int(box.Text().size()) + 1);
+    return at;
 }
 
 // The first key of a standard shortcut on this desktop.
@@ -115,15 +152,21 @@ private slots:
         QTest::newRow("LF") << QStringLiteral("\n");
         QTest::newRow("lone CR") << QStringLiteral("\r");
         QTest::newRow("mixed") << QStringLiteral("mixed");
+        QTest::newRow("minified") << kLongLines;
     }
     void editsKeepModelAndViewAgreed() {
         QFETCH(QString, style);
         const quint64 seed = qEnvironmentVariableIsSet("RICHTEXT_FUZZ_SEED")
                                  ? qEnvironmentVariable("RICHTEXT_FUZZ_SEED").toULongLong()
                                  : 1;
-        const int steps = qEnvironmentVariableIsSet("RICHTEXT_FUZZ_STEPS")
-                              ? qEnvironmentVariableIntValue("RICHTEXT_FUZZ_STEPS")
-                              : 250;
+        // A page of long lines is checked at some positions, the others at every one; it takes fewer
+        // steps, each slower.
+        const bool longLines = style == kLongLines;
+        const int steps = (qEnvironmentVariableIsSet("RICHTEXT_FUZZ_STEPS")
+                               ? qEnvironmentVariableIntValue("RICHTEXT_FUZZ_STEPS")
+                               : 250) /
+                          (longLines ? 5 : 1);
+        const qint64 most = longLines ? 8000 : 20000; // ms
         qInfo("seed %llu (RICHTEXT_FUZZ_SEED=%llu repeats this run)", seed, seed);
 
         RichTextBox box;
@@ -152,18 +195,23 @@ private slots:
         clock.start();
         for (int n = 0; n <= steps; ++n) {
             QCoreApplication::processEvents();
-            const QString disagreement = testenv::Disagreement(box);
+            const QString disagreement = longLines ? testenv::Disagreement(box, positionsToCheck(fuzz, box))
+                                                   : testenv::Disagreement(box);
             if (!disagreement.isEmpty())
                 QFAIL(qPrintable(g_place.text() + QStringLiteral(": ") + disagreement));
-            for (int k = 0; k < 3 && !box.Text().isEmpty(); ++k) {
-                const qsizetype p = fuzz.pick(int(box.Text().size()));
+            // Three characters anywhere and three just before the caret, where the last step wrote (on a
+            // long page, anywhere is seldom near a colour).
+            for (int k = 0; k < 6 && !box.Text().isEmpty(); ++k) {
+                const qsizetype p = k < 3 ? fuzz.pick(int(box.Text().size()))
+                                          : std::clamp<qsizetype>(box.SelStart() - 1 - fuzz.pick(8), 0,
+                                                                  box.Text().size() - 1);
                 const QChar c = box.Text()[p];
                 if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isLowSurrogate()) continue;
                 if (testenv::ViewColorAt(box, p) != box.ColorAt(p))
                     QFAIL(qPrintable(g_place.text() +
                                      QStringLiteral(": position %1 is drawn in another colour").arg(p)));
             }
-            if (n == steps || clock.elapsed() > 20000) break;
+            if (n == steps || clock.elapsed() > most) break;
             g_place.step = n + 1;
 
             const QString before = box.Text();
@@ -307,11 +355,14 @@ private slots:
             }
             }
         }
+        qInfo("%d steps in %lld ms", g_place.step, clock.elapsed());
         // Every step taken back gives the page again.
         while (box.CanUndo())
             box.Undo();
         QCOMPARE(box.Text(), history);
-        QCOMPARE(testenv::Disagreement(box), QString());
+        QCOMPARE(longLines ? testenv::Disagreement(box, positionsToCheck(fuzz, box))
+                           : testenv::Disagreement(box),
+                 QString());
     }
 };
 

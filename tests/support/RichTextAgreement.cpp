@@ -35,7 +35,10 @@ QList<qsizetype> LineStarts(const QString& t) {
     return starts;
 }
 
-QString Disagreement(const vb::RichTextBox& box) {
+namespace {
+
+// The text and the lines, both ways; empty when they agree.
+QString textOrLinesDiffer(const vb::RichTextBox& box) {
     const QString& text = box.Text();
     const QString shown = ShownText(text), inView = ViewText(box);
     if (inView != shown) {
@@ -59,30 +62,59 @@ QString Disagreement(const vb::RichTextBox& box) {
                 .arg(line)
                 .arg(box.LineIndex(line))
                 .arg(starts[line]);
-    // Every position of the model is one of the view and back; between the CR and the LF of a pair is
-    // the end of its line, inside a surrogate pair is before it.
-    for (qsizetype p = 0; p <= text.size(); ++p) {
-        qsizetype expected = p;
-        if (p > 0 && p < text.size() &&
-            ((text[p - 1] == QLatin1Char('\r') && text[p] == QLatin1Char('\n')) ||
-             (text[p - 1].isHighSurrogate() && text[p].isLowSurrogate())))
-            expected = p - 1;
-        if (box.ToModel(box.ToView(p)) != expected)
-            return QStringLiteral("model position %1 goes to view position %2 and back to %3")
-                .arg(p)
-                .arg(box.ToView(p))
-                .arg(box.ToModel(box.ToView(p)));
-    }
+    return {};
+}
+
+// Model position p goes to a position of the view and back: between the CR and the LF of a pair is the
+// end of its line, inside a surrogate pair is before it.
+QString modelPositionDiffers(const vb::RichTextBox& box, qsizetype p) {
+    const QString& text = box.Text();
+    qsizetype expected = p;
+    if (p > 0 && p < text.size() &&
+        ((text[p - 1] == QLatin1Char('\r') && text[p] == QLatin1Char('\n')) ||
+         (text[p - 1].isHighSurrogate() && text[p].isLowSurrogate())))
+        expected = p - 1;
+    if (box.ToModel(box.ToView(p)) == expected) return {};
+    return QStringLiteral("model position %1 goes to view position %2 and back to %3")
+        .arg(p)
+        .arg(box.ToView(p))
+        .arg(box.ToModel(box.ToView(p)));
+}
+
+// View position v (where a character of the view starts) goes to the model and back.
+QString viewPositionDiffers(const vb::RichTextBox& box, long v) {
+    if (box.ToView(box.ToModel(v)) == v) return {};
+    return QStringLiteral("view position %1 goes to model position %2 and back to %3")
+        .arg(v)
+        .arg(box.ToModel(v))
+        .arg(box.ToView(box.ToModel(v)));
+}
+
+} // namespace
+
+QString Disagreement(const vb::RichTextBox& box) {
+    if (QString d = textOrLinesDiffer(box); !d.isEmpty()) return d;
+    for (qsizetype p = 0; p <= box.Text().size(); ++p)
+        if (QString d = modelPositionDiffers(box, p); !d.isEmpty()) return d;
     const QsciScintillaBase* view = box.view();
     const long length = view->SendScintilla(Sci::SCI_GETLENGTH);
     for (long v = 0;;) {
-        if (box.ToView(box.ToModel(v)) != v)
-            return QStringLiteral("view position %1 goes to model position %2 and back to %3")
-                .arg(v)
-                .arg(box.ToModel(v))
-                .arg(box.ToView(box.ToModel(v)));
+        if (QString d = viewPositionDiffers(box, v); !d.isEmpty()) return d;
         if (v >= length) break;
         v = view->SendScintilla(Sci::SCI_POSITIONAFTER, v);
+    }
+    return {};
+}
+
+QString Disagreement(const vb::RichTextBox& box, const QList<qsizetype>& positions) {
+    if (QString d = textOrLinesDiffer(box); !d.isEmpty()) return d;
+    const QsciScintillaBase* view = box.view();
+    for (qsizetype p : positions) {
+        p = std::clamp<qsizetype>(p, 0, box.Text().size());
+        if (QString d = modelPositionDiffers(box, p); !d.isEmpty()) return d;
+        const long v = long(box.ToView(p));
+        for (const long w : {v, long(view->SendScintilla(Sci::SCI_POSITIONAFTER, v))})
+            if (QString d = viewPositionDiffers(box, w); !d.isEmpty()) return d;
     }
     return {};
 }

@@ -17,5 +17,8 @@ QList<qsizetype> LineStarts(const QString& text);
 
 // Empty when the model and the view of box agree; else what differs first.
 QString Disagreement(const vb::RichTextBox& box);
+// The same with only the model positions given (and the view positions they go to, and those after
+// them) turned both ways: for a text too long to turn every position of.
+QString Disagreement(const vb::RichTextBox& box, const QList<qsizetype>& positions);
 
 } // namespace testenv
