@@ -398,7 +398,7 @@ private:
     // only once it is done: until then the view's styles are not given, nor its positions counted.
     bool m_viewAhead = false;
     std::vector<qsizetype> m_joinedHalves; // where the view's edits of this event joined two halves of a pair
-    bool m_composing = false; // the view's edits are text being composed, not yet written
+    bool m_composing = false;              // the view's edits are text being composed, not yet written
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
     QString m_diskPath; // the file last loaded or saved, and how it stood on disk then

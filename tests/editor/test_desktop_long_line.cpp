@@ -25,18 +25,9 @@ QString minified(qsizetype bytes, const QString& extra) {
 class TestDesktopLongLine : public QObject {
     Q_OBJECT
     testenv::DesktopProgram m_desktop;
-    QString m_root;
 
 private slots:
-    void initTestCase() {
-        testenv::Init();
-        const QStringList missing = testenv::DesktopProgram::MissingTools();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing.join(", ") + " not installed (scripts/install-deps installs them)"));
-        m_root = testenv::MakeFolder("desktop");
-        QString why;
-        QVERIFY2(m_desktop.Start(m_root, &why), qPrintable(why));
-    }
+    void initTestCase() { DESKTOP_TEST_START(m_desktop); }
 
     void cleanupTestCase() { m_desktop.Stop(); }
 

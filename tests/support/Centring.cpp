@@ -21,7 +21,9 @@ QRect ShownFrame() {
     const QRect place(area.x() + area.width() / 5, area.y() + area.height() / 5, area.width() * 3 / 4,
                       area.height() * 3 / 4);
     frame.setGeometry(place);
-    (void)QTest::qWaitFor([&] { return frame.geometry() == place; }, 2000);
+    // A window manager may keep its own place: the callers compare with where the frame is.
+    const bool placed = QTest::qWaitFor([&] { return frame.geometry() == place; }, 2000);
+    Q_UNUSED(placed);
     return frame.frameGeometry();
 }
 
