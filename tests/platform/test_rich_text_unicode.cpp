@@ -27,10 +27,7 @@ private slots:
     void initTestCase() { testenv::Init(); }
     void init() {
         testenv::ResetCase();
-        box = new RichTextBox();
-        box->resize(600, 400);
-        box->show();
-        box->SetFocus();
+        box = testenv::ShownBox(600, 400);
         QVERIFY(QTest::qWaitForWindowExposed(box));
     }
     void cleanup() { delete box; }

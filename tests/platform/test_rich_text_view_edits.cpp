@@ -44,10 +44,7 @@ private slots:
     void initTestCase() { testenv::Init(); }
     void init() {
         testenv::ResetCase();
-        box = new RichTextBox();
-        box->resize(300, 160); // a page of 41 lines scrolls
-        box->show();
-        box->SetFocus();
+        box = testenv::ShownBox(300, 160); // a page of 41 lines scrolls
         QVERIFY(QTest::qWaitForWindowExposed(box));
     }
     void cleanup() { delete box; }

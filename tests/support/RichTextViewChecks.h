@@ -61,4 +61,14 @@ inline bool ViewWraps(const vb::RichTextBox& box) {
     return box.view()->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE) != QsciScintillaBase::SC_WRAP_NONE;
 }
 
+// A control of the given size shown on its own and holding the focus, as a test's fresh control; the
+// caller waits for it to be exposed.
+inline vb::RichTextBox* ShownBox(int width, int height) {
+    auto* box = new vb::RichTextBox();
+    box->resize(width, height);
+    box->show();
+    box->SetFocus();
+    return box;
+}
+
 } // namespace testenv
