@@ -96,6 +96,11 @@ bool clsIntellisenseMain::PrepareList(qint16 KeyAscii, const QString& keyWord) {
     inQuotesParameters = false;
     if (m_current == Provider::None) return false;
     if (currentContext == 6 && m_tps) m_tps->nSpaces = m_nameSpaces;
+    // Only the tag provider takes "<".
+    if (KeyAscii == Intellisense::keyLess && m_current == Provider::Html) {
+        strElements = TagList();
+        return !strElements.isEmpty();
+    }
     switch (m_current) {
     case Provider::AspNetTps:
         strElements = m_tps->GetList(keyWord, attribute_type, KeyAscii, currentContext, strPrevStatement);
@@ -113,12 +118,7 @@ bool clsIntellisenseMain::PrepareList(qint16 KeyAscii, const QString& keyWord) {
         break;
     }
     const bool aspNet = aspDotNet_On && m_aspNet;
-    if (KeyAscii == Intellisense::keyLess && aspNet) {
-        const QString controls =
-            m_aspNet->GetList(QString(), QString(), KeyAscii, currentContext, strPrevStatement);
-        if (!controls.isEmpty()) strElements += u',' + controls;
-        strElements += QStringLiteral(",!t,asp");
-    } else if (KeyAscii != Intellisense::keyLess && aspNet && currentContext == 3) {
+    if (KeyAscii != Intellisense::keyLess && aspNet && currentContext == 3) {
         if (strElements.isEmpty())
             strElements = m_aspNet->GetList(QStringLiteral("asp:") + keyWord, attribute_type, KeyAscii,
                                             currentContext, strPrevStatement);
@@ -126,6 +126,18 @@ bool clsIntellisenseMain::PrepareList(qint16 KeyAscii, const QString& keyWord) {
         return CheckParameters(QString());
     }
     return !strElements.isEmpty();
+}
+
+QString clsIntellisenseMain::TagList() {
+    QString list;
+    if (html_On && m_html)
+        list = m_html->GetList(QString(), attribute_type, Intellisense::keyLess, 2, QString());
+    if (aspDotNet_On && m_aspNet) {
+        const QString controls = m_aspNet->GetList(QString(), QString(), Intellisense::keyLess, 2, QString());
+        if (!controls.isEmpty()) list += u',' + controls;
+        list += QStringLiteral(",!t,asp");
+    }
+    return list;
 }
 
 bool clsIntellisenseMain::CheckParameters(const QString& attributeName) {

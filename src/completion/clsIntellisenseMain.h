@@ -52,6 +52,9 @@ public:
     // True when strElements now holds the values of the attribute or member attributeName (in
     // context 9 the namespaces below it, or the first segments of all namespaces for "").
     bool CheckParameters(const QString& attributeName);
+    // The list a "<" between tags brings up (what PrepareList leaves in strElements for it), without
+    // touching the state of the last list; "" when no provider offers tags.
+    QString TagList();
     // The namespace list back to the fourteen default namespaces.
     void ResetNameSpaces();
     // Appends a namespace (lower-cased) unless it is in the list already.

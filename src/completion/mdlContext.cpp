@@ -50,6 +50,17 @@ vb::RegExp scriptRegExp(const QString& pattern) {
     return re;
 }
 
+} // namespace
+
+void PreparePatterns() {
+    for (const QString* pattern : {&kOpenTag, &kOpenValue, &kStatement, &kIdentifier, &kDirectiveName,
+                                   &kScriptTag, &kScriptEnd, &kImportDirective, &kImportDirectiveHead,
+                                   &kImportDirectiveTail, &kProcedureHeader, &kAsClause, &kTypeName})
+        scriptRegExp(*pattern).Prepare();
+}
+
+namespace {
+
 // The text before the caret.
 QStringView beforeCaret(const QString& text, qint32 selStart) {
     return QStringView(text).left(std::clamp<qsizetype>(selStart, 0, text.size()));

@@ -72,6 +72,9 @@ private:
 qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
                   clsIntellisenseMain& intel);
 
+// Compiles the patterns the context routines search with, ahead of the first key that needs them.
+void PreparePatterns();
+
 // Sets intel.strPrevStatement to the dotted word that ends at the caret and gContextWord to its last
 // part; in server script (intel.currentContext 4) an option variable name becomes its object type
 // (the recordset variable "ADODB.Recordset", ...).

@@ -121,7 +121,8 @@ public:
 
     // Shows the dispatcher's strElements: a lone item is written at once, a list pops up at the caret.
     void ShowChoiceMenu();
-    void FillChoiceList();
+    // Fills the list with a list of kind and name pairs (as gCommaList holds them) and sizes it.
+    void FillChoiceList(const QString& commaList);
     void PlaceChoiceList();
     void ShowChoiceList();
     // Hides and empties the list and gives the focus back to the source view.
@@ -150,7 +151,8 @@ public:
     clsIntellisenseMain* CompletionDispatcher() const { return m_intel.get(); }
     // Makes before the first trigger key what completion would make on it: the dispatcher for the file's
     // kind at once, the places of script tags and server-script blocks in the text a piece at a time
-    // while the program waits for input.
+    // while the program waits for input, then the list of tags, the patterns of the context routines
+    // and the choice list's first measuring and drawing.
     void PrepareCompletion();
 
     // Marks the document changed when a write under the insertion flag changed the text (so that no edit
@@ -196,6 +198,8 @@ private:
     qsizetype m_placesReadyTo = 0; // the places are found up to here (as far as the text stayed)
     void preparePlaces();
     void placesFollowEdit();
+    bool m_choiceListPrepared = false;
+    void prepareChoiceList();
     bool m_endingList = false;
     // What the user has typed into the page while the choice list showed, which the list follows.
     QString m_choiceTyped;

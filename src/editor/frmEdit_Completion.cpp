@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QTimer>
 
 #include <utility>
@@ -67,6 +68,17 @@ QString completionKindOf(const QString& fileName) {
     if (aspNet.contains(ext)) return QStringLiteral("aspnet");
     if (ext == QLatin1String("vb") || ext == QLatin1String("cs")) return ext;
     return {};
+}
+
+// The entries a completion list offers: the first entry of a name wins, with its kind. A kind left
+// without a name at the end (a list ending in a comma) is no entry.
+QString choiceEntries(const QString& elements) {
+    const QStringList parts = elements.split(u',');
+    if (parts.size() < 3) return elements;
+    QString built = u',' + parts[0] + u',' + parts[1] + u',';
+    for (qsizetype i = 2; i + 1 < parts.size(); i += 2)
+        if (!built.contains(u',' + parts[i + 1] + u',')) built += parts[i] + u',' + parts[i + 1] + u',';
+    return built.mid(1, built.size() - 2);
 }
 
 bool isKeyOf(int keyAscii, char16_t c) {
@@ -243,17 +255,7 @@ void frmEdit::ShowChoiceMenu() {
         gCommaList.clear();
         return;
     }
-    const QStringList parts = elements.split(u',');
-    if (parts.size() < 3) {
-        gCommaList = elements;
-    } else {
-        // The first entry of a name wins, with its kind. A kind left without a name at the end (a list
-        // ending in a comma) is no entry.
-        QString built = u',' + parts[0] + u',' + parts[1] + u',';
-        for (qsizetype i = 2; i + 1 < parts.size(); i += 2)
-            if (!built.contains(u',' + parts[i + 1] + u',')) built += parts[i] + u',' + parts[i + 1] + u',';
-        gCommaList = built.mid(1, built.size() - 2);
-    }
+    gCommaList = choiceEntries(elements);
     if (!gCommaList.contains(u',')) {
         const bool select = elements.startsWith(QLatin1String("sel!"), Qt::CaseInsensitive);
         const QString item = select ? gCommaList.mid(4) : gCommaList;
@@ -266,15 +268,15 @@ void frmEdit::ShowChoiceMenu() {
     }
     // Painting runs; a key typed meanwhile waits, so that it reaches the list after the key that opened it.
     vb::DoEventsKeepingInput();
-    FillChoiceList();
+    FillChoiceList(gCommaList);
     PlaceChoiceList();
     ShowChoiceList();
     // Drawn now, not after the key's own typing and the frame's updates that follow it.
     lstChoice->repaint();
 }
 
-void frmEdit::FillChoiceList() {
-    const QStringList parts = gCommaList.split(u',');
+void frmEdit::FillChoiceList(const QString& commaList) {
+    const QStringList parts = commaList.split(u',');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         lstChoice->AddItem(parts[i + 1], IconForKind(parts[i]));
     if (lstChoice->Count() > 0) {
@@ -289,14 +291,14 @@ void frmEdit::FillChoiceList() {
         widths.font = lstChoice->font().key();
         widths.pixels.clear();
     }
-    const auto known = measuresAll ? widths.pixels.constFind(gCommaList) : widths.pixels.constEnd();
+    const auto known = measuresAll ? widths.pixels.constFind(commaList) : widths.pixels.constEnd();
     if (known != widths.pixels.constEnd()) {
         lstChoice->setColumnWidth(0, *known);
     } else {
         lstChoice->AutoSizeColumn(0);
         if (measuresAll) {
             if (widths.pixels.size() >= kChoiceListWidthsKept) widths.pixels.clear();
-            widths.pixels.insert(gCommaList, lstChoice->columnWidth(0));
+            widths.pixels.insert(commaList, lstChoice->columnWidth(0));
         }
     }
     const int items = lstChoice->Count();
@@ -569,6 +571,7 @@ mdlContext::TextPlaces& frmEdit::textPlaces() {
 void frmEdit::PrepareCompletion() {
     ensureDispatcherKind();
     m_placesReadyTo = 0;
+    m_choiceListPrepared = false;
     if (!m_placesTimer) {
         m_placesTimer = new QTimer(this);
         connect(m_placesTimer, &QTimer::timeout, this, [this] { preparePlaces(); });
@@ -593,10 +596,31 @@ void frmEdit::preparePlaces() {
     const QString& text = txtEdit->Text();
     m_placesReadyTo = std::min(text.size(), m_placesReadyTo + kPiece);
     textPlaces().Words(text, m_placesReadyTo);
-    if (m_placesReadyTo >= text.size())
-        m_placesTimer->stop();
-    else
+    if (m_placesReadyTo < text.size()) {
         m_placesTimer->start(0);
+        return;
+    }
+    m_placesTimer->stop();
+    if (!m_choiceListPrepared) {
+        // A turn of its own, once the page has been drawn.
+        constexpr int kAfterDrawingMs = 50;
+        QTimer::singleShot(kAfterDrawingMs, this, [this] { prepareChoiceList(); });
+    }
+}
+
+void frmEdit::prepareChoiceList() {
+    // A list up on screen is the user's: it is not filled behind their back.
+    if (m_choiceListPrepared || !m_intel || lstChoice->isVisible()) return;
+    m_choiceListPrepared = true;
+    mdlContext::PreparePatterns();
+    const QString tags = choiceEntries(m_intel->TagList());
+    if (!tags.contains(u',')) return;
+    // Filled, measured and drawn once out of sight: the fonts, icons and widths it needs are ready for
+    // the first "<".
+    FillChoiceList(tags);
+    QPixmap drawn(lstChoice->size());
+    lstChoice->render(&drawn);
+    lstChoice->Clear();
 }
 
 qint16 frmEdit::GetContext(qint32 position, qint16 key) {

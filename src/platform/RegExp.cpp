@@ -94,6 +94,10 @@ QRegularExpression RegExp::compiled() const {
     return *cache.insert(key, re);
 }
 
+void RegExp::Prepare() const {
+    compiled().optimize();
+}
+
 static Match toMatch(const QRegularExpressionMatch& m) {
     Match r;
     r.FirstIndex = m.capturedStart(0);

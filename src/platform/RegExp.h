@@ -42,6 +42,9 @@ public:
     // The match that begins exactly at offset, or FirstIndex -1.
     Match MatchAt(QStringView text, qsizetype offset) const;
 
+    // Compiles the pattern now, so that the first search with it does not pay for that.
+    void Prepare() const;
+
     // text with every character that the dialect reads as an operator escaped, so that a name put
     // into a pattern matches itself.
     static QString Escape(const QString& text);

@@ -944,6 +944,60 @@ private slots:
         for (const auto& b : boxes)
             QCOMPARE(b.prompt, QStringLiteral("Missing a closing ASP tag"));
     }
+
+    // ---- the first "<" after a page opened and the program waited: the list it offers is the one a
+    // window that prepared nothing offers, and it finds the list of tags made
+
+    void theFirstTagListAfterWaitingIsTheUsualOne_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("oneItem"); // an item only that kind's list offers
+        QTest::newRow("classic ASP") << "page.asp"
+                                     << "table";
+        QTest::newRow("HTML") << "page.htm"
+                              << "table";
+        QTest::newRow("ASP.NET page") << "page.aspx"
+                                      << "asp";
+    }
+    void theFirstTagListAfterWaitingIsTheUsualOne() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, oneItem);
+        // Schema documents of their own: no list of an earlier case is at hand.
+        Intellisense::ResetSchemaCache();
+        const QString text = QStringLiteral("<p>some text</p>\r\n");
+        struct Shown {
+            QStringList items;
+            QList<int> icons;
+            int column = 0;
+            QSize size;
+            bool operator==(const Shown&) const = default;
+        };
+        auto lessThan = [](frmEdit* w) {
+            w->txtEdit->SetSelStart(w->txtEdit->Text().size());
+            type(w, "<");
+            Shown s{items(w), icons(w), w->lstChoice->ColumnWidth(0), w->lstChoice->size()};
+            type(w, "\x1b\b");
+            return s;
+        };
+        const QString path =
+            testenv::WriteFile(testenv::MakeFolder("waited") + "/" + fileName, text.toUtf8());
+        mainFrame().OpenTheFile(path, fileName);
+        frmEdit* waited = &mainFrame().ActiveForm();
+        QApplication::setActiveWindow(&frmMain::instance());
+        waited->txtEdit->SetFocus();
+        QTest::qWait(500);
+        // What was made out of sight is not left in the list.
+        QVERIFY(!listShown(waited));
+        QCOMPARE(waited->lstChoice->Count(), 0);
+        const qint64 transforms = Intellisense::TransformsRun();
+        const Shown first = lessThan(waited);
+        QCOMPARE(Intellisense::TransformsRun(), transforms);
+        QVERIFY(first.items.contains(oneItem));
+        QCOMPARE(waited->txtEdit->Text(), text);
+        QCOMPARE(lessThan(waited), first);
+        // A window that never waited offers the same.
+        frmEdit* direct = openEditor(text, -1, "/w/" + fileName);
+        QCOMPARE(lessThan(direct), first);
+    }
 };
 
 QTEST_MAIN(TestCompletionKeys)
