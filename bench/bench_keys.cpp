@@ -1,7 +1,9 @@
 // Keys as a user types them in the real program, timed until the X server has received the drawing they
-// cause (bench/XWatch): a fresh `webrix` on the display opens a page of 20 KB or 5 MB (the tools' generated
-// classic ASP page) from its command line; keys are pressed through the server's test extension as a
-// keyboard would press them. Figures:
+// cause (bench/XWatch): a fresh `webrix` on the display is handed a page of 20 KB or 5 MB (the tools'
+// generated classic ASP page) by a second start, as a file manager opens it; keys are pressed through the
+// server's test extension as a keyboard would press them. Figures:
+//   - the page handed over until its last drawing (what the program makes while it waits after the open
+//     must not delay it);
 //   - the first key after the page is shown, until its drawing;
 //   - a typed letter, until its first drawing, and whether a repaint of a twentieth of the window or more
 //     follows within 400 ms, when and how large;
@@ -96,7 +98,8 @@ KeyDrawings firstKey(bench::XWatch& x) {
 
 // The figures of one run, each a list of the run's keys.
 struct Run {
-    std::vector<double> firstKey, letters, seconds, secondShares, lists, endLetters, endShares, firstList;
+    std::vector<double> open, firstKey, letters, seconds, secondShares, lists, endLetters, endShares,
+        firstList;
     int letterCount = 0, withSecond = 0, listsShown = 0, listsPressed = 0;
 };
 
@@ -185,13 +188,16 @@ void completions(bench::XWatch& x, Run& r) {
 std::optional<Run> ourRun(const QString& binary, const QString& file, QString* why) {
     bench::XWatch x;
     bench::RealProgram program(binary);
-    if (!program.Start(x, {file}, why)) return std::nullopt;
+    if (!program.Start(x, {}, why)) return std::nullopt;
     x.MovePointer(1279, 1023); // the pointer off the window, so that no hover is drawn
+    Run r;
+    const double open = program.ShowPage(x, file, why);
+    if (open < 0) return std::nullopt;
+    r.open.push_back(open);
     if (!pageShown(x, QFileInfo(file).fileName())) {
         *why = QStringLiteral("the page's name never showed in the title");
         return std::nullopt;
     }
-    Run r;
     const KeyDrawings first = firstKey(x);
     if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
     typeLetters(x, r);
@@ -239,9 +245,9 @@ struct Totals {
 
     void Add(const Run& r) {
         const std::pair<const char*, const std::vector<double>*> figures[] = {
-            {"first", &r.firstKey},     {"letter", &r.letters},     {"second", &r.seconds},
-            {"share", &r.secondShares}, {"list", &r.lists},         {"end", &r.endLetters},
-            {"endShare", &r.endShares}, {"firstList", &r.firstList}};
+            {"open", &r.open},      {"first", &r.firstKey},     {"letter", &r.letters},
+            {"second", &r.seconds}, {"share", &r.secondShares}, {"list", &r.lists},
+            {"end", &r.endLetters}, {"endShare", &r.endShares}, {"firstList", &r.firstList}};
         for (const auto& [name, values] : figures)
             if (!values->empty()) medians[name].push_back(bench::SpreadOf(*values).median);
         letters += r.letterCount;
@@ -305,6 +311,8 @@ int main(int argc, char** argv) {
         auto show = [](Totals& t, const char* name, const char* unit) {
             return bench::Show(bench::SpreadOf(t.medians[name]), unit, 1);
         };
+        printRow(size.label, QStringLiteral("page handed over, until drawn"), show(ours, "open", "ms"),
+                 QStringLiteral("-"), "-");
         printRow(size.label, QStringLiteral("first key after opening, until drawn"),
                  show(ours, "first", "ms"), show(theirs, "first", "ms"), "<= 8 ms");
         printRow(size.label, QStringLiteral("typed letter, until drawn"), show(ours, "letter", "ms"),
