@@ -5,13 +5,14 @@
 //     server has the drawing after which the window shows what it shows once the program has settled
 //     (the page named in the title, idle, nothing more drawn); the peer's figure shows start-up's share;
 //   - a key: a letter typed at the start of the page and at its end (after Ctrl+End), pressed through the
-//     server's test extension, until the drawing after which the window shows what it shows once the
-//     program is idle again (a caret's blink aside), and until the program is idle (ready for the next
-//     key: a key drawn at once can leave the program busy for seconds).
+//     server's test extension, until the drawing that shows the letter where the caret stood (the caret
+//     found by its blink; the pixels just right of it change), and until the program is idle (ready for
+//     the next key: a key drawn at once can leave the program busy for seconds).
 // A figure is the median over the runs of each run's median, with the lowest and the highest run's median
 // beside it; the machine's load is printed before and after.
 //     bench/with_xvfb build/bench/bench_one_line [--runs N] [--sizes 1,10] [--binary PATH]
-// (--binary times another build of the program, such as the one before a change.)
+// (--binary times another build of the program, such as the one before a change.) With BENCH_ONE_LINE_DUMP
+// set, each letter's caret box and time are printed to stderr.
 #include "BenchPage.h"
 #include "BenchStats.h"
 #include "RealProgram.h"
@@ -31,26 +32,66 @@
 namespace {
 
 constexpr qsizetype kMB = 1024 * 1024;
-constexpr int kKeys = 3;              // letters timed at each place, in each run
-constexpr int kKeyTimeoutMs = 120000; // likewise a key
+constexpr int kKeys = 3;                // letters timed at each place, in each run
+constexpr int kKeyTimeoutMs = 120000;   // likewise a key
+constexpr int kLetterTimeoutMs = 20000; // until a letter shows
 
 double ms(qint64 ns) {
     return double(ns) / 1e6;
 }
 
-// What a key took: until the X server has the drawing after which the window stays as it is once the
-// program is idle again, and until the program was idle (ready for the next key); -1 when it never
-// settled.
+// What a key took: until the X server has the drawing that shows the typed letter where the caret stood,
+// and until the program was idle (ready for the next key); -1 when the letter never showed.
 struct Key {
     double shownMs = -1, idleMs = -1;
 };
 
-Key press(bench::XWatch& x, const bench::RealProgram& program, const QString& name) {
+// Where the caret stands: the narrow box its blink changes from one drawing to the next (other drawings,
+// such as the status bar's clock, change wider boxes); null when it does not blink within 2 s.
+QRect caretBox(bench::XWatch& x) {
+    const QSize size = x.Size();
+    const QRect all(QPoint(0, 0), size);
+    QByteArray before = x.Pixels(all);
+    QRect caret;
+    x.Read(2000, [&](const bench::Drawing&) {
+        QByteArray now = x.Pixels(all);
+        const QRect box = bench::DifferingBox(before, now, size.width(), size.height());
+        before = std::move(now);
+        if (box.isEmpty() || box.width() >= 4 || box.height() < 4) return true;
+        caret = box;
+        return false;
+    });
+    return caret;
+}
+
+// A letter typed at the caret, until the caret's line shows something else on either side of the caret's
+// own column (so that the blink does not count): the letter, the text moved on by it, or the word it ends
+// wrapped to the next line.
+Key typeLetter(bench::XWatch& x, const bench::RealProgram& program) {
+    const QRect caret = caretBox(x);
+    if (caret.isNull()) return {};
+    const int width = x.Size().width();
+    const QRect left(0, caret.top(), caret.left(), caret.height());
+    const QRect right(caret.right() + 1, caret.top(), width - caret.right() - 1, caret.height());
+    const QByteArray leftBefore = x.Pixels(left), rightBefore = x.Pixels(right);
     x.Drain();
-    const qint64 sent = x.Key(name);
-    qint64 busyUntil = 0;
-    const qint64 shown = x.UntilStill(program.Pid(), kKeyTimeoutMs, &busyUntil);
+    const qint64 sent = x.Key(QStringLiteral("x"));
+    qint64 shown = 0;
+    x.Read(kLetterTimeoutMs, [&](const bench::Drawing& d) {
+        if (!d.rect.intersects(left) && !d.rect.intersects(right)) return true;
+        if (bench::DifferingPixels(x.Pixels(left), leftBefore) == 0 &&
+            bench::DifferingPixels(x.Pixels(right), rightBefore) == 0)
+            return true;
+        shown = d.ns;
+        return false;
+    });
+    static const bool dump = qEnvironmentVariableIsSet("BENCH_ONE_LINE_DUMP");
+    if (dump)
+        std::fprintf(stderr, "caret %d,%d %dx%d: letter shown +%.2f ms\n", caret.x(), caret.y(),
+                     caret.width(), caret.height(), shown ? ms(shown - sent) : -1.0);
     if (!shown) return {};
+    qint64 busyUntil = 0;
+    x.UntilStill(program.Pid(), kKeyTimeoutMs, &busyUntil);
     return {ms(shown - sent), ms(std::max(shown, busyUntil) - sent)};
 }
 
@@ -69,14 +110,15 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
     if (r.openMs < 0) return std::nullopt;
     auto typeAt = [&](std::vector<double>& shown, std::vector<double>& idle) {
         for (int i = 0; i < kKeys; ++i) {
-            const Key k = press(x, program, QStringLiteral("x"));
+            const Key k = typeLetter(x, program);
             if (k.shownMs < 0) continue;
             shown.push_back(k.shownMs);
             idle.push_back(k.idleMs);
         }
     };
     typeAt(r.start, r.startIdle);
-    press(x, program, QStringLiteral("ctrl+End"));
+    x.Key(QStringLiteral("ctrl+End"));
+    x.UntilStill(program.Pid(), kKeyTimeoutMs);
     typeAt(r.end, r.endIdle);
     return r; // the page is left unsaved: the program is ended, not asked to close
 }

@@ -270,6 +270,10 @@ private:
     // Closes every connection (with QUIT where the connection still answers) and starts a fresh
     // connection cache.
     void closeConnections() {
+        // A cache that never held a connection has nothing to close: a new control's first
+        // Connect does not pay for a second one.
+        if (!m_multiUsed) return;
+        m_multiUsed = false;
         CURLM* old = nullptr;
         {
             std::lock_guard lock(m_mutex);
@@ -631,6 +635,7 @@ private:
 
     CURLcode perform() {
         CURLM* multi = m_multi; // only this thread replaces it
+        m_multiUsed = true;
         curl_multi_add_handle(multi, m_easy);
         CURLcode rc = CURLE_OK;
         int runsWithoutSocket = 0;
@@ -807,6 +812,7 @@ private:
     std::atomic<bool> m_abort{false};
     std::set<curl_socket_t> m_sockets;
     CURLM* m_multi = nullptr;
+    bool m_multiUsed = false; // a job has run on m_multi (this thread only)
     CURL* m_easy = nullptr;
 
     // The running job (this thread only).

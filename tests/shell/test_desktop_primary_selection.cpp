@@ -1,5 +1,6 @@
 // The desktop's primary selection (what a middle click pastes in any program) with the built program on
-// a real X server: opening a page offers nothing there, nor does a selection the program makes.
+// a real X server: opening a page offers nothing there, nor does a selection the program makes; the user's
+// own selection with the mouse is offered.
 #include "support/DesktopProgram.h"
 #include "support/TestEnv.h"
 
@@ -8,15 +9,16 @@
 
 namespace {
 
-// Where a selection shows: the pixels that turned to the selection's grey (the toolbars change too).
+// Where a selection shows: the pixels of the page's white that turned to the selection's grey (the
+// toolbars' tools change too, on their own background).
 QRect selectionArea(const QImage& before, const QImage& after) {
     QRect area;
     if (before.size() != after.size()) return area;
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x) {
             const QRgb p = after.pixel(x, y);
-            if (p != before.pixel(x, y) && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 0xa0 &&
-                qRed(p) <= 0xd0)
+            if (before.pixel(x, y) == qRgb(255, 255, 255) && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) &&
+                qRed(p) >= 0xa0 && qRed(p) <= 0xd0)
                 area |= QRect(x, y, 1, 1);
         }
     return area;
@@ -27,6 +29,25 @@ QRect selectionArea(const QImage& before, const QImage& after) {
 class TestDesktopPrimarySelection : public QObject {
     Q_OBJECT
     testenv::DesktopProgram m_desktop;
+
+    // A two-line text file opened in a fresh program and selected whole through Edit > Select All: the
+    // frame's window and its drawing before and after (false when the program did not come up).
+    struct SelectedAll {
+        QString frame;
+        QImage plain, selected;
+    };
+    bool openAndSelectAll(QProcess& program, const QString& file, SelectedAll& shown) {
+        const QString path = testenv::WriteFile(testenv::MakeFolder("pages") + QLatin1Char('/') + file,
+                                                QByteArray("first line of the page\nsecond line\n"));
+        if (!m_desktop.Launch(program, {path}) || !m_desktop.WaitForTitle(file)) return false;
+        shown.frame = m_desktop.FrameWindow();
+        shown.plain = m_desktop.GrabSettled(shown.frame);
+        m_desktop.Key("alt+e");
+        QTest::qWait(300);
+        m_desktop.Key("a");
+        shown.selected = m_desktop.GrabSettled(shown.frame);
+        return true;
+    }
 
 private slots:
     void initTestCase() { DESKTOP_TEST_START(m_desktop); }
@@ -63,23 +84,51 @@ private slots:
 
     // A selection the program makes (Edit > Select All here) shows, and is not offered either.
     void theProgramsSelectionIsNotOffered() {
-        const QString path = testenv::WriteFile(testenv::MakeFolder("pages") + QStringLiteral("/b.txt"),
-                                                QByteArray("first line of the page\nsecond line\n"));
         QProcess program;
-        QVERIFY(m_desktop.Launch(program, {path}));
-        QVERIFY(m_desktop.WaitForTitle("b.txt"));
-        const QString frame = m_desktop.FrameWindow();
-        const QImage plain = m_desktop.GrabSettled(frame);
-        m_desktop.Key("alt+e");
-        QTest::qWait(300);
-        m_desktop.Key("a");
-        const QImage selected = m_desktop.GrabSettled(frame);
+        SelectedAll shown;
+        QVERIFY(openAndSelectAll(program, "b.txt", shown));
         const quint32 owner = m_desktop.PrimaryOwner();
         const QString offered = owner ? m_desktop.PrimaryText() : QString();
         m_desktop.Key("alt+F4");
         QVERIFY(m_desktop.Ends(program));
-        QVERIFY2(!selectionArea(plain, selected).isEmpty(), "Select All showed no selection");
+        QVERIFY2(!selectionArea(shown.plain, shown.selected).isEmpty(), "Select All showed no selection");
         QVERIFY2(owner == 0, qPrintable("Select All offered \"" + offered + "\" as the primary selection"));
+    }
+
+    // The user's own selection, made with the mouse, is offered: exactly the text it covers. Where the
+    // text stands is found from a selection of the whole of it (its grey covers both lines).
+    void aUsersMouseSelectionIsOffered_data() {
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("dragged from the first line's start to the second's")
+            << true << "first line of the page\n";
+        QTest::newRow("double-click on the first word") << false << "first";
+    }
+    void aUsersMouseSelectionIsOffered() {
+        QFETCH(bool, drag);
+        QFETCH(QString, selected);
+        QProcess program;
+        SelectedAll all;
+        QVERIFY(openAndSelectAll(program, "c.txt", all));
+        const QString& frame = all.frame;
+        const QRect text = selectionArea(all.plain, all.selected);
+        m_desktop.Key("ctrl+Home");
+        const QImage unselected = m_desktop.GrabSettled(frame);
+        const QPoint firstLine = text.topLeft() + QPoint(1, text.height() / 4);
+        if (drag)
+            m_desktop.Drag(frame, firstLine, firstLine + QPoint(0, text.height() / 2));
+        else
+            m_desktop.Xdotool({"mousemove", "--window", frame, QString::number(firstLine.x() + 4),
+                               QString::number(firstLine.y()), "click", "--repeat", "2", "1"});
+        const QImage shown = m_desktop.GrabSettled(frame);
+        const quint32 owner = m_desktop.PrimaryOwner();
+        const QString offered = owner ? m_desktop.PrimaryText() : QString();
+        m_desktop.Key("alt+F4");
+        QVERIFY(m_desktop.Ends(program));
+        QVERIFY2(text.height() > 10, "Select All showed no selection to find the text by");
+        QVERIFY2(!selectionArea(unselected, shown).isEmpty(), "the mouse made no selection that shows");
+        QVERIFY2(owner != 0, "the user's selection was not offered as the primary selection");
+        QCOMPARE(offered, selected);
     }
 };
 

@@ -187,6 +187,19 @@ void DesktopProgram::Click(const QString& window, int x, int y) {
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void DesktopProgram::Drag(const QString& window, const QPoint& from, const QPoint& to, int steps) {
+    const auto moveTo = [&](const QPoint& p) {
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(p.x()),
+                 QString::number(p.y())});
+        QTest::qWait(30);
+    };
+    moveTo(from);
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= steps; ++step)
+        moveTo(from + (to - from) * step / steps);
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 namespace {
 
 // A connection of the test's own to the desktop's X server, as another program on it has.

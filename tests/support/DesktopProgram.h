@@ -6,6 +6,7 @@
 #include "support/XDesktop.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -72,6 +73,9 @@ public:
     void TypeKeys(const QString& keys, int delayMs = 40);
     // A left click at (x, y) within the window.
     void Click(const QString& window, int x, int y);
+    // A drag with the left button as a user makes it: pressed at from, moved to to in steps (a pause
+    // between them), released there; points within the window.
+    void Drag(const QString& window, const QPoint& from, const QPoint& to, int steps = 8);
 
     // The desktop's primary selection (what a middle click pastes): the window that owns it (0: none) and
     // the text its owner hands over when asked as another program would ask (null when nobody owns it or
