@@ -379,7 +379,7 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     }
     // Nodes are numbered as Add would number them. Only the nodes put under shown children get items;
     // the others wait for their parent to open.
-    makeRoom(tree.m_nodes, count);
+    // The list of nodes grows as appending grows it: in place where it can, never copying each node.
     makeRoom(p.children, children.size());
     auto next = made.begin();
     auto attachLevel = [&](auto& self, TreeNodeData& under, const NewNode* level, qsizetype n) -> void {
