@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -129,6 +131,14 @@ int fillChild(const QStringList& args) {
         QCoreApplication::processEvents();
     std::printf("ready\n");
     std::fflush(stdout);
+    {
+        // The frame goes on handling its events while it waits for the command (its first paint, its
+        // activation), as a program does before the user's click: the fill's time is the fill's alone.
+        QEventLoop wait;
+        QSocketNotifier command(0, QSocketNotifier::Read);
+        QObject::connect(&command, &QSocketNotifier::activated, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     char go[16];
     if (!std::fgets(go, sizeof go, stdin)) return 1;
     std::printf("start %lld\n", static_cast<long long>(bench::MonotonicNs()));

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <exception>
 
 namespace CatalogueWork {
@@ -28,6 +29,9 @@ QThreadPool& pool() {
     Q_UNUSED(once)
     return workers;
 }
+
+// Jobs handed to the worker and not yet over.
+std::atomic<int> g_jobs{0};
 
 struct Job {
     std::function<void(const Post&)> work;
@@ -101,6 +105,7 @@ bool RunInParts(const QString& what, std::function<void(const Post&)> work, QWid
         return true;
     }
     vb::ScopedHourglass hourglass(hourglassOn);
+    ++g_jobs;
     pool().start([job] {
         const Post post = [job](std::function<void()> part) {
             onUiThread([job, part = std::move(part)] {
@@ -119,6 +124,7 @@ bool RunInParts(const QString& what, std::function<void(const Post&)> work, QWid
             job->error = std::current_exception();
         }
         job->work = nullptr; // the handles it captured are let go here, not on the next job's thread
+        --g_jobs;
         onUiThread([job] {
             job->finished = true;
             if (job->loop) job->loop->quit();
@@ -159,6 +165,10 @@ void StopWaiting() {
     Wait* wait = g_waits.last();
     wait->stopped = true;
     wait->loop->quit();
+}
+
+bool Busy() {
+    return g_jobs.load() > 0;
 }
 
 bool Waiting() {

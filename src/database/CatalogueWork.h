@@ -49,5 +49,7 @@ std::optional<T> Fetch(const QString& what, std::function<T()> job, QWidget* hou
 void StopWaiting();
 // Whether the waiting window is showing (tests).
 bool Waiting();
+// Whether a job is queued or still running (one the user stopped waiting for included).
+bool Busy();
 
 } // namespace CatalogueWork

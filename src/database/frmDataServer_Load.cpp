@@ -8,8 +8,7 @@
 #include "database/mdlConnection.h"
 #include "platform/Screen.h"
 
-#include <QSet>
-
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -21,52 +20,53 @@ namespace {
 // Tables a part: the first are in the tree while the catalogue still reads the rest.
 constexpr int kPartSize = 100;
 
-// The keys of one fill: a documented key that the tree or this fill already holds gets a suffix.
-class KeyMaker {
-public:
-    explicit KeyMaker(const vb::TreeView& tree) : m_tree(tree) {}
-    QString operator()(const QString& key) {
-        if (claim(key)) return key;
-        for (int n = 2;; ++n) {
-            QString unique = key + QStringLiteral("~%1").arg(n);
-            if (claim(unique)) return unique;
-        }
-    }
-    QString operator()(const QStringList& parts) { return (*this)(Join(parts)); }
-    // The keys made so far are in the tree now, which keeps them taken.
-    void Added() { m_taken.clear(); }
+// A documented key that the tree already holds, or this fill, gets a suffix.
+QString suffixed(const QString& key, int attempt) {
+    return key + QStringLiteral("~%1").arg(attempt);
+}
 
-private:
-    // Whether key was free, in the tree and in this fill; it is taken from now on either way.
-    bool claim(const QString& key) {
-        const qsizetype before = m_taken.size();
-        m_taken.insert(key);
-        return m_taken.size() != before && !m_tree.Nodes.Exists(key);
-    }
-    const vb::TreeView& m_tree;
-    QSet<QString> m_taken;
-};
+using TableKey = std::function<QStringList(const mdlCatalogue::TableInfo&)>;
 
-// Adds each table under parent with its fields, a table at a time: the nodes handed to the tree are
-// made again in the same place for each table rather than held all at once, which in a fresh process
-// is memory the system has to hand over page by page. A field's key is its table's key parts (with
-// "fld" for "tbl") followed by the field's name.
-void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
-               const std::function<QStringList(const mdlCatalogue::TableInfo&)>& tableKey) {
-    KeyMaker key(tree);
+// The nodes of tables from..to, each with its fields. A field's key is its table's key parts (with "fld"
+// for "tbl") followed by the field's name. Touches no widget: a job can make them.
+QList<vb::NewNode> tableNodes(const QList<mdlCatalogue::TableInfo>& tables, qsizetype from, qsizetype to,
+                              const TableKey& tableKey) {
     const vb::NodeImage table("table"), page("page");
-    QList<vb::NewNode> one;
-    for (const mdlCatalogue::TableInfo& t : tables) {
+    QList<vb::NewNode> nodes;
+    nodes.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const mdlCatalogue::TableInfo& t = tables[i];
         QStringList parts = tableKey(t);
-        one.clear();
-        vb::NewNode& node = one.emplaceBack(key(Join(parts)), t.name, table);
+        vb::NewNode& node = nodes.emplaceBack(Join(parts), t.name, table);
         parts.first() = QStringLiteral("fld");
         const QString fieldPrefix = Join(parts) + QLatin1Char('.');
         node.children.reserve(size_t(t.fields.size()));
         for (const mdlCatalogue::FieldInfo& f : t.fields)
-            node.children.emplace_back(key(fieldPrefix + f.name), f.name, page);
-        tree.Nodes.AddChildren(parent, one).first().SetTag(t.owner);
-        key.Added();
+            node.children.emplace_back(fieldPrefix + f.name, f.name, page);
+    }
+    return nodes;
+}
+
+// Adds the tables' nodes under parent in one step; each table keeps its owner as its tag.
+void addNodes(vb::TreeView& tree, const vb::Node& parent, const QList<vb::NewNode>& nodes,
+              const QStringList& owners) {
+    QList<vb::Node> added = tree.Nodes.AddChildren(parent, nodes, suffixed);
+    for (qsizetype i = 0; i < added.size(); ++i)
+        added[i].SetTag(owners.value(i));
+}
+
+// Adds each table under parent with its fields, kPartSize tables a step: the nodes handed to the tree
+// are made again in the same place for each step rather than held all at once, which in a fresh
+// process is memory the system has to hand over page by page.
+void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
+               const TableKey& tableKey) {
+    for (qsizetype from = 0; from < tables.size(); from += kPartSize) {
+        const qsizetype to = std::min(tables.size(), from + kPartSize);
+        QStringList owners;
+        owners.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            owners.append(tables[i].owner);
+        addNodes(tree, parent, tableNodes(tables, from, to, tableKey), owners);
     }
 }
 
@@ -159,13 +159,12 @@ void frmDataServer::prsLoadSP(const QList<vb::dmo::StoredProcedure>& procedures)
                          ? QStringList{DataServerKeys::kTrustedUser, DataServerKeys::kTrustedPassword}
                          : QStringList{gConnUserId, gConnPassword};
         const vb::Node list = tvwTest->Nodes.Item(Join(listParts));
-        KeyMaker key(*tvwTest);
         QList<vb::NewNode> nodes;
         nodes.reserve(procedures.size());
         for (const vb::dmo::StoredProcedure& p : procedures)
-            nodes.append({key({QStringLiteral("sp"), p.Name()}), p.Name(), "item", "item"});
+            nodes.append({Join({QStringLiteral("sp"), p.Name()}), p.Name(), "item", "item"});
         vb::ScopedUpdateLock lock(tvwTest);
-        QList<vb::Node> added = tvwTest->Nodes.AddChildren(list, nodes);
+        QList<vb::Node> added = tvwTest->Nodes.AddChildren(list, nodes, suffixed);
         for (qsizetype i = 0; i < added.size(); ++i)
             added[i].SetTag(procedures[i].Owner());
     });
@@ -183,7 +182,7 @@ void frmDataServer::TreeDb() {
         bool any = false;
         struct Steps {
             std::function<void(const vb::dao::Database&)> opened;
-            std::function<void(const QList<mdlCatalogue::TableInfo>&)> add;
+            std::function<void(const QList<vb::NewNode>&)> add;
         };
         const Steps steps{[&](const vb::dao::Database& database) {
                               m_accessDb = database;
@@ -199,10 +198,8 @@ void frmDataServer::TreeDb() {
                                   QLatin1Char('(') + path + QStringLiteral(").") + title, "dbcylinder");
                               file.SetTag(QVariant::fromValue(c));
                           },
-                          [&](const QList<mdlCatalogue::TableInfo>& part) {
-                              addTables(*tvwTest, file, part, [](const mdlCatalogue::TableInfo& t) {
-                                  return QStringList{QStringLiteral("tbl"), t.name};
-                              });
+                          [&](const QList<vb::NewNode>& part) {
+                              addNodes(*tvwTest, file, part, {}); // a file's tables have no owner
                               any = any || !part.isEmpty();
                           }};
         const Steps* to = &steps; // used only by parts, which run while the wait lasts
@@ -218,10 +215,15 @@ void frmDataServer::TreeDb() {
                     return;
                 }
                 post([to, database] { to->opened(database); });
-                mdlCatalogue::ReadAccessFieldNames(database, kPartSize,
-                                                   [&post, to](QList<mdlCatalogue::TableInfo> part) {
-                                                       post([to, part = std::move(part)] { to->add(part); });
-                                                   });
+                // Each part's nodes are made here, while the tree takes the part before.
+                mdlCatalogue::ReadAccessFieldNames(
+                    database, kPartSize, [&post, to](const QList<mdlCatalogue::TableInfo>& part) {
+                        QList<vb::NewNode> nodes =
+                            tableNodes(part, 0, part.size(), [](const mdlCatalogue::TableInfo& t) {
+                                return QStringList{QStringLiteral("tbl"), t.name};
+                            });
+                        post([to, nodes = std::move(nodes)] { to->add(nodes); });
+                    });
             },
             this);
         if (!done) return; // stopped: the job may still be running, its outcome unknown

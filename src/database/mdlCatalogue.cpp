@@ -274,6 +274,12 @@ void ReadAccessTables(const vb::dao::Database& database, int partSize,
 }
 
 void ForgetOpenFile() {
+    // The file is closed on the worker, after any job that may still use it; with none open and no job
+    // that could open one, there is nothing to wait for.
+    if (!CatalogueWork::Busy()) {
+        QMutexLocker lock(&g_openFileLock);
+        if (g_openFile.path.isEmpty()) return;
+    }
     CatalogueWork::Run(QStringLiteral("Closing the database file..."), [] {
         QMutexLocker lock(&g_openFileLock);
         g_openFile = OpenFile();

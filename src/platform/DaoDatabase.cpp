@@ -216,12 +216,37 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
 // SQLite: every table's field names in place order, in one statement. Each table comes as one row that
 // holds its names as a JSON array: the driver copies every value it returns, so a row a table instead of a
 // row a field is most of the cost saved on a large file. Rows too long for the block are read value by value.
+// The names of a JSON array of strings none of which holds an escape (a quote inside a name would be
+// one): every quote then opens or closes a name. False for any other text.
+bool plainNames(QStringView json, QStringList& names) {
+    if (json.contains(QLatin1Char('\\')) || !json.startsWith(QLatin1Char('[')) ||
+        !json.endsWith(QLatin1Char(']')))
+        return false;
+    QStringList found;
+    qsizetype at = 1;
+    const qsizetype end = json.size() - 1;
+    while (at < end) {
+        if (!found.isEmpty()) {
+            if (json[at] != QLatin1Char(',')) return false;
+            ++at;
+        }
+        if (at >= end || json[at] != QLatin1Char('"')) return false;
+        const qsizetype close = json.indexOf(QLatin1Char('"'), at + 1);
+        if (close < 0 || close >= end) return false;
+        found.append(json.mid(at + 1, close - at - 1).toString());
+        at = close + 1;
+    }
+    names = std::move(found);
+    return true;
+}
+
 QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
                                              const QStringList& among = {}) {
     QHash<QString, QStringList> names;
     bool malformed = false;
     auto add = [&](QString table, QStringView json) {
         QStringList& fields = names[std::move(table)];
+        if (plainNames(json, fields)) return;
         QJsonParseError parsed;
         const QJsonArray array = QJsonDocument::fromJson(json.toUtf8(), &parsed).array();
         if (parsed.error != QJsonParseError::NoError) malformed = true;

@@ -74,6 +74,14 @@ template <class Container> void makeRoom(Container& c, qsizetype more) {
     if (need > c.capacity()) c.reserve(std::max(need, c.size() * 2));
 }
 
+// The nodes to be made: those given and all their descendants.
+qsizetype countNodes(const NewNode* level, qsizetype n) {
+    qsizetype count = n;
+    for (qsizetype i = 0; i < n; ++i)
+        count += countNodes(level[i].children.data(), qsizetype(level[i].children.size()));
+    return count;
+}
+
 QString imageText(const NodeImage& image) {
     if (!image.Key().isEmpty()) return image.Key();
     return image.Index() > 0 ? QString::number(image.Index()) : QString();
@@ -289,57 +297,61 @@ Node TreeNodes::Add(const NodeRelative& relative, int relationship, const QStrin
 }
 
 QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& children) {
+    return AddChildren(parent, children, OtherKey());
+}
+
+QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& children,
+                                   const OtherKey& otherKey) {
     TreeView& tree = *m_tree;
     TreeNodeData& p = parent.live();
     if (p.tree != m_tree) Raise(errElementNotFound);
-    // A fill shows few pictures over and over: each is checked once.
-    QList<int> checked;
-    auto check = [&](const NodeImage& image) {
-        const int picture = tree.pictureOf(image);
-        if (checked.contains(picture)) return;
+    // A fill shows few pictures over and over: each is checked and looked up once.
+    QList<std::pair<NodeImage, int>> pictures;
+    auto picture = [&](const NodeImage& image) {
+        for (const auto& known : std::as_const(pictures))
+            if (known.first.Index() == image.Index() && known.first.Key() == image.Key()) return known.second;
         tree.checkImage(image);
-        checked.append(picture);
+        pictures.append({image, tree.pictureOf(image)});
+        return pictures.last().second;
     };
-    // Every level is checked before anything is added. Each key goes into the tree's table as it is
-    // checked (one look-up a key, for large fills), and a refusal takes back those put in before it.
-    using Visit = std::function<bool(const NewNode&)>;
-    const std::function<bool(const NewNode*, qsizetype, const Visit&)> walkLevel =
-        [&](const NewNode* level, qsizetype count, const Visit& visit) {
-            for (qsizetype i = 0; i < count; ++i) {
-                const NewNode& c = level[i];
-                if (!visit(c)) return false;
-                if (!walkLevel(c.children.data(), qsizetype(c.children.size()), visit)) return false;
-            }
-            return true;
-        };
-    auto walk = [&](const QList<NewNode>& level, const Visit& visit) {
-        walkLevel(level.constData(), level.size(), visit);
-    };
-    qsizetype count = 0;
-    walk(children, [&](const NewNode&) { return ++count; });
+    // Every record is made and its key put in the tree's table (one look-up a key) before anything is
+    // added, in the order Add would number them, each node followed by its children; a refusal takes
+    // back the keys put in before it.
+    const qsizetype count = countNodes(children.constData(), children.size());
+    std::vector<std::shared_ptr<TreeNodeData>> made;
+    made.reserve(size_t(count));
     makeRoom(tree.m_keys, count);
-    makeRoom(tree.m_nodes, count);
-    qsizetype claimed = 0;
     auto giveBack = [&] {
-        walk(children, [&](const NewNode& c) {
-            if (c.key.isEmpty()) return true;
-            if (claimed == 0) return false;
-            tree.m_keys.remove(c.key);
-            return --claimed > 0;
-        });
+        for (const std::shared_ptr<TreeNodeData>& n : made)
+            if (!n->key.isEmpty()) tree.m_keys.remove(n->key);
+        made.clear();
+    };
+    auto makeLevel = [&](auto& self, const NewNode* level, qsizetype n) -> void {
+        for (qsizetype i = 0; i < n; ++i) {
+            const NewNode& c = level[i];
+            auto data = std::make_shared<TreeNodeData>();
+            data->tree = &tree;
+            if (!c.key.isEmpty()) {
+                data->key = c.key;
+                for (int attempt = 2;; ++attempt) {
+                    TreeNodeData*& slot = tree.m_keys[data->key];
+                    if (!slot) {
+                        slot = data.get();
+                        break;
+                    }
+                    if (!otherKey) Raise(errKeyNotUnique);
+                    data->key = otherKey(c.key, attempt);
+                }
+            }
+            made.push_back(data);
+            data->text = c.text;
+            data->image = picture(c.image);
+            data->selectedImage = picture(c.selectedImage);
+            self(self, c.children.data(), qsizetype(c.children.size()));
+        }
     };
     try {
-        walk(children, [&](const NewNode& c) {
-            if (!c.key.isEmpty()) {
-                const qsizetype before = tree.m_keys.size();
-                tree.m_keys[c.key]; // a placeholder until the node is made
-                if (tree.m_keys.size() == before) Raise(errKeyNotUnique);
-                ++claimed;
-            }
-            check(c.image);
-            check(c.selectedImage);
-            return true;
-        });
+        makeLevel(makeLevel, children.constData(), children.size());
     } catch (...) {
         giveBack();
         throw;
@@ -347,39 +359,52 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     QList<Node> added;
     added.reserve(children.size());
     if (tree.isSortedParent(p)) {
+        // Each is added as Add adds it, with the key it was given, its own children in their order.
+        QStringList keys;
+        keys.reserve(qsizetype(made.size()));
+        for (const std::shared_ptr<TreeNodeData>& n : made)
+            keys.append(n->key);
         giveBack();
-        for (const NewNode& c : children) {
-            added.append(Add(parent, tvwChild, c.key, c.text, c.image, c.selectedImage));
-            if (!c.children.empty())
-                AddChildren(added.last(), QList<NewNode>(c.children.begin(), c.children.end()));
-        }
+        qsizetype next = 0;
+        auto addLevel = [&](auto& self, const Node& under, const NewNode* level, qsizetype n) -> void {
+            for (qsizetype i = 0; i < n; ++i) {
+                const NewNode& c = level[i];
+                const Node node = Add(under, tvwChild, keys[next++], c.text, c.image, c.selectedImage);
+                if (under == parent) added.append(node);
+                self(self, node, c.children.data(), qsizetype(c.children.size()));
+            }
+        };
+        addLevel(addLevel, parent, children.constData(), children.size());
         return added;
     }
-    // Nodes are numbered as Add would number them added one after another, each followed by its
-    // children. Only the nodes put under shown children get items; the others wait for their parent
-    // to open.
-    const std::function<TreeNodeData&(TreeNodeData&, const NewNode&)> build =
-        [&](TreeNodeData& under, const NewNode& c) -> TreeNodeData& {
-        std::shared_ptr<TreeNodeData> data = tree.newNode(under, c.key, c.text, c.image, c.selectedImage);
-        TreeNodeData& n = *data;
-        under.children.append(&n);
-        if (&under == &p) added.append(Node(std::move(data)));
-        n.children.reserve(qsizetype(c.children.size()));
-        for (const NewNode& child : c.children)
-            build(n, child);
-        return n;
-    };
+    // Nodes are numbered as Add would number them. Only the nodes put under shown children get items;
+    // the others wait for their parent to open.
+    // The list of nodes grows as appending grows it: in place where it can, never copying each node.
     makeRoom(p.children, children.size());
-    QList<QTreeWidgetItem*> items;
-    if (p.childItems) items.reserve(children.size());
-    for (const NewNode& c : children) {
-        TreeNodeData& n = build(p, c);
-        if (p.childItems) items.append(tree.makeItem(n));
-    }
-    if (p.childItems)
+    auto next = made.begin();
+    auto attachLevel = [&](auto& self, TreeNodeData& under, const NewNode* level, qsizetype n) -> void {
+        for (qsizetype i = 0; i < n; ++i) {
+            const std::vector<NewNode>& grand = level[i].children;
+            TreeNodeData& data = **next;
+            data.parent = &under;
+            data.index = int(tree.m_nodes.size());
+            if (&under == &p) added.append(Node(*next));
+            tree.m_nodes.append(std::move(*next++));
+            under.children.append(&data);
+            data.children.reserve(qsizetype(grand.size()));
+            self(self, data, grand.data(), qsizetype(grand.size()));
+        }
+    };
+    attachLevel(attachLevel, p, children.constData(), children.size());
+    if (p.childItems) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(added.size());
+        for (const Node& n : std::as_const(added))
+            items.append(tree.makeItem(n.live()));
         tree.itemOf(p)->addChildren(items);
-    else
+    } else {
         tree.showIndicator(p);
+    }
     return added;
 }
 

@@ -29,6 +29,12 @@
 #include <vector>
 
 namespace vb {
+struct TreeNodeData;
+}
+// A shared pointer moves as its bytes: the tree's list of nodes grows without copying each one.
+Q_DECLARE_TYPEINFO(std::shared_ptr<vb::TreeNodeData>, Q_RELOCATABLE_TYPE);
+
+namespace vb {
 
 enum TreeRelationships { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 enum TreeLineStyles { tvwTreeLines = 0, tvwRootLines = 1 };
@@ -152,6 +158,10 @@ public:
     // Nothing is added when a key is in the tree or given twice (35602) or a picture is not there (35601,
     // 35600). For fills of many nodes; gives the nodes added directly under parent.
     QList<Node> AddChildren(const Node& parent, const QList<NewNode>& children);
+    // The same, where a key that the tree or the call already holds is given otherKey(key, 2), then
+    // otherKey(key, 3) and so on, until one is free.
+    using OtherKey = std::function<QString(const QString& key, int attempt)>;
+    QList<Node> AddChildren(const Node& parent, const QList<NewNode>& children, const OtherKey& otherKey);
     int Count() const;
     Node Item(int index) const;          // 35600 outside 1..Count
     Node Item(const QString& key) const; // 35601 when no node has it

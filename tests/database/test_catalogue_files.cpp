@@ -413,6 +413,25 @@ private slots:
         QCOMPARE(ActiveHourglassCount(), 0);
     }
 
+    // Forgetting the open file when none is open and no job runs is done at once: no wait for the
+    // worker, no events handled meanwhile (a click or a repaint the caller does not expect).
+    void forgettingNoFileWaitsForNothing() {
+        mdlCatalogue::ForgetOpenFile();
+        bool handled = false;
+        QMetaObject::invokeMethod(
+            qApp, [&handled] { handled = true; }, Qt::QueuedConnection);
+        mdlCatalogue::ForgetOpenFile();
+        QVERIFY(!handled);
+        QCOMPARE(ActiveHourglassCount(), 0);
+        // With a file open, it is closed on the worker, after the jobs before it, and waited for.
+        QVERIFY(mdlCatalogue::OpenAccess(m_shop));
+        handled = false;
+        QMetaObject::invokeMethod(
+            qApp, [&handled] { handled = true; }, Qt::QueuedConnection);
+        mdlCatalogue::ForgetOpenFile();
+        QVERIFY(handled);
+    }
+
     void errorsComeBackToTheCaller() {
         QString text;
         QCOMPARE(testenv::ErrorOf(

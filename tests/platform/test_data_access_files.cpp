@@ -232,6 +232,8 @@ private slots:
         QTest::newRow("control character") << QStringLiteral("odd\x01name\x02x");
         QTest::newRow("dots, comma, brackets and accents")
             << QStringLiteral("a.b, [c] \\ / \u00e9t\u00e9 \u4e2d \U0001F600");
+        QTest::newRow("commas and brackets alone") << QStringLiteral("],[x,, ]");
+        QTest::newRow("one letter") << QStringLiteral("q");
         QTest::newRow("long name") << QStringLiteral("long_").repeated(60) + QStringLiteral("end");
         // Longer than the buffers the listing reads rows into: read again value by value, whole.
         QTest::newRow("longer name") << QStringLiteral("longer_").repeated(200) + QStringLiteral("end");

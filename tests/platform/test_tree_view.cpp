@@ -237,6 +237,44 @@ private slots:
         QCOMPARE(tree.Nodes("b").Index(), before + 4);
     }
 
+    // Keys that clash, with the tree or within the call, are given another key from the caller, tried
+    // until one is free; under a sorted parent too.
+    void clashingKeysGetAnother_data() {
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("in order") << false << "t|w|v";
+        QTest::newRow("sorted parent") << true << "t|v|w";
+    }
+    void clashingKeysGetAnother() {
+        QFETCH(bool, sorted);
+        QFETCH(QString, shown);
+        TreeView tree;
+        tree.Nodes.Add({}, tvwLast, "db", "db");
+        tree.Nodes.Add(tree.Nodes("db"), tvwChild, "t", "t");
+        tree.Nodes.Add(tree.Nodes("t"), tvwChild, "t.a", "a");
+        tree.Nodes("db").SetSorted(sorted);
+        NewNode second("t", "w");
+        second.children.emplace_back("t.a", "a");
+        second.children.emplace_back("t.b", "b");
+        NewNode third("t~2", "v"); // taken by the second before it: takes the next free one
+        third.children.emplace_back("t~2.c", "c");
+        const QList<Node> added =
+            tree.Nodes.AddChildren(tree.Nodes("db"), {second, third}, [](const QString& key, int attempt) {
+                return key + "~" + QString::number(attempt);
+            });
+        QStringList keys;
+        for (const Node& n : added)
+            keys << n.Key();
+        QCOMPARE(keys, (QStringList{"t~2", "t~2~2"}));
+        QStringList all;
+        for (int i = 1; i <= tree.Nodes.Count(); ++i)
+            all << tree.Nodes(i).Key();
+        QCOMPARE(all.join('|'), QString("db|t|t.a|t~2|t.a~2|t.b|t~2~2|t~2.c"));
+        QCOMPARE(childTexts(tree, "db"), shown);
+        QCOMPARE(tree.Nodes("t.a~2").Parent().Key(), QString("t~2"));
+        QCOMPARE(tree.Nodes("t~2.c").Parent().Key(), QString("t~2~2"));
+    }
+
     // A new caption or picture reaches the view's model, and the view is told.
     void renamingAndNewPicturesReachTheView() {
         PicturedTree pictured({{"a", Qt::red}, {"b", Qt::green}});
