@@ -141,9 +141,14 @@ RichTextView::RichTextView() {
 }
 
 void RichTextView::fitMeasuredPieces(qsizetype lineBytes, bool anew) {
-    // Each size set empties the memory: it is set again only when it grows, and for a new text.
-    const qsizetype pieces = std::clamp<qsizetype>(lineBytes / 16, kFewestMeasuredPieces, kMeasuredPieces);
-    if (!anew && pieces <= m_measuredPieces) return;
+    // Each size set empties the memory, and the view measures every piece of a long line again: past a
+    // new text's, it grows only once a line has outgrown it by a quarter, and then to twice the line
+    // (a line that typing lengthens would have it emptied every few keys).
+    qsizetype pieces = std::clamp<qsizetype>(lineBytes / 16, kFewestMeasuredPieces, kMeasuredPieces);
+    if (!anew) {
+        if (pieces <= m_measuredPieces + m_measuredPieces / 4) return;
+        pieces = std::min(2 * pieces, kMeasuredPieces);
+    }
     m_measuredPieces = pieces;
     SendScintilla(SCI_SETPOSITIONCACHE, static_cast<unsigned long>(pieces));
 }
