@@ -13,7 +13,9 @@
 //     program on the display; bench/startup times the real program's start).
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
-//     bench/with_xvfb build/bench/bench_open [--runs N]
+//     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages]
+// (--binary times another build of the program, such as the one before a change; --pages gives the two
+// 5 MB pages' rows only.)
 #include "BenchPage.h"
 #include "BenchStats.h"
 #include "RealProgram.h"
@@ -457,11 +459,18 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "startup") == 0)
         return childStartup(QByteArray(argv[3]).toLongLong());
 
-    int runs = 5;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+    const QStringList args = app.arguments();
+    auto option = [&args](const char* name) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    };
+    const int runs = option("--runs").isEmpty() ? 5 : std::max(1, option("--runs").toInt());
+    const bool pagesOnly = args.contains(QStringLiteral("--pages"));
     const QString self = QCoreApplication::applicationFilePath();
-    // The built program beside the benchmarks' folder.
-    const QString binary = QFileInfo(self).absolutePath() + QStringLiteral("/../webrix");
+    // The built program beside the benchmarks' folder, unless another is named.
+    const QString binary = option("--binary").isEmpty()
+                               ? QFileInfo(self).absolutePath() + QStringLiteral("/../webrix")
+                               : option("--binary");
     if (!QFileInfo(binary).isExecutable()) {
         std::fprintf(stderr, "not built: %s\n", qPrintable(binary));
         return 1;
@@ -469,9 +478,10 @@ int main(int argc, char** argv) {
     if (!bench::OnDesktop(argv[0])) return 1;
 
     std::printf(
-        "Opening large pages in the real program on the display %s (fresh processes, each open beside "
-        "its peer in turn; median (lowest-highest) of %d runs; load %s)\n\n",
-        qgetenv("DISPLAY").constData(), runs, qPrintable(bench::LoadAverage()));
+        "Opening large pages in %s on the display %s (fresh processes, each open beside its peer in turn; "
+        "median (lowest-highest) of %d runs; load %s)\n\n",
+        qPrintable(QFileInfo(binary).canonicalFilePath()), qgetenv("DISPLAY").constData(), runs,
+        qPrintable(bench::LoadAverage()));
     printRow(QStringLiteral("page"), QStringLiteral("figure"), QStringLiteral("webrix"),
              QStringLiteral("peer"), QStringLiteral("ratio"), QStringLiteral("goal"));
     std::printf("|%s|%s|%s|%s|%s|%s|\n", QByteArray(14, '-').constData(), QByteArray(44, '-').constData(),
@@ -485,6 +495,10 @@ int main(int argc, char** argv) {
     const QString html = dir.path() + QStringLiteral("/menu.htm");
     writeFile(html, bench::MakeWindows1252Page(5 * kMB));
     pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), runs, "<= 0.35");
+    if (pagesOnly) {
+        std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
+        return 0;
+    }
     scaleRows(binary, dir.path(), aspRuns, runs);
     replaceRows(self, asp, dir.path(), runs);
     startupRows(self, runs);

@@ -29,6 +29,21 @@ constexpr qsizetype kIndexAtOnce = 64 * 1024;
 constexpr qsizetype kLoadPiece = 64 * 1024;
 // The view's colour for a selection that is not the desktop's primary selection (0xBBGGRR).
 constexpr long kSelectionGrey = 0xb0b0b0;
+
+// The longest line in bytes, run being the bytes of the line they start in that stand before them; run
+// is left as the bytes of the last line they end in. Lines end at line feeds: a page whose lines end in
+// lone CRs counts as one line.
+qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
+    qsizetype longest = 0;
+    const char *p = bytes.data(), *end = p + bytes.size();
+    while (const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {
+        longest = std::max(longest, run + (lf - p));
+        run = 0;
+        p = lf + 1;
+    }
+    run += end - p;
+    return std::max(longest, run);
+}
 } // namespace
 
 void DoEvents() {
@@ -684,6 +699,18 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
         *repairLater = *repairLater || repair;
     else if (repair)
         repairLineIndex();
+    fitMeasuredPiecesAfter(from, bytes);
+}
+
+void RichTextBox::fitMeasuredPiecesAfter(qsizetype viewAt, QByteArrayView inserted) {
+    // The lines the edit made: the one it starts in, those it wrote whole and the one it ends in.
+    qsizetype run = 0;
+    qsizetype longest = longestLine(inserted, run);
+    longest = std::max<qsizetype>(longest, sci(Sci::SCI_LINELENGTH, sci(Sci::SCI_LINEFROMPOSITION, viewAt)));
+    if (run < inserted.size())
+        longest = std::max<qsizetype>(
+            longest, sci(Sci::SCI_LINELENGTH, sci(Sci::SCI_LINEFROMPOSITION, viewAt + inserted.size())));
+    m_view->fitMeasuredPieces(longest);
 }
 
 void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
@@ -722,18 +749,20 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
             bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
     }
     sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
-    m_view->fitMeasuredPieces(bytes);
     // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
     // every time.
     QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);
+    qsizetype longest = 0, run = 0;
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
         if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r'))) ++to;
         const char* end = ViewUtf8::EncodeInto(QStringView(text).sliced(from, to - from), piece.data());
         m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - piece.constData(), piece.constData());
+        longest = std::max(longest, longestLine(QByteArrayView(piece.constData(), end), run));
         from = to;
     }
+    m_view->fitMeasuredPieces(longest, true);
 }
 
 void RichTextBox::SetText(const QString& text) {
@@ -1145,6 +1174,7 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     markStale(a);
     if (a > 0 && a < m_text.size() && m_text[a - 1].isHighSurrogate() && m_text[a].isLowSurrogate())
         m_joinedHalves.push_back(a - 1);
+    fitMeasuredPiecesAfter(pos, QByteArrayView(text, (type & Sci::SC_MOD_INSERTTEXT) ? length : 0));
     viewEdited();
 }
 

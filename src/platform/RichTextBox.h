@@ -318,6 +318,9 @@ private:
     // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,
                        bool* repairLater = nullptr);
+    // After an edit of the view that wrote inserted at viewAt (nothing: a removal), the view's memory of
+    // measured pieces widened for the longest line it made.
+    void fitMeasuredPiecesAfter(qsizetype viewAt, QByteArrayView inserted);
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     qsizetype toViewRaw(qsizetype modelPos) const;
     bool pairAt(qsizetype viewPos) const; // between the CR and the LF of a pair

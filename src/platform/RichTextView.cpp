@@ -34,9 +34,11 @@ constexpr qsizetype kStylePiece = 256 * 1024;
 constexpr qsizetype kStyleAtOnce = 256 * 1024;
 // Words and what stands between them take two styles that look the same, in pieces of at most this many
 // bytes: the view measures a line a piece of one style at a time and remembers the width of short pieces
-// it has measured (up to kMeasuredPieces of them, about one for every 16 bytes of text), so that a line it
-// lays out again after a key (a minified page is one line of megabytes) is mostly pieces it knows.
+// it has measured (up to kMeasuredPieces of them, about one for every 16 bytes of the longest line), so
+// that a line it lays out again after a key (a minified page is one line of megabytes) is mostly pieces it
+// knows. A page of short lines keeps the view's smallest memory: it lays out only the lines it shows.
 constexpr int kMeasuredPiece = 24;
+constexpr qsizetype kFewestMeasuredPieces = 1024;
 constexpr qsizetype kMeasuredPieces = 256 * 1024;
 // The first formats' styles have such a twin; later ones are measured in longer pieces.
 constexpr int kTwinStyles = 48;
@@ -138,10 +140,17 @@ RichTextView::RichTextView() {
     Q_UNUSED(installed)
 }
 
-void RichTextView::fitMeasuredPieces(qsizetype bytes) {
-    // It holds only pieces it measured.
-    SendScintilla(SCI_SETPOSITIONCACHE,
-                  static_cast<unsigned long>(std::clamp<qsizetype>(bytes / 16, 1024, kMeasuredPieces)));
+void RichTextView::fitMeasuredPieces(qsizetype lineBytes, bool anew) {
+    // Each size set empties the memory, and the view measures every piece of a long line again: past a
+    // new text's, it grows only once a line has outgrown it by a quarter, and then to twice the line
+    // (a line that typing lengthens would have it emptied every few keys).
+    qsizetype pieces = std::clamp<qsizetype>(lineBytes / 16, kFewestMeasuredPieces, kMeasuredPieces);
+    if (!anew) {
+        if (pieces <= m_measuredPieces + m_measuredPieces / 4) return;
+        pieces = std::min(2 * pieces, kMeasuredPieces);
+    }
+    m_measuredPieces = pieces;
+    SendScintilla(SCI_SETPOSITIONCACHE, static_cast<unsigned long>(pieces));
 }
 
 bool RichTextView::event(QEvent* e) {

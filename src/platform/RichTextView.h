@@ -18,8 +18,9 @@ public:
     // Each style's twin, which looks the same (-1: none): words and what stands between them take the two
     // in turn, so that the view measures a line in short pieces, which it remembers.
     std::vector<int>& twinStyles() { return m_twins; }
-    // The view's memory of measured pieces, fitted to a text of this many bytes.
-    void fitMeasuredPieces(qsizetype bytes);
+    // The view's memory of measured pieces, fitted to a line of this many bytes: widened when the line is
+    // longer than the one it was fitted to, set afresh (anew) for a new text.
+    void fitMeasuredPieces(qsizetype lineBytes, bool anew = false);
 
 protected:
     bool event(QEvent* e) override;
@@ -33,6 +34,7 @@ protected:
 private:
     RichTextBox* m_owner = nullptr;
     std::vector<int> m_twins = std::vector<int>(256, -1);
+    qsizetype m_measuredPieces = 0;
 };
 
 } // namespace vb
