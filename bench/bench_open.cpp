@@ -9,8 +9,8 @@
 //   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
 //     and its Undo, against `sed -i` making the same replacement in a copy of the file (each timed until
 //     the X server has the last drawing it brought, the caret held still);
-//   - the empty frame: from the start of the process to a shown window, and its memory then (this
-//     program on the display; bench/startup times the real program's start).
+// (Start-up and the empty frame's memory are bench/startup's: the real program, not this one, whose own
+// frame also loads the software renderer and the web engine the program leaves for later.)
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
 //     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages]
@@ -29,7 +29,6 @@
 #include "shell/mdlMain.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -142,16 +141,6 @@ int childReplace(const QString& file, const QString& find, const QString& with) 
     const qint64 undoMs = untilDrawn([&] { txt.Undo(); });
     std::printf("replace_ms %lld\nreplaced %lld\nundo_ms %lld\n", static_cast<long long>(ms),
                 static_cast<long long>(count), static_cast<long long>(undoMs));
-    finish();
-}
-
-// The empty frame as start-up leaves it: `--child startup START_MS`, START_MS the parent's clock (ms
-// since the epoch) when it started this process.
-int childStartup(qint64 startedAtMs) {
-    emptyFrame();
-    const qint64 shownMs = QDateTime::currentMSecsSinceEpoch() - startedAtMs;
-    std::printf("startup_ms %lld\nstartup_kb %lld\n", static_cast<long long>(shownMs),
-                static_cast<long long>(statusKb("VmHWM:")));
     finish();
 }
 
@@ -415,31 +404,10 @@ void replaceRows(const QString& self, const QString& page, const QString& dir, i
              QStringLiteral("<= 1.5"));
 }
 
-// The empty frame: from the start of the process to a shown window, and its memory.
-void startupRows(const QString& self, int runs) {
-    std::vector<qint64> times, kbs;
-    for (int i = 0; i < runs; ++i) {
-        const QString started = QString::number(QDateTime::currentMSecsSinceEpoch());
-        if (const std::optional<Figures> f = runChildArgs(self, {QStringLiteral("startup"), started})) {
-            times.push_back((*f)["startup_ms"]);
-            kbs.push_back((*f)["startup_kb"]);
-        }
-    }
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    std::sort(kbs.begin(), kbs.end());
-    printRow(QStringLiteral("empty frame"), QStringLiteral("start to a shown window (splash delay off)"),
-             ms(times[times.size() / 2]), QStringLiteral("-"), QStringLiteral("-"),
-             QStringLiteral("<= 600 ms"));
-    printRow(QStringLiteral("empty frame"), QStringLiteral("its memory (peak)"),
-             QStringLiteral("%1 MB").arg(double(kbs[kbs.size() / 2]) / 1024, 0, 'f', 1), QStringLiteral("-"),
-             QStringLiteral("-"), QStringLiteral("<= 80 MB"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // This program's own windows (the Replace All and start-up runs) show on the display as the opens do.
+    // This program's own windows (the Replace All runs) show on the display as the opens do.
     qunsetenv("QT_QPA_PLATFORM");
     QTemporaryDir dir;
     g_runDir = dir.path();
@@ -456,8 +424,6 @@ int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "replace") == 0)
         return childReplace(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
                             QString::fromLocal8Bit(argv[5]));
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "startup") == 0)
-        return childStartup(QByteArray(argv[3]).toLongLong());
 
     const QStringList args = app.arguments();
     auto option = [&args](const char* name) {
@@ -501,7 +467,6 @@ int main(int argc, char** argv) {
     }
     scaleRows(binary, dir.path(), aspRuns, runs);
     replaceRows(self, asp, dir.path(), runs);
-    startupRows(self, runs);
     std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }
