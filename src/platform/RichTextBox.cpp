@@ -702,8 +702,7 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
     const bool parts = pairAt(from) || pairAt(to) ||
                        (from < to && from > 0 && sci(Sci::SCI_GETCHARAT, from - 1) == '\r' &&
                         sci(Sci::SCI_GETCHARAT, to) == '\n');
-    sci(Sci::SCI_SETTARGETSTART, from);
-    sci(Sci::SCI_SETTARGETEND, to);
+    sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
     const bool repair = parts || pairAt(from) || pairAt(from + bytes.size());
     if (repairLater)
