@@ -44,6 +44,16 @@ qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
     run += end - p;
     return std::max(longest, run);
 }
+
+// Whether two edits of the view with between between them are cheaper as one that writes between again:
+// each edit costs the view a good deal whatever its size, but one that adds or removes lines costs it more
+// (its scroll bars and line tables are set again), so neighbours on one line are one edit, up to a span
+// that keeps the copy small.
+bool nearEnough(QStringView between, qsizetype span) {
+    constexpr qsizetype kNearChars = 256, kSpan = 16 * 1024;
+    if (between.size() > kNearChars || span > kSpan) return false;
+    return std::none_of(between.begin(), between.end(), isBreakChar);
+}
 } // namespace
 
 void DoEvents() {
@@ -623,10 +633,11 @@ std::vector<RichTextBox::ViewEdit> RichTextBox::viewEdits(const std::vector<Stre
 }
 
 void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const StretchText& textOf,
-                                  const std::function<void(const ViewEdit&)>& take) const {
+                                  const std::function<void(const ViewEdit&)>& take, bool joinNear) const {
     // Each edit of the view takes whole characters of it: one next to half a surrogate pair takes that
     // half too, as the model's edit may part the pair or join the half with another; edits that meet
-    // are one edit. Each is handed on as it is found: a page's thousands are never held at once.
+    // are one edit, and with joinNear so are those on one line near enough (the text between written
+    // again). Each is handed on as it is found: a page's thousands are never held at once.
     const qsizetype n = m_text.size();
     const auto widened = [&](const Stretch& s) {
         qsizetype a = s.start, b = a + s.length;
@@ -654,7 +665,7 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
         size_t after = first + 1;
         for (; after < stretches.size(); ++after) {
             const auto [a, b] = widened(stretches[after]);
-            if (a > to) break;
+            if (a > to && !(joinNear && nearEnough(QStringView(m_text).sliced(to, a - to), b - from))) break;
             to = b;
         }
         e.from = modelAt < 0 ? toViewRaw(from) : viewAt + ViewUtf8::Length(m_text, modelAt, from);
@@ -691,8 +702,7 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
     const bool parts = pairAt(from) || pairAt(to) ||
                        (from < to && from > 0 && sci(Sci::SCI_GETCHARAT, from - 1) == '\r' &&
                         sci(Sci::SCI_GETCHARAT, to) == '\n');
-    sci(Sci::SCI_SETTARGETSTART, from);
-    sci(Sci::SCI_SETTARGETEND, to);
+    sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
     const bool repair = parts || pairAt(from) || pairAt(from + bytes.size());
     if (repairLater)
@@ -923,10 +933,13 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         ViewWrite write(*this);
         qsizetype shift = 0;
         bool repair = false; // the view's positions are not counted in the loop: its index is made once
-        forEachViewEdit(stretches, textOf, [&](const ViewEdit& e) {
-            replaceInView(e.from + shift, e.to + shift, e.bytes, &repair);
-            shift += e.bytes.size() - (e.to - e.from);
-        });
+        forEachViewEdit(
+            stretches, textOf,
+            [&](const ViewEdit& e) {
+                replaceInView(e.from + shift, e.to + shift, e.bytes, &repair);
+                shift += e.bytes.size() - (e.to - e.from);
+            },
+            true);
         if (repair) repairLineIndex();
     }
     const qsizetype kept = n - (stretches.back().start + stretches.back().length);

@@ -311,9 +311,10 @@ private:
     // The view's edits for the model's text with each stretch i replaced by textOf(i), taken before the
     // model changes; each is made after the ones before it have moved what follows them.
     std::vector<ViewEdit> viewEdits(const std::vector<Stretch>& stretches, const StretchText& textOf) const;
-    // The same edits, each handed to take as it is found (taken before the model changes too).
+    // The same edits, each handed to take as it is found (taken before the model changes too); joinNear:
+    // neighbours a little apart on one line are one edit too, the view's text between them written again.
     void forEachViewEdit(const std::vector<Stretch>& stretches, const StretchText& textOf,
-                         const std::function<void(const ViewEdit&)>& take) const;
+                         const std::function<void(const ViewEdit&)>& take, bool joinNear = false) const;
     ViewEdit viewEdit(qsizetype a, qsizetype b, const QString& inserted) const; // [a, b) of the model
     // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,

@@ -1,10 +1,27 @@
 #include "platform/ViewUtf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vb::ViewUtf8 {
 
 namespace {
 bool isNoncharacter(char32_t c) {
     return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// The end of the run of ASCII units from p[i] on, before end: a page is mostly ASCII, looked at four
+// units at a time.
+qsizetype asciiRunEnd(const char16_t* p, qsizetype i, qsizetype end) {
+    constexpr std::uint64_t kHigh = 0xFF80FF80FF80FF80u;
+    for (; end - i >= 4; i += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, p + i, sizeof units);
+        if (units & kHigh) break;
+    }
+    while (i < end && p[i] < 0x80)
+        ++i;
+    return i;
 }
 } // namespace
 
@@ -13,11 +30,11 @@ char* EncodeInto(QStringView text, char* out) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype ascii = asciiRunEnd(p, i, n);
+        for (; i < ascii; ++i)
+            *o++ = static_cast<unsigned char>(p[i]);
+        if (i == n) break;
         char32_t c = p[i];
-        if (c < 0x80) {
-            *o++ = static_cast<unsigned char>(c);
-            continue;
-        }
         if (c < 0x800) {
             *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
             *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
@@ -55,10 +72,12 @@ qsizetype Length(QStringView text, qsizetype from, qsizetype to) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = from; i < to; ++i) {
+        const qsizetype ascii = asciiRunEnd(p, i, to);
+        bytes += ascii - i;
+        i = ascii;
+        if (i == to) break;
         const char16_t c = p[i];
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
+        if (c < 0x800)
             bytes += 2;
         else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
             bytes += 4;

@@ -38,6 +38,20 @@ private slots:
             << "zab" << Passes{{"b", "c"}, {"zac", "#"}} << "#";
         QTest::newRow("pattern removed") << "a<b>c<b>" << Passes{{"<b>", ""}} << "ac";
         QTest::newRow("pattern that stays as it is") << "abc" << Passes{{"b", "b"}} << "abc";
+        // Patterns that all begin with one character, met often.
+        QTest::newRow("first character at the very end") << "a<b>c<" << lists << "-";
+        QTest::newRow("first character twice before a pattern") << "<<UL>" << lists << "<\r\n<ul>\r\n";
+        QTest::newRow("first characters alike, one pattern of one character")
+            << "<b>x" << Passes{{"<UL>", "["}, {"<", "("}} << "(b>x";
+        QTest::newRow("first characters alike, one pattern of two")
+            << "x<b>" << Passes{{"<UL>", "["}, {"<b", "B"}} << "xB>";
+        QTest::newRow("a pattern cut by the end after its first characters") << "a</li><l" << lists << "-";
+        QTest::newRow("first characters alike, the pattern last on the page")
+            << "<p><b></b><i>" + QString(40, 'x') + "</UL>" << lists
+            << "<p><b></b><i>" + QString(40, 'x') + "\r\n</ul>\r\n";
+        for (int before = 0; before <= 8; ++before)
+            QTest::addRow("a pattern after %d characters", before)
+                << QString(before, 'x') + "<UL>" << lists << QString(before, 'x') + "\r\n<ul>\r\n";
         QTest::newRow("lists over a page")
             << "x<UL>y</UL>z<UL></li><li></UL>" << lists
             << "x\r\n<ul>\r\ny\r\n</ul>\r\nz\r\n<ul>\r\n</li>\r\n<li>\r\n</ul>\r\n";

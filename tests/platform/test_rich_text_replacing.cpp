@@ -101,6 +101,40 @@ private slots:
         QTest::newRow("as long") << "abXcd\r\nX\r\n\r\nX"
                                  << "X"
                                  << "Y";
+        // Stretches a little apart on one line are written to the view as one edit, the text between them
+        // with it; a line break or a long way parts them. Each row has more lines than stretches.
+        const QString lines = QString("\r\n").repeated(130);
+        const QString near = "MyRs = MyRs(1)\r\nDo MyRs\r\n  MyRs(x) MyRs MyRs\nMyRs\rMyRs-MyRs" + lines;
+        QTest::newRow("near, longer") << near << "MyRs"
+                                      << "rsOrders";
+        QTest::newRow("near, shorter") << near << "MyRs"
+                                       << "r";
+        QTest::newRow("near, removed") << near << "MyRs"
+                                       << "";
+        QTest::newRow("near, at both ends") << "MyRs x MyRs\r\n\r\n\r\n\r\nMyRs y MyRs"
+                                            << "MyRs"
+                                            << "rsOrders";
+        QTest::newRow("near, lone CR and LF around") << "a\rX X\nb" + lines << "X"
+                                                     << "";
+        QTest::newRow("near, a lone CR joined at the start") << "a\rX X\nb" + lines << "X"
+                                                             << "\n";
+        QTest::newRow("near, a lone LF joined at the end") << "a\rX X\nb" + lines << "X"
+                                                           << "\r";
+        QTest::newRow("near, line breaks written") << "a;b;c;d\r\n\r\n\r\n\r\n"
+                                                   << ";"
+                                                   << "\r\n";
+        QTest::newRow("near, wide characters and emoji between")
+            << "MyRs \u00e9\U0001F600 MyRs\u20acMyRs\U0001F600\r\nMyRs" + lines << "MyRs"
+            << "\u00e4\U0001F600";
+        QTest::newRow("near, pairs parted by the stretches")
+            << "\U0001F600\U0001F600 \U0001F600" + lines << QString(QChar(0xDE00)) << "-";
+        QTest::newRow("apart by a line break") << "MyRs\r\nMyRs\nMyRs\rMyRs\r\n" + lines << "MyRs"
+                                               << "rsOrders";
+        QTest::newRow("apart by the width between")
+            << "MyRs" + QString(256, '.') + "MyRs" + QString(257, '.') + "MyRs" + lines << "MyRs"
+            << "rsOrders";
+        QTest::newRow("apart by the span") << ("MyRs" + QString(196, '-')).repeated(100) + lines << "MyRs"
+                                           << "rsOrders";
     }
     void sameAsAssigningTheNewText() {
         QFETCH(QString, text);
@@ -120,6 +154,7 @@ private slots:
             }
             QString typed = replaced.Text();
             const QString before(typed.constData(), typed.size()); // a copy of its own
+            const QString textBefore = testenv::ViewText(replaced);
             const QStringList linesBefore = viewLines(replaced);
             const QList<RichTextBox::FormatRun> runsBefore = replaced.Runs();
             const Stretches stretches = stretchesOf(typed, find);
@@ -134,6 +169,7 @@ private slots:
 
             QCOMPARE(replaced.Text(), expected);
             if (held) QCOMPARE(typed, before);
+            QCOMPARE(testenv::ViewText(replaced), testenv::ViewText(assigned));
             QCOMPARE(viewLines(replaced), viewLines(assigned));
             QCOMPARE(replaced.LineCount(), assigned.LineCount());
             // The caret stays at the end, where it was.
@@ -148,6 +184,7 @@ private slots:
             // is the next step back.
             replaced.Undo();
             QCOMPARE(replaced.Text(), before);
+            QCOMPARE(testenv::ViewText(replaced), textBefore);
             QCOMPARE(viewLines(replaced), linesBefore);
             QCOMPARE(replaced.Runs(), runsBefore);
             QCOMPARE(replaced.SelStart(), before.size());
@@ -155,6 +192,7 @@ private slots:
             QVERIFY(replaced.CanRedo());
             replaced.Redo();
             QCOMPARE(replaced.Text(), expected);
+            QCOMPARE(testenv::ViewText(replaced), testenv::ViewText(assigned));
             QCOMPARE(viewLines(replaced), viewLines(assigned));
             for (qsizetype p = 0; p <= expected.size(); ++p)
                 QCOMPARE(replaced.ToView(p), assigned.ToView(p));
@@ -353,6 +391,12 @@ private slots:
                                                       << "1 2 \n|4 2 \r";
         QTest::newRow("at both ends") << "xaax\r\n\r\n\r\n"
                                       << "0 1 yy|3 1 z";
+        // Neighbours on one line, written to the view as one edit: a CR LF parted at its start, one
+        // joined at its end.
+        QTest::newRow("near, CR LF parted") << "a\r\nbcd\r\ne\r\n\r\n\r\n"
+                                            << "2 2 Q|4 1 ";
+        QTest::newRow("near, CR LF joined") << "a\rbcd\ne\r\n\r\n\r\n"
+                                            << "2 1 x|4 1 \r";
     }
     void eachStretchWithItsOwnText() {
         QFETCH(QString, text);

@@ -1,0 +1,57 @@
+// The view's bytes for a text: UTF-8 for every character the view can hold, U+FFFD (U+nFFFD past the
+// first plane) for halves of pairs and noncharacters; and their count, for any stretch of a text, the
+// same as the bytes written for it. Runs of ASCII of every length before, between and after wider
+// characters, as a page's text has them.
+#include "platform/ViewUtf8.h"
+
+#include <QtTest>
+
+using namespace vb;
+
+class TestViewUtf8 : public QObject {
+    Q_OBJECT
+private slots:
+    void bytesAndTheirCount_data() {
+        QTest::addColumn<QString>("wide");     // what stands between the runs of ASCII
+        QTest::addColumn<QByteArray>("bytes"); // its bytes in the view
+        QTest::newRow("two bytes") << QStringLiteral("\u00e9") << QByteArray("\xc3\xa9");
+        QTest::newRow("three bytes") << QStringLiteral("\u20ac") << QByteArray("\xe2\x82\xac");
+        QTest::newRow("four bytes") << QStringLiteral("\U0001F600") << QByteArray("\xf0\x9f\x98\x80");
+        QTest::newRow("DEL and U+0080") << QStringLiteral("\u007f\u0080") << QByteArray("\x7f\xc2\x80");
+        QTest::newRow("half a pair, first") << QString(QChar(0xD83D)) << QByteArray("\xef\xbf\xbd");
+        QTest::newRow("half a pair, second") << QString(QChar(0xDE00)) << QByteArray("\xef\xbf\xbd");
+        QTest::newRow("noncharacter") << QStringLiteral("\uFFFE") << QByteArray("\xef\xbf\xbd");
+        QTest::newRow("noncharacter past the first plane")
+            << QString::fromUcs4(U"\U0001FFFF") << QByteArray("\xf0\x9f\xbf\xbd");
+        QTest::newRow("line breaks") << QStringLiteral("\r\n") << QByteArray("\r\n");
+    }
+    void bytesAndTheirCount() {
+        QFETCH(QString, wide);
+        QFETCH(QByteArray, bytes);
+        for (int before = 0; before <= 9; ++before) {
+            for (int after = 0; after <= 9; ++after) {
+                const QString ascii = QStringLiteral("abcdefghi");
+                const QString text = ascii.left(before) + wide + ascii.left(after) + wide;
+                const QByteArray expected =
+                    ascii.left(before).toLatin1() + bytes + ascii.left(after).toLatin1() + bytes;
+                QCOMPARE(ViewUtf8::Encode(text), expected);
+                QCOMPARE(ViewUtf8::Length(text, 0, text.size()), expected.size());
+                // Any stretch that parts no pair counts the bytes written for it.
+                for (qsizetype from = 0; from <= text.size(); ++from) {
+                    for (qsizetype to = from; to <= text.size(); ++to) {
+                        const auto parts = [&text](qsizetype p) {
+                            return p > 0 && p < text.size() && text[p - 1].isHighSurrogate() &&
+                                   text[p].isLowSurrogate();
+                        };
+                        if (parts(from) || parts(to)) continue;
+                        QCOMPARE(ViewUtf8::Length(text, from, to),
+                                 ViewUtf8::Encode(QStringView(text).sliced(from, to - from)).size());
+                    }
+                }
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestViewUtf8)
+#include "test_view_utf8.moc"
