@@ -3,8 +3,6 @@
 #include <QStringView>
 #include <algorithm>
 #include <bitset>
-#include <cstdint>
-#include <cstring>
 
 namespace ReplacePasses {
 
@@ -30,9 +28,8 @@ bool AnyOccurs(const QString& text, const std::vector<Pass>& passes) {
     for (const Pass& p : passes)
         oneFirst = oneFirst && p.pattern.front() == first;
     if (oneFirst) {
-        // That character is common (every tag's "<", and "</" of every closing tag): the walk looks for it
-        // without leaving this loop, and goes on to the patterns only where the two characters after it
-        // begin one.
+        // That character is common (every tag's "<", and "</" of every closing tag): the patterns are
+        // tried only where the two characters after it begin one.
         std::bitset<65536> nexts; // keyed by the low bytes of the second and third characters
         bool allLonger = true;
         for (const Pass& p : passes) {
@@ -41,28 +38,10 @@ bool AnyOccurs(const QString& text, const std::vector<Pass>& passes) {
                 nexts.set((p.pattern[1].unicode() & 0xFF) << 8 | (p.pattern[2].unicode() & 0xFF));
         }
         const char16_t* t = view.utf16();
-        const char16_t f = first.unicode();
-        const auto begins = [&](qsizetype i) {
-            if (t[i] != f) return false;
+        for (qsizetype i = view.indexOf(first); i >= 0; i = view.indexOf(first, i + 1)) {
             if (allLonger && (i + 2 >= n || !nexts.test((t[i + 1] & 0xFF) << 8 | (t[i + 2] & 0xFF))))
-                return false;
-            return startsHere(i);
-        };
-        // Four units at a time: a group without the character is passed over whole.
-        constexpr std::uint64_t kOnes = 0x0001000100010001u, kHighs = 0x8000800080008000u;
-        const std::uint64_t fours = kOnes * f;
-        for (qsizetype i = 0; i < n;) {
-            if (n - i >= 4) {
-                std::uint64_t units;
-                std::memcpy(&units, t + i, sizeof units);
-                const std::uint64_t x = units ^ fours; // a unit of f is a unit of zero
-                if (((x - kOnes) & ~x & kHighs) == 0) {
-                    i += 4;
-                    continue;
-                }
-            }
-            for (const qsizetype stop = std::min(n, i + 4); i < stop; ++i)
-                if (begins(i)) return true;
+                continue;
+            if (startsHere(i)) return true;
         }
         return false;
     }
