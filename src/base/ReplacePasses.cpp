@@ -6,51 +6,60 @@
 
 namespace ReplacePasses {
 
-bool AnyOccurs(const QString& text, const std::vector<Pass>& passes) {
-    if (passes.empty()) return false;
-    const QStringView view(text);
-    const qsizetype n = view.size();
-    auto startsHere = [&](qsizetype i) {
-        // Character by character: most places differ at once, and this walk meets many places.
-        for (const Pass& p : passes) {
-            const qsizetype m = p.pattern.size();
-            if (i + m > n) continue;
-            qsizetype k = 0;
-            while (k < m && view[i + k] == p.pattern[k])
-                ++k;
-            if (k == m) return true;
-        }
-        return false;
-    };
-    // Patterns that all begin with one character: only the places of that character are looked at.
-    const QChar first = passes.front().pattern.front();
-    bool oneFirst = true;
-    for (const Pass& p : passes)
-        oneFirst = oneFirst && p.pattern.front() == first;
-    if (oneFirst) {
+Finder::Finder(const std::vector<Pass>& passes) : m_passes(passes) {
+    if (m_passes.empty()) return;
+    m_first = m_passes.front().pattern.front();
+    for (const Pass& p : m_passes) {
+        m_oneFirst = m_oneFirst && p.pattern.front() == m_first;
+        m_allLonger = m_allLonger && p.pattern.size() > 2;
+    }
+    m_seen.assign(65536, false);
+    for (const Pass& p : m_passes) {
+        if (!m_oneFirst)
+            m_seen[p.pattern.front().unicode()] = true;
+        else if (p.pattern.size() > 2)
+            m_seen[size_t((p.pattern[1].unicode() & 0xFF) << 8 | (p.pattern[2].unicode() & 0xFF))] = true;
+    }
+}
+
+bool Finder::startsAt(QStringView text, qsizetype i, size_t* which) const {
+    // Character by character: most places differ at once, and a walk meets many places.
+    const qsizetype n = text.size();
+    for (size_t k = 0; k < m_passes.size(); ++k) {
+        const QString& pattern = m_passes[k].pattern;
+        const qsizetype m = pattern.size();
+        if (i + m > n) continue;
+        qsizetype j = 0;
+        while (j < m && text[i + j] == pattern[j])
+            ++j;
+        if (j < m) continue;
+        if (which) *which = k;
+        return true;
+    }
+    return false;
+}
+
+qsizetype Finder::Next(QStringView text, qsizetype from, size_t* which) const {
+    if (m_passes.empty()) return -1;
+    const qsizetype n = text.size();
+    if (m_oneFirst) {
         // That character is common (every tag's "<", and "</" of every closing tag): the patterns are
         // tried only where the two characters after it begin one.
-        std::bitset<65536> nexts; // keyed by the low bytes of the second and third characters
-        bool allLonger = true;
-        for (const Pass& p : passes) {
-            allLonger = allLonger && p.pattern.size() > 2;
-            if (p.pattern.size() > 2)
-                nexts.set((p.pattern[1].unicode() & 0xFF) << 8 | (p.pattern[2].unicode() & 0xFF));
-        }
-        const char16_t* t = view.utf16();
-        for (qsizetype i = view.indexOf(first); i >= 0; i = view.indexOf(first, i + 1)) {
-            if (allLonger && (i + 2 >= n || !nexts.test((t[i + 1] & 0xFF) << 8 | (t[i + 2] & 0xFF))))
+        const char16_t* t = text.utf16();
+        for (qsizetype i = text.indexOf(m_first, from); i >= 0; i = text.indexOf(m_first, i + 1)) {
+            if (m_allLonger && (i + 2 >= n || !m_seen[size_t((t[i + 1] & 0xFF) << 8 | (t[i + 2] & 0xFF))]))
                 continue;
-            if (startsHere(i)) return true;
+            if (startsAt(text, i, which)) return i;
         }
-        return false;
+        return -1;
     }
-    std::bitset<65536> firsts;
-    for (const Pass& p : passes)
-        firsts.set(p.pattern.front().unicode());
-    for (qsizetype i = 0; i < n; ++i)
-        if (firsts.test(view[i].unicode()) && startsHere(i)) return true;
-    return false;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < n; ++i)
+        if (m_seen[text[i].unicode()] && startsAt(text, i, which)) return i;
+    return -1;
+}
+
+bool AnyOccurs(QStringView text, const std::vector<Pass>& passes) {
+    return Finder(passes).AnyIn(text);
 }
 
 std::optional<QString> Apply(const QString& text, const std::vector<Pass>& passes) {
@@ -105,10 +114,7 @@ std::vector<Piece> runPass(const std::vector<Piece>& pieces, const QString& curr
     return out;
 }
 
-} // namespace
-
-std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes) {
-    if (!AnyOccurs(text, passes)) return std::nullopt;
+std::vector<Change> changesInTurn(const QString& text, const std::vector<Pass>& passes) {
     // The passes run in turn over the whole text, as Apply runs them, while pieces keep which stretches
     // of the text given are still there, and where.
     std::vector<Piece> pieces{{true, 0, text.size(), {}}};
@@ -136,6 +142,57 @@ std::optional<std::vector<Change>> Changes(const QString& text, const std::vecto
         keptTo = piece.to;
     }
     if (between || keptTo < text.size()) changes.push_back({keptTo, text.size() - keptTo, written});
+    return changes;
+}
+
+// Whether a and b, laid over each other at some offset so that they share at least one place, agree
+// wherever they share one: then an occurrence of one can overlap an occurrence of the other.
+bool canOverlap(QStringView a, QStringView b) {
+    for (qsizetype shift = 1 - b.size(); shift < a.size(); ++shift) {
+        const qsizetype from = std::max<qsizetype>(0, shift), to = std::min(a.size(), shift + b.size());
+        qsizetype k = from;
+        while (k < to && a[k] == b[k - shift])
+            ++k;
+        if (k == to) return true;
+    }
+    return false;
+}
+
+// Whether the passes in turn change what one walk over the text finds: no pattern can overlap another's
+// occurrence (an earlier pass would take a later one's text), nor a replacement written before it, and
+// no pass removes its pattern outright (the text on both sides would meet).
+bool independent(const std::vector<Pass>& passes) {
+    for (size_t j = 0; j < passes.size(); ++j)
+        for (size_t i = 0; i < j; ++i)
+            if (passes[i].replacement.isEmpty() || canOverlap(passes[j].pattern, passes[i].pattern) ||
+                canOverlap(passes[j].pattern, passes[i].replacement))
+                return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes) {
+    if (!independent(passes)) {
+        if (!AnyOccurs(text, passes)) return std::nullopt;
+        return changesInTurn(text, passes);
+    }
+    // One walk: each occurrence, from the start, is a change; occurrences that meet are one change, as
+    // the passes in turn leave no kept text between them.
+    const Finder finder(passes);
+    std::vector<Change> changes;
+    size_t k = 0;
+    for (qsizetype at = finder.Next(text, 0, &k); at >= 0; at = finder.Next(text, at, &k)) {
+        const Pass& p = passes[k];
+        if (!changes.empty() && changes.back().start + changes.back().length == at) {
+            changes.back().length += p.pattern.size();
+            changes.back().with += p.replacement;
+        } else {
+            changes.push_back({at, p.pattern.size(), p.replacement});
+        }
+        at += p.pattern.size();
+    }
+    if (changes.empty()) return std::nullopt;
     return changes;
 }
 

@@ -1,9 +1,12 @@
 // Replacement passes over a text: each pass replaces every occurrence of its pattern (exact case, from
 // the start, not overlapping) by its replacement, in the order given, each pass reading what the one
-// before wrote. A text in which no pattern occurs is only read, in one walk, and nothing is copied.
+// before wrote. A text in which no pattern occurs is only read, in one walk, and nothing is copied; when
+// no pass can meet what another wrote or would take (no pattern overlaps another, or a replacement written
+// before it), the changes are found in that one walk too.
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -28,6 +31,26 @@ struct Change {
 std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes);
 
 // Whether any pattern occurs in text: one walk over it.
-bool AnyOccurs(const QString& text, const std::vector<Pass>& passes);
+bool AnyOccurs(QStringView text, const std::vector<Pass>& passes);
+
+// The passes' patterns made ready for many searches (a walk over a page, or over many stretches of it).
+class Finder {
+public:
+    explicit Finder(const std::vector<Pass>& passes);
+    // The first place at or after from where a pattern begins, -1 when there is none; which (when given)
+    // takes the first such pattern in the passes' order.
+    qsizetype Next(QStringView text, qsizetype from, size_t* which = nullptr) const;
+    bool AnyIn(QStringView text) const { return Next(text, 0) >= 0; }
+
+private:
+    bool startsAt(QStringView text, qsizetype i, size_t* which) const;
+    std::vector<Pass> m_passes;
+    bool m_oneFirst = true;  // every pattern begins with m_first
+    bool m_allLonger = true; // every pattern is longer than two characters
+    QChar m_first;
+    // With one first character: the low bytes of the second and third characters of the patterns;
+    // else the first characters.
+    std::vector<bool> m_seen;
+};
 
 } // namespace ReplacePasses

@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MainFrame.h"
+#include "support/RichTextViewChecks.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -145,6 +146,44 @@ private slots:
         if (operation == "Cleanup") w->Cleanup();
         if (operation == "ConvertList") w->ConvertList();
         QCOMPARE(w->txtEdit->Text(), after);
+    }
+
+    // The list tidy writes what its five replacements, made one after the other over the whole page as
+    // the program always made them, write: upper-case UL and OL tags and their ends on lines of their own
+    // (in the page's own line break), list items run together parted by a line and a tab; nothing else.
+    void cleanupAsItsReplacementsInTurn_data() {
+        QTest::addColumn<QString>("text");
+        QString manual;
+        for (int i = 0; i < 40; ++i)
+            manual += QStringLiteral(
+                          "<div><ul><li><a href=\"p%1.html\">a</a></li><li>b</li><li>c</li></ul></div>\n"
+                          "<h2>%1</h2>\n<p>Some &lt;text&gt; &amp; more.</p>\n<UL>\n<LI>x\n<LI>y\n</UL>\n"
+                          "<OL>\n<LI>z\n</OL>\n<table><tr><td>1</td></tr></table>\n")
+                          .arg(i);
+        QTest::newRow("a manual's page, LF") << manual;
+        QTest::newRow("a manual's page, CR LF") << QString(manual).replace("\n", "\r\n");
+        QTest::newRow("a manual's page, CR") << QString(manual).replace("\n", "\r");
+        QTest::newRow("nothing to tidy") << "<ul><li>a</li>\r\n<li>b</li></ul>";
+        QTest::newRow("tags side by side") << "<UL><OL></OL></UL><UL></UL>";
+        QTest::newRow("items side by side") << "</li><li></li><li></li><li>x</li><li>";
+        QTest::newRow("at both ends") << "<UL>x</li><li>";
+        QTest::newRow("a tag inside brackets") << "<<UL>> <</OL>>";
+        QTest::newRow("cut short and other cases") << "<UL <Ul> </ul> </UL </li> <li> </LI><LI> </li><li";
+        QTest::newRow("lists on one line") << "<p>a</p><UL><li>1</li><li>2</li></UL><OL><li>3</li></OL>";
+    }
+    void cleanupAsItsReplacementsInTurn() {
+        QFETCH(QString, text);
+        frmEdit* w = testenv::OpenEditor(text);
+        const QString br = w->txtEdit->LineBreak();
+        QString inTurn = text;
+        inTurn.replace(QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br);
+        inTurn.replace(QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br);
+        inTurn.replace(QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br);
+        inTurn.replace(QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br);
+        inTurn.replace(QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + QStringLiteral("\t<li>"));
+        w->Cleanup();
+        QCOMPARE(w->txtEdit->Text(), inTurn);
+        QCOMPARE(testenv::ViewText(*w->txtEdit), inTurn);
     }
 
     // ---- Latin-1 letters and numeric references
