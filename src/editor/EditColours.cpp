@@ -35,6 +35,23 @@ qsizetype ColourChanged(frmEdit& w, qsizetype from, qsizetype to) {
     return unclosedAt;
 }
 
+std::optional<std::vector<vb::RichTextBox::Stretch>> WrittenSinceColouring(const frmEdit& w,
+                                                                           QString* writtenOver) {
+    const Colouring::Given given = w.Coloured;
+    if (!given.known || w.txtEdit->FormatRevision() != given.formatRevision) return std::nullopt;
+    return w.txtEdit->WrittenSince(given.revision, writtenOver);
+}
+
+qsizetype ColourWritten(frmEdit& w, const std::vector<vb::RichTextBox::Stretch>& written,
+                        const QString& writtenOver) {
+    vb::RichTextBox& txt = *w.txtEdit;
+    const bool tookEnds = writtenOver.contains(u'>') || writtenOver.contains(u'%');
+    const Colouring::Stretches colours = Colouring::ColourStretches(txt.Text(), written, tookEnds);
+    txt.RecolorStretches(colours.stretches, colours.runs);
+    Remember(w, colours.unclosedScriptAt);
+    return colours.unclosedScriptAt;
+}
+
 } // namespace EditColours
 
 ColoursFollowEdits::ColoursFollowEdits(frmEdit& w) : QObject(&w), m_w(w) {}

@@ -25,6 +25,16 @@ std::optional<vb::RichTextBox::Stretch> ChangedSinceColouring(const frmEdit& w);
 // colouring colours it (upper-case list tags are not tidied: that waits for the next whole colouring),
 // and records the text as coloured. Returns the page's "<%" left open, -1 when none.
 qsizetype ColourChanged(frmEdit& w, qsizetype from, qsizetype to);
+// The same as stretches: the stretches the text's changes since the last recorded colouring wrote, and
+// what they held before when it is known (RichTextBox::WrittenSince), while the formats stand as that
+// colouring left them; none when a whole colouring is needed.
+std::optional<std::vector<vb::RichTextBox::Stretch>> WrittenSinceColouring(const frmEdit& w,
+                                                                           QString* writtenOver);
+// ColourChanged for many stretches written at once (a Replace All's hits), writtenOver what they held
+// before: each is coloured with what its change reaches, in one pass over the page's formats. Returns
+// the page's "<%" left open, -1 when none.
+qsizetype ColourWritten(frmEdit& w, const std::vector<vb::RichTextBox::Stretch>& written,
+                        const QString& writtenOver);
 
 } // namespace EditColours
 

@@ -67,8 +67,9 @@ public:
     void DoSearch3();   // CR "<" to "<"
     void AlphaToNum();  // selection: the single quotes beside double quotes removed
     void Cleanup(); // upper-case list tags on lines of their own; the text is written only when it changes
-    // Whether Cleanup would change anything that reaches into [from, to).
+    // Whether Cleanup would change anything that reaches into [from, to), or into any of the stretches.
     bool CleanupFinds(qsizetype from, qsizetype to) const;
+    bool CleanupFinds(const std::vector<vb::RichTextBox::Stretch>& stretches) const;
     void ConvertList();    // "1.&#9;" items ended by "<P>" to one-item ordered lists
     void ExtToHtml();      // selection (or all): accented Latin-1 letters to "&#n;"
     void HTMLtoExt();      // the reverse

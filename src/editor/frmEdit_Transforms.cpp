@@ -186,15 +186,23 @@ void frmEdit::Cleanup() {
 }
 
 bool frmEdit::CleanupFinds(qsizetype from, qsizetype to) const {
-    // A pattern that reaches into [from, to) begins at most its length less one before it.
+    return CleanupFinds(std::vector<vb::RichTextBox::Stretch>{{from, to - from}});
+}
+
+bool frmEdit::CleanupFinds(const std::vector<vb::RichTextBox::Stretch>& stretches) const {
+    // A pattern that reaches into a stretch begins at most its length less one before it.
     qsizetype longest = 0;
     const std::vector<ReplacePasses::Pass> passes = cleanupPasses(txtEdit->LineBreak());
     for (const ReplacePasses::Pass& p : passes)
         longest = std::max(longest, p.pattern.size());
-    const QString& text = txtEdit->Text();
-    const qsizetype a = std::max<qsizetype>(0, from - longest + 1);
-    const qsizetype b = std::min(text.size(), to + longest - 1);
-    return a < b && ReplacePasses::AnyOccurs(text.mid(a, b - a), passes);
+    const ReplacePasses::Finder finder(passes);
+    const QStringView text(txtEdit->Text());
+    for (const vb::RichTextBox::Stretch& s : stretches) {
+        const qsizetype a = std::max<qsizetype>(0, s.start - longest + 1);
+        const qsizetype b = std::min(text.size(), s.start + s.length + longest - 1);
+        if (a < b && finder.AnyIn(text.sliced(a, b - a))) return true;
+    }
+    return false;
 }
 
 void frmEdit::ConvertList() {

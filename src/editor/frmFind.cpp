@@ -163,21 +163,29 @@ void frmFind::cmdReplaceAll_Click() {
         if (!haveFindText()) return;
         Writing::WriteStep step;
         vb::RichTextBox& txt = step.Box();
-        vb::ScopedHourglass hourglass;
-        vb::RichTextBox::FreezeScope freeze(txt);
         gSearchText = Combo1->Text();
         m_replaceWith = Combo2->Text();
-        // One pass finds the hits; the text is written once, the view changing only where they are.
-        const std::vector<vb::RichTextBox::Stretch> hits = HitsIgnoringCase(txt.Text(), gSearchText);
-        const qsizetype count = qsizetype(hits.size());
+        qsizetype count = 0;
+        {
+            vb::ScopedHourglass hourglass;
+            vb::RichTextBox::FreezeScope freeze(txt);
+            // One pass finds the hits; the text is written once, the view changing only where they are.
+            const std::vector<vb::RichTextBox::Stretch> hits = HitsIgnoringCase(txt.Text(), gSearchText);
+            count = qsizetype(hits.size());
+            if (count == 0) {
+                txt.SetSelStart(0);
+            } else {
+                // One step of the history; the caret stays where the user left it.
+                txt.SetTextReplacing(hits, m_replaceWith);
+                RecolorActiveDocument();
+            }
+        }
         if (count == 0) {
-            txt.SetSelStart(0);
             vb::MsgBox(QStringLiteral("Webrix has completed its search. No items were found."),
                        vb::vbInformation, QStringLiteral("Webrix"));
         } else {
-            // One step of the history; the caret stays where the user left it.
-            txt.SetTextReplacing(hits, m_replaceWith);
-            RecolorActiveDocument();
+            // The box reports what the view shows: the new text is drawn before it stands over the view.
+            txt.Refresh();
             vb::MsgBox(QString::number(count) + QStringLiteral(" replacements were made."), vb::vbInformation,
                        QStringLiteral("Editor"));
             SetFocus();

@@ -154,24 +154,104 @@ std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) cons
     return out;
 }
 
+class FormatRuns::ChunkWriter {
+public:
+    ChunkWriter(std::vector<Chunk>& out, qsizetype start) : m_out(out), m_c{start, 0, {}} {
+        m_c.runs.reserve(kChunkCut);
+    }
+    void push(qsizetype length, int key) {
+        if (length <= 0) return;
+        if (key == m_lastKey) {
+            m_c.length += length;
+            return;
+        }
+        // Most runs fit the chunk's bits as they are: written straight in.
+        if (m_c.runs.size() < kChunkCut && std::uint32_t(key) < m_keyLimit && m_c.length < m_startLimit)
+            m_c.runs.push_back((static_cast<std::uint32_t>(m_c.length) << m_c.keyBits) | std::uint32_t(key));
+        else
+            pushInNewBits(key);
+        m_lastKey = key;
+        m_c.length += length;
+    }
+    void finish() {
+        if (!m_c.runs.empty()) m_out.push_back(std::move(m_c));
+    }
+
+private:
+    void pushInNewBits(int key) {
+        if (m_c.runs.size() == kChunkCut || !m_c.add(m_c.length, key)) {
+            const qsizetype next = m_c.start + m_c.length;
+            m_out.push_back(std::move(m_c));
+            m_c = Chunk{next, 0, {}};
+            m_c.runs.reserve(kChunkCut);
+            m_c.add(0, key);
+        }
+        m_keyLimit = std::uint32_t{1} << m_c.keyBits;
+        m_startLimit = qsizetype{1} << (32 - m_c.keyBits);
+    }
+
+    std::vector<Chunk>& m_out;
+    Chunk m_c;
+    int m_lastKey = -1;           // the key of the chunk's last run (none before the first)
+    std::uint32_t m_keyLimit = 0; // the keys the chunk's bits hold (none before the first run)
+    qsizetype m_startLimit = 0;   // and the starts
+};
+
 void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start,
                               const std::vector<Piece>& pieces) const {
-    Chunk c{start, 0, {}};
-    for (const Piece& p : pieces) {
-        if (p.length <= 0) continue;
-        if (!c.runs.empty() && c.keyOf(c.runs.size() - 1) == p.key) {
-            c.length += p.length;
-            continue;
+    ChunkWriter w(out, start);
+    for (const Piece& p : pieces)
+        w.push(p.length, p.key);
+    w.finish();
+}
+
+FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
+                               const std::vector<Piece>& pieces) const {
+    FormatRuns out;
+    out.m_chunks.reserve(m_chunks.size() + splicings.size() / kChunkCut + 1);
+    ChunkWriter w(out.m_chunks, 0);
+    // A walk over the runs, run by run: the one holding `at` is run ri of chunk ci.
+    size_t ci = 0, ri = 0;
+    qsizetype at = 0;
+    auto keepTo = [&](qsizetype to) {
+        while (at < to && ci < m_chunks.size()) {
+            const Chunk& c = m_chunks[ci];
+            const qsizetype runEnd = c.start + (ri + 1 < c.runs.size() ? c.startOf(ri + 1) : c.length);
+            const qsizetype end = std::min(runEnd, to);
+            w.push(end - at, c.keyOf(ri));
+            at = end;
+            if (end == runEnd && ++ri == c.runs.size()) {
+                ++ci;
+                ri = 0;
+            }
         }
-        if (c.runs.size() == kChunkCut || !c.add(c.length, p.key)) {
-            const qsizetype next = c.start + c.length;
-            out.push_back(std::move(c));
-            c = Chunk{next, 0, {}};
-            c.add(0, p.key);
+    };
+    auto skipTo = [&](qsizetype to) {
+        at = to;
+        if (to >= m_size) {
+            ci = m_chunks.size();
+            return;
         }
-        c.length += p.length;
+        ci = chunkAt(to);
+        ri = runAt(m_chunks[ci], to - m_chunks[ci].start);
+    };
+    size_t next = 0;
+    qsizetype size = 0;
+    for (const Splicing& s : splicings) {
+        const qsizetype a = std::clamp<qsizetype>(s.a, at, m_size);
+        size += a - at;
+        keepTo(a);
+        for (size_t i = 0; i < s.pieces && next < pieces.size(); ++i, ++next) {
+            w.push(pieces[next].length, pieces[next].key);
+            size += std::max<qsizetype>(pieces[next].length, 0);
+        }
+        skipTo(std::min(m_size, a + std::max<qsizetype>(s.removed, 0)));
     }
-    if (!c.runs.empty()) out.push_back(std::move(c));
+    size += m_size - at;
+    keepTo(m_size);
+    w.finish();
+    out.m_size = size;
+    return out;
 }
 
 void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>& pieces) {

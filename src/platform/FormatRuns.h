@@ -49,6 +49,15 @@ public:
     void Replace(qsizetype a, qsizetype removed, qsizetype inserted, int key) {
         Splice(a, removed, inserted > 0 ? std::vector<Piece>{{inserted, key}} : std::vector<Piece>{});
     }
+    // Many splices in one walk over the runs: each stretch [a, a + removed) of the text as it is
+    // (ascending, not overlapping) becomes the next `pieces` of the list, in order. The runs that result,
+    // the runs here left as they are: thousands of stretches cost what one walk over the page's runs does.
+    struct Splicing {
+        qsizetype a = 0;
+        qsizetype removed = 0;
+        size_t pieces = 0;
+    };
+    FormatRuns Spliced(const std::vector<Splicing>& splicings, const std::vector<Piece>& pieces) const;
     // Each run of the whole text takes fn(key), where it stands (a chunk whose new keys would leave too few
     // bits for its starts is cut again).
     template <class Fn> void MapAll(Fn fn) {
@@ -82,6 +91,8 @@ private:
     size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
     static size_t runAt(const Chunk& c, qsizetype rel);
     void appendRun(qsizetype from, int key); // while assigning: a run from `from` on
+    // Pieces laid end to end into chunks of the editing size, neighbours of one key joined.
+    class ChunkWriter;
     void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces) const;
     // The runs of chunk ci take keys, in order; returns the index of the chunk after them.
     size_t setKeys(size_t ci, const std::vector<int>& keys);

@@ -289,7 +289,12 @@ void RichTextBox::applyFormat(const FmtChange& change, qsizetype a, qsizetype le
         if (k < 0) k = keyOf(change.applied(fmtOf(key)));
         return k;
     };
-    ++m_formatRevision;
+    // The control's own font laid over characters shows as they showed: formats given before (a page's
+    // colouring) still stand as given.
+    const bool showsAsBefore = !change.color && !change.bold && !change.italic && !change.underline &&
+                               (!change.family || *change.family == FontName()) &&
+                               (!change.size || *change.size == FontSize());
+    if (!showsAsBefore) ++m_formatRevision;
     if (a == 0 && len == m_text.size()) {
         m_runs.MapAll(changed); // the whole text (a font for the page): every run in place
     } else {
@@ -486,13 +491,34 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
     colorRunsGiven(runs.empty() ? 0 : std::min(runs.front().start, n));
 }
 
+class RichTextBox::RunKeys {
+public:
+    explicit RunKeys(RichTextBox& box) : m_box(box) {}
+    int operator()(const ColorRun& r) {
+        // Runs in a row mostly share a colour: the key of the last is kept.
+        if (r.color != m_color || r.bold != m_bold) {
+            CharFmt f;
+            f.color = r.color;
+            f.bold = r.bold;
+            m_key = m_box.keyOf(f);
+            m_color = r.color;
+            m_bold = r.bold;
+        }
+        return m_key;
+    }
+
+private:
+    RichTextBox& m_box;
+    OleColor m_color = 0; // key 0 is plain black text
+    bool m_bold = false;
+    int m_key = 0;
+};
+
 void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunSink&)>& produce) {
     ++m_formatRevision;
     const qsizetype n = m_text.size();
     m_runs.BeginAssign(n, size_t(n));
-    OleColor lastColor = 0;
-    bool lastBold = false;
-    int lastKey = 0;
+    RunKeys keys(*this);
     qsizetype prevEnd = 0;
     bool outOfOrder = false;
     produce([&](const ColorRun& r) {
@@ -502,15 +528,7 @@ void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunS
             return;
         }
         prevEnd = r.start + r.length;
-        if (r.color != lastColor || r.bold != lastBold) {
-            CharFmt f;
-            f.color = r.color;
-            f.bold = r.bold;
-            lastKey = keyOf(f);
-            lastColor = r.color;
-            lastBold = r.bold;
-        }
-        m_runs.AddSpan(r.start, r.start + r.length, lastKey);
+        m_runs.AddSpan(r.start, r.start + r.length, keys(r));
     });
     m_runs.EndAssign();
     colorRunsGiven(0);
@@ -589,6 +607,43 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
     if (from >= to) return;
     markStale(start + from);
     repaintView(start + from, start + to);
+}
+
+void RichTextBox::RecolorStretches(const std::vector<RecolouredStretch>& stretches,
+                                   const std::vector<ColorRun>& runs) {
+    if (stretches.empty()) return;
+    const qsizetype n = m_text.size();
+    std::vector<FormatRuns::Splicing> splicings;
+    splicings.reserve(stretches.size());
+    std::vector<FormatRuns::Piece> pieces;
+    pieces.reserve(2 * runs.size() + stretches.size());
+    size_t next = 0;
+    qsizetype prevEnd = 0;
+    RunKeys keys(*this);
+    for (const RecolouredStretch& s : stretches) {
+        const qsizetype start = std::clamp<qsizetype>(s.start, 0, n),
+                        end = std::clamp<qsizetype>(s.end, start, n);
+        if (start < prevEnd || next + s.runs > runs.size())
+            Raise(errInvalidCall, QStringLiteral("colour runs overlap"));
+        const size_t before = pieces.size();
+        qsizetype at = start;
+        for (size_t i = 0; i < s.runs; ++i, ++next) {
+            const ColorRun& r = runs[next];
+            if (r.start < at || r.length < 0 || r.start + r.length > end)
+                Raise(errInvalidCall, QStringLiteral("colour runs outside the stretch"));
+            if (r.start > at) pieces.push_back({r.start - at, 0});
+            pieces.push_back({r.length, keys(r)});
+            at = r.start + r.length;
+        }
+        if (end > at) pieces.push_back({end - at, 0});
+        splicings.push_back({start, end - start, pieces.size() - before});
+        prevEnd = end;
+    }
+    ++m_formatRevision;
+    m_runs = m_runs.Spliced(splicings, pieces);
+    const qsizetype first = splicings.front().a;
+    markStale(first);
+    repaintView(first, prevEnd);
 }
 
 // ---------------------------------------------------------------- editing
@@ -880,11 +935,26 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
         return p + shift;
     };
     const qsizetype newStart = moved(selStart), newEnd = moved(selEnd);
+    // The formats around the stretches stay; each stretch's new text is plain. The ones before the step
+    // go with it into the history.
+    std::vector<FormatRuns::Splicing> splicings;
+    splicings.reserve(stretches.size());
+    std::vector<Stretch> written;
+    written.reserve(stretches.size());
+    qsizetype shift = 0;
+    for (const Stretch& s : stretches) {
+        splicings.push_back({s.start, s.length, with.isEmpty() ? 0u : 1u});
+        written.push_back({s.start + shift, with.size()});
+        shift += with.size() - s.length;
+    }
+    const std::vector<FormatRuns::Piece> plain(with.isEmpty() ? 0 : stretches.size(), {with.size(), 0});
+    FormatRuns kept = m_runs.Spliced(splicings, plain);
     step.pageFormats = std::move(m_runs);
     const qsizetype newSize = n - removed + qsizetype(stretches.size()) * with.size();
     const StretchText textOf = [&with](size_t) { return QStringView(with); };
     replaceStretches(stretches, textOf, newSize);
-    m_runs.Reset(m_text.size());
+    m_runs = std::move(kept);
+    m_stretchesWritten = {m_revision, std::move(written), step.removed};
     m_undo.push_back(std::move(step));
     m_redo.clear();
     pageStepDone(newStart, newEnd, false);
@@ -946,7 +1016,6 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
     m_text = takeReplaced(stretches, textOf, newSize);
     textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
-    m_runs.Reset(m_text.size());
 }
 
 void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
@@ -983,14 +1052,17 @@ void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
     replaceStretches(stretches, textOf, m_text.size() - written + removed.size());
     // The formats the page had come back with it: they are the text's own, not for a colouring to redo.
     const bool formatsBack = entry.pageFormats && entry.pageFormats->Size() == m_text.size();
-    if (formatsBack) m_runs = std::move(*entry.pageFormats);
+    if (formatsBack)
+        m_runs = std::move(*entry.pageFormats);
+    else
+        m_runs.Reset(m_text.size());
     if (!m_runs.Indexed()) m_indexTimer->start();
     into.push_back(std::move(reverse));
+    ++m_formatRevision; // the formats went outside the stretches written too
     pageStepDone(entry.selStart, entry.selEnd, formatsBack);
 }
 
 void RichTextBox::pageStepDone(qsizetype selStart, qsizetype selEnd, bool ownFormats) {
-    ++m_formatRevision; // the formats went outside the stretches written too
     markStale(0);
     repaintView();
     setViewSelection(ToView(std::min(selStart, m_text.size())), ToView(std::min(selEnd, m_text.size())));
@@ -1080,6 +1152,16 @@ std::optional<RichTextBox::Stretch> RichTextBox::ChangedSince(quint64 revision) 
         kept = std::min(kept, it->kept);
     }
     return Stretch{from, m_text.size() - kept - from};
+}
+
+std::optional<std::vector<RichTextBox::Stretch>> RichTextBox::WrittenSince(quint64 revision,
+                                                                           QString* writtenOver) const {
+    const bool many = revision + 1 == m_revision && m_stretchesWritten.revision == m_revision;
+    if (writtenOver) *writtenOver = many ? m_stretchesWritten.over : QString();
+    if (many) return m_stretchesWritten.stretches;
+    const std::optional<Stretch> changed = ChangedSince(revision);
+    if (!changed) return std::nullopt;
+    return std::vector<Stretch>{*changed};
 }
 
 qsizetype RichTextBox::SelStart() const {

@@ -44,10 +44,11 @@ public:
     void SetText(QString&& text); // the same, the text taken over rather than copied
     // Each stretch (start, length: ascending, not overlapping, within the text) replaced by `with`, as
     // one step of the history that Undo takes back whole (text, formats and selection) and Redo writes
-    // again; the history before it stays. The formats of the whole text are dropped (the caller colours
-    // it again); the selection stays where it was, moved with the text around it (into a stretch: after
-    // its new text). The view changes only where the text does, so a page with thousands of hits is not
-    // loaded into the view again. Raises Change, then SelChange.
+    // again; the history before it stays. The new text of each stretch is plain; the rest keeps its
+    // formats, as a write does (WrittenSince then tells a colouring which stretches to colour again); the
+    // selection stays where it was, moved with the text around it (into a stretch: after its new text).
+    // The view changes only where the text does, so a page with thousands of hits is not loaded into the
+    // view again. Raises Change, then SelChange.
     struct Stretch {
         qsizetype start = 0;
         qsizetype length = 0;
@@ -69,6 +70,11 @@ public:
     // text is as it was then (the part after it moved as a whole). Empty, at the end, when nothing
     // changed; none when r is too old to tell.
     std::optional<Stretch> ChangedSince(quint64 revision) const;
+    // The same as stretches: the one ChangedSince gives, or, when the one change since revision r was a
+    // replacement of many stretches (SetTextReplacing), the new text of each, where it stands now; then
+    // writtenOver (when given) takes what they held before, one after the other (else it is emptied).
+    // None when r is too old to tell.
+    std::optional<std::vector<Stretch>> WrittenSince(quint64 revision, QString* writtenOver = nullptr) const;
     qsizetype SelStart() const;
     // Error 380 below 0; beyond the end clamps to the end. Collapses the selection.
     void SetSelStart(qsizetype pos);
@@ -150,8 +156,16 @@ public:
     // take the runs (within the stretch, ascending, not overlapping; error 5 otherwise); the rest keeps
     // every format it has.
     void RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs);
+    // RecolorStretch over many stretches at once (ascending, not overlapping), in one walk over the
+    // formats: each takes the next `runs` of the list, in order.
+    struct RecolouredStretch {
+        qsizetype start = 0, end = 0;
+        size_t runs = 0;
+    };
+    void RecolorStretches(const std::vector<RecolouredStretch>& stretches, const std::vector<ColorRun>& runs);
     // Grows with every change of formats that is not a write of text (the Sel... setters over a selection,
-    // the colouring passes): with Revision, tells a reader whether the formats it gave still stand.
+    // the colouring passes; not the control's own font laid over characters, which shows as before):
+    // with Revision, tells a reader whether the formats it gave still stand.
     quint64 FormatRevision() const { return m_formatRevision; }
 
     // ---- view
@@ -190,6 +204,9 @@ public:
     QRect CaretRect() const;
     qsizetype CharFromPos(const QPoint& pixels) const;
     void ScrollToCaret();
+    // Draws what has changed now rather than when the event loop comes to it, so that it is on screen
+    // before what the caller shows next (a message box over the view). Nothing while the view is frozen.
+    void Refresh();
 
     // ---- edit commands
     // Whether Undo (Redo) would change the text.
@@ -236,6 +253,8 @@ protected:
 private:
     friend class RichTextView;
     class ViewWrite;
+    // The keys of colour runs' formats (plain but for a colour and boldness), given in turn.
+    class RunKeys;
     void fitTabWidth();
     void applyFont(const QFont& f);
     // A character format of the model: the table of them grows as formats are used and never shrinks,
@@ -294,7 +313,8 @@ private:
     void replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,
                           qsizetype newSize);
     void applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into);
-    // ownFormats: the step brought the page's formats back with its text (see WroteOwnFormat).
+    // ownFormats: the step brought the page's formats back with its text (see WroteOwnFormat); else the
+    // formats outside the stretches written stayed.
     void pageStepDone(qsizetype selStart, qsizetype selEnd, bool ownFormats);
     void colorRunsGiven(qsizetype firstChanged);
     void setTextDone();
@@ -369,6 +389,13 @@ private:
         qsizetype kept; // the characters after what was written
     };
     std::vector<TextChange> m_changes; // the last changes
+    // The stretches the last replacement of many stretches wrote, where they stand after it.
+    struct StretchesWritten {
+        quint64 revision = 0;
+        std::vector<Stretch> stretches;
+        QString over; // what they held before, one after the other
+    };
+    StretchesWritten m_stretchesWritten;
     QString m_break = QStringLiteral("\r\n");
     FormatRuns m_runs;
     std::vector<CharFmt> m_fmts;

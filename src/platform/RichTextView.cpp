@@ -661,6 +661,14 @@ void RichTextBox::ScrollToCaret() {
     sci(Sci::SCI_SCROLLCARET);
 }
 
+void RichTextBox::Refresh() {
+    if (m_frozen || !m_view->isVisible()) return;
+    // The lines on screen take their formats first: the paint then has nothing to style.
+    const auto [from, to] = shownRange();
+    ensureStyled(from, to);
+    m_view->viewport()->repaint();
+}
+
 RichTextBox::FreezeScope::FreezeScope(RichTextBox& box) : m_box(box) {
     if (m_box.m_frozen++ == 0) m_box.m_view->viewport()->setUpdatesEnabled(false);
 }

@@ -38,15 +38,20 @@ void placeAfterBlockScan(vb::RichTextBox& txt, qsizetype unclosedAt) {
     vb::MsgBox(QStringLiteral("Missing a closing ASP tag"), vb::vbOKOnly);
 }
 
-// What the whole colouring gives, for the cost of the stretch the text's changes since the last colouring
-// wrote over: when no format changed since, and the changes hold no list tag for Cleanup to tidy. False,
-// with nothing done, when the whole colouring is needed.
+// What the whole colouring gives, for the cost of the stretches the text's changes since the last
+// colouring wrote over (one around a write, one for each hit of a Replace All): when no format changed
+// since, and the changes hold no list tag for Cleanup to tidy. False, with nothing done, when the whole
+// colouring is needed.
 bool recolourChanges(frmEdit& w) {
-    const std::optional<vb::RichTextBox::Stretch> changed = EditColours::ChangedSinceColouring(w);
-    if (!changed) return false;
-    const qsizetype from = changed->start, to = changed->start + changed->length;
-    if (w.CleanupFinds(from, to)) return false;
-    const qsizetype unclosedAt = EditColours::ColourChanged(w, from, to);
+    QString writtenOver;
+    const std::optional<std::vector<vb::RichTextBox::Stretch>> written =
+        EditColours::WrittenSinceColouring(w, &writtenOver);
+    if (!written || written->empty()) return false;
+    if (w.CleanupFinds(*written)) return false;
+    const qsizetype unclosedAt =
+        written->size() == 1 ? EditColours::ColourChanged(w, written->front().start,
+                                                          written->front().start + written->front().length)
+                             : EditColours::ColourWritten(w, *written, writtenOver);
     if (unclosedAt >= 0) placeAfterBlockScan(*w.txtEdit, unclosedAt);
     return true;
 }

@@ -123,37 +123,115 @@ qsizetype lastBefore(QStringView text, char16_t c, qsizetype before) {
     return -1;
 }
 
+// The first c in [from, to), -1 when there is none.
+qsizetype firstWithin(QStringView text, char16_t c, qsizetype from, qsizetype to) {
+    to = std::min(to, text.size());
+    if (from >= to) return -1;
+    const qsizetype at = text.sliced(from, to - from).indexOf(QChar(c));
+    return at < 0 ? -1 : from + at;
+}
+
+// The searches the walks make, straight through the text: for one stretch of it, or the whole of it.
+class TextSearch {
+public:
+    explicit TextSearch(QStringView text) : m_text(text) {}
+    qsizetype mark(qsizetype from, bool percentFirst) const { return findMark(m_text, from, percentFirst); }
+    qsizetype tagEnd(qsizetype from) const { return m_text.indexOf(u'>', from); }
+    qsizetype lastTagEndBefore(qsizetype before) const { return lastBefore(m_text, u'>', before); }
+    // The last "%>" that begins before `before`.
+    qsizetype lastBlockEndBefore(qsizetype before) const {
+        qsizetype e = lastBefore(m_text, u'%', before);
+        while (e >= 0 && m_text[e + 1] != u'>')
+            e = lastBefore(m_text, u'%', e);
+        return e;
+    }
+
+private:
+    QStringView m_text;
+};
+
+// The same answers from the places of every ">", "<%" and "%>" of a text, found in one walk over it: for
+// many stretches of one page, each answer then costs a look-up, however far it lies.
+class PlacesSearch {
+public:
+    explicit PlacesSearch(QStringView text) {
+        for (qsizetype i = text.indexOf(u'>'); i >= 0; i = text.indexOf(u'>', i + 1))
+            m_tagEnds.push_back(i);
+        for (qsizetype i = text.indexOf(u'%'); i >= 0; i = text.indexOf(u'%', i + 1)) {
+            if (i > 0 && text[i - 1] == u'<') m_opens.push_back(i - 1);
+            if (i + 1 < text.size() && text[i + 1] == u'>') m_closes.push_back(i);
+        }
+    }
+    qsizetype mark(qsizetype from, bool percentFirst) const {
+        return firstFrom(percentFirst ? m_closes : m_opens, from);
+    }
+    qsizetype tagEnd(qsizetype from) const { return firstFrom(m_tagEnds, from); }
+    qsizetype lastTagEndBefore(qsizetype before) const { return lastBefore(m_tagEnds, before); }
+    qsizetype lastBlockEndBefore(qsizetype before) const { return lastBefore(m_closes, before); }
+
+private:
+    static qsizetype firstFrom(const std::vector<qsizetype>& places, qsizetype from) {
+        const auto it = std::lower_bound(places.begin(), places.end(), from);
+        return it == places.end() ? -1 : *it;
+    }
+    static qsizetype lastBefore(const std::vector<qsizetype>& places, qsizetype before) {
+        const auto it = std::lower_bound(places.begin(), places.end(), before);
+        return it == places.begin() ? -1 : *(it - 1);
+    }
+    std::vector<qsizetype> m_tagEnds, m_opens, m_closes;
+};
+
 // Where the tag walk may start instead of at x and find the same spans from there on: x itself when x is
 // outside every span, else the "<" of the span x is in (or of the "<" the walk ends at). Every ">" ends
 // the span it is in, so the walk after a ">" does not depend on what came before it.
-qsizetype tagRestart(QStringView text, qsizetype x) {
-    const qsizetype a = text.indexOf(u'<', lastBefore(text, u'>', x) + 1);
-    return a >= 0 && a < x ? a : x;
+template <class Search> qsizetype tagRestart(QStringView text, const Search& search, qsizetype x) {
+    const qsizetype a = firstWithin(text, u'<', search.lastTagEndBefore(x) + 1, x);
+    return a >= 0 ? a : x;
 }
 
 // The same for the walk over the server-script blocks: x, or the "<%" of the block x is in. Every "%>"
 // ends the block it is in.
-qsizetype scriptRestart(QStringView text, qsizetype x) {
-    qsizetype e = lastBefore(text, u'%', x - 1);
-    while (e >= 0 && text[e + 1] != u'>')
-        e = lastBefore(text, u'%', e);
-    const qsizetype s = findMark(text, e < 0 ? 0 : e + 2, false);
+template <class Search> qsizetype scriptRestart(const Search& search, qsizetype x) {
+    const qsizetype e = search.lastBlockEndBefore(x - 1);
+    const qsizetype s = search.mark(e < 0 ? 0 : e + 2, false);
     return s >= 0 && s < x ? s : x;
+}
+
+// A place before from where both walks may start and find, from there on, what they find from the start.
+template <class Search> qsizetype restartBefore(QStringView text, const Search& search, qsizetype from) {
+    for (qsizetype start = from;;) {
+        const qsizetype t = tagRestart(text, search, start);
+        const qsizetype s = scriptRestart(search, t);
+        if (s == t) return t;
+        start = s;
+    }
+}
+
+// Where both walks are in step again after an edit that ended at to: after the first ">" and the first
+// "%>" written before the edit (to itself when there is neither). blockEnd takes that "%>" (-1 when there
+// is none); unmatched (when given) whether a ">" or a "%>" is missing: then the walks over the text as it
+// was may have met one further on that a later edit took away.
+template <class Search>
+qsizetype inStepAfter(const Search& search, qsizetype to, qsizetype* blockEnd, bool* unmatched = nullptr) {
+    const qsizetype tagEnd = search.tagEnd(to);
+    *blockEnd = search.mark(to, true);
+    if (unmatched) *unmatched = tagEnd < 0 || *blockEnd < 0;
+    return std::max(tagEnd < 0 ? to : tagEnd + 1, *blockEnd < 0 ? to : *blockEnd + 2);
 }
 
 // The server-script blocks that begin in [start, end), cut at end, one at a time; start is a place where
 // the walk over them may begin. unclosedAt is the "<%" left open when the walk met it before end, or -1
 // when the walk found no more blocks; none when it stopped at end.
-class BlockWalk {
+template <class Search> class BlockWalk {
 public:
-    BlockWalk(QStringView text, qsizetype start, qsizetype end, std::optional<qsizetype>* unclosedAt)
-        : m_text(text), m_from(start), m_end(end), m_unclosedAt(unclosedAt) {}
+    BlockWalk(const Search& search, qsizetype start, qsizetype end, std::optional<qsizetype>* unclosedAt)
+        : m_search(search), m_from(start), m_end(end), m_unclosedAt(unclosedAt) {}
     // The next block, false when there is none.
     bool next(ColorRun& block) {
         if (m_done) return false;
-        const qsizetype s = findMark(m_text, m_from, false); // "<%"
+        const qsizetype s = m_search.mark(m_from, false); // "<%"
         const qsizetype e =
-            s < 0 || s >= m_end ? -1 : findMark(m_text, s, true); // "%>", its "%" may be the one of "<%"
+            s < 0 || s >= m_end ? -1 : m_search.mark(s, true); // "%>", its "%" may be the one of "<%"
         if (e < 0) {
             m_done = true;
             if (s < 0)
@@ -168,7 +246,7 @@ public:
     }
 
 private:
-    QStringView m_text;
+    const Search& m_search;
     qsizetype m_from, m_end;
     std::optional<qsizetype>* m_unclosedAt;
     bool m_done = false;
@@ -177,9 +255,9 @@ private:
 // Runs laid over the blocks of a walk as both come (ascending, without overlaps among themselves): where
 // both colour a character, the later wins. What goes to the sink ascends without overlaps too. No list
 // of either is kept: on a large page each would be as long as the page's runs.
-template <class Sink> class Overlay {
+template <class Walk, class Sink> class Overlay {
 public:
-    Overlay(BlockWalk& under, Sink& sink) : m_under(under), m_sink(sink) {}
+    Overlay(Walk& under, Sink& sink) : m_under(under), m_sink(sink) {}
     void add(const ColorRun& o) {
         underUpTo(o.start);
         m_sink(o);
@@ -206,7 +284,7 @@ private:
         m_decided = std::max(m_decided, end);
     }
 
-    BlockWalk& m_under;
+    Walk& m_under;
     Sink& m_sink;
     ColorRun m_block;
     bool m_held = false;     // m_block is taken from the walk and not yet wholly decided
@@ -221,16 +299,17 @@ struct Between {
     std::optional<qsizetype> unclosedScriptAt;
     qsizetype lastSpanStart = -1, lastSpanLength = 0;
 };
-template <class Sink>
-Between colourBetween(const QString& text, qsizetype start, qsizetype end, qsizetype blocksEnd, Sink& sink) {
+template <class Search, class Sink>
+Between colourBetween(const QString& text, const Search& search, qsizetype start, qsizetype end,
+                      qsizetype blocksEnd, Sink& sink) {
     Between result;
     const QStringView view(text);
-    BlockWalk blocks(view, start, blocksEnd, &result.unclosedScriptAt);
-    Overlay<Sink> runs(blocks, sink);
+    BlockWalk<Search> blocks(search, start, blocksEnd, &result.unclosedScriptAt);
+    Overlay<BlockWalk<Search>, Sink> runs(blocks, sink);
     for (qsizetype p = start;;) {
-        const qsizetype a = view.indexOf(u'<', p);
-        if (a < 0 || a >= end) break;
-        const qsizetype b = view.indexOf(u'>', a);
+        const qsizetype a = firstWithin(view, u'<', p, end);
+        if (a < 0) break;
+        const qsizetype b = search.tagEnd(a);
         if (b < 0) break;
         result.lastSpanStart = a;
         result.lastSpanLength = b - a + 1;
@@ -253,7 +332,8 @@ struct Collect {
 ScriptBlocks ServerScriptRuns(const QString& text) {
     std::optional<qsizetype> unclosedAt;
     ScriptBlocks blocks;
-    BlockWalk walk(text, 0, text.size(), &unclosedAt);
+    const TextSearch search(text);
+    BlockWalk<TextSearch> walk(search, 0, text.size(), &unclosedAt);
     for (ColorRun block; walk.next(block);)
         blocks.runs.push_back(block);
     blocks.unclosedAt = unclosedAt.value_or(-1);
@@ -261,7 +341,8 @@ ScriptBlocks ServerScriptRuns(const QString& text) {
 }
 
 Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)>& sink) {
-    const Between all = colourBetween(text, 0, text.size(), text.size(), sink);
+    const TextSearch search(text);
+    const Between all = colourBetween(text, search, 0, text.size(), text.size(), sink);
     Result result;
     result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
     result.lastSpanStart = all.lastSpanStart;
@@ -278,34 +359,84 @@ Result ColourRuns(const QString& text) {
 
 Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to) {
     const QStringView view(text);
+    const TextSearch search(view);
     from = std::clamp<qsizetype>(from, 0, text.size());
     to = std::clamp<qsizetype>(to, from, text.size());
-    // Back to a place where both walks may start, before anything the edit changed.
-    qsizetype start = from;
-    for (;;) {
-        const qsizetype t = tagRestart(view, start);
-        const qsizetype s = scriptRestart(view, t);
-        if (s == t) {
-            start = t;
-            break;
-        }
-        start = s;
-    }
-    // On to where both walks are in step with the walks over the text as it was: after the first ">" and
-    // the first "%>" written before the edit. Without one, nothing after the edit takes that colour,
-    // before it or now.
-    const qsizetype tagEnd = view.indexOf(u'>', to);
-    const qsizetype blockEnd = findMark(view, to, true);
-    const qsizetype end = std::max(tagEnd < 0 ? to : tagEnd + 1, blockEnd < 0 ? to : blockEnd + 2);
+    // Back to a place where both walks may start, before anything the edit changed; on to where both
+    // walks are in step with the walks over the text as it was. Without a "%>" after the edit, nothing
+    // after it takes that colour, before it or now.
+    const qsizetype start = restartBefore(view, search, from);
+    qsizetype blockEnd = -1;
+    const qsizetype end = inStepAfter(search, to, &blockEnd);
     // Without a "%>" after the edit, the block walk goes on to its end (it finds no block there, but may
     // find the "<%" left open, which need not be the one left open before).
     Stretch stretch;
     Collect collect{stretch.runs};
-    const Between colours = colourBetween(text, start, end, blockEnd < 0 ? text.size() : end, collect);
+    const Between colours =
+        colourBetween(text, search, start, end, blockEnd < 0 ? text.size() : end, collect);
     stretch.start = start;
     stretch.end = end;
     stretch.unclosedScriptAt = colours.unclosedScriptAt;
     return stretch;
+}
+
+Stretches ColourStretches(const QString& text, const std::vector<vb::RichTextBox::Stretch>& written,
+                          bool tookEnds) {
+    const QStringView view(text);
+    const PlacesSearch search(view);
+    Stretches result;
+    // The "<%" left open in the whole text: the block walk from the start, a look-up a block.
+    {
+        std::optional<qsizetype> unclosedAt;
+        BlockWalk<PlacesSearch> walk(search, 0, text.size(), &unclosedAt);
+        for (ColorRun block; walk.next(block);) {
+        }
+        result.unclosedScriptAt = unclosedAt.value_or(-1);
+    }
+    // Whether an edit after each may have taken away a ">" or a "%>" that the text as it was held: one
+    // that wrote over such an end, or one written between a "%" and a ">".
+    const qsizetype n = text.size();
+    std::vector<bool> endTakenLater(written.size(), false);
+    for (size_t k = written.size(); k-- > 1;) {
+        const vb::RichTextBox::Stretch& w = written[k];
+        const bool split = w.length > 0 && w.start > 0 && w.start + w.length < n &&
+                           text[w.start - 1] == u'%' && text[w.start + w.length] == u'>';
+        endTakenLater[k - 1] = endTakenLater[k] || tookEnds || split;
+    }
+    // Each edit's stretch as ColourStretch finds it; stretches that meet are one, coloured once. A stretch
+    // after which no ">" or no "%>" stands takes in the next edit too when an edit after it may have taken
+    // one away: the walks over the text as it was may have been in a span or a block up to it.
+    struct Around {
+        qsizetype start = 0, end = 0;
+    };
+    std::vector<Around> around;
+    bool reachesNext = false;
+    for (size_t k = 0; k < written.size(); ++k) {
+        const qsizetype from = std::clamp<qsizetype>(written[k].start, 0, n);
+        const qsizetype to = std::clamp<qsizetype>(written[k].start + written[k].length, from, n);
+        qsizetype blockEnd = -1;
+        bool unmatched = false;
+        const qsizetype end = inStepAfter(search, to, &blockEnd, &unmatched);
+        if (!around.empty() && (reachesNext || from < around.back().end)) {
+            around.back().end = std::max(around.back().end, end);
+        } else {
+            Around a{restartBefore(view, search, from), end};
+            while (!around.empty() && a.start < around.back().end) {
+                a = {std::min(a.start, around.back().start), std::max(a.end, around.back().end)};
+                around.pop_back();
+            }
+            around.push_back(a);
+        }
+        reachesNext = unmatched && endTakenLater[k];
+    }
+    result.stretches.reserve(around.size());
+    Collect collect{result.runs};
+    for (const Around& a : around) {
+        const size_t before = result.runs.size();
+        colourBetween(text, search, a.start, a.end, a.end, collect);
+        result.stretches.push_back({a.start, a.end, result.runs.size() - before});
+    }
+    return result;
 }
 
 } // namespace Colouring

@@ -48,6 +48,19 @@ struct Stretch {
     std::optional<qsizetype> unclosedScriptAt;
 };
 Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to);
+// The same for many edits of one text at once (a Replace All): written holds what each edit wrote, in
+// the text as it is now (ascending, not overlapping); tookEnds whether what the edits wrote over held a
+// ">" or a "%" (a tag's or a block's end). ColourRuns's runs over the stretches around the edits (those
+// that meet joined), outside which ColourRuns gives what it gave before the edits; each stretch holds the
+// next `runs` of the list. The text's "<%" left open is found anew. Costs one walk over the text's ">"
+// and "%" and about what the stretches do, however far apart the edits lie.
+struct Stretches {
+    std::vector<vb::RichTextBox::RecolouredStretch> stretches;
+    std::vector<ColorRun> runs;
+    qsizetype unclosedScriptAt = -1;
+};
+Stretches ColourStretches(const QString& text, const std::vector<vb::RichTextBox::Stretch>& written,
+                          bool tookEnds);
 
 // What the last colouring of an editor's text left: the revisions of the text and of its formats right
 // after it, the text's length then and the "<%" it found left open. While the formats are where it left

@@ -1,13 +1,14 @@
 // Editing a page in the built program, on a real X server with a window manager, with real key presses
 // (xdotool): Replace All through the dialog is one step back and forth with Ctrl+Z and Ctrl+Y (or
-// Ctrl+Shift+Z), the earlier typing kept behind it; characters outside the BMP and combining marks
-// typed reach the page; Scintilla's own word deletions and typing over text between a lone CR and a lone
-// LF leave the program running and the file as the screen shows it. Each step is read back from the
-// saved file's bytes.
+// Ctrl+Shift+Z), the earlier typing kept behind it; characters outside the BMP and combining marks typed
+// reach the page; Scintilla's own word deletions and typing over text between a lone CR and a lone LF leave
+// the program running and the file as the screen shows it. Each step is read back from the saved file's
+// bytes; the box Replace All shows is read from the screen, over the new text.
 // WEBRIX_TEST_BINARY runs the same scenes on another build of the program.
 #include "support/DesktopProgram.h"
 #include "support/TestEnv.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QtTest>
 
@@ -99,6 +100,56 @@ private slots:
         m_desktop.Key(QStringLiteral("ctrl+End"));
         m_desktop.Type(QStringLiteral("!"));
         QCOMPARE(save(), replaced + "!");
+        quit(program);
+    }
+
+    // The box that tells how many replacements were made stands over a view that already shows them: around
+    // the box and the dialog (and below the status bar's clock) the screen shows, while the box is up, what
+    // it shows once the box has gone, and not what it showed before.
+    void replaceAllBoxStandsOverTheNewText() {
+        QByteArray page;
+        for (int i = 0; i < 40; ++i)
+            page += "<p>cat cat cat cat cat cat</p>\r\n";
+        QProcess program;
+        QVERIFY(open(program, QStringLiteral("many-cats.htm"), page));
+        const QString frame = m_desktop.FrameWindow();
+        m_desktop.Key(QStringLiteral("ctrl+h"));
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
+        const QString dialog = m_desktop.ActiveWindow();
+        m_desktop.Type(QStringLiteral("cat"));
+        m_desktop.Key(QStringLiteral("Tab"));
+        m_desktop.Type(QStringLiteral("lioness"));
+        const QImage before = m_desktop.GrabSettled(QString());
+        m_desktop.Key(QStringLiteral("alt+a"));
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Editor")));
+        const QString box = m_desktop.ActiveWindow();
+        const QImage withBox = m_desktop.GrabSettled(QString());
+        const QRect boxArea = m_desktop.Framed(box), dialogArea = m_desktop.Framed(dialog);
+        const QRect frameArea = m_desktop.Framed(frame);
+        QVERIFY(!boxArea.isNull() && !dialogArea.isNull() && !frameArea.isNull());
+        m_desktop.Key(QStringLiteral("Return")); // "240 replacements were made."
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
+        const QImage after = m_desktop.GrabSettled(QString());
+        // Left out: the box and the dialog, each with a margin for the frames' shadows and focus, and the
+        // status bar.
+        constexpr int kStatusBar = 40;
+        auto outside = [&](QImage image) {
+            QPainter p(&image);
+            for (const QRect& r : {boxArea.adjusted(-8, -8, 8, 8), dialogArea.adjusted(-8, -8, 8, 8),
+                                   QRect(frameArea.left(), frameArea.bottom() - kStatusBar, frameArea.width(),
+                                         kStatusBar + 1)})
+                p.fillRect(r, Qt::black);
+            return image;
+        };
+        QVERIFY(!testenv::DifferingArea(outside(before), outside(after)).isNull());
+        const QRect stale = testenv::DifferingArea(outside(withBox), outside(after));
+        QVERIFY2(stale.isNull(),
+                 qPrintable(QStringLiteral("under the box the screen still changed in %1,%2 %3x%4")
+                                .arg(stale.x())
+                                .arg(stale.y())
+                                .arg(stale.width())
+                                .arg(stale.height())));
+        m_desktop.Key(QStringLiteral("alt+c"));
         quit(program);
     }
 

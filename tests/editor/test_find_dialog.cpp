@@ -291,6 +291,76 @@ private slots:
         QVERIFY(!w->txtEdit->BoldAt(3));
     }
 
+    // On a coloured page, Replace All leaves the colours a whole colouring of the new text gives, however
+    // far its hits' change reaches: tags, comments, server blocks and quoted values they make or break,
+    // hits that meet, a block left open, list tags for the tidy; and the "<%" left open is still reported.
+    void replaceAllColoursAsAWholeColouring_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("with");
+        QTest::newRow("words in tags") << "<p>cat</p> <b>cat</b> cat"
+                                       << "cat"
+                                       << "dog";
+        QTest::newRow("tags made") << "a cat b <i>cat</i> c cat"
+                                   << "cat"
+                                   << "<b>";
+        QTest::newRow("tags broken") << "<table>x</table><td>y</td><tr>"
+                                     << "<t"
+                                     << "(t";
+        QTest::newRow("tag ends removed") << "<b>x</b> y <i>z</i> w <p>"
+                                          << ">"
+                                          << "";
+        QTest::newRow("comments opened") << "x <p>a</p> y <b>b</b> x <i>c</i>"
+                                         << "x"
+                                         << "<!--";
+        QTest::newRow("a comment closed") << "<!-- a <p> b -- <i>c</i> -- d <b>"
+                                          << "--"
+                                          << "-->";
+        QTest::newRow("server blocks opened") << "a <b>x</b> a <i>y</i> a %> <p>z</p>"
+                                              << "a"
+                                              << "<%";
+        QTest::newRow("server blocks closed") << "<% x <b>y</b> x <i>z</i> %> <p>q</p> x"
+                                              << "x"
+                                              << "%>";
+        QTest::newRow("blocks, the last left open") << "<p>1</p> Q <p>2</p> q <i>3</i>"
+                                                    << "q"
+                                                    << "<% ";
+        QTest::newRow("quotes") << "<a href=\"x\">q</a><a title=\"q\">r</a>"
+                                << "q"
+                                << "\"";
+        QTest::newRow("hits that meet") << "aaaa<b>aa</b>a"
+                                        << "a"
+                                        << "<";
+        QTest::newRow("list tags for the tidy") << "x <p>y</p> x <li>z</li>x"
+                                                << "x"
+                                                << "</UL>";
+        QString page;
+        for (int i = 0; i < 300; ++i)
+            page += QStringLiteral("<h2>Part %1</h2>\r\n<% Set MyRs = c.Execute(\"x\") %>\r\n<p>MyRs</p>\r\n")
+                        .arg(i);
+        QTest::newRow("a long page, hits far apart") << page << "MyRs"
+                                                     << "<%rs%>";
+    }
+    void replaceAllColoursAsAWholeColouring() {
+        QFETCH(QString, text);
+        QFETCH(QString, what);
+        QFETCH(QString, with);
+        frmEdit* w = testenv::OpenEditor(text);
+        frmMain::instance().RecolorDocument();
+        Dialogs::ClearAll();
+        findDialog(what, with).cmdReplaceAll->DoClick();
+        QCoreApplication::processEvents();
+        const QString after = w->txtEdit->Text();
+        const QList<RichTextBox::FormatRun> replaced = w->txtEdit->Runs();
+        const QList<Dialogs::Shown> boxes = Dialogs::MessageBoxes();
+        qsizetype wholeBoxes = 0;
+        const QList<RichTextBox::FormatRun> whole = testenv::ColouredWhole(after, &wholeBoxes);
+        QCOMPARE(replaced, whole);
+        // The count, and before it the open block's report when a whole colouring makes one.
+        QCOMPARE(boxes.size(), 1 + wholeBoxes);
+        QVERIFY(boxes.last().prompt.endsWith(QStringLiteral(" replacements were made.")));
+    }
+
     // Back and forth through the Edit menu, each step's colours come back with its text and stay there
     // once the editor has caught up: a colour given by hand before Replace All, and the page's colouring
     // after it.

@@ -1,6 +1,7 @@
 // The format runs of a text, edited at random, answer as a plain list of stretches does: every key in
-// place after assignments, splices and whole-text key changes, with keys of any width over stretches of
-// any length (a run's start and key share one word, so wide keys and far starts cut chunks early).
+// place after assignments, splices (one or many at once) and whole-text key changes, with keys of any width
+// over stretches of any length (a run's start and key share one word, so wide keys and far starts cut chunks
+// early).
 #include "platform/FormatRuns.h"
 
 #include <QtTest>
@@ -112,6 +113,27 @@ private slots:
                 for (auto& piece : ref.pieces)
                     piece.key = widen(piece.key);
                 done = QStringLiteral("keys shifted by %1").arg(shift);
+            } else if (what == 2) {
+                // Many splices at once, some touching, some removing nothing or writing nothing; the
+                // runs spliced stay as they were.
+                std::vector<FormatRuns::Splicing> splicings;
+                Pieces pieces;
+                std::vector<std::pair<std::pair<qint64, qint64>, Pieces>> each;
+                for (qint64 a = below(std::min<qint64>(size, 3 * longestPiece) + 1); a <= size;) {
+                    const qint64 removed = below(std::min<qint64>(size - a, 2 * longestPiece) + 1);
+                    const Pieces with = below(4) == 0 ? Pieces{} : somePieces(5);
+                    splicings.push_back({a, removed, with.size()});
+                    pieces.insert(pieces.end(), with.begin(), with.end());
+                    each.push_back({{a, removed}, with});
+                    a += removed + below(3 * longestPiece + 1);
+                }
+                const Pieces unspliced = runs.Pieces(0, runs.Size());
+                const FormatRuns spliced = runs.Spliced(splicings, pieces);
+                QCOMPARE(describe(runs.Pieces(0, runs.Size())), describe(unspliced));
+                runs = spliced;
+                for (auto e = each.rbegin(); e != each.rend(); ++e)
+                    ref.splice(e->first.first, e->first.second, e->second);
+                done = QStringLiteral("%1 splices at once").arg(each.size());
             } else {
                 const qint64 a = below(size + 1);
                 const qint64 removed = below(std::min<qint64>(size - a, 4 * longestPiece) + 1);

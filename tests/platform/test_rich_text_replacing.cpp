@@ -1,5 +1,6 @@
-// Many stretches of the text replaced in one step (Replace All): the text, lines and formats are those of
-// assigning the whole new text, whatever line breaks stand around the stretches; the step is one step of
+// Many stretches of the text replaced in one step (Replace All): the text and lines are those of assigning
+// the whole new text, whatever line breaks stand around the stretches, the formats around the stretches
+// stay and their new text is plain (for the colouring that follows); the step is one step of
 // the history, which Undo takes back whole (text, formats, caret) and Redo writes again, the earlier
 // history kept; and the count of text changes with the first position each touched.
 #include "platform/Clipboard.h"
@@ -157,6 +158,9 @@ private slots:
             const QString textBefore = testenv::ViewText(replaced);
             const QStringList linesBefore = viewLines(replaced);
             const QList<RichTextBox::FormatRun> runsBefore = replaced.Runs();
+            std::vector<std::pair<OleColor, bool>> formatBefore;
+            for (qsizetype p = 0; p < replaced.Text().size(); ++p)
+                formatBefore.emplace_back(replaced.ColorAt(p), replaced.BoldAt(p));
             const Stretches stretches = stretchesOf(typed, find);
             if (!held) typed.clear();
             QStringList events;
@@ -176,7 +180,19 @@ private slots:
             QCOMPARE(replaced.SelStart(), expected.size());
             QCOMPARE(replaced.SelLength(), 0);
             QVERIFY(replaced.CanUndo());
-            QCOMPARE(replaced.Runs(), assigned.Runs());
+            size_t hit = 0;
+            for (qsizetype p = 0, old = 0; p < expected.size();) {
+                if (hit < stretches.size() && old == stretches[hit].start) {
+                    for (qsizetype k = 0; k < with.size(); ++k, ++p)
+                        QCOMPARE(std::make_pair(replaced.ColorAt(p), replaced.BoldAt(p)),
+                                 std::make_pair(OleColor(0), false));
+                    old += stretches[hit++].length;
+                    continue;
+                }
+                QCOMPARE(std::make_pair(replaced.ColorAt(p), replaced.BoldAt(p)), formatBefore[size_t(old)]);
+                ++p;
+                ++old;
+            }
             QCOMPARE(events, QStringList({"Change", "SelChange"}));
             for (qsizetype p = 0; p <= expected.size(); ++p)
                 QCOMPARE(replaced.ToView(p), assigned.ToView(p));
@@ -489,7 +505,8 @@ private slots:
     }
 
     // Formats given to a selection and colouring passes count as format changes; a format waiting for the
-    // next write, and the writes, do not.
+    // next write, the writes, a replacement of many stretches and the control's own font laid over the
+    // text do not.
     void formatChangesAreCountedApart() {
         RichTextBox box;
         box.SetText(QStringLiteral("<b>x</b>"));
@@ -510,9 +527,38 @@ private slots:
         QCOMPARE(box.Runs(),
                  (QList<RichTextBox::FormatRun>{
                      {0, 3, 0xFF, false, false}, {3, 2, 0, false, false}, {5, 4, 0xFF00, true, false}}));
-        // Replacing stretches drops every format, not only those of the stretches.
+        // Replacing stretches keeps the formats around them, as a write does; the stretches it wrote are
+        // told one by one, with what they held.
         formats = box.FormatRevision();
-        box.SetTextReplacing({{0, 1}}, QStringLiteral("["));
+        const quint64 beforeReplacing = box.Revision();
+        QCOMPARE(box.Text(), QString("<b>yx</b>"));
+        box.SetTextReplacing({{0, 1}, {5, 2}}, QStringLiteral("["));
+        QCOMPARE(box.Text(), QString("[b>yx[b>"));
+        QCOMPARE(box.FormatRevision(), formats);
+        QCOMPARE(box.Runs(), (QList<RichTextBox::FormatRun>{{0, 1, 0, false, false},
+                                                            {1, 2, 0xFF, false, false},
+                                                            {3, 3, 0, false, false},
+                                                            {6, 2, 0xFF00, true, false}}));
+        QString over;
+        const std::optional<std::vector<RichTextBox::Stretch>> written =
+            box.WrittenSince(beforeReplacing, &over);
+        QVERIFY(written);
+        QCOMPARE(written->size(), size_t(2));
+        QCOMPARE(std::make_pair(written->at(0).start, written->at(0).length),
+                 std::make_pair(qsizetype(0), qsizetype(1)));
+        QCOMPARE(std::make_pair(written->at(1).start, written->at(1).length),
+                 std::make_pair(qsizetype(5), qsizetype(1)));
+        QCOMPARE(over, QString("<</"));
+        // A later write: one stretch around both, what it held unknown.
+        box.SetSelStart(8);
+        box.SetSelText(QStringLiteral("!"));
+        QCOMPARE(box.WrittenSince(beforeReplacing, &over)->size(), size_t(1));
+        QVERIFY(over.isEmpty());
+        // The control's own font over the text shows as before; another font does not.
+        formats = box.FormatRevision();
+        box.SetTextFont(box.FontName(), box.FontSize());
+        QCOMPARE(box.FormatRevision(), formats);
+        box.SetTextFont(box.FontName() + QStringLiteral(" Other"), 0);
         QVERIFY(box.FormatRevision() > formats);
     }
 

@@ -268,8 +268,12 @@ QString DesktopProgram::PrimaryText(int ms) const {
     return {};
 }
 
-QRect DesktopProgram::TitleBar(const QString& window) const {
-    XConnection x(m_desktop.Display());
+namespace {
+
+// Where window stands on the screen with the window manager's frame around it, and the height of the
+// frame's top (its title bar); a null rectangle when it cannot be read.
+QRect framedArea(const QString& display, const QString& window, int* top) {
+    XConnection x(display);
     bool isNumber = false;
     const xcb_window_t id = window.toUInt(&isNumber);
     if (!x.ok() || !isNumber) return {};
@@ -279,16 +283,31 @@ QRect DesktopProgram::TitleBar(const QString& window) const {
         xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, id, screen->root, 0, 0), nullptr);
     xcb_get_property_reply_t* extents = xcb_get_property_reply(
         x.c, xcb_get_property(x.c, 0, id, x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
-    QRect bar;
+    QRect area;
     if (size && at && extents && xcb_get_property_value_length(extents) == 16) {
         // left, right, top, bottom
         const auto* e = static_cast<const quint32*>(xcb_get_property_value(extents));
-        bar = QRect(at->dst_x - int(e[0]), at->dst_y - int(e[2]), size->width + int(e[0] + e[1]), int(e[2]));
+        area = QRect(at->dst_x - int(e[0]), at->dst_y - int(e[2]), size->width + int(e[0] + e[1]),
+                     size->height + int(e[2] + e[3]));
+        *top = int(e[2]);
     }
     free(size);
     free(at);
     free(extents);
-    return bar;
+    return area;
+}
+
+} // namespace
+
+QRect DesktopProgram::TitleBar(const QString& window) const {
+    int top = 0;
+    const QRect area = framedArea(m_desktop.Display(), window, &top);
+    return area.isNull() ? QRect() : QRect(area.x(), area.y(), area.width(), top);
+}
+
+QRect DesktopProgram::Framed(const QString& window) const {
+    int top = 0;
+    return framedArea(m_desktop.Display(), window, &top);
 }
 
 QImage DesktopProgram::Grab(const QString& window) const {

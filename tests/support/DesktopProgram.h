@@ -88,6 +88,8 @@ public:
     QImage Grab(const QString& window) const;
     // Where the window manager draws the title bar of window on the screen (null when it draws none).
     QRect TitleBar(const QString& window) const;
+    // Where window stands on the screen with the window manager's frame around it (null when unknown).
+    QRect Framed(const QString& window) const;
     // Waits until the drawing of window is the same in two grabs ms apart (the program has finished
     // painting) and returns it.
     QImage GrabSettled(const QString& window, int ms = 200, int timeoutMs = 10000) const;

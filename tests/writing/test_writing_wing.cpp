@@ -135,6 +135,77 @@ private slots:
         }
     }
 
+    // Many edits of one text at once (a Replace All): the colours before them, each stretch coloured again
+    // laid over them, are the whole pass's colours of the new text, and the open "<%" is the one it finds.
+    // Every pair of places in each text takes each pair of inserts (or loses a character there), the
+    // second edit before, touching or after what the first one's stretch reaches.
+    void colourStretchesAroundEditsAtOnce_data() {
+        colourStretchAroundEveryEdit_data();
+        QTest::newRow("a comment, a script block and quotes")
+            << "<!-- a \"b\" --><%= \"x%>\" %><p class=\"c\">d</p>";
+        QTest::newRow("a tag without its end, then plain text") << "<b>x</b> <a href=x y z";
+    }
+    void colourStretchesAroundEditsAtOnce() {
+        QFETCH(QString, text);
+        const Colouring::Result before = Colouring::ColourRuns(text);
+        const QStringList inserts = {"<", ">", "%", "<%", "%>", "<b>", "x", "<!--", "\""};
+        const qsizetype n = text.size();
+        for (qsizetype a = 0; a <= n; ++a) {
+            for (qsizetype b = a; b <= n; ++b) {
+                for (qsizetype i = 0; i <= inserts.size(); ++i) {
+                    for (qsizetype k = 0; k <= inserts.size(); k += 2) {
+                        // An edit removes the character at its place when it writes nothing.
+                        const QString first = i < inserts.size() ? inserts[i] : QString();
+                        const QString second = k < inserts.size() ? inserts[k] : QString();
+                        const qsizetype firstRemoved = first.isEmpty() && a < n ? 1 : 0;
+                        const qsizetype secondRemoved = second.isEmpty() && b < n ? 1 : 0;
+                        if (b < a + firstRemoved || (b == a && (firstRemoved || secondRemoved))) continue;
+                        QString edited = text;
+                        edited.replace(b, secondRemoved, second);
+                        edited.replace(a, firstRemoved, first);
+                        const qsizetype secondAt = b + first.size() - firstRemoved;
+                        const std::vector<RichTextBox::Stretch> written{{a, first.size()},
+                                                                        {secondAt, second.size()}};
+                        const QString over = text.mid(a, firstRemoved) + text.mid(b, secondRemoved);
+                        const bool tookEnds = over.contains(u'>') || over.contains(u'%');
+                        const Colouring::Stretches stretches =
+                            Colouring::ColourStretches(edited, written, tookEnds);
+                        QStringList colours = colourOfEach(before.runs, n);
+                        colours.remove(b, secondRemoved);
+                        for (qsizetype c = 0; c < second.size(); ++c)
+                            colours.insert(b, QStringLiteral("?"));
+                        colours.remove(a, firstRemoved);
+                        for (qsizetype c = 0; c < first.size(); ++c)
+                            colours.insert(a, QStringLiteral("?"));
+                        size_t next = 0;
+                        qsizetype prevEnd = 0;
+                        for (const RichTextBox::RecolouredStretch& st : stretches.stretches) {
+                            QVERIFY(st.start >= prevEnd && st.end >= st.start && st.end <= edited.size());
+                            prevEnd = st.end;
+                            const std::vector<ColorRun> runs(stretches.runs.begin() + qsizetype(next),
+                                                             stretches.runs.begin() +
+                                                                 qsizetype(next + st.runs));
+                            next += st.runs;
+                            const QStringList inStretch = colourOfEach(runs, edited.size());
+                            for (qsizetype c = st.start; c < st.end; ++c)
+                                colours[c] = inStretch[c];
+                        }
+                        QCOMPARE(next, stretches.runs.size());
+                        const Colouring::Result after = Colouring::ColourRuns(edited);
+                        const QString where = QStringLiteral("\"%1\" at %2 and \"%3\" at %4 in \"%5\"")
+                                                  .arg(first)
+                                                  .arg(a)
+                                                  .arg(second)
+                                                  .arg(secondAt)
+                                                  .arg(edited);
+                        QVERIFY2(colours == colourOfEach(after.runs, edited.size()), qPrintable(where));
+                        QVERIFY2(stretches.unclosedScriptAt == after.unclosedScriptAt, qPrintable(where));
+                    }
+                }
+            }
+        }
+    }
+
     // A step that fails half-way releases the insertion flag, the update lock and the hourglass, and a
     // later re-selection does not land on where it wrote.
     void stepReleasesOnError() {
