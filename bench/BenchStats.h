@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -36,6 +37,12 @@ inline QString Show(const Spread& s, const char* unit, int decimals = 1) {
         .arg(*unit ? QLatin1Char(' ') + QLatin1String(unit) : QString())
         .arg(s.low, 0, 'f', decimals)
         .arg(s.high, 0, 'f', decimals);
+}
+
+// The value after a command-line option ("--runs 3"), empty when it is not given.
+inline QString Option(const QStringList& args, const char* name) {
+    const qsizetype at = args.indexOf(QLatin1String(name));
+    return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
 }
 
 // The machine's load: the 1, 5 and 15 minute averages and the running/all tasks.

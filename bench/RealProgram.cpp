@@ -1,14 +1,27 @@
 #include "RealProgram.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <cstdio>
 #include <cstring>
 
 namespace bench {
+
+QString RealProgram::FromArguments(const QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--binary"));
+    const QString binary = at > 0 && at + 1 < args.size()
+                               ? args[at + 1]
+                               : QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +
+                                     QStringLiteral("/../webrix");
+    if (QFileInfo(binary).isExecutable()) return binary;
+    std::fprintf(stderr, "not built: %s\n", qPrintable(binary));
+    return {};
+}
 
 bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int quietMs) {
     if (!launch(x, args, why)) return false;

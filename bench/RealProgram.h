@@ -14,6 +14,9 @@ namespace bench {
 class RealProgram {
 public:
     explicit RealProgram(QString binary) : m_binary(std::move(binary)) {}
+    // The program a benchmark times: the one its arguments name after --binary, else the build's, beside
+    // the benchmarks' folder; empty, after saying so, when it is not there.
+    static QString FromArguments(const QStringList& args);
     ~RealProgram() { Kill(); }
     RealProgram(const RealProgram&) = delete;
     RealProgram& operator=(const RealProgram&) = delete;

@@ -130,6 +130,19 @@ QString XWatch::Title() const {
     return m_display && m_window ? titleOf(dpy(m_display), m_window) : QString();
 }
 
+unsigned long XWatch::Root() const {
+    return m_display ? DefaultRootWindow(dpy(m_display)) : 0;
+}
+
+QRect XWatch::Geometry(unsigned long w) const {
+    XWindowAttributes a{};
+    if (!m_display || !w || !XGetWindowAttributes(dpy(m_display), w, &a)) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy(m_display), w, Root(), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
 QSize XWatch::Size() const {
     XWindowAttributes a{};
     if (!m_display || !m_window || !XGetWindowAttributes(dpy(m_display), m_window, &a)) return {};

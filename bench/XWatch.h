@@ -40,6 +40,10 @@ public:
     // Watches the drawing of window w (and of the windows inside it) from now on.
     void Watch(unsigned long w);
     unsigned long Watched() const { return m_window; }
+    // The screen's root window: watched, it reports the drawing of every window on the screen.
+    unsigned long Root() const;
+    // Where window w stands on the screen (its own area, without the window manager's frame).
+    QRect Geometry(unsigned long w) const;
     QString Title() const;
     QSize Size() const;
 

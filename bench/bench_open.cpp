@@ -1,27 +1,26 @@
 // Opening large pages as a user waits for it, each figure beside its peer measured in the same run:
-//   - a generated 5 MB classic ASP page and a generated 5 MB HTML page saved as Windows-1252, each handed
-//     to a fresh `webrix` on the X display (its frame drawn and idle), timed until the X server has
-//     received the page's last drawing (bench/XWatch), in turn with kate-syntax-highlighter (package
-//     libkf5syntaxhighlighting-tools) rendering the same page to HTML as a fresh process;
+//   - a generated 5 MB classic ASP page, a generated 5 MB HTML page saved as Windows-1252 and a generated
+//     5 MB HTML manual (navigation lists with their items on one line, upper-case lists, tables, entities,
+//     long paragraphs: bench/BenchPage.h), each handed to a fresh `webrix` on the X display (its frame
+//     drawn and idle), timed until the X server has received the page's last drawing (bench/XWatch), in
+//     turn with kate-syntax-highlighter (package libkf5syntaxhighlighting-tools) rendering the same page
+//     to HTML as a fresh process;
 //   - the program's peak memory with the page open, less the empty frame's, against the page's size, and
 //     whether the open left the page in the PRIMARY selection (only a user's own selection should);
-//   - the same open at 20 and 50 MB (the time should grow in step with the size);
-//   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
-//     and its Undo, against `sed -i` making the same replacement in a copy of the file (each timed until
-//     the X server has the last drawing it brought, the caret held still);
+//   - the same open at 20 and 50 MB (the time should grow in step with the size).
 // (Start-up and the empty frame's memory are bench/startup's: the real program, not this one, whose own
-// frame also loads the software renderer and the web engine the program leaves for later.)
+// frame also loads the software renderer and the web engine the program leaves for later; Replace All on
+// the ASP page is bench/bench_replace_all's.)
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
 //     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages]
-// (--binary times another build of the program, such as the one before a change; --pages gives the two
+// (--binary times another build of the program, such as the one before a change; --pages gives the three
 // 5 MB pages' rows only.)
 #include "BenchPage.h"
 #include "BenchStats.h"
 #include "RealProgram.h"
 #include "XWatch.h"
 #include "editor/frmEdit.h"
-#include "editor/frmFind.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "settings/Options.h"
@@ -97,53 +96,6 @@ frmMain& emptyFrame() {
     return frame;
 }
 
-// Replace All through the Find & Replace dialog on the coloured page: `--child replace FILE FIND WITH`.
-int childReplace(const QString& file, const QString& find, const QString& with) {
-    frmMain& frame = emptyFrame();
-    gAutoColor = true;
-    frame.OpenTheFile(file, QFileInfo(file).fileName());
-    vb::RichTextBox& txt = *frame.ActiveForm().txtEdit;
-    while (txt.ColoursPending())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    settle();
-    frmFind& dialog = frmFind::instance();
-    dialog.SSTab1->SetTab(1);
-    dialog.Combo1->SetText(find);
-    dialog.Combo2->SetText(with);
-    vb::Dialogs::ClearAll();
-    // The caret is held still: its blink redraws the caret's line, which would be taken for a drawing
-    // the replacement brought.
-    txt.view()->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0ul, 0l);
-    // Timed until the X server has the last drawing of the frame that the action brought: the drawings
-    // are read while the program works, each stamped as it comes.
-    bench::XWatch watch;
-    watch.Watch(frame.winId());
-    auto untilDrawn = [&](const std::function<void()>& action) {
-        watch.Drain();
-        const qint64 startNs = bench::MonotonicNs();
-        qint64 lastNs = startNs;
-        action();
-        for (qint64 quietSince = bench::MonotonicNs(); bench::MonotonicNs() - quietSince < 300'000'000;) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (txt.ColoursPending()) quietSince = bench::MonotonicNs();
-            watch.Read(10, [&](const bench::Drawing& d) {
-                if (bench::XWatch::Counts(d)) lastNs = quietSince = d.ns;
-                return true;
-            });
-        }
-        return (lastNs - startNs) / 1'000'000;
-    };
-    const qint64 ms = untilDrawn([&] { dialog.cmdReplaceAll_Click(); });
-    const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
-    const qint64 count =
-        boxes.isEmpty() ? -1 : boxes.last().prompt.section(QLatin1Char(' '), 0, 0).toLongLong();
-    // The whole replacement taken back, as one step.
-    const qint64 undoMs = untilDrawn([&] { txt.Undo(); });
-    std::printf("replace_ms %lld\nreplaced %lld\nundo_ms %lld\n", static_cast<long long>(ms),
-                static_cast<long long>(count), static_cast<long long>(undoMs));
-    finish();
-}
-
 // The open's steps one by one, with the time and the memory after each (for finding what stands in the
 // way): `--child phases FILE`.
 int childPhases(const QString& file) {
@@ -186,27 +138,6 @@ int childPhases(const QString& file) {
 
 // ---------------------------------------------------------------- the table (the parent process)
 
-struct Figures {
-    QMap<QString, qint64> values;
-    qint64 operator[](const char* k) const { return values.value(QLatin1String(k), -1); }
-};
-
-std::optional<Figures> runChildArgs(const QString& self, const QStringList& args) {
-    QProcess p;
-    p.start(self, QStringList{QStringLiteral("--child")} + args);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "the run of %s failed: %s\n", qPrintable(args.join(QLatin1Char(' '))),
-                     p.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    Figures f;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.trimmed().split(' ');
-        if (parts.size() == 2) f.values[QString::fromLatin1(parts[0])] = parts[1].toLongLong();
-    }
-    return f;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
@@ -219,13 +150,6 @@ void printRow(const QString& page, const QString& figure, const QString& ours, c
               const QString& ratio, const QString& goal) {
     std::printf("| %-12s | %-42s | %-22s | %-38s | %-16s | %-7s |\n", qPrintable(page), qPrintable(figure),
                 qPrintable(ours), qPrintable(peer), qPrintable(ratio), qPrintable(goal));
-}
-
-QString ms(qint64 v) {
-    return v < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v);
-}
-QString ratio(double a, double b) {
-    return (a < 0 || b <= 0) ? QStringLiteral("-") : QString::number(a / b, 'f', 2);
 }
 
 // One open in the real program: a fresh `webrix` on the display, its frame drawn and idle, then the page
@@ -364,46 +288,6 @@ void scaleRows(const QString& binary, const QString& dir, const PageRuns& fiveMb
         QFile::remove(file);
     }
 }
-// Replace All of a word with over 10,000 hits on the coloured page, against sed on a copy of the file.
-void replaceRows(const QString& self, const QString& page, const QString& dir, int runs) {
-    const QString find = QStringLiteral("MyRs"), with = QStringLiteral("rsOrders");
-    // Each run of ours beside a run of sed; the medians of both.
-    std::vector<qint64> oursAll, peerAll, undoAll;
-    qint64 replaced = -1;
-    const QString copy = dir + QStringLiteral("/sed-copy.asp");
-    for (int i = 0; i < runs; ++i) {
-        if (const std::optional<Figures> f =
-                runChildArgs(self, {QStringLiteral("replace"), page, find, with})) {
-            oursAll.push_back((*f)["replace_ms"]);
-            undoAll.push_back((*f)["undo_ms"]);
-            replaced = (*f)["replaced"];
-        }
-        QFile::remove(copy);
-        QFile::copy(page, copy);
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("sed"),
-                {QStringLiteral("-i"), QStringLiteral("s/%1/%2/gI").arg(find, with), copy});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) break;
-        peerAll.push_back(t.elapsed());
-    }
-    QFile::remove(copy);
-    auto median = [](std::vector<qint64> v) -> qint64 {
-        if (v.empty()) return -1;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const qint64 ours = median(oursAll), peer = median(peerAll);
-    printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Replace All, %1 hits, colours given").arg(replaced),
-             ms(ours), QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(ours), double(peer)),
-             QStringLiteral("<= 1.5"));
-    const qint64 undo = median(undoAll);
-    printRow(QStringLiteral("ASP 5 MB"), QStringLiteral("Undo of that Replace All"), ms(undo),
-             QStringLiteral("sed -i: %1").arg(ms(peer)), ratio(double(undo), double(peer)),
-             QStringLiteral("<= 1.5"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -414,34 +298,24 @@ int main(int argc, char** argv) {
     prepareEnvironment(dir.path());
     QApplication app(argc, argv);
 
-    // The generated page alone, for profiling by hand: `--page FILE`.
+    // A generated page alone, for profiling by hand: `--page FILE` (the ASP page), `--manual FILE`.
     if (argc == 3 && std::strcmp(argv[1], "--page") == 0) {
         writeFile(QString::fromLocal8Bit(argv[2]), bench::MakeLargePage(5 * kMB).toUtf8());
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--manual") == 0) {
+        writeFile(QString::fromLocal8Bit(argv[2]), bench::MakeManualPage(5 * kMB));
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "phases") == 0)
         return childPhases(QString::fromLocal8Bit(argv[3]));
-    if (argc == 6 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "replace") == 0)
-        return childReplace(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
-                            QString::fromLocal8Bit(argv[5]));
 
     const QStringList args = app.arguments();
-    auto option = [&args](const char* name) {
-        const qsizetype at = args.indexOf(QLatin1String(name));
-        return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
-    };
+    auto option = [&args](const char* name) { return bench::Option(args, name); };
     const int runs = option("--runs").isEmpty() ? 5 : std::max(1, option("--runs").toInt());
     const bool pagesOnly = args.contains(QStringLiteral("--pages"));
-    const QString self = QCoreApplication::applicationFilePath();
-    // The built program beside the benchmarks' folder, unless another is named.
-    const QString binary = option("--binary").isEmpty()
-                               ? QFileInfo(self).absolutePath() + QStringLiteral("/../webrix")
-                               : option("--binary");
-    if (!QFileInfo(binary).isExecutable()) {
-        std::fprintf(stderr, "not built: %s\n", qPrintable(binary));
-        return 1;
-    }
-    if (!bench::OnDesktop(argv[0])) return 1;
+    const QString binary = bench::RealProgram::FromArguments(args);
+    if (binary.isEmpty() || !bench::OnDesktop(argv[0])) return 1;
 
     std::printf(
         "Opening large pages in %s on the display %s (fresh processes, each open beside its peer in turn; "
@@ -461,12 +335,14 @@ int main(int argc, char** argv) {
     const QString html = dir.path() + QStringLiteral("/menu.htm");
     writeFile(html, bench::MakeWindows1252Page(5 * kMB));
     pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), runs, "<= 0.35");
+    const QString manual = dir.path() + QStringLiteral("/manual.html");
+    writeFile(manual, bench::MakeManualPage(5 * kMB));
+    pageRows(binary, QStringLiteral("HTML manual 5MB"), manual, QStringLiteral("HTML"), runs, "<= 0.35");
     if (pagesOnly) {
         std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
         return 0;
     }
     scaleRows(binary, dir.path(), aspRuns, runs);
-    replaceRows(self, asp, dir.path(), runs);
     std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }
