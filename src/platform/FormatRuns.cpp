@@ -159,7 +159,8 @@ public:
     ChunkWriter(std::vector<Chunk>& out, qsizetype start) : m_out(out), m_c{start, 0, {}} {
         m_c.runs.reserve(kChunkCut);
     }
-    void push(qsizetype length, int key) {
+    // Called for every run of a page: kept small, its rare part apart.
+    [[gnu::always_inline]] void push(qsizetype length, int key) {
         if (length <= 0) return;
         if (key == m_lastKey) {
             m_c.length += length;
@@ -173,12 +174,43 @@ public:
         m_lastKey = key;
         m_c.length += length;
     }
+    // The whole runs [first, last) of chunk c, the first written where the chunk written stands: while
+    // the chunk written has bits enough for c's keys, their words go over in one loop, each start moved
+    // alike (as they are, when the bits agree).
+    void copyRuns(const Chunk& c, size_t first, size_t last) {
+        const auto endOf = [&c](size_t i) { return i + 1 < c.runs.size() ? c.startOf(i + 1) : c.length; };
+        while (first < last) {
+            const int key = c.keyOf(first);
+            const size_t room = kChunkCut - std::min(kChunkCut, m_c.runs.size());
+            const size_t upTo = std::min(last, first + room);
+            const qsizetype moved = m_c.length - c.startOf(first);
+            if (key == m_lastKey || m_c.runs.empty() || m_c.keyBits < c.keyBits || upTo == first ||
+                c.startOf(upTo - 1) + moved >= m_startLimit) {
+                push(endOf(first) - c.startOf(first), key);
+                ++first;
+                continue;
+            }
+            if (m_c.keyBits == c.keyBits) {
+                // Modulo 2^32: each start, with its key below it, moves by `moved` and stays in its bits.
+                const std::uint32_t shift = static_cast<std::uint32_t>(moved) << c.keyBits;
+                for (size_t i = first; i < upTo; ++i)
+                    m_c.runs.push_back(c.runs[i] + shift);
+            } else {
+                for (size_t i = first; i < upTo; ++i)
+                    m_c.runs.push_back((static_cast<std::uint32_t>(c.startOf(i) + moved) << m_c.keyBits) |
+                                       static_cast<std::uint32_t>(c.keyOf(i)));
+            }
+            m_c.length += endOf(upTo - 1) - c.startOf(first);
+            m_lastKey = c.keyOf(upTo - 1);
+            first = upTo;
+        }
+    }
     void finish() {
         if (!m_c.runs.empty()) m_out.push_back(std::move(m_c));
     }
 
 private:
-    void pushInNewBits(int key) {
+    [[gnu::noinline]] void pushInNewBits(int key) {
         if (m_c.runs.size() == kChunkCut || !m_c.add(m_c.length, key)) {
             const qsizetype next = m_c.start + m_c.length;
             m_out.push_back(std::move(m_c));
@@ -216,11 +248,27 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
     auto keepTo = [&](qsizetype to) {
         while (at < to && ci < m_chunks.size()) {
             const Chunk& c = m_chunks[ci];
-            const qsizetype runEnd = c.start + (ri + 1 < c.runs.size() ? c.startOf(ri + 1) : c.length);
+            const size_t count = c.runs.size();
+            // From a run's start, the whole runs before `to` go over at once.
+            if (at == c.start + c.startOf(ri)) {
+                const size_t whole = to >= c.start + c.length ? count : runAt(c, to - c.start);
+                if (whole > ri) {
+                    w.copyRuns(c, ri, whole);
+                    at = c.start + (whole < count ? c.startOf(whole) : c.length);
+                    ri = whole;
+                    if (ri == count) {
+                        ++ci;
+                        ri = 0;
+                    }
+                    continue;
+                }
+            }
+            // The part before `to` of the run that holds it, or the rest of one begun before `at`.
+            const qsizetype runEnd = c.start + (ri + 1 < count ? c.startOf(ri + 1) : c.length);
             const qsizetype end = std::min(runEnd, to);
             w.push(end - at, c.keyOf(ri));
             at = end;
-            if (end == runEnd && ++ri == c.runs.size()) {
+            if (end == runEnd && ++ri == count) {
                 ++ci;
                 ri = 0;
             }

@@ -723,6 +723,15 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
             if (a > to && !(joinNear && nearEnough(QStringView(m_text).sliced(to, a - to), b - from))) break;
             to = b;
         }
+        // Whether a CR LF pair around the edit is parted or made, before or after it: the view's index of
+        // UTF-16 positions is then made anew. The edits of one call never meet, so the characters around
+        // each are the model's.
+        const auto charAt = [&](qsizetype i) { return i >= 0 && i < n ? m_text[i].unicode() : char16_t(0); };
+        const auto pair = [](char16_t a, char16_t b) { return a == u'\r' && b == u'\n'; };
+        const char16_t before = charAt(from - 1), next = charAt(to);
+        const bool pairedBefore = pair(before, from < to ? charAt(from) : next) ||
+                                  pair(from < to ? charAt(to - 1) : before, next) ||
+                                  (from < to && pair(before, next));
         e.from = modelAt < 0 ? toViewRaw(from) : viewAt + ViewUtf8::Length(m_text, modelAt, from);
         e.to = e.from + ViewUtf8::Length(m_text, from, to);
         modelAt = to;
@@ -741,6 +750,9 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
         } else {
             e.bytes = encodedText(first);
         }
+        const char16_t firstNew = e.bytes.isEmpty() ? next : char16_t(uchar(e.bytes.front()));
+        const char16_t lastNew = e.bytes.isEmpty() ? before : char16_t(uchar(e.bytes.back()));
+        e.pairsChange = pairedBefore || pair(before, firstNew) || pair(lastNew, next);
         take(e);
         first = after;
     }
@@ -757,14 +769,37 @@ void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& 
     const bool parts = pairAt(from) || pairAt(to) ||
                        (from < to && from > 0 && sci(Sci::SCI_GETCHARAT, from - 1) == '\r' &&
                         sci(Sci::SCI_GETCHARAT, to) == '\n');
-    sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
-    m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
+    writeInView(from, to, bytes);
     const bool repair = parts || pairAt(from) || pairAt(from + bytes.size());
     if (repairLater)
         *repairLater = *repairLater || repair;
     else if (repair)
         repairLineIndex();
     fitMeasuredPiecesAfter(from, bytes);
+}
+
+void RichTextBox::writeInView(qsizetype from, qsizetype to, const QByteArray& bytes) {
+    sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
+}
+
+qsizetype RichTextBox::longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo) const {
+    const qsizetype n = m_text.size();
+    from = std::max(from, measuredTo);
+    if (from > to || from >= n) return 0;
+    qsizetype start = from;
+    while (start > measuredTo && !isBreakChar(m_text[start - 1]))
+        --start;
+    qsizetype longest = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < n && !isBreakChar(m_text[end]))
+            ++end;
+        longest = std::max(longest, ViewUtf8::Length(m_text, start, end));
+        measuredTo = end;
+        if (end >= to || end >= n) return longest;
+        start = end + (m_text[end] == u'\r' && end + 1 < n && m_text[end + 1] == u'\n' ? 2 : 1);
+    }
 }
 
 void RichTextBox::fitMeasuredPiecesAfter(qsizetype viewAt, QByteArrayView inserted) {
@@ -1006,7 +1041,8 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         forEachViewEdit(
             stretches, textOf,
             [&](const ViewEdit& e) {
-                replaceInView(e.from + shift, e.to + shift, e.bytes, &repair);
+                writeInView(e.from + shift, e.to + shift, e.bytes);
+                repair = repair || e.pairsChange;
                 shift += e.bytes.size() - (e.to - e.from);
             },
             true);
@@ -1016,6 +1052,15 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
     m_text = takeReplaced(stretches, textOf, newSize);
     textChanged(stretches.front().start, m_text.size() - kept);
     takeBreakStyle();
+    // The view's memory of measured pieces, for the longest line the stretches wrote into, found in the
+    // model (the view would search its line tables for each stretch).
+    qsizetype longest = 0, measuredTo = 0, shift = 0;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        const qsizetype at = stretches[i].start + shift, written = textOf(i).size();
+        longest = std::max(longest, longestLineAround(at, at + written, measuredTo));
+        shift += written - stretches[i].length;
+    }
+    m_view->fitMeasuredPieces(longest);
 }
 
 void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {

@@ -327,6 +327,7 @@ private:
     struct ViewEdit {
         qsizetype from = 0, to = 0;
         QByteArray bytes;
+        bool pairsChange = false; // it parts a CR LF pair around it or makes one (told from the model)
     };
     // The view's edits for the model's text with each stretch i replaced by textOf(i), taken before the
     // model changes; each is made after the ones before it have moved what follows them.
@@ -339,6 +340,10 @@ private:
     // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
     void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,
                        bool* repairLater = nullptr);
+    void writeInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes); // the edit alone
+    // The bytes of the longest line that holds a part of [from, to) of the model's text, the lines up to
+    // `measuredTo` left out (they were measured already); measuredTo takes the end of the last line read.
+    qsizetype longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo) const;
     // After an edit of the view that wrote inserted at viewAt (nothing: a removal), the view's memory of
     // measured pieces widened for the longest line it made.
     void fitMeasuredPiecesAfter(qsizetype viewAt, QByteArrayView inserted);

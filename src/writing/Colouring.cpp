@@ -108,27 +108,30 @@ qsizetype findMark(QStringView text, qsizetype from, bool percentFirst) {
     return -1;
 }
 
-// The last c before `before`, -1 when there is none: searched forwards a window at a time, from the
-// nearest window back, so that a long way back costs what a forward search does.
-qsizetype lastBefore(QStringView text, char16_t c, qsizetype before) {
-    for (qsizetype window = 256, end = std::min(before, text.size()); end > 0; window *= 2) {
-        const qsizetype start = std::max<qsizetype>(0, end - window);
-        qsizetype last = -1;
-        for (qsizetype i = text.indexOf(QChar(c), start); i >= 0 && i < end;
-             i = text.indexOf(QChar(c), i + 1))
-            last = i;
-        if (last >= 0) return last;
-        end = start;
-    }
-    return -1;
-}
-
 // The first c in [from, to), -1 when there is none.
 qsizetype firstWithin(QStringView text, char16_t c, qsizetype from, qsizetype to) {
     to = std::min(to, text.size());
     if (from >= to) return -1;
     const qsizetype at = text.sliced(from, to - from).indexOf(QChar(c));
     return at < 0 ? -1 : from + at;
+}
+
+// The last c before `before`, -1 when there is none: looked for character by character close by (where
+// a page's tags mostly have it), then searched forwards a window at a time, from the nearest window back,
+// so that a long way back costs what a forward search does.
+qsizetype lastBefore(QStringView text, char16_t c, qsizetype before) {
+    qsizetype end = std::min(before, text.size());
+    for (const qsizetype near = std::max<qsizetype>(0, end - 64); end > near;)
+        if (text[--end] == c) return end;
+    for (qsizetype window = 256; end > 0; window *= 2) {
+        const qsizetype start = std::max<qsizetype>(0, end - window);
+        qsizetype last = -1;
+        for (qsizetype i = firstWithin(text, c, start, end); i >= 0; i = firstWithin(text, c, i + 1, end))
+            last = i;
+        if (last >= 0) return last;
+        end = start;
+    }
+    return -1;
 }
 
 // The searches the walks make, straight through the text: for one stretch of it, or the whole of it.
@@ -150,35 +153,56 @@ private:
     QStringView m_text;
 };
 
-// The same answers from the places of every ">", "<%" and "%>" of a text, found in one walk over it: for
-// many stretches of one page, each answer then costs a look-up, however far it lies.
+// The same answers for many stretches of one page, taken in order: the places of every "<%" and "%>"
+// are found in one walk over the text (a page holds few "%"), and each search for a ">" goes on from
+// where the search before it ended, so that on a page with few ">" the edits far apart do not each
+// search the page again.
 class PlacesSearch {
 public:
-    explicit PlacesSearch(QStringView text) {
-        for (qsizetype i = text.indexOf(u'>'); i >= 0; i = text.indexOf(u'>', i + 1))
-            m_tagEnds.push_back(i);
+    explicit PlacesSearch(QStringView text) : m_text(text) {
         for (qsizetype i = text.indexOf(u'%'); i >= 0; i = text.indexOf(u'%', i + 1)) {
             if (i > 0 && text[i - 1] == u'<') m_opens.push_back(i - 1);
             if (i + 1 < text.size() && text[i + 1] == u'>') m_closes.push_back(i);
         }
     }
     qsizetype mark(qsizetype from, bool percentFirst) const {
-        return firstFrom(percentFirst ? m_closes : m_opens, from);
-    }
-    qsizetype tagEnd(qsizetype from) const { return firstFrom(m_tagEnds, from); }
-    qsizetype lastTagEndBefore(qsizetype before) const { return lastBefore(m_tagEnds, before); }
-    qsizetype lastBlockEndBefore(qsizetype before) const { return lastBefore(m_closes, before); }
-
-private:
-    static qsizetype firstFrom(const std::vector<qsizetype>& places, qsizetype from) {
+        const std::vector<qsizetype>& places = percentFirst ? m_closes : m_opens;
         const auto it = std::lower_bound(places.begin(), places.end(), from);
         return it == places.end() ? -1 : *it;
     }
-    static qsizetype lastBefore(const std::vector<qsizetype>& places, qsizetype before) {
-        const auto it = std::lower_bound(places.begin(), places.end(), before);
-        return it == places.begin() ? -1 : *(it - 1);
+    qsizetype lastBlockEndBefore(qsizetype before) const {
+        const auto it = std::lower_bound(m_closes.begin(), m_closes.end(), before);
+        return it == m_closes.begin() ? -1 : *(it - 1);
     }
-    std::vector<qsizetype> m_tagEnds, m_opens, m_closes;
+    // The first ">" at or after from: the last answer stands for any place from where it was asked up to
+    // it.
+    qsizetype tagEnd(qsizetype from) const {
+        if (from < m_askedFrom || (m_found >= 0 && from > m_found)) {
+            m_askedFrom = from;
+            m_found = m_text.indexOf(u'>', from);
+        }
+        return m_found;
+    }
+    // The last ">" before `before`: the last answer stands for any place after it up to where it was
+    // asked, and a later place is searched only back to there.
+    qsizetype lastTagEndBefore(qsizetype before) const {
+        if (before >= m_lastAsked) {
+            const qsizetype from = std::max<qsizetype>(m_lastAsked, 0);
+            const qsizetype found = from < before ? lastBefore(m_text.sliced(from), u'>', before - from) : -1;
+            m_lastFound = found >= 0 ? from + found : m_lastFound;
+        } else if (m_lastFound >= before) {
+            m_lastFound = lastBefore(m_text, u'>', before);
+        }
+        m_lastAsked = before;
+        return m_lastFound;
+    }
+
+private:
+    QStringView m_text;
+    std::vector<qsizetype> m_opens, m_closes;
+    mutable qsizetype m_askedFrom = std::numeric_limits<qsizetype>::max(),
+                      m_found = -1;                      // the last forward search
+    mutable qsizetype m_lastAsked = 0, m_lastFound = -1; // the last backward search
 };
 
 // Where the tag walk may start instead of at x and find the same spans from there on: x itself when x is
