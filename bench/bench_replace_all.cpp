@@ -56,14 +56,16 @@ bool differsOutside(const QByteArray& a, const QByteArray& b, const QRect& area,
 }
 
 // The screen's drawings until nothing has been drawn for a second and process pid has used (almost) no
-// CPU for half a second (timeoutMs at most).
-std::vector<bench::Drawing> drawingsUntilIdle(bench::XWatch& x, qint64 pid, int timeoutMs) {
+// CPU for half a second (timeoutMs at most); drawings within `ticking` (the status bar, whose clock
+// redraws every second) neither count nor keep the wait going.
+std::vector<bench::Drawing> drawingsUntilIdle(bench::XWatch& x, qint64 pid, const QRect& ticking,
+                                              int timeoutMs) {
     std::vector<bench::Drawing> seen;
     const qint64 end = bench::MonotonicNs() + qint64(timeoutMs) * 1000000;
     qint64 lastDrawn = bench::MonotonicNs(), ticks = bench::CpuTicks(pid), ticksSince = bench::MonotonicNs();
     while (bench::MonotonicNs() < end) {
         x.Read(20, [&](const bench::Drawing& d) {
-            if (!bench::XWatch::Counts(d)) return true;
+            if (!bench::XWatch::Counts(d) || ticking.contains(d.rect)) return true;
             seen.push_back(d);
             lastDrawn = d.ns;
             return true;
@@ -102,14 +104,18 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
     x.Key(QStringLiteral("Tab"));
     typeText(x, kWith);
     x.Watch(x.Root());
-    drawingsUntilIdle(x, pid, 20000);
+    // The window's status bar (its clock) is left out of every wait and comparison.
+    constexpr int kStatusBar = 40;
     const QRect frameArea = x.Geometry(frame), dialogArea = x.Geometry(dialog);
+    const QRect statusBar(frameArea.left(), frameArea.bottom() - kStatusBar, frameArea.width(),
+                          kStatusBar + 1);
+    drawingsUntilIdle(x, pid, statusBar, 20000);
     const QByteArray before = x.Pixels(frameArea);
 
     Run r;
     x.Drain();
     const qint64 sent = x.Key(QStringLiteral("alt+a"));
-    const std::vector<bench::Drawing> drawings = drawingsUntilIdle(x, pid, 600000);
+    const std::vector<bench::Drawing> drawings = drawingsUntilIdle(x, pid, statusBar, 600000);
     const unsigned long box = x.WindowOf(pid, QStringLiteral("Editor"), 10000);
     if (!box) {
         *why = QStringLiteral("Replace All showed no box");
@@ -120,17 +126,15 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
     for (const bench::Drawing& d : drawings)
         if (d.rect.intersects(boxArea)) boxDrawn = d.ns;
     r.replaceMs = boxDrawn ? ms(boxDrawn - sent) : -1;
-    // What stood under the dialog and the box (and their frames) is left out of the view's comparison,
-    // and so is the status bar (its clock).
-    constexpr int kFrameMargin = 40, kStatusBar = 40;
+    // What stood under the dialog and the box (and their frames) is left out of the view's comparison.
+    constexpr int kFrameMargin = 40;
     const std::vector<QRect> covered{
         dialogArea.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin),
-        boxArea.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin),
-        QRect(frameArea.left(), frameArea.bottom() - kStatusBar, frameArea.width(), kStatusBar + 1)};
+        boxArea.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin), statusBar};
     const QByteArray atBox = x.Pixels(frameArea);
     // The box closed: the window as the new text leaves it, which it must have shown by then already.
     x.Key(QStringLiteral("Return"));
-    drawingsUntilIdle(x, pid, 20000);
+    drawingsUntilIdle(x, pid, statusBar, 20000);
     const QByteArray after = x.Pixels(frameArea);
     r.viewFirst = differsOutside(before, after, frameArea, covered) &&
                   !differsOutside(atBox, after, frameArea, covered);
@@ -138,11 +142,11 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
     // The dialog cancelled (the editor takes the focus), then the replacement taken back: until the last
     // drawing of the window above its status bar (whose clock ticks by itself).
     x.Key(QStringLiteral("alt+c"));
-    drawingsUntilIdle(x, pid, 20000);
+    drawingsUntilIdle(x, pid, statusBar, 20000);
     x.Drain();
     const qint64 undoSent = x.Key(QStringLiteral("ctrl+z"));
     qint64 undone = 0;
-    for (const bench::Drawing& d : drawingsUntilIdle(x, pid, 600000))
+    for (const bench::Drawing& d : drawingsUntilIdle(x, pid, statusBar, 600000))
         if (d.rect.intersects(frameArea.adjusted(0, 0, 0, -kStatusBar))) undone = d.ns;
     r.undoMs = undone ? ms(undone - undoSent) : -1;
     return r;
