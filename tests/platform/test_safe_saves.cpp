@@ -18,6 +18,7 @@
 
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -163,8 +164,9 @@ private slots:
     }
 
     // A 0640 page with a list that lets one more user write it, and an extended attribute: a save leaves
-    // both as they were (the owning group still only reads it), whichever way the page is written. A page
-    // without a list of its own in a folder with a default list does not take the folder's.
+    // both as they were (the owning group still only reads it), and its mode, owner and group, whichever
+    // way the page is written. A page without a list of its own in a folder with a default list does not
+    // take the folder's.
     void accessListAndAttributesStay_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("folderList");
@@ -174,14 +176,18 @@ private slots:
         QTest::newRow("two names, written in place") << "two names" << false << true;
         QTest::newRow("refused to a new file, written in place") << "refused" << false << true;
         QTest::newRow("no list of its own, folder with a default list") << "one name" << true << false;
+        QTest::newRow("set-group-ID, replaced") << "set-group-ID" << false << false;
+        QTest::newRow("another user's, replaced") << "another user's" << false << false;
     }
     void accessListAndAttributesStay() {
         QFETCH(QString, way);
         QFETCH(bool, folderList);
         QFETCH(bool, samePage);
+        if (way == "another user's" && geteuid() != 0) QSKIP("giving a file to another owner needs root");
         const QString folder = testenv::MakeFolder("lists");
         const QString page = testenv::WriteFile(folder + "/page.asp", "old text");
-        QCOMPARE(::chmod(native(page).constData(), 0640), 0);
+        if (way == "another user's") QCOMPARE(::chown(native(page).constData(), 4321, 4322), 0);
+        QCOMPARE(::chmod(native(page).constData(), way == "set-group-ID" ? 02640 : 0640), 0);
         if (::setxattr(native(page).constData(), "user.origin", "site 7", 6, 0) != 0)
             QSKIP(qPrintable("this filesystem keeps no extended attributes: " + folder));
         if (folderList) {
@@ -201,6 +207,7 @@ private slots:
         const QByteArray list = accessList(page);
         const QMap<QByteArray, QByteArray> attributes = attributesOf(page);
         const struct stat before = statOf(page);
+        QCOMPARE(bool(before.st_mode & S_ISGID), way == "set-group-ID");
 
         FileIO::WriteAtomic(saved, "new text");
         QCOMPARE(testenv::ReadFile(page), QByteArray("new text"));
@@ -209,6 +216,8 @@ private slots:
         QCOMPARE(attributes.value("user.origin"), QByteArray("site 7"));
         const struct stat after = statOf(page);
         QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
         QCOMPARE(after.st_ino == before.st_ino, samePage);
         if (folderList)
             QCOMPARE(::acl_extended_file(native(page).constData()), 0);
@@ -216,6 +225,34 @@ private slots:
             QVERIFY(list.contains("group::r--") && list.contains("user:4444:rw-"));
         QVERIFY(QFileInfo(saved).isSymLink() == (way == "symlink"));
         QCOMPARE(hiddenFiles(folder), QStringList()); // no copy of the old or the new text stays
+    }
+
+    // A page its user may not write, whose list a new file cannot take either: not saved, and the message
+    // says why; the page and its list stay, and nothing is left beside it.
+    void notSavedWhenNeitherWayKeepsTheList() {
+        if (geteuid() != 0) QSKIP("acting as another user needs root");
+        const uid_t user = 65534;
+        for (const QString& above : {testenv::Root(), testenv::Root() + "/cases"})
+            QCOMPARE(::chmod(native(above).constData(), 0711), 0); // the user may pass through
+        const QString folder = testenv::MakeFolder("not writable");
+        const QString page = testenv::WriteFile(folder + "/page.asp", "old text");
+        QCOMPARE(::chown(native(folder).constData(), user, user), 0);
+        QCOMPARE(::chown(native(page).constData(), user, user), 0);
+        QVERIFY(setAccessList(page, "u::r--,u:4444:rw-,g::r--,m::rw-,o::---"));
+        const QByteArray list = accessList(page);
+        const ChildSave run = saveInChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return;
+            FileIO::SetAttributesRefused(true);
+            FileIO::WriteAtomic(page, "new text");
+        });
+        QCOMPARE(
+            QString::fromUtf8(run.said),
+            "75 " + page +
+                ": a new copy of the file cannot be given who may read and write it, and the file itself "
+                "cannot be written; it was not saved");
+        QCOMPARE(testenv::ReadFile(page), QByteArray("old text"));
+        QCOMPARE(accessList(page), list);
+        QCOMPARE(hiddenFiles(folder), QStringList());
     }
 
     // A save ended by force (here just before the page would be replaced) leaves the page whole and, beside
