@@ -1,11 +1,12 @@
 #include "platform/FileIO.h"
 
+#include "platform/FileAttributes.h"
+#include "platform/SaveTemporaries.h"
 #include "platform/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -192,29 +193,6 @@ static bool writeAllTo(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// A new file beside target (a hidden name made from its own), created with mode; -1 (errno set) when none
-// could be made. made receives its name.
-static int createBeside(const QByteArray& target, mode_t mode, QByteArray& made) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    QByteArray stem = '.' + target.mid(slash + 1) + '.';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray tail(6, 'x');
-        for (char& c : tail)
-            c = kLetters[QRandomGenerator::global()->bounded(62)];
-        made = folder + stem + tail;
-        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) return fd;
-        if (errno == ENAMETOOLONG && stem != ".webrix-save.") {
-            stem = ".webrix-save."; // a name near the system's limit leaves no room for its own
-            continue;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
-}
-
 // The whole of an open file, from its start.
 static bool readAllFrom(int fd, QByteArray& out) {
     out.clear();
@@ -228,23 +206,46 @@ static bool readAllFrom(int fd, QByteArray& out) {
     }
 }
 
-// Replaces the contents of target in place, so every hard link and the owner, group and mode stay. The new
-// text is first copied in full to a temporary file (a full disk or a size limit fails there, with the old
-// file untouched); if the in-place write still fails, the old contents are written back.
+// The same name in the temporary folder, for the copies a save makes where the page's folder takes none.
+static QByteArray inTemporaryFolder(const QByteArray& target) {
+    return NativePath(QDir::tempPath()) + target.mid(target.lastIndexOf('/'));
+}
+
+// Copies of the old text are removed when the save no longer needs them.
+static void removeBackup(const QByteArray& name) {
+    ::unlink(name.constData());
+}
+
+// A copy of before forced to the disk beside target, else (the folder takes no new file, or has no room
+// for it) in the temporary folder: a save ended by force while the page is written in place leaves the
+// old text there. Raises when no copy could be made; name receives its name.
+static void backUp(const QByteArray& target, const QByteArray& before, const QString& path, bool flush,
+                   QByteArray& name) {
+    QString why; // the first reason
+    const auto failed = [&] {
+        if (why.isEmpty()) why = systemError();
+        return false;
+    };
+    for (const QByteArray& beside : {target, inTemporaryFolder(target)}) {
+        const int fd = CreateBeside(beside, Beside::Backup, 0600, name);
+        if (fd < 0) {
+            failed();
+            continue;
+        }
+        const bool written = (writeAllTo(fd, before) && (!flush || ::fsync(fd) == 0)) || failed();
+        if ((::close(fd) == 0 || failed()) && written) return;
+        removeBackup(name);
+    }
+    Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+}
+
+// Replaces the contents of target in place, so every hard link, the owner, group and mode, the access list
+// and the extended attributes stay. The old text is first copied to a backup and the new one in full to a
+// temporary file (a full disk or a size limit fails there, with the old file untouched); if the in-place
+// write still fails, the old text is written back, and where even that fails the backup stays and the
+// message names it.
 static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush,
                          const DiskStamp* unchangedSince) {
-    QByteArray copyName;
-    int copy = createBeside(target, 0600, copyName);
-    if (copy < 0) copy = createBeside(NativePath(QDir::tempPath()) + "/webrix-save", 0600, copyName);
-    if (copy < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
-    ::unlink(copyName.constData()); // a scratch copy: nothing is left of it, whatever happens
-    if (!writeAllTo(copy, bytes) || (flush && ::fsync(copy) != 0)) {
-        const QString why = systemError();
-        ::close(copy);
-        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
-    }
-    ::close(copy);
-    raiseIfChanged(target, path, unchangedSince);
     QByteArray before;
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old < 0 || !readAllFrom(old, before)) {
@@ -253,16 +254,46 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
     ::close(old);
+    QByteArray backup;
+    backUp(target, before, path, flush, backup);
+    try {
+        QByteArray copyName;
+        int copy = CreateBeside(target, Beside::NewText, 0600, copyName);
+        if (copy < 0) copy = CreateBeside(inTemporaryFolder(target), Beside::NewText, 0600, copyName);
+        if (copy < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
+        ::unlink(copyName.constData()); // a scratch copy: nothing is left of it, whatever happens
+        if (!writeAllTo(copy, bytes) || (flush && ::fsync(copy) != 0)) {
+            const QString why = systemError();
+            ::close(copy);
+            Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+        }
+        ::close(copy);
+        raiseIfChanged(target, path, unchangedSince);
+    } catch (...) {
+        removeBackup(backup);
+        throw;
+    }
     const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
+    if (fd < 0) {
+        const QString why = systemError();
+        removeBackup(backup);
+        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    }
     if (!writeAllTo(fd, bytes) || (flush && ::fsync(fd) != 0)) {
         const QString why = systemError();
         // Put the old text back rather than leave half of the new one.
-        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) writeAllTo(fd, before);
+        const bool restored = ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 &&
+                              writeAllTo(fd, before) && (!flush || ::fsync(fd) == 0);
         ::close(fd);
+        if (!restored)
+            Raise(
+                errPathFileAccess,
+                QStringLiteral("%1: %2; its old text is kept in %3").arg(path, why, PathFromNative(backup)));
+        removeBackup(backup);
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
     ::close(fd);
+    removeBackup(backup);
 }
 
 // Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
@@ -288,51 +319,58 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
         return;
     }
     QByteArray temp;
-    const int fd = createBeside(target, userOnly ? 0600 : 0666, temp);
+    int fd = CreateBeside(target, Beside::NewText, userOnly ? 0600 : 0666, temp);
     if (fd < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
-    const auto fail = [&](const QString& why) {
-        ::close(fd);
+    // A second handle keeps the new file locked until it is renamed: until then it is a save in progress.
+    int lock = -1;
+    const auto drop = [&] {
+        if (fd >= 0) ::close(fd);
+        if (lock >= 0) ::close(lock);
         ::unlink(temp.constData());
+    };
+    const auto fail = [&](const QString& why) {
+        drop();
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     };
     if (existed && !userOnly) {
-        // The new file takes the old one's mode, owner and group; where they cannot be given to it (the
-        // file is another user's), the old file is written in place instead, which keeps them.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            struct stat made;
-            const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
-            if (!same) {
-                ::close(fd);
-                ::unlink(temp.constData());
-                if (::access(target.constData(), W_OK) != 0)
-                    Raise(errPathFileAccess,
-                          QStringLiteral("%1: the file belongs to another user and cannot be written; it was "
-                                         "not saved")
-                              .arg(path));
-                writeInPlace(target, bytes, path, flush, unchangedSince);
-                return;
-            }
+        // The new file takes the old one's owner, group, mode, access list and extended attributes; where
+        // they cannot all be given to it (the file is another user's, or the filesystem refuses one), the
+        // old file is written in place instead, which keeps them.
+        bool same = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+        struct stat made;
+        if (!same) same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+        QString refused;
+        if (!same) {
+            refused = QStringLiteral("the file belongs to another user and cannot be written");
+        } else {
+            if (::fchmod(fd, st.st_mode & 07777) != 0) fail(systemError());
+            if (!CarryAttributes(target, fd) || ::fstat(fd, &made) != 0 ||
+                (made.st_mode & 07777) != (st.st_mode & 07777))
+                refused = QStringLiteral("a new copy of the file cannot be given who may read and write it, "
+                                         "and the file itself cannot be written");
         }
-        if (::fchmod(fd, st.st_mode & 07777) != 0) fail(systemError());
+        if (!refused.isEmpty()) {
+            drop();
+            if (::access(target.constData(), W_OK) != 0)
+                Raise(errPathFileAccess, QStringLiteral("%1: %2; it was not saved").arg(path, refused));
+            writeInPlace(target, bytes, path, flush, unchangedSince);
+            return;
+        }
     }
     // The system's own reason (a full disk, a size limit) is the one given.
     if (!writeAllTo(fd, bytes) || (flush && ::fsync(fd) != 0)) fail(systemError());
-    if (::close(fd) != 0) {
-        const QString why = systemError();
-        ::unlink(temp.constData());
-        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
-    }
+    lock = ::dup(fd);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(systemError());
     try {
         raiseIfChanged(target, path, unchangedSince);
     } catch (...) {
-        ::unlink(temp.constData());
+        drop();
         throw;
     }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const QString why = systemError();
-        ::unlink(temp.constData());
-        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
-    }
+    if (::rename(temp.constData(), target.constData()) != 0) fail(systemError());
+    if (lock >= 0) ::close(lock);
 }
 
 void WriteScratch(const QString& path, const QByteArray& bytes) {

@@ -30,12 +30,15 @@ DiskStamp StampOf(int fd);
 // the reason.
 QByteArray ReadAll(const QString& path);
 // Error 75 (or 76 for a missing folder) naming the path and the reason; the old file stays whole.
-// What the old file had is kept: its mode, owner and group (else the file is written in place, which keeps
-// them; a file of another user's that cannot be written says so), its hard links (a file with several
-// names is written in place after the new text was copied in full to a temporary file), and a symlink
-// stays a link to the file written. A file size limit fails the write (EFBIG) instead of ending the
-// program. flush false leaves the new text to the system's own time for the disk (as command-line tools
-// do, for a run over thousands of files): the rename still keeps either the old or the new text whole.
+// What the old file had is kept: its mode, owner and group, its access list and extended attributes (else
+// the file is written in place, which keeps them; a file that then cannot be written says so), its hard
+// links (a file with several names is written in place), and a symlink stays a link to the file written.
+// A file written in place has its old text copied aside and the new text copied in full to a temporary
+// file first; a failed write puts the old text back. The new text is written beside the file as
+// ".<name>.webrix-save" (platform/SaveTemporaries.h): what a save ended by force left there goes at the
+// file's next save. A file size limit fails the write (EFBIG) instead of ending the program. flush false
+// leaves the new text to the system's own time for the disk (as command-line tools do, for a run over
+// thousands of files): the rename still keeps either the old or the new text whole.
 // With unchangedSince, the file is replaced only while it still has that stamp, checked once the new text
 // is written in full, at the last moment: a file another program changed is left as it is (error 75).
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true,
@@ -58,6 +61,10 @@ bool WriteFailsFor(const QString& path);
 // std::bad_alloc, as the allocation itself would.
 void SetMemoryLimit(qint64 bytes);
 void CheckMemoryFor(qint64 bytes);
+
+// Test seam: a new file cannot be given the old one's access list and extended attributes, as on a
+// filesystem that refuses one of them, so WriteAtomic writes the old file in place (false clears it).
+void SetAttributesRefused(bool refused);
 
 // Test seam: runs with the target's path when WriteAtomic has written the new text in full, just before
 // the target is checked and replaced (another program's write at that moment). Empty clears it.
