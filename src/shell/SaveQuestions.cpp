@@ -3,6 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
+#include "platform/VbError.h"
+
+#include <optional>
 
 namespace SaveQuestions {
 
@@ -13,8 +16,7 @@ bool confirmed(const QString& prompt) {
 }
 
 // Another program wrote the file since this box loaded or saved it.
-bool mayOverwriteChanged(const vb::RichTextBox& box, const QString& path) {
-    if (!box.ChangedOnDisk(path)) return true;
+bool mayOverwriteChanged(const QString& path) {
     return confirmed(QStringLiteral("The file ") + path +
                      QStringLiteral(" was changed on disk by another program since it was opened or last "
                                     "saved.\r\n\r\nOverwrite it with this document?"));
@@ -51,8 +53,26 @@ bool encodingHolds(vb::RichTextBox& box, const QString& path) {
 
 } // namespace
 
-bool MayWrite(vb::RichTextBox& box, const QString& path) {
-    return mayOverwriteChanged(box, path) && mayReplaceReadOnly(path) && encodingHolds(box, path);
+bool Save(vb::RichTextBox& box, const QString& path) {
+    using vb::FileIO::DiskStamp;
+    // The file as the user agrees to replace it: as the box knew it, or as it stands when they agree to
+    // overwrite another program's change. The questions after that stay open as long as the user likes.
+    std::optional<DiskStamp> agreed;
+    if (const std::optional<DiskStamp> known = box.DiskStampOf(path)) {
+        agreed = vb::FileIO::StampOf(path);
+        if (agreed->exists && *agreed != *known && !mayOverwriteChanged(path)) return false;
+    }
+    if (!mayReplaceReadOnly(path) || !encodingHolds(box, path)) return false;
+    try {
+        box.SaveFile(path, 1, agreed ? &*agreed : nullptr);
+    } catch (const vb::VbError&) {
+        // A file that still stands as agreed failed for a reason of its own; one changed meanwhile is
+        // asked about now, and written as it is when the user says so.
+        if (!agreed || vb::FileIO::StampOf(path) == *agreed) throw;
+        if (!mayOverwriteChanged(path)) return false;
+        box.SaveFile(path, 1);
+    }
+    return true;
 }
 
 } // namespace SaveQuestions

@@ -47,6 +47,19 @@ QString readOnlyPrompt(const QString& file) {
     return "The file " + file + " is read-only.\r\n\r\nOverwrite it with this document? It stays read-only.";
 }
 
+QString changedPrompt(const QString& file) {
+    return "The file " + file +
+           " was changed on disk by another program since it was opened or last saved.\r\n\r\nOverwrite it "
+           "with this document?";
+}
+
+// Another program adds a line to the end of file.
+void appendLine(const QString& file, const QByteArray& line) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::Append));
+    QCOMPARE(f.write(line), line.size());
+}
+
 } // namespace
 
 class TestSaveQuestions : public QObject {
@@ -204,6 +217,78 @@ private slots:
                                                              : QByteArray("theirs+mine"));
         QCOMPARE(modeOf(file), mode_t(0444));
         QCOMPARE(w->objDocument().Changed, answer == vbCancel);
+    }
+
+    // Another program writes the file before the save or while one of its questions is open. The write
+    // replaces the file only as the user last agreed to; a change it meets brings the changed-on-disk
+    // question then: OK writes the page over it, Cancel writes nothing and the page stays unsaved.
+    void changesWhileAQuestionIsOpen_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<bool>("changedBefore"); // another program added a line before the save
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("changedDuring"); // the question while which it adds a line (-1: none)
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray page = "<p>caf\xE9</p>\r\n", theirs = "<p>theirs</p>\r\n",
+                         again = "<p>again</p>\r\n";
+        const QByteArray mine = QString::fromUtf8("<p>café</p>\r\n漢").toUtf8();
+        QTest::newRow("encoding question, then OK")
+            << page << false << QString::fromUtf8("漢") << false << QStringList{"encoding", "changed"}
+            << QList<int>{vbOK, vbOK} << 0 << mine;
+        QTest::newRow("encoding question, then Cancel")
+            << page << false << QString::fromUtf8("漢") << false << QStringList{"encoding", "changed"}
+            << QList<int>{vbOK, vbCancel} << 0 << page + theirs;
+        QTest::newRow("read-only question, then OK")
+            << page << true << "+mine" << false << QStringList{"read-only", "changed"}
+            << QList<int>{vbOK, vbOK} << 0 << page + "+mine";
+        QTest::newRow("read-only question, then Cancel")
+            << page << true << "+mine" << false << QStringList{"read-only", "changed"}
+            << QList<int>{vbOK, vbCancel} << 0 << page + theirs;
+        QTest::newRow("changed before, overwritten as agreed")
+            << page << false << QString::fromUtf8("漢") << true << QStringList{"changed", "encoding"}
+            << QList<int>{vbOK, vbOK} << -1 << mine;
+        QTest::newRow("changed before and again while asked, then Cancel")
+            << page << false << QString::fromUtf8("漢") << true
+            << QStringList{"changed", "encoding", "changed"} << QList<int>{vbOK, vbOK, vbCancel} << 1
+            << page + theirs + again;
+    }
+    void changesWhileAQuestionIsOpen() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, paste);
+        QFETCH(bool, changedBefore);
+        QFETCH(QStringList, questions);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, changedDuring);
+        QFETCH(QByteArray, written);
+        const QString file = testenv::WriteFile(dir + "/page.asp", bytes);
+        if (readOnly) QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        frmEdit& w = openAndPaste(file, paste);
+        if (changedBefore) appendLine(file, "<p>theirs</p>\r\n");
+        for (int i = 0; i < answers.size(); ++i) {
+            const QByteArray line = changedBefore ? "<p>again</p>\r\n" : "<p>theirs</p>\r\n";
+            if (i == changedDuring)
+                Dialogs::QueueMsgBoxAnswer(answers[i], [file, line] { appendLine(file, line); });
+            else
+                Dialogs::QueueMsgBoxAnswer(answers[i]);
+        }
+        const bool saved = mainFrame().Save();
+        QStringList prompts;
+        for (const QString& q : questions)
+            prompts << (q == "changed"     ? changedPrompt(file)
+                        : q == "read-only" ? readOnlyPrompt(file)
+                                           : encodingPrompt(file, "Windows-1252",
+                                                            QString::fromUtf8("\"漢\" (U+6F22) on line 2")));
+        QStringList shown;
+        for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
+            shown << box.prompt;
+        QCOMPARE(shown, prompts);
+        QCOMPARE(saved, answers.last() == vbOK);
+        QCOMPARE(testenv::ReadFile(file), written);
+        QCOMPARE(w.objDocument().Changed, !saved);
+        if (readOnly) QCOMPARE(modeOf(file), mode_t(0444));
     }
 
     // A file its owner may write asks nothing and keeps its mode.
