@@ -1,11 +1,13 @@
 // Saving a page in the built program, on a real X server with a window manager, with real key presses
-// (xdotool): while a question of the save is on the screen another program adds a line to the file; the
-// save then asks whether to overwrite that change, and the file's bytes show each answer.
+// (xdotool): while a question of the save is on the screen another program adds a line to the file, and
+// the save then asks whether to overwrite that change; a page saved in UTF-8 declares UTF-8. The file's
+// bytes show each answer.
 // WEBRIX_TEST_BINARY runs the same scenes on another build of the program.
 #include "support/DesktopProgram.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -13,6 +15,7 @@
 
 namespace {
 
+const QByteArray kPage = "<p>caf\xE9</p>\r\n"; // read as Windows-1252
 const QByteArray kTheirs = "<p>theirs</p>\r\n";
 
 // Another program adds a line to the end of file; a read-only file is made writable for it a moment.
@@ -66,6 +69,34 @@ class TestDesktopSave : public QObject {
         m_desktop.Key("alt+F4");
     }
 
+    // Starts the program with file holding page (read-only when asked), types typed at the end and
+    // presses Ctrl+S: the question that then shows, or empty when none came.
+    QString askedOnSave(QProcess& program, const QString& file, const QByteArray& page, bool readOnly,
+                        const QString& typed) {
+        // xdotool types a character the keyboard map lacks by mapping it onto a spare key for a moment;
+        // on a loaded machine the program can see that key without its character. Then no question
+        // comes and the file is saved at once: that is the driver's race, and a fresh try is allowed.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            testenv::WriteFile(file, page);
+            if (readOnly) ::chmod(QFile::encodeName(file).constData(), 0444);
+            if (!m_desktop.Launch(program, {file}) || !m_desktop.WaitForTitle(QFileInfo(file).fileName()))
+                return QString();
+            m_frame = m_desktop.FrameWindow();
+            m_desktop.Key("ctrl+End");
+            m_desktop.Type(typed, 80);
+            m_desktop.Key("ctrl+s");
+            QString asked;
+            if (!QTest::qWaitFor([&] { return questionActive(asked) || testenv::ReadFile(file) != page; },
+                                 20000))
+                return QString();
+            if (testenv::ReadFile(file) == page) return asked;
+            m_desktop.Key("alt+F4");
+            if (!m_desktop.Ends(program)) return QString();
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+        }
+        return QString();
+    }
+
 private slots:
     void initTestCase() { DESKTOP_TEST_START(m_desktop); }
 
@@ -76,75 +107,73 @@ private slots:
     // user answers OK and is asked whether to overwrite the changed file: OK writes the page over it,
     // Cancel leaves it as the other program wrote it and the page unsaved.
     void aChangeMadeWhileASaveQuestionShowsIsAskedAbout_data() {
-        QTest::addColumn<QByteArray>("page");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<QByteArray>("written"); // the file after the answer to the second question
-        const QByteArray windows1252 = "<p>caf\xE9</p>\r\n";
         const QByteArray utf8 = QString::fromUtf8("<p>café</p>\r\n漢").toUtf8();
-        QTest::newRow("encoding question, OK")
-            << windows1252 << false << QString::fromUtf8("漢") << true << utf8;
+        QTest::newRow("encoding question, OK") << false << QString::fromUtf8("漢") << true << utf8;
         QTest::newRow("encoding question, Cancel")
-            << windows1252 << false << QString::fromUtf8("漢") << false << windows1252 + kTheirs;
-        QTest::newRow("read-only question, OK") << windows1252 << true << "x" << true << windows1252 + "x";
-        QTest::newRow("read-only question, Cancel")
-            << windows1252 << true << "x" << false << windows1252 + kTheirs;
+            << false << QString::fromUtf8("漢") << false << kPage + kTheirs;
+        QTest::newRow("read-only question, OK") << true << "x" << true << kPage + "x";
+        QTest::newRow("read-only question, Cancel") << true << "x" << false << kPage + kTheirs;
     }
     void aChangeMadeWhileASaveQuestionShowsIsAskedAbout() {
-        QFETCH(QByteArray, page);
         QFETCH(bool, readOnly);
         QFETCH(QString, typed);
         QFETCH(bool, overwrite);
         QFETCH(QByteArray, written);
-        const QString name = "page.asp";
-        // xdotool types a character the keyboard map lacks by mapping it onto a spare key for a moment;
-        // on a loaded machine the program can see that key without its character. Then no question
-        // comes and the file is saved at once: that is the driver's race, and a fresh try is allowed.
-        for (int attempt = 0;; ++attempt) {
-            QVERIFY2(attempt < 3, "the typed character never reached the page");
-            const QString file = testenv::WriteFile(testenv::MakeFolder("pages") + '/' + name, page);
-            if (readOnly) QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
-            QProcess program;
-            QVERIFY(m_desktop.Launch(program, {file}));
-            QVERIFY(m_desktop.WaitForTitle(name));
-            m_frame = m_desktop.FrameWindow();
-            m_desktop.Key("ctrl+End");
-            m_desktop.Type(typed, 80);
-            m_desktop.Key("ctrl+s");
-            QString first;
-            QVERIFY2(QTest::qWaitFor([&] { return questionActive(first) || testenv::ReadFile(file) != page; },
-                                     20000),
-                     "Ctrl+S neither asked nor saved");
-            if (testenv::ReadFile(file) != page) {
-                m_desktop.Key("alt+F4");
-                QVERIFY(m_desktop.Ends(program));
-                continue;
-            }
-            QVERIFY(appendLine(file, kTheirs));
-            m_desktop.Key("Return"); // OK
-            QString second;
-            QVERIFY2(QTest::qWaitFor([&] { return questionActive(second, first); }, 20000),
-                     "no question about the file changed meanwhile");
-            QCOMPARE(testenv::ReadFile(file), page + kTheirs);
-            if (overwrite) {
-                m_desktop.Key("Return");
-                QVERIFY2(QTest::qWaitFor([&] { return testenv::ReadFile(file) == written; }, 20000),
-                         testenv::ReadFile(file).toPercentEncoding().constData());
-                // Saved: quitting asks nothing.
-                quitAfter(second);
-            } else {
-                m_desktop.Key("Escape"); // Cancel
-                // The page is still unsaved: quitting asks about it; not saving leaves the file alone.
-                quitAfter(second);
-                QVERIFY2(m_desktop.WaitForActiveTitle("Editor", 20000), "the page did not stay unsaved");
-                m_desktop.Key("n");
-            }
-            QVERIFY(m_desktop.Ends(program));
-            QCOMPARE(testenv::ReadFile(file), written);
-            if (readOnly) QCOMPARE(modeOf(file), mode_t(0444));
-            break;
+        const QString file = testenv::MakeFolder("pages") + "/page.asp";
+        QProcess program;
+        const QString first = askedOnSave(program, file, kPage, readOnly, typed);
+        QVERIFY2(!first.isEmpty(), "Ctrl+S asked nothing");
+        QVERIFY(appendLine(file, kTheirs));
+        m_desktop.Key("Return"); // OK
+        QString second;
+        QVERIFY2(QTest::qWaitFor([&] { return questionActive(second, first); }, 20000),
+                 "no question about the file changed meanwhile");
+        QCOMPARE(testenv::ReadFile(file), kPage + kTheirs);
+        if (overwrite) {
+            m_desktop.Key("Return");
+            QVERIFY2(QTest::qWaitFor([&] { return testenv::ReadFile(file) == written; }, 20000),
+                     testenv::ReadFile(file).toPercentEncoding().constData());
+            // Saved: quitting asks nothing.
+            quitAfter(second);
+        } else {
+            m_desktop.Key("Escape"); // Cancel
+            // The page is still unsaved: quitting asks about it; not saving leaves the file alone.
+            quitAfter(second);
+            QVERIFY2(m_desktop.WaitForActiveTitle("Editor", 20000), "the page did not stay unsaved");
+            m_desktop.Key("n");
         }
+        QVERIFY(m_desktop.Ends(program));
+        QCOMPARE(testenv::ReadFile(file), written);
+        if (readOnly) QCOMPARE(modeOf(file), mode_t(0444));
+    }
+
+    // A Windows-1252 page that declares its code page is saved in UTF-8 declaring UTF-8's; Ctrl+Z takes
+    // the declaration back in the page, and the next save writes it as the page then shows it.
+    void aPageSavedInUtf8DeclaresIt() {
+        const QString file = testenv::MakeFolder("pages") + "/declared.asp";
+        const QByteArray page = "<%@ Language=\"VBScript\" CodePage=1252 %>\r\n" + kPage;
+        QProcess program;
+        const QString asked = askedOnSave(program, file, page, false, QString::fromUtf8("漢"));
+        QVERIFY2(!asked.isEmpty(), "Ctrl+S asked nothing");
+        m_desktop.Key("Return"); // Save it in UTF-8
+        const QByteArray declared =
+            QString::fromUtf8("<%@ Language=\"VBScript\" CodePage=65001 %>\r\n<p>café</p>\r\n漢").toUtf8();
+        QVERIFY2(QTest::qWaitFor([&] { return testenv::ReadFile(file) == declared; }, 20000),
+                 testenv::ReadFile(file).toPercentEncoding().constData());
+        QVERIFY(gone(asked));
+        m_desktop.Xdotool({"windowactivate", "--sync", m_frame});
+        m_desktop.Key("ctrl+z");
+        m_desktop.Key("ctrl+s");
+        const QByteArray undone =
+            QString::fromUtf8("<%@ Language=\"VBScript\" CodePage=1252 %>\r\n<p>café</p>\r\n漢").toUtf8();
+        QVERIFY2(QTest::qWaitFor([&] { return testenv::ReadFile(file) == undone; }, 20000),
+                 testenv::ReadFile(file).toPercentEncoding().constData());
+        m_desktop.Key("alt+F4");
+        QVERIFY(m_desktop.Ends(program));
     }
 };
 
