@@ -1394,17 +1394,23 @@ void RichTextBox::LoadFile(const QString& path) {
     m_diskStamp = decoded.stamp; // what was read, not what the file holds by now
 }
 
-void RichTextBox::SaveFile(const QString& path, int format) {
+void RichTextBox::SaveFile(const QString& path, int format, const FileIO::DiskStamp* unchangedSince) {
     Q_UNUSED(format)
-    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding, path));
+    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding, path), false, true, unchangedSince);
     m_diskPath = path;
     m_diskStamp = FileIO::StampOf(path);
 }
 
 bool RichTextBox::ChangedOnDisk(const QString& path) const {
-    if (path.isEmpty() || path != m_diskPath) return false;
+    const std::optional<FileIO::DiskStamp> known = DiskStampOf(path);
+    if (!known) return false;
     const FileIO::DiskStamp now = FileIO::StampOf(path);
-    return now.exists && !(now == m_diskStamp);
+    return now.exists && !(now == *known);
+}
+
+std::optional<FileIO::DiskStamp> RichTextBox::DiskStampOf(const QString& path) const {
+    if (path.isEmpty() || path != m_diskPath) return std::nullopt;
+    return m_diskStamp;
 }
 
 bool RichTextBox::eventFilter(QObject* o, QEvent* e) {

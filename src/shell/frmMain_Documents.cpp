@@ -37,8 +37,7 @@ bool frmMain::Save() {
             gCurrentFile = gFilePath;
             doc.objDocument().Changed = false;
         } else {
-            if (!SaveQuestions::MayWrite(*doc.txtEdit, doc.txtEdit->FileName)) return;
-            doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
+            if (!SaveQuestions::Save(*doc.txtEdit, doc.txtEdit->FileName)) return;
             doc.objDocument().DocName = Extract::FileNameFromPath(doc.txtEdit->FileName);
             gCurrentFile = doc.txtEdit->FileName;
             doc.objDocument().Changed = false;
@@ -66,8 +65,7 @@ void frmMain::SaveAs() {
         cdlEdit.FileName = doc.txtEdit->FileName;
         cdlEdit.ShowSave(this);
         // Declined: as if the dialog had been cancelled, nothing written.
-        if (!SaveQuestions::MayWrite(*doc.txtEdit, cdlEdit.FileName)) vb::Raise(vb::errCancel);
-        doc.txtEdit->SaveFile(cdlEdit.FileName, 1);
+        if (!SaveQuestions::Save(*doc.txtEdit, cdlEdit.FileName)) vb::Raise(vb::errCancel);
         doc.objDocument().DocName = cdlEdit.FileTitle;
         gCurrentFile = cdlEdit.FileName;
         doc.SetCaption(cdlEdit.FileTitle);
