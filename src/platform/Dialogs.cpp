@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/App.h"
+#include "platform/ScreenFonts.h"
 #include "platform/VbError.h"
 
 #include <QApplication>
@@ -292,7 +293,7 @@ void CommonDialog::ShowFont(QWidget* owner) {
     s.log.append(
         {QStringLiteral("Font"), QString(), DialogTitle, Flags, ok ? QVariant(font.family()) : QVariant()});
     if (!ok) return cancelled();
-    FontName = font.family();
+    FontName = Screen::FamilyName(font.family());
     FontSize = font.pointSizeF();
     FontBold = font.bold();
     FontItalic = font.italic();
