@@ -91,15 +91,16 @@ void noteSingleByteFolder(const QByteArray& bytes, QSet<QString>& names) {
         names.insert(name);
 }
 
-// A download's file: written under a temporary name beside its target and renamed over the target
-// only when complete, so a failed download leaves an earlier file of that name whole. It is not
-// synced to disk first: a download can be fetched again, and the rename replaces the old file in
-// one step.
+// A download's file: written under a temporary name beside its target as it arrives, and put in
+// place only when complete, so a failed download leaves an earlier file of that name whole. The
+// program's one file writer puts it there, so a link stays a link to the file written and a file
+// keeps its other names, mode and owner. It is not synced to disk first: a download can be fetched
+// again, and the rename replaces the old file in one step.
 class PartFile {
 public:
     explicit PartFile(QString target) : m_target(std::move(target)) {}
     ~PartFile() {
-        if (!m_committed && !m_file.fileName().isEmpty()) {
+        if (!m_file.fileName().isEmpty()) {
             m_file.close();
             QFile::remove(m_file.fileName());
         }
@@ -124,19 +125,21 @@ public:
 
     QFile& File() { return m_file; }
 
+    // False with ErrorString naming the target and the reason.
     bool Commit() {
         if (!m_file.flush()) {
-            m_error = m_file.errorString();
+            m_error = m_target + QStringLiteral(": ") + m_file.errorString();
             return false;
         }
         m_file.close();
-        if (QFile::exists(m_target)) m_file.setPermissions(QFile::permissions(m_target));
-        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
-                        QFile::encodeName(m_target).constData())) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        // Read back whole for the writer: what is downloaded here is pages and their files.
+        try {
+            FileIO::WriteAtomic(m_target, FileIO::ReadAll(m_file.fileName()), false, false);
+        } catch (const VbError& e) {
+            // The description names the file and the reason.
+            m_error = e.Description();
             return false;
         }
-        m_committed = true;
         return true;
     }
 
@@ -157,7 +160,6 @@ private:
     QString m_target;
     QFile m_file;
     QString m_error;
-    bool m_committed = false;
 };
 
 } // namespace
@@ -484,7 +486,7 @@ private:
         }
         if (!out.Commit()) {
             m_result.error = CURLE_WRITE_ERROR;
-            m_result.errorText = QStringLiteral("Cannot write %1: %2").arg(m_job->local, out.ErrorString());
+            m_result.errorText = QStringLiteral("Cannot write ") + out.ErrorString();
         }
     }
 

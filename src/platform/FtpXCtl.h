@@ -10,8 +10,8 @@
 //
 // Remote names that do not begin with "/" are taken in the current remote folder (RemoteFolder
 // after a folder change, a listing or Connect). A download is written to a temporary file beside
-// its target and renamed over it only when complete, so a failed download leaves an earlier local
-// file of that name whole.
+// its target and put in place, as every file the program writes (FileIO::WriteAtomic), only when
+// complete, so a failed download leaves an earlier local file of that name whole.
 //
 // A binary transfer is checked against the length the server tells, since a server may end a data
 // connection early and still answer "226": a download against SIZE or the "(n bytes)" of the reply

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -620,6 +621,39 @@ private slots:
         QVERIFY(!r.debug.join(QString()).contains(QLatin1String("RETR")));
         if (!missingFolder) QCOMPARE(testenv::ReadFile(target), QByteArray("<html>old</html>"));
         QCOMPARE(filesIn(folder), missingFolder ? QStringList() : QStringList({"index.htm"}));
+    }
+
+    void downloadKeepsWhatTheLocalFileIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to the file") << "symlink";
+        QTest::newRow("a file with two names") << "hard link";
+    }
+
+    // A download over a local name that is a link writes the file it links to, and the link stays; a
+    // file with another name keeps it, both names showing the new bytes.
+    void downloadKeepsWhatTheLocalFileIs() {
+        QFETCH(QString, kind);
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString folder = testenv::MakeFolder(QStringLiteral("linked"));
+        const QString real = testenv::WriteFile(folder + "/real.htm", "<html>old</html>");
+        const QString name = folder + "/index.htm";
+        if (kind == QLatin1String("symlink"))
+            QVERIFY(QFile::link(real, name));
+        else
+            QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(name).constData()), 0);
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = name;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
+        QCOMPARE(testenv::ReadFile(real), QByteArray("<html>new</html>"));
+        QCOMPARE(testenv::ReadFile(name), QByteArray("<html>new</html>"));
+        QCOMPARE(QFileInfo(name).isSymLink(), kind == QLatin1String("symlink"));
+        QCOMPARE(filesIn(folder), QStringList({"index.htm", "real.htm"}));
     }
 
     void serverLosesUpload_data() {
