@@ -821,22 +821,26 @@ private slots:
             QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
     }
 
-    // The pane's own Save to a server that keeps less than it was sent, or tells no length of what it
-    // holds: the user is told in a box, since the listing that follows rewrites the status; only a
-    // send the server took leaves the site's page up to date for the window.
+    // The pane's own Save, or the upload on closing the window, to a server that keeps less than it was
+    // sent, or tells no length of what it holds: the user is told in a box (after Save, the listing
+    // that follows rewrites the status); only a send the server took leaves the site's page up to date
+    // for the window, and closes it when asked to upload on closing.
     void savingToServersThatCannotConfirm_data() {
         QTest::addColumn<bool>("keepsLess");
+        QTest::addColumn<bool>("onClose");
         QTest::addColumn<QString>("said"); // %1: the local copy
-        QTest::addColumn<bool>("asked");   // the question when the window closes
-        QTest::newRow("keeps less")
-            << true << "Cannot upload %1 to /index.htm: the server holds 65536 of its 204800 bytes" << true;
-        QTest::newRow("tells no length")
-            << false << "/index.htm sent; the server could not confirm its size" << false;
+        const QString less = "Cannot upload %1 to /index.htm: the server holds 65536 of its 204800 bytes";
+        const QString unconfirmed = "/index.htm sent; the server could not confirm its size";
+        QTest::newRow("Save, keeps less") << true << false << less;
+        QTest::newRow("Save, tells no length") << false << false << unconfirmed;
+        QTest::newRow("closing, keeps less")
+            << true << true << "index.htm could not be uploaded: " + less + "\r\nThe window stays open.";
+        QTest::newRow("closing, tells no length") << false << true << unconfirmed;
     }
     void savingToServersThatCannotConfirm() {
         QFETCH(bool, keepsLess);
+        QFETCH(bool, onClose);
         QFETCH(QString, said);
-        QFETCH(bool, asked);
         FtpServer lying(testftp::UnverifiedUploads(keepsLess), testenv::MakeFolder("lying"));
         QVERIFY2(lying.Start(), qPrintable(lying.Error()));
         testenv::WriteFile(lying.Path("index.htm"), "<html>index</html>");
@@ -852,14 +856,26 @@ private slots:
         const QString copy = w->txtEdit->FileName;
         w->txtEdit->SetText(QString(200 * 1024, 'e'));
         QVERIFY(main.Save());
-        p.FTPToolbar_ButtonClick(1);
-        QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
-        QCOMPARE(prompts(), QStringList{said.arg(copy)});
-        QCOMPARE(vb::Dialogs::MessageBoxes()[0].buttons, int(vb::vbOKOnly | vb::vbExclamation));
-        QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 1; }, kWait));
-        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
-        QVERIFY(vb::Unload(w.data()));
-        QCOMPARE(prompts().size(), asked ? 2 : 1);
+        const QString question = "index.htm has changed since it came from the FTP site, and the site still "
+                                 "holds the old text.\r\nDo you want to upload it to /index.htm now?";
+        if (onClose) {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+            QCOMPARE(vb::Unload(w.data()), !keepsLess);
+            QCOMPARE(prompts(), (QStringList{question, said.arg(copy)}));
+        } else {
+            p.FTPToolbar_ButtonClick(1);
+            QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
+            QCOMPARE(prompts(), QStringList{said.arg(copy)});
+            QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 1; }, kWait));
+        }
+        QCOMPARE(vb::Dialogs::MessageBoxes().last().buttons, int(vb::vbOKOnly | vb::vbExclamation));
+        // Closing now asks again only where the site lacks the page.
+        const qsizetype before = prompts().size();
+        if (w) {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+            QVERIFY(vb::Unload(w.data()));
+        }
+        QCOMPARE(prompts().size() - before, qsizetype(keepsLess ? 1 : 0));
         p.cmdDisConnect();
         QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
     }
