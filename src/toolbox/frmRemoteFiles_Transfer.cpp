@@ -141,10 +141,8 @@ void frmRemoteFiles::RemoteSave() {
             if (txtLocal->Text() == doc.txtEdit->FileName) doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
             FtP1->TargetFile = vb::Trim(txtRemote->Text());
             FtP1->SourceFile = vb::Trim(txtLocal->Text());
-            // A remote document sent from its own copy is up to date on the site once this ends well.
-            const bool ownCopy = !remote.isEmpty() && FtP1->SourceFile == doc.txtEdit->FileName;
-            m_sending = ownCopy ? &doc : nullptr;
-            m_sendingStamp = vb::FileIO::StampOf(FtP1->SourceFile);
+            m_upload =
+                RemoteCopies::Starting(FtP1->SourceFile, mSiteKey, FtP1->RemotePathOf(FtP1->TargetFile));
             FtP1->PutFile();
         }))
         failed(*txtStatus);
@@ -186,7 +184,11 @@ bool frmRemoteFiles::uploadBeforeClose(frmEdit& w) {
     FtP1->PutFile();
     wait.exec();
     m_closeUpload = nullptr;
-    if (m_closeUploadError == 0) return true;
+    if (m_closeUploadError == 0) {
+        // Sent, yet the server could not confirm it holds the page whole: the user hears so.
+        if (!m_closeUploadText.isEmpty()) warn(m_closeUploadText);
+        return true;
+    }
     warn(QStringLiteral("%1 could not be uploaded: %2\r\nThe window stays open.")
              .arg(w.Caption(), m_closeUploadText));
     return false;

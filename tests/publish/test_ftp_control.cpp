@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -622,6 +623,39 @@ private slots:
         QCOMPARE(filesIn(folder), missingFolder ? QStringList() : QStringList({"index.htm"}));
     }
 
+    void downloadKeepsWhatTheLocalFileIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to the file") << "symlink";
+        QTest::newRow("a file with two names") << "hard link";
+    }
+
+    // A download over a local name that is a link writes the file it links to, and the link stays; a
+    // file with another name keeps it, both names showing the new bytes.
+    void downloadKeepsWhatTheLocalFileIs() {
+        QFETCH(QString, kind);
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString folder = testenv::MakeFolder(QStringLiteral("linked"));
+        const QString real = testenv::WriteFile(folder + "/real.htm", "<html>old</html>");
+        const QString name = folder + "/index.htm";
+        if (kind == QLatin1String("symlink"))
+            QVERIFY(QFile::link(real, name));
+        else
+            QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(name).constData()), 0);
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = name;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
+        QCOMPARE(testenv::ReadFile(real), QByteArray("<html>new</html>"));
+        QCOMPARE(testenv::ReadFile(name), QByteArray("<html>new</html>"));
+        QCOMPARE(QFileInfo(name).isSymLink(), kind == QLatin1String("symlink"));
+        QCOMPARE(filesIn(folder), QStringList({"index.htm", "real.htm"}));
+    }
+
     void serverLosesUpload_data() {
         QTest::addColumn<bool>("cut");
         QTest::addColumn<QString>("told");
@@ -653,6 +687,148 @@ private slots:
         QVERIFY(done.error != 0);
         QVERIFY2(done.text.contains(told), qPrintable(done.text));
         QCOMPARE(ftp.State(), 1);
+    }
+
+    // Servers that tell a file's length in different ways, or not at all, and may end its data
+    // connection early yet answer "226" as for a whole file.
+    static void addServerKinds(const QString& what) {
+        QTest::addColumn<bool>("size");        // SIZE answered
+        QTest::addColumn<bool>("announced");   // the reply that opens a download names its length
+        QTest::addColumn<bool>("mlst");        // MLST answered
+        QTest::addColumn<bool>("fileListing"); // LIST of a file answered
+        QTest::addColumn<bool>("dos");         // listings in the DOS format
+        QTest::addColumn<bool>("cut");         // the data connection ends after 64 KB of 200 KB
+        QTest::addColumn<QString>("outcome");  // "short", "whole" or "unconfirmed"
+        const QString unknown = what == QLatin1String("download") ? "whole" : "unconfirmed";
+        for (const bool cut : {true, false}) {
+            const QString c = cut ? " cut" : " whole";
+            const QString fails = cut ? "short" : "whole";
+            QTest::newRow(qPrintable("SIZE" + c)) << true << false << true << true << false << cut << fails;
+            if (what == QLatin1String("download"))
+                QTest::newRow(qPrintable("length in the opening reply" + c))
+                    << false << true << false << false << false << cut << fails;
+            QTest::newRow(qPrintable("MLST" + c)) << false << false << true << true << false << cut << fails;
+            QTest::newRow(qPrintable("unix listing" + c))
+                << false << false << false << true << false << cut << fails;
+            QTest::newRow(qPrintable("dos listing" + c))
+                << false << false << false << true << true << cut << fails;
+            QTest::newRow(qPrintable("no length told" + c))
+                << false << false << false << false << false << cut << unknown;
+        }
+    }
+
+    // The server of a row of addServerKinds.
+    static ServerOptions serverOfRow() {
+        QFETCH(bool, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, mlst);
+        QFETCH(bool, fileListing);
+        QFETCH(bool, dos);
+        ServerOptions options;
+        options.noSize = !size;
+        options.announceSize = announced;
+        options.noMlst = !mlst;
+        options.noFileListing = !fileListing;
+        options.dosListing = dos;
+        return options;
+    }
+
+    void lyingServersDownload_data() { addServerKinds("download"); }
+
+    // A download is put in place only when its length is the one the server tells, or when the
+    // server tells none; a short one fails naming the file and leaves the earlier local file whole.
+    void lyingServersDownload() {
+        QFETCH(bool, cut);
+        QFETCH(QString, outcome);
+        ServerOptions options = serverOfRow();
+        options.truncateAfter = cut ? 64 * 1024 : 0;
+        FtpServer server(options, m_base);
+        const QByteArray data = randomBytes(200 * 1024);
+        testenv::WriteFile(server.Path("page.asp"), data);
+        QVERIFY(start(server));
+        const QString folder = testenv::MakeFolder(QStringLiteral("lying-download"));
+        const QString local = testenv::WriteFile(folder + "/page.asp", "<p>the copy the user had</p>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = QStringLiteral("page.asp");
+        ftp.TargetFile = local;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        const auto done = r.lastDone(FtpXCtl::ftpGetFile);
+        if (outcome == QLatin1String("short")) {
+            QCOMPARE(done.text,
+                     "Cannot download /page.asp to " + local + ": 65536 of its 204800 bytes arrived");
+            QVERIFY(done.error != 0);
+            QCOMPARE(testenv::ReadFile(local), QByteArray("<p>the copy the user had</p>"));
+        } else {
+            QCOMPARE(done.text, QString());
+            QCOMPARE(done.error, qint16(0));
+            // A server that tells no length gets what it sent.
+            QCOMPARE(testenv::ReadFile(local), cut ? data.left(64 * 1024) : data);
+        }
+        QCOMPARE(filesIn(folder), QStringList({"page.asp"}));
+        QCOMPARE(ftp.State(), 1);
+    }
+
+    void lyingServersUpload_data() { addServerKinds("upload"); }
+
+    // An upload is checked against the length the server then tells (SIZE, MLST, its listing of the
+    // file): a server that kept less fails it, naming the file; one that tells no length gets it
+    // reported as sent, unconfirmed.
+    void lyingServersUpload() {
+        QFETCH(bool, cut);
+        QFETCH(QString, outcome);
+        ServerOptions options = serverOfRow();
+        options.loseUploadAfter = cut ? 64 * 1024 : 0;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QByteArray data = randomBytes(200 * 1024);
+        const QString local = testenv::WriteFile(testenv::MakeFolder("lying-upload") + "/page.asp", data);
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("page.asp");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        const auto done = r.lastDone(FtpXCtl::ftpPutFile);
+        if (outcome == QLatin1String("short")) {
+            QCOMPARE(done.text,
+                     "Cannot upload " + local + " to /page.asp: the server holds 65536 of its 204800 bytes");
+            QVERIFY(done.error != 0);
+        } else {
+            QCOMPARE(done.text,
+                     outcome == QLatin1String("whole")
+                         ? QString()
+                         : QStringLiteral("/page.asp sent; the server could not confirm its size"));
+            QCOMPARE(done.error, qint16(0));
+        }
+        QCOMPARE(testenv::ReadFile(server.Path("page.asp")).size(), cut ? 64 * 1024 : data.size());
+        QCOMPARE(ftp.State(), 1);
+    }
+
+    // A server that ends an upload's data connection early and answers "226", telling no length by
+    // SIZE: the upload fails either way, never reported sent.
+    void truncatedUploadIsNeverSent() {
+        ServerOptions options;
+        options.noSize = true;
+        options.truncateAfter = 64 * 1024;
+        options.truncateUpload = true;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QString local = testenv::WriteFile(testenv::MakeFolder("truncated-upload") + "/big.bin",
+                                                 randomBytes(4 * 1024 * 1024));
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("big.bin");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        const auto done = r.lastDone(FtpXCtl::ftpPutFile);
+        QVERIFY2(done.error != 0, qPrintable(done.text));
+        QVERIFY2(done.text.startsWith("Cannot upload " + local + " to /big.bin: "), qPrintable(done.text));
     }
 
     // Disconnect during a slow download ends it at once: Done 12 with an error, then the

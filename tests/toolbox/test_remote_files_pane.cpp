@@ -11,6 +11,7 @@
 #include "platform/FtpXCtl.h"
 #include "platform/Screen.h"
 #include "publish/clsFTP.h"
+#include "publish/frmFTP.h"
 #include "publish/frmFTPProfile.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
@@ -767,6 +768,116 @@ private slots:
                          : edit             ? QByteArray("<html>edited</html>")
                                             : QByteArray("<html>index</html>"));
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // A fetched page edited and saved, then sent by the publish dialog: once the site holds the new
+    // text, closing the window asks nothing; an edit saved after the send asks again. A send that went
+    // elsewhere (another name) leaves the site's page old, and the question stays.
+    void publishingARemoteDocumentBringsTheSiteUpToDate_data() {
+        QTest::addColumn<QString>("serverFile");
+        QTest::addColumn<bool>("editAfter");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("published") << "index.htm" << false << false;
+        QTest::newRow("published, then edited again") << "index.htm" << true << true;
+        QTest::newRow("published under another name") << "copy.htm" << false << true;
+    }
+    void publishingARemoteDocumentBringsTheSiteUpToDate() {
+        QFETCH(QString, serverFile);
+        QFETCH(bool, editAfter);
+        QFETCH(bool, asked);
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        frmMain& main = frmMain::instance();
+        QVERIFY(fetched(p, "index.htm"));
+        QPointer<frmEdit> w = main.ActiveFormOrNull();
+        w->txtEdit->SetText("<html>edited</html>");
+        QVERIFY(main.Save());
+
+        // The publish dialog goes back to the site the page came from by itself.
+        frmFTP::ShowPublishDialog();
+        frmFTP& f = frmFTP::instance();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.FtP1->State() == FtpXCtl::stIdle && f.lblStatus->Caption() == "Done!"; }, kWait));
+        f.txtServerFile->SetText(serverFile);
+        f.cmdPutFile->DoClick();
+        QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpPutFile) == 1; }, kWait));
+        QCOMPARE(f.LastErrorOf(FtpXCtl::ftpPutFile), qint16(0));
+        QCOMPARE(testenv::ReadFile(m_server->Path(serverFile)), QByteArray("<html>edited</html>"));
+        f.cmdExit->DoClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (editAfter) {
+            w->txtEdit->SetText("<html>edited again</html>");
+            QVERIFY(main.Save());
+        }
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(vb::Unload(w.data()));
+        const QStringList said = prompts();
+        if (asked)
+            QCOMPARE(said,
+                     QStringList{"index.htm has changed since it came from the FTP site, and the site "
+                                 "still holds the old text.\r\nDo you want to upload it to /index.htm now?"});
+        else
+            QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
+    }
+
+    // The pane's own Save, or the upload on closing the window, to a server that keeps less than it was
+    // sent, or tells no length of what it holds: the user is told in a box (after Save, the listing
+    // that follows rewrites the status); only a send the server took leaves the site's page up to date
+    // for the window, and closes it when asked to upload on closing.
+    void savingToServersThatCannotConfirm_data() {
+        QTest::addColumn<bool>("keepsLess");
+        QTest::addColumn<bool>("onClose");
+        QTest::addColumn<QString>("said"); // %1: the local copy
+        const QString less = "Cannot upload %1 to /index.htm: the server holds 65536 of its 204800 bytes";
+        const QString unconfirmed = "/index.htm sent; the server could not confirm its size";
+        QTest::newRow("Save, keeps less") << true << false << less;
+        QTest::newRow("Save, tells no length") << false << false << unconfirmed;
+        QTest::newRow("closing, keeps less")
+            << true << true << "index.htm could not be uploaded: " + less + "\r\nThe window stays open.";
+        QTest::newRow("closing, tells no length") << false << true << unconfirmed;
+    }
+    void savingToServersThatCannotConfirm() {
+        QFETCH(bool, keepsLess);
+        QFETCH(bool, onClose);
+        QFETCH(QString, said);
+        FtpServer lying(testftp::UnverifiedUploads(keepsLess), testenv::MakeFolder("lying"));
+        QVERIFY2(lying.Start(), qPrintable(lying.Error()));
+        testenv::WriteFile(lying.Path("index.htm"), "<html>index</html>");
+        AddSite("Lying", lying.Port());
+        frmRemoteFiles& p = pane();
+        p.RefreshSites();
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Lying"));
+        p.cmdConnect();
+        QVERIFY(listed(p, "/"));
+        frmMain& main = frmMain::instance();
+        QVERIFY(fetched(p, "index.htm"));
+        QPointer<frmEdit> w = main.ActiveFormOrNull();
+        const QString copy = w->txtEdit->FileName;
+        w->txtEdit->SetText(QString(200 * 1024, 'e'));
+        QVERIFY(main.Save());
+        const QString question = "index.htm has changed since it came from the FTP site, and the site still "
+                                 "holds the old text.\r\nDo you want to upload it to /index.htm now?";
+        if (onClose) {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+            QCOMPARE(vb::Unload(w.data()), !keepsLess);
+            QCOMPARE(prompts(), (QStringList{question, said.arg(copy)}));
+        } else {
+            p.FTPToolbar_ButtonClick(1);
+            QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
+            QCOMPARE(prompts(), QStringList{said.arg(copy)});
+            QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 1; }, kWait));
+        }
+        QCOMPARE(vb::Dialogs::MessageBoxes().last().buttons, int(vb::vbOKOnly | vb::vbExclamation));
+        // Closing now asks again only where the site lacks the page.
+        const qsizetype before = prompts().size();
+        if (w) {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+            QVERIFY(vb::Unload(w.data()));
+        }
+        QCOMPARE(prompts().size() - before, qsizetype(keepsLess ? 1 : 0));
+        p.cmdDisConnect();
+        QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
     }
 
     // Leaving the program asks the same; Cancel keeps the program and the window.
