@@ -11,6 +11,7 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
+#include "shell/SaveQuestions.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 #include "toolbox/FilePaneEditor.h"
@@ -138,7 +139,11 @@ void frmRemoteFiles::RemoteSave() {
             // A remote document always goes back to the path it came from.
             const QString remote = vb::Trim(doc.objDocument().RemoteFileName);
             if (!remoteWasEmpty && !remote.isEmpty()) txtRemote->SetText(remote);
-            if (txtLocal->Text() == doc.txtEdit->FileName) doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
+            // Saved with the questions of every save: a change another program made to the file is
+            // asked about, and a Cancel sends nothing.
+            if (txtLocal->Text() == doc.txtEdit->FileName &&
+                !SaveQuestions::Save(*doc.txtEdit, doc.txtEdit->FileName))
+                return;
             FtP1->TargetFile = vb::Trim(txtRemote->Text());
             FtP1->SourceFile = vb::Trim(txtLocal->Text());
             m_upload =

@@ -821,6 +821,41 @@ private slots:
             QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
     }
 
+    // The pane's Save writes the page first with the questions of every save: a change another program
+    // made to the fetched copy is asked about; Cancel writes and sends nothing, OK writes and sends.
+    void theSaveAsksAboutAChangeOnDisk_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Cancel") << int(vb::vbCancel);
+        QTest::newRow("OK") << int(vb::vbOK);
+    }
+    void theSaveAsksAboutAChangeOnDisk() {
+        QFETCH(int, answer);
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        QVERIFY(fetched(p, "index.htm"));
+        frmEdit* w = frmMain::instance().ActiveFormOrNull();
+        const QString copy = w->txtEdit->FileName;
+        testenv::WriteFile(copy, "<html>index</html>\r\nadded elsewhere");
+        w->txtEdit->SetText("<html>edited</html>");
+        p.UpdateFileNames();
+        QCOMPARE(p.txtLocal->Text(), copy);
+        vb::Dialogs::QueueMsgBoxAnswer(answer);
+        p.FTPToolbar_ButtonClick(1);
+        QCOMPARE(prompts(), QStringList{"The file " + copy +
+                                        " was changed on disk by another program since it was opened or "
+                                        "last saved.\r\n\r\nOverwrite it with this document?"});
+        if (answer == vb::vbOK) {
+            QVERIFY(QTest::qWaitFor(
+                [&] { return testenv::ReadFile(m_server->Path("index.htm")) == "<html>edited</html>"; },
+                kWait));
+            QCOMPARE(testenv::ReadFile(copy), QByteArray("<html>edited</html>"));
+            return;
+        }
+        QCOMPARE(testenv::ReadFile(copy), QByteArray("<html>index</html>\r\nadded elsewhere"));
+        QVERIFY(!sent("STOR"));
+        QCOMPARE(testenv::ReadFile(m_server->Path("index.htm")), QByteArray("<html>index</html>"));
+    }
+
     // The pane's own Save, or the upload on closing the window, to a server that keeps less than it was
     // sent, or tells no length of what it holds: the user is told in a box (after Save, the listing
     // that follows rewrites the status); only a send the server took leaves the site's page up to date
