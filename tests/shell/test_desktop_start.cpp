@@ -7,9 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -42,32 +39,6 @@ bool writeWindowManagerRule(QString* why) {
     rc.replace("<applications>", rule);
     testenv::WriteFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/openbox/rc.xml"), rc);
     return true;
-}
-
-// A value stored under the program's settings in a settings store file (texts, as the program writes
-// them).
-QString storedSetting(const QString& storeFile, const QString& name) {
-    QFile f(storeFile);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    std::function<QString(const QJsonObject&)> walk = [&](const QJsonObject& key) -> QString {
-        for (const QJsonValue& v : key.value("values").toArray()) {
-            const QJsonObject o = v.toObject();
-            if (o.value("name").toString().compare(name, Qt::CaseInsensitive) == 0)
-                return QString::fromLatin1(QByteArray::fromHex(o.value("data").toString().toLatin1()))
-                    .remove(QChar(0));
-        }
-        for (const QJsonValue& k : key.value("keys").toArray()) {
-            const QString found = walk(k.toObject());
-            if (!found.isNull()) return found;
-        }
-        return QString();
-    };
-    const QJsonObject roots = QJsonDocument::fromJson(f.readAll()).object().value("roots").toObject();
-    for (const QString& root : roots.keys()) {
-        const QString found = walk(roots.value(root).toObject());
-        if (!found.isNull()) return found;
-    }
-    return {};
 }
 
 } // namespace
@@ -118,7 +89,7 @@ private slots:
         quit(program);
         QStringList stored;
         for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
-            stored << storedSetting(store(), QLatin1String(key));
+            stored << m_desktop.StoredSetting(QLatin1String(key));
         QCOMPARE(stored, QStringList({QString::number(kRuleLeft * 15), QString::number(kRuleTop * 15),
                                       "14400", "11520"}));
     }
@@ -145,7 +116,7 @@ private slots:
         m_desktop.Key("Return");
         QVERIFY(QTest::qWaitFor([&] { return programWindows().size() == 1; }, 10000));
         quit(program);
-        QVERIFY(!storedSetting(store(), "MainWidth").isEmpty());
+        QVERIFY(!m_desktop.StoredSetting("MainWidth").isEmpty());
 
         // The next start: the page handed over by a second start shows, and no message came before it.
         const QString page = testenv::WriteFile(testenv::MakeFolder("pages") + "/page.htm", "<p>x</p>\r\n");
