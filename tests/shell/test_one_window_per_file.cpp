@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cstdio>
 #include <unistd.h>
 
 using namespace vb;
@@ -111,6 +112,23 @@ private slots:
         QVERIFY(page->objDocument().Changed);
         QCOMPARE(page->txtEdit->FileName, m_folder + "/page.htm");
         QCOMPARE(Dialogs::MessageBoxes().size(), 0);
+    }
+
+    // The file replaced on disk by another program (a new file under the same name, as a rename over it
+    // leaves) is still the window's file: it comes to the front with the window's edits.
+    void aFileReplacedOnDiskIsStillTheWindowsFile() {
+        frmMain& main = frmMain::instance();
+        const QString page = m_folder + "/page.htm";
+        main.OpenTheFile(page, "page.htm");
+        frmEdit* w = main.ActiveFormOrNull();
+        testenv::TypeKeys(w, "edited ");
+        const QString fresh = testenv::WriteFile(m_folder + "/fresh.htm", "<p>theirs</p>\r\n");
+        QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(page).constData()) == 0);
+        main.OpenTheFile(m_folder + "/other.htm", "other.htm");
+        CommandLineFile::Open(page);
+        QCOMPARE(main.EditorWindows().size(), 2);
+        QCOMPARE(main.ActiveFormOrNull(), w);
+        QCOMPARE(w->txtEdit->Text(), QStringLiteral("edited <p>page</p>\r\n"));
     }
 
     // A file of the same name elsewhere, or one whose name another window held before it was saved under
