@@ -543,6 +543,11 @@ DecodedText Decode(const QByteArray& bytes) {
     return result;
 }
 
+bool IsTextStart(QByteArrayView start) {
+    // A UTF-16 page holds a NUL in every ASCII character: its byte-order mark speaks first.
+    return utf16Bom(start).has_value() || !start.contains('\0');
+}
+
 namespace {
 DecodedText readFromStart(QFile& f, const QString& path);
 }

@@ -87,6 +87,9 @@ struct DecodedText {
 // code units; else UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the
 // text); else Windows-1252. Every byte sequence is read as one of them and written back unchanged.
 DecodedText Decode(const QByteArray& bytes);
+// Whether a file whose bytes begin with start is text, as Decode reads it: a UTF-16 byte-order mark
+// makes it text; else a NUL byte among them makes it no text file (a picture, a program).
+bool IsTextStart(QByteArrayView start);
 // Decode(ReadAll(path)), read a piece at a time straight into the text: a large page's bytes are never
 // all held beside it. Errors as ReadAll's, and a failed read is one too.
 DecodedText ReadText(const QString& path);

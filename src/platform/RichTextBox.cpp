@@ -91,6 +91,10 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view->setParent(this);
     sci(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
     sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    // A character the view cannot hold as itself comes in as a stand-in; past the first plane that is
+    // a character no font draws. Every stand-in is drawn as the same mark.
+    for (const QByteArray& standIn : ViewUtf8::StandIns())
+        m_view->SendScintilla(Sci::SCI_SETREPRESENTATION, standIn.constData(), ViewUtf8::kStandInDrawn);
     sci(Sci::SCI_SETUNDOCOLLECTION, 0); // the model keeps the history, text edits only
     sci(Sci::SCI_EMPTYUNDOBUFFER);
     sci(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE |

@@ -88,9 +88,11 @@ void frmRemoteFiles::lstData_KeyPress(int& KeyAscii) {
 
 void frmRemoteFiles::LoadRemote() {
     const QString path = FtP1->TargetFile;
-    // A file holding a NUL byte is no text file: it opens no window, so it is never sent back as text.
+    // A file that is no text (a NUL byte, and no UTF-16 byte-order mark) opens no window, so it is never
+    // sent back as text.
     bool binary = false;
-    if (!vb::CatchToErr([&] { binary = vb::FileIO::ReadAll(path).contains('\0'); })) vb::Err().Clear();
+    if (!vb::CatchToErr([&] { binary = !vb::FileIO::IsTextStart(vb::FileIO::ReadAll(path)); }))
+        vb::Err().Clear();
     if (binary) {
         vb::MsgBox(kRefusedType, vb::vbOKOnly, QString());
         return;

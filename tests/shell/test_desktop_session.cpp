@@ -8,41 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
-
-namespace {
-
-// Values stored under "Settings" in a settings store file (texts, as the program writes them).
-QString storedSetting(const QString& storeFile, const QString& name) {
-    QFile f(storeFile);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-    std::function<QString(const QJsonObject&)> walk = [&](const QJsonObject& key) -> QString {
-        for (const QJsonValue& v : key.value("values").toArray()) {
-            const QJsonObject o = v.toObject();
-            if (o.value("name").toString().compare(name, Qt::CaseInsensitive) == 0)
-                return QString::fromLatin1(QByteArray::fromHex(o.value("data").toString().toLatin1()))
-                    .remove(QChar(0));
-        }
-        for (const QJsonValue& k : key.value("keys").toArray()) {
-            const QString found = walk(k.toObject());
-            if (!found.isNull()) return found;
-        }
-        return QString();
-    };
-    const QJsonObject roots = doc.object().value("roots").toObject();
-    for (const QString& root : roots.keys()) {
-        const QString found = walk(roots.value(root).toObject());
-        if (!found.isNull()) return found;
-    }
-    return {};
-}
-
-} // namespace
 
 class TestDesktopSession : public QObject {
     Q_OBJECT
@@ -85,7 +52,6 @@ private slots:
     }
 
     void placeAndSizeHoldBetweenRuns() {
-        const QString store = m_desktop.Root() + "/config/webrix/registry.json";
         QProcess run;
         QVERIFY(start(run));
         exitThroughTheMenu();
@@ -93,7 +59,7 @@ private slots:
         const QStringList keys = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
         QStringList before;
         for (const QString& k : keys)
-            before << storedSetting(store, k);
+            before << m_desktop.StoredSetting(k);
         QVERIFY(!before.contains(QString()));
         for (int i = 0; i < 2; ++i) {
             QProcess again;
@@ -102,7 +68,7 @@ private slots:
             QVERIFY(ends(again));
             QStringList after;
             for (const QString& k : keys)
-                after << storedSetting(store, k);
+                after << m_desktop.StoredSetting(k);
             QCOMPARE(after, before);
         }
         // The first start took three quarters of the screen, centred: 960 x 768 pixels at 160, 128.

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <xcb/xcb.h>
 
 namespace testenv {
@@ -60,6 +64,32 @@ DesktopProgram::Started DesktopProgram::StartTestProgram() {
 
 void DesktopProgram::Stop() {
     m_desktop.Stop();
+}
+
+QString DesktopProgram::StoredSetting(const QString& name) const {
+    QFile f(m_root + QStringLiteral("/config/webrix/registry.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    std::function<QString(const QJsonObject&)> walk = [&](const QJsonObject& key) -> QString {
+        for (const QJsonValue& v : key.value(QStringLiteral("values")).toArray()) {
+            const QJsonObject o = v.toObject();
+            if (o.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0)
+                return QString::fromLatin1(
+                           QByteArray::fromHex(o.value(QStringLiteral("data")).toString().toLatin1()))
+                    .remove(QChar(0));
+        }
+        for (const QJsonValue& k : key.value(QStringLiteral("keys")).toArray()) {
+            const QString found = walk(k.toObject());
+            if (!found.isNull()) return found;
+        }
+        return QString();
+    };
+    const QJsonObject roots =
+        QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("roots")).toObject();
+    for (const QString& root : roots.keys()) {
+        const QString found = walk(roots.value(root).toObject());
+        if (!found.isNull()) return found;
+    }
+    return {};
 }
 
 QString DesktopProgram::Binary() {

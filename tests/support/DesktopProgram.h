@@ -37,6 +37,10 @@ public:
     Started StartTestProgram();
     void Stop();
 
+    // A value the program stored under name in its settings store (a text, as the program writes it);
+    // null when the store holds none.
+    QString StoredSetting(const QString& name) const;
+
     // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
     static QString Binary();
     QString Root() const { return m_root; }

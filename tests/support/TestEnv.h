@@ -22,5 +22,7 @@ QString MakeFolder(const QString& name);
 // Writes bytes to path (creating folders) and returns path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// text as UTF-16 bytes in the byte order asked for, with its byte-order mark first when bom.
+QByteArray Utf16Bytes(const QString& text, bool bigEndian, bool bom = true);
 
 } // namespace testenv

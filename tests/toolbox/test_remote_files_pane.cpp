@@ -605,6 +605,19 @@ private slots:
         QVERIFY(!frmMain::instance().ActiveFormOrNull());
     }
 
+    // A UTF-16 page holds NUL bytes, but its byte-order mark makes it text: it opens with its text.
+    void aUtf16PageOpensWithItsText() {
+        const QString text = QStringLiteral("<p>caf\u00e9</p>\r\n");
+        testenv::WriteFile(m_server->Path("wide.htm"), testenv::Utf16Bytes(text, false));
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        selectFile(p, "wide.htm");
+        p.lstData_DblClick();
+        QVERIFY(QTest::qWaitFor([&] { return frmMain::instance().ActiveFormOrNull() != nullptr; }, kWait));
+        QCOMPARE(frmMain::instance().ActiveForm().txtEdit->Text(), text);
+        QVERIFY(prompts().isEmpty());
+    }
+
     void theSaveWarnsAndStops_data() {
         QTest::addColumn<int>("document"); // 0 none, 1 untitled, 2 saved local file
         QTest::addColumn<QString>("local");
