@@ -175,10 +175,11 @@ static void raiseIfChanged(const QByteArray& target, const QString& path, const 
     struct stat st;
     const DiskStamp now = ::stat(target.constData(), &st) == 0 ? stampOf(st) : DiskStamp();
     if (now != *unchangedSince)
-        Raise(errPathFileAccess,
-              QStringLiteral(
-                  "%1: the file was changed by another program after it was read; it was not altered")
-                  .arg(path));
+        throw ChangedOnDisk(
+            errPathFileAccess,
+            QStringLiteral(
+                "%1: the file was changed by another program after it was read; it was not altered")
+                .arg(path));
 }
 
 // Writes all of bytes to fd; false (errno set) on the first failure.
