@@ -54,6 +54,10 @@ QByteArray ReadAll(const QString& path);
 // place, its old text put back, or kept aside where even that failed).
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true,
                  const DiskStamp* unchangedSince = nullptr);
+// WriteAtomic with the bytes of the file at from, read a piece at a time as they are written, so that a
+// large file (a download) is never held whole; from stays as it is. A file from cannot be read raises
+// error 75 naming it.
+void WriteAtomicFrom(const QString& path, const QString& from, bool flush = true);
 // A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
 // renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
 // WriteAtomic's; the file is readable by the user alone.
