@@ -175,10 +175,11 @@ static void raiseIfChanged(const QByteArray& target, const QString& path, const 
     struct stat st;
     const DiskStamp now = ::stat(target.constData(), &st) == 0 ? stampOf(st) : DiskStamp();
     if (now != *unchangedSince)
-        Raise(errPathFileAccess,
-              QStringLiteral(
-                  "%1: the file was changed by another program after it was read; it was not altered")
-                  .arg(path));
+        throw ChangedOnDisk(
+            errPathFileAccess,
+            QStringLiteral(
+                "%1: the file was changed by another program after it was read; it was not altered")
+                .arg(path));
 }
 
 // Writes all of bytes to fd; false (errno set) on the first failure.
@@ -193,17 +194,37 @@ static bool writeAllTo(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// The whole of an open file, from its start.
-static bool readAllFrom(int fd, QByteArray& out) {
-    out.clear();
+// What a write puts in a file: writes all of the new text to fd, an empty file open for writing; false
+// (errno set) on the first failure. Called once for each copy the write makes.
+using TextWriter = std::function<bool(int fd)>;
+
+// Reads an open file from where it stands to its end, handing each piece to take; false (errno set) when a
+// read fails or take does.
+static bool readPieces(int fd, const std::function<bool(const char* piece, qsizetype length)>& take) {
     char piece[65536];
     for (;;) {
         const ssize_t n = ::read(fd, piece, sizeof piece);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        out.append(piece, n);
+        if (!take(piece, n)) return false;
     }
+}
+
+// Copies the whole of the open file from, from its start, to fd; false (errno set) on the first failure.
+static bool copyAllTo(int from, int fd) {
+    return ::lseek(from, 0, SEEK_SET) == 0 && readPieces(from, [fd](const char* piece, qsizetype length) {
+               return writeAllTo(fd, QByteArray::fromRawData(piece, length));
+           });
+}
+
+// The whole of an open file, from its start.
+static bool readAllFrom(int fd, QByteArray& out) {
+    out.clear();
+    return readPieces(fd, [&out](const char* piece, qsizetype length) {
+        out.append(piece, length);
+        return true;
+    });
 }
 
 // The same name in the temporary folder, for the copies a save makes where the page's folder takes none.
@@ -244,8 +265,8 @@ static void backUp(const QByteArray& target, const QByteArray& before, const QSt
 // temporary file (a full disk or a size limit fails there, with the old file untouched); if the in-place
 // write still fails, the old text is written back, and where even that fails the backup stays and the
 // message names it.
-static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush,
-                         const DiskStamp* unchangedSince) {
+static void writeInPlace(const QByteArray& target, const TextWriter& writeText, const QString& path,
+                         bool flush, const DiskStamp* unchangedSince) {
     QByteArray before;
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old < 0 || !readAllFrom(old, before)) {
@@ -262,7 +283,7 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
         if (copy < 0) copy = CreateBeside(inTemporaryFolder(target), Beside::NewText, 0600, copyName);
         if (copy < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
         ::unlink(copyName.constData()); // a scratch copy: nothing is left of it, whatever happens
-        if (!writeAllTo(copy, bytes) || (flush && ::fsync(copy) != 0)) {
+        if (!writeText(copy) || (flush && ::fsync(copy) != 0)) {
             const QString why = systemError();
             ::close(copy);
             Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
@@ -279,7 +300,7 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
         removeBackup(backup);
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
-    if (!writeAllTo(fd, bytes) || (flush && ::fsync(fd) != 0)) {
+    if (!writeText(fd) || (flush && ::fsync(fd) != 0)) {
         const QString why = systemError();
         // Put the old text back rather than leave half of the new one.
         const bool restored = ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 &&
@@ -297,8 +318,8 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
 }
 
 // Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
-void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
-                 const DiskStamp* unchangedSince) {
+static void writeAtomic(const QString& path, const TextWriter& writeText, bool userOnly, bool flush,
+                        const DiskStamp* unchangedSince) {
     ignoreFileSizeSignal();
     const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
     struct stat st;
@@ -315,7 +336,7 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
     const bool existed = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file with several names keeps them all only when it is written in place.
     if (existed && !userOnly && st.st_nlink > 1) {
-        writeInPlace(target, bytes, path, flush, unchangedSince);
+        writeInPlace(target, writeText, path, flush, unchangedSince);
         return;
     }
     QByteArray temp;
@@ -353,12 +374,12 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
             drop();
             if (::access(target.constData(), W_OK) != 0)
                 Raise(errPathFileAccess, QStringLiteral("%1: %2; it was not saved").arg(path, refused));
-            writeInPlace(target, bytes, path, flush, unchangedSince);
+            writeInPlace(target, writeText, path, flush, unchangedSince);
             return;
         }
     }
     // The system's own reason (a full disk, a size limit) is the one given.
-    if (!writeAllTo(fd, bytes) || (flush && ::fsync(fd) != 0)) fail(systemError());
+    if (!writeText(fd) || (flush && ::fsync(fd) != 0)) fail(systemError());
     lock = ::dup(fd);
     const int closed = ::close(fd);
     fd = -1;
@@ -371,6 +392,25 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
     }
     if (::rename(temp.constData(), target.constData()) != 0) fail(systemError());
     if (lock >= 0) ::close(lock);
+}
+
+void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
+                 const DiskStamp* unchangedSince) {
+    writeAtomic(
+        path, [&](int fd) { return writeAllTo(fd, bytes); }, userOnly, flush, unchangedSince);
+}
+
+void WriteAtomicFrom(const QString& path, const QString& from, bool flush) {
+    const int source = ::open(NativePath(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(from, systemError()));
+    try {
+        writeAtomic(
+            path, [&](int fd) { return copyAllTo(source, fd); }, false, flush, nullptr);
+    } catch (...) {
+        ::close(source);
+        throw;
+    }
+    ::close(source);
 }
 
 void WriteScratch(const QString& path, const QByteArray& bytes) {

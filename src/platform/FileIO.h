@@ -2,6 +2,8 @@
 // over the target, so a failure leaves the old file whole. Text files keep their encoding.
 #pragma once
 
+#include "platform/VbError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,6 +28,13 @@ DiskStamp StampOf(const QString& path);
 // The stamp of an open file.
 DiskStamp StampOf(int fd);
 
+// What WriteAtomic raises when the file no longer has the stamp it was to be replaced under: another
+// program changed it, and it was left as it is.
+class ChangedOnDisk : public VbError {
+public:
+    using VbError::VbError;
+};
+
 // Error 53 (file not found) or 75 (access error, or a failed read), the description naming the path and
 // the reason.
 QByteArray ReadAll(const QString& path);
@@ -40,9 +49,15 @@ QByteArray ReadAll(const QString& path);
 // leaves the new text to the system's own time for the disk (as command-line tools do, for a run over
 // thousands of files): the rename still keeps either the old or the new text whole.
 // With unchangedSince, the file is replaced only while it still has that stamp, checked once the new text
-// is written in full, at the last moment: a file another program changed is left as it is (error 75).
+// is written in full, at the last moment: a file another program changed is left as it is (error 75, as
+// ChangedOnDisk). Any other error is the write's own failure, though the file may show it (written in
+// place, its old text put back, or kept aside where even that failed).
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true,
                  const DiskStamp* unchangedSince = nullptr);
+// WriteAtomic with the bytes of the file at from, read a piece at a time as they are written, so that a
+// large file (a download) is never held whole; from stays as it is. A file from cannot be read raises
+// error 75 naming it.
+void WriteAtomicFrom(const QString& path, const QString& from, bool flush = true);
 // A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
 // renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
 // WriteAtomic's; the file is readable by the user alone.

@@ -132,9 +132,8 @@ public:
             return false;
         }
         m_file.close();
-        // Read back whole for the writer: what is downloaded here is pages and their files.
         try {
-            FileIO::WriteAtomic(m_target, FileIO::ReadAll(m_file.fileName()), false, false);
+            FileIO::WriteAtomicFrom(m_target, m_file.fileName(), false);
         } catch (const VbError& e) {
             // The description names the file and the reason.
             m_error = e.Description();

@@ -3,7 +3,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
-#include "platform/VbError.h"
 #include "shell/EncodingDeclarations.h"
 #include "writing/WriteStep.h"
 
@@ -106,10 +105,9 @@ bool Save(vb::RichTextBox& box, const QString& path) {
     if (!mayReplaceReadOnly(path) || !encodingHolds(box, path)) return false;
     try {
         box.SaveFile(path, 1, agreed ? &*agreed : nullptr);
-    } catch (const vb::VbError&) {
-        // A file that still stands as agreed failed for a reason of its own; one changed meanwhile is
-        // asked about now, and written as it is when the user says so.
-        if (!agreed || vb::FileIO::StampOf(path) == *agreed) throw;
+    } catch (const vb::FileIO::ChangedOnDisk&) {
+        // Changed meanwhile: asked about now, and written as it is when the user says so. Any other
+        // failure is the write's own and is told as it is.
         if (!mayOverwriteChanged(path)) return false;
         box.SaveFile(path, 1);
     }

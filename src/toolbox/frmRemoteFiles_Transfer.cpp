@@ -69,6 +69,9 @@ void frmRemoteFiles::GetTheFile() {
         refuse(name);
         return;
     }
+    // A copy open in a window comes to the front as it is, edits and all: fetched again, it would be
+    // written over under that window.
+    if (frmMain::instance().ShowOpenDocument(target)) return;
     if (!vb::CatchToErr([&] {
             FtP1->SourceFile = vb::Trim(RemoteNames::Join(m_listedFolder, name));
             FtP1->TargetFile = target;

@@ -57,10 +57,28 @@ QString ServerContents(const QString& text) {
 }
 
 QString LiteralText(const QString& contents) {
-    QString out = contents;
-    out.replace(QStringLiteral("%\" & \">"), QStringLiteral("%>"));
-    out.replace(QStringLiteral("\" & vbCrLf & \""), QStringLiteral("\r\n"));
-    return out.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    // Read from the left as the script reads it, so that a doubled quote is taken before it can pass for
+    // the end of a join (a name holding " & vbCrLf & " stays that text).
+    static const QString lineJoin = QStringLiteral("\" & vbCrLf & \"");
+    static const QString splitEnd = QStringLiteral("%\" & \">");
+    QString out;
+    out.reserve(contents.size());
+    for (qsizetype i = 0; i < contents.size();) {
+        const QStringView rest = QStringView(contents).sliced(i);
+        if (rest.startsWith(u"\"\"")) {
+            out += QLatin1Char('"');
+            i += 2;
+        } else if (rest.startsWith(lineJoin)) {
+            out += QStringLiteral("\r\n");
+            i += lineJoin.size();
+        } else if (rest.startsWith(splitEnd)) {
+            out += QStringLiteral("%>");
+            i += splitEnd.size();
+        } else {
+            out += contents.at(i++);
+        }
+    }
+    return out;
 }
 
 QString ServerLiteral(const QString& contents) {

@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 using namespace vb;
@@ -459,6 +461,33 @@ private slots:
         QCOMPARE(Dialogs::MessageBoxes().size(), 0);
         QCOMPARE(testenv::ReadFile(file), QByteArray("theirs+mine"));
         QCOMPARE(modeOf(file), mode_t(0644));
+    }
+
+    // A page with two names is written in place. When that write fails part way and not even the old
+    // text can be put back, the save says so, naming where the old text is kept, and asks nothing about
+    // another program: none changed the file, though its stamp has changed.
+    void aFailedWriteInPlaceIsToldAsItIs() {
+        const QByteArray old(8 * 1024, 'o');
+        const QString file = testenv::WriteFile(dir + "/page.asp", old);
+        QCOMPARE(
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(dir + "/same.asp").constData()), 0);
+        frmEdit& w = openAndPaste(file, QString(16 * 1024, u'n'));
+        std::optional<testenv::FileSizeLimit> limit;
+        FileIO::SetBeforeReplace([&](const QString&) { limit.emplace(4096); });
+        const bool saved = mainFrame().Save();
+        FileIO::SetBeforeReplace({});
+        limit.reset();
+        QVERIFY(!saved);
+        const QString backup = dir + "/.page.asp.webrix-backup";
+        QStringList shown;
+        for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
+            shown << box.prompt;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("Error Message: " + file + ": File too large; its old text is kept in " +
+                                   backup + "\r\n"),
+                 qPrintable(shown[0]));
+        QCOMPARE(testenv::ReadFile(backup), old);
+        QVERIFY(w.objDocument().Changed);
     }
 };
 

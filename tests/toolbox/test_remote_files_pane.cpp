@@ -594,6 +594,30 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 2; }, kWait));
     }
 
+    // A page whose copy is open in a window is not fetched again over it: that window comes to the front
+    // with the copy as the user saved it and the edits not saved yet, and no second window opens.
+    void aPageOpenAlreadyComesToTheFront() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        QVERIFY(fetched(p, "index.htm"));
+        frmMain& main = frmMain::instance();
+        frmEdit* w = main.ActiveFormOrNull();
+        const QString copy = w->txtEdit->FileName;
+        testenv::TypeKeys(w, "saved ");
+        QVERIFY(main.Save());
+        testenv::TypeKeys(w, "unsaved ");
+        testenv::OpenEditor("another page", 0);
+        QVERIFY(main.ActiveFormOrNull() != w);
+        selectFile(p, "index.htm");
+        p.lstData_DblClick();
+        QVERIFY(QTest::qWaitFor([&] { return idle(p); }, kWait));
+        QCOMPARE(main.EditorWindows().size(), 2);
+        QCOMPARE(main.ActiveFormOrNull(), w);
+        QCOMPARE(w->txtEdit->Text(), QStringLiteral("saved unsaved <html>index</html>"));
+        QCOMPARE(testenv::ReadFile(copy), QByteArray("saved <html>index</html>"));
+        QVERIFY(prompts().isEmpty());
+    }
+
     void aFileHoldingANulByteOpensNoWindow() {
         testenv::WriteFile(m_server->Path("data.htm"), QByteArray("<p>\0</p>", 8));
         AddSite("Site", port());

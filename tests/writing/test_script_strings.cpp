@@ -64,6 +64,10 @@ private slots:
                                        << "100% >";
         QTest::newRow("break") << "a\nb"
                                << "a\" & vbCrLf & \"b";
+        QTest::newRow("quotes around a line join") << "x\" & vbCrLf & \"y"
+                                                   << "x\"\" & vbCrLf & \"\"y";
+        QTest::newRow("quotes around a split block end") << "\"%\" & \">\""
+                                                         << "\"\"%\"\" & \"\">\"\"";
     }
     void serverContents() {
         QFETCH(QString, text);
