@@ -268,17 +268,10 @@ void printRow(const char* page, const QString& figure, const QString& ours, cons
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
-    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 5;
-    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    const QString binary = folder + QStringLiteral("/../webrix"),
-                  peer = folder + QStringLiteral("/peer_window");
-    for (const QString& needed : {binary, peer})
-        if (!QFileInfo(needed).isExecutable()) {
-            std::fprintf(stderr, "not built: %s\n", qPrintable(needed));
-            return 1;
-        }
-    if (!bench::OnDesktop(argv[0])) return 1;
+    const std::optional<bench::Programs> programs = bench::ProgramsFor(args, argv[0]);
+    if (!programs) return 1;
+    const int runs = programs->runs;
+    const QString &binary = programs->binary, &peer = programs->peer;
     QTemporaryDir dir;
     std::printf("Keys in the real program on the display %s, until the X server has the drawing: median "
                 "(lowest-highest) over %d fresh processes of each one's median; load %s\n",
