@@ -1,5 +1,6 @@
 #include "XWatch.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSize>
@@ -377,6 +378,19 @@ qint64 CpuTicks(qint64 pid) {
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+qint64 CpuNs(qint64 pid) {
+    qint64 total = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty()) return -1;
+    for (const QString& t : threads) {
+        // The first field is the time the thread has run on a CPU.
+        QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly)) total += f.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
 bool OnDesktop(const char* program) {
     const XWatch x;
     if (x.Ok()) return true;
@@ -404,6 +418,15 @@ QRect DifferingBox(const QByteArray& a, const QByteArray& b, int w, int h) {
             if ((p[qsizetype(y) * w + x] & 0xFFFFFF) != (q[qsizetype(y) * w + x] & 0xFFFFFF))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+QByteArray PixelsIn(const QByteArray& grab, int w, const QRect& rect) {
+    const int h = w > 0 ? int(grab.size() / 4 / w) : 0;
+    const QRect area = rect & QRect(0, 0, w, h);
+    QByteArray bytes;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        bytes += grab.mid((qsizetype(y) * w + area.left()) * 4, qsizetype(area.width()) * 4);
+    return bytes;
 }
 
 } // namespace bench

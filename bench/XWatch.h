@@ -104,6 +104,9 @@ private:
 
 // The CPU time process pid has used so far, in clock ticks (-1 when it cannot be read).
 qint64 CpuTicks(qint64 pid);
+// The same in nanoseconds, summed over the process's threads as the scheduler counts them (-1 when it
+// cannot be read).
+qint64 CpuNs(qint64 pid);
 
 // True when the benchmark program can reach an X display with what XWatch needs; otherwise says how to
 // run it on one.
@@ -113,5 +116,7 @@ bool OnDesktop(const char* program);
 qsizetype DifferingPixels(const QByteArray& a, const QByteArray& b);
 // The box around the pixels that differ between two grabs of a w x h area (null when none do).
 QRect DifferingBox(const QByteArray& a, const QByteArray& b, int w, int h);
+// The pixels of rect within a grab of an area w pixels wide (as Pixels would have read them).
+QByteArray PixelsIn(const QByteArray& grab, int w, const QRect& rect);
 
 } // namespace bench
