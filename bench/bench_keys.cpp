@@ -17,9 +17,10 @@
 //     place and pixels are learnt from a first "<" (what differs once the window is quiet), and each timed
 //     "<" ends at the first drawing after which that place shows those pixels (the list is closed with
 //     Escape and the "<" removed with BackSpace between presses).
-//   - the CPU time per typed key over 200 keys typed at 10 keys a second near the page's start, the
-//     work the program does once typing pauses included (the page's size should not show in it: the
-//     5 MB page's figure within 1.5 times the 20 KB page's);
+//   - the CPU time per typed key over 200 keys typed near the page's start at 10 keys a second, in words
+//     (each word's letters 40 ms apart, its space followed by a pause of 340 ms), the work the program does
+//     when typing pauses included (the page's size should not show in it: the 5 MB page's figure within
+//     1.5 times the 20 KB page's);
 // The peer, in turn with each run: a plain Qt text view holding the same page (bench/peer_window FILE),
 // the same first key and letters. Each run is a fresh process; a figure is the median over the runs of each
 // run's median, with the lowest and the highest run's median beside it.
@@ -159,15 +160,16 @@ void untilSizableDrawing(bench::XWatch& x, int timeoutMs) {
 // 200 keys typed at 10 keys a second, words and spaces, then the program left until it is idle: its CPU
 // time over the keys, in ms per key.
 double cpuPerTypedKey(bench::XWatch& x, qint64 pid) {
+    // Typed as people type: a word's letters 40 ms apart, then its space and a pause of 340 ms before
+    // the next word, 10 keys a second in all.
     constexpr int kKeys = 200;
-    constexpr qint64 kEveryNs = 100000000; // 10 keys a second
-    const QString words = QStringLiteral("some words typed on a page ");
+    const QString words = QStringLiteral("page text with more ");
     const qint64 before = bench::CpuNs(pid);
-    const qint64 start = bench::MonotonicNs();
+    qint64 next = bench::MonotonicNs();
     for (int i = 0; i < kKeys; ++i) {
         const QChar c = words[i % words.size()];
         x.Key(c == u' ' ? QStringLiteral("space") : QString(c));
-        const qint64 next = start + (i + 1) * kEveryNs;
+        next += c == u' ' ? 340000000 : 40000000;
         x.Read(int(std::max<qint64>(0, next - bench::MonotonicNs()) / 1000000),
                [](const bench::Drawing&) { return true; });
     }
