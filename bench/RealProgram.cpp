@@ -1,14 +1,32 @@
 #include "RealProgram.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <cstdio>
 #include <cstring>
 
 namespace bench {
+
+std::optional<Programs> ProgramsFor(const QStringList& args, const char* benchmark) {
+    Programs p;
+    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
+    if (runsAt > 0 && runsAt + 1 < args.size()) p.runs = std::max(1, args[runsAt + 1].toInt());
+    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    p.binary = folder + QStringLiteral("/../webrix");
+    p.peer = folder + QStringLiteral("/peer_window");
+    for (const QString& needed : {p.binary, p.peer})
+        if (!QFileInfo(needed).isExecutable()) {
+            std::fprintf(stderr, "not built: %s\n", qPrintable(needed));
+            return std::nullopt;
+        }
+    if (!OnDesktop(benchmark)) return std::nullopt;
+    return p;
+}
 
 bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int quietMs) {
     if (!launch(x, args, why)) return false;
@@ -33,14 +51,7 @@ double RealProgram::pageShown(XWatch& x, const QString& file, qint64 from, QStri
     return double(drawn - from) / 1e6;
 }
 
-bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
-    auto fail = [&](const QString& text) {
-        if (why) *why = text;
-        Kill();
-        return false;
-    };
-    if (!x.Ok()) return fail(x.Error());
-    if (!m_root.isValid()) return fail(QStringLiteral("no temporary folder"));
+QProcessEnvironment RealProgram::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* sub : {"config", "data", "temp", "runtime"}) {
         const QString path = m_root.path() + QLatin1Char('/') + QLatin1String(sub);
@@ -55,7 +66,18 @@ bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
     env.insert(QStringLiteral("TEMP"), m_root.path() + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));
     env.remove(QStringLiteral("TMPDIR"));
-    m_process.setProcessEnvironment(env);
+    return env;
+}
+
+bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        Kill();
+        return false;
+    };
+    if (!x.Ok()) return fail(x.Error());
+    if (!m_root.isValid()) return fail(QStringLiteral("no temporary folder"));
+    m_process.setProcessEnvironment(Environment());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(m_binary, args);

@@ -9,7 +9,7 @@
 //   - Replace All of a word with over 10,000 hits on the coloured page, until every colour is given again,
 //     and its Undo, against `sed -i` making the same replacement in a copy of the file (each timed until
 //     the X server has the last drawing it brought, the caret held still);
-// (Start-up and the empty frame's memory are bench/startup's: the real program, not this one, whose own
+// (Start-up and the empty frame's memory are bench_startup's: the real program, not this one, whose own
 // frame also loads the software renderer and the web engine the program leaves for later.)
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
