@@ -23,6 +23,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
+#include "support/DataServerPane.h"
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"
 #include "support/OdbcConfig.h"
@@ -45,14 +46,7 @@ const QStringList kRoots = {"Data | Data | servergroup | ", "Data > SQLServer | 
 
 // The pane as the frame docked it, its connections removed and nothing selected.
 frmDataServer& freshPane() {
-    frmMain::instance();
-    frmDataServer& p = frmDataServer::instance();
-    for (const char* root : {"SQLServer", "OleDb"}) {
-        Node r = p.tvwTest->Nodes.Item(root);
-        while (r.Children() > 0)
-            p.tvwTest->Nodes.Remove(r.Child());
-    }
-    p.tvwTest->SetSelectedItem(Node());
+    frmDataServer& p = testenv::FreshDataServerPane();
     p.optASP->SetValue(true);
     return p;
 }
@@ -67,8 +61,7 @@ QString shopFile(const QString& name, const QString& extra = QString()) {
 
 // Adds the file through "Add New Connection" > "MS Access".
 void addFile(frmDataServer& p, const QString& path) {
-    Dialogs::QueueAnswer(Dialogs::Answer::Files({path}));
-    p.mnuDB_Click(1);
+    testenv::AddFileConnection(p, path);
 }
 
 // A server connection made by hand (no server needed for what the pane shows of it).
