@@ -199,6 +199,7 @@ void DesktopProgram::Key(const QString& keys, int delayMs) {
 }
 
 void DesktopProgram::Type(const QString& text, int delayMs) {
+    if (m_desktop.MapCharacters(text)) WaitForStill();
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs),
              QStringLiteral("--"), text});
 }

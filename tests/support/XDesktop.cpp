@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -141,6 +142,45 @@ bool Asleep(const QList<qint64>& processes) {
         }
     }
     return true;
+}
+
+bool XDesktop::MapCharacters(const QString& text) {
+    XConnection x(m_display);
+    if (!x.ok()) return false;
+    const xcb_setup_t* setup = xcb_get_setup(x.c);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        x.c, xcb_get_keyboard_mapping(x.c, setup->min_keycode, quint8(count)), nullptr);
+    if (!map) return false;
+    const int perKey = map->keysyms_per_keycode;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map);
+    QSet<xcb_keysym_t> mapped;
+    QList<int> spare; // keys without a character, the highest first
+    for (int k = count - 1; k >= 0; --k) {
+        bool none = true;
+        for (int i = 0; i < perKey; ++i) {
+            if (keysyms[k * perKey + i] == XCB_NO_SYMBOL) continue;
+            mapped.insert(keysyms[k * perKey + i]);
+            none = false;
+        }
+        if (none) spare << first + k;
+    }
+    free(map);
+    bool added = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || c == 0x7f) continue; // Return, Tab: keys of the map by name
+        // Latin-1 characters are their own keysyms; the others are Unicode's keysyms.
+        const xcb_keysym_t keysym = (c < 0x100) ? xcb_keysym_t(c) : xcb_keysym_t(0x1000000 + c);
+        if (mapped.contains(keysym) || spare.isEmpty()) continue;
+        const QList<xcb_keysym_t> same(perKey, keysym);
+        xcb_generic_error_t* e = xcb_request_check(
+            x.c, xcb_change_keyboard_mapping_checked(x.c, 1, xcb_keycode_t(spare.takeFirst()), quint8(perKey),
+                                                     same.constData()));
+        added = added || !e;
+        free(e);
+        mapped.insert(keysym);
+    }
+    return added;
 }
 
 int XDesktop::OpenMenus() const {

@@ -51,6 +51,12 @@ public:
     int OpenMenus() const;
     // The processes of the desktop itself: the X server and the window manager.
     QList<qint64> Processes() const;
+    // Gives every character of text that the keyboard map lacks a key of its own, kept for the rest of
+    // the desktop's life, so that xdotool types it with a key of the map. (Otherwise xdotool maps a spare
+    // key for a moment and takes it back at once; a program slower than that reads the map after it and
+    // sees a key without a character.) True when keys were added: a program on the desktop then reads
+    // the new map before it takes them.
+    bool MapCharacters(const QString& text);
 
 private:
     QProcess m_server;
