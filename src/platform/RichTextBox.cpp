@@ -34,6 +34,8 @@ constexpr long kSelectionGrey = 0xb0b0b0;
 // is left as the bytes of the last line they end in. Lines end at line feeds: a page whose lines end in
 // lone CRs counts as one line.
 qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
+    // A deletion hands no bytes, and no pointer: memchr may not be given a null one, even for no bytes.
+    if (bytes.isEmpty()) return run;
     qsizetype longest = 0;
     const char *p = bytes.data(), *end = p + bytes.size();
     while (const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {

@@ -54,8 +54,7 @@ QString shopFile(const QString& name, const QString& extra = QString()) {
 
 // Adds the file through "Add New Connection" > "MS Access".
 void addFile(frmDataServer& p, const QString& path) {
-    Dialogs::QueueAnswer(Dialogs::Answer::Files({path}));
-    p.mnuDB_Click(1);
+    testenv::AddFileConnection(p, path);
 }
 
 // A server connection made by hand (no server needed for what the pane shows of it).

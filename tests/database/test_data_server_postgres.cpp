@@ -33,33 +33,14 @@ using namespace vb;
 
 namespace {
 
-// "Add New Connection" > "SQL Server", the dialog filled as a user would.
 // A right press where the selected node stands, as a user's right-click on it.
 void rightPressSelected(frmDataServer& p) {
-    Node node = p.tvwTest->SelectedItem();
-    node.EnsureVisible();
-    const QPoint at = p.tvwTest->visualItemRect(node.WidgetItem()).center();
-    p.tvwTest_MouseDown(vbRightButton, 0, float(PixelsToTwips(at.x())), float(PixelsToTwips(at.y())));
+    testenv::RightPressSelected(p);
 }
 
 void addServer(frmDataServer& p, const QString& server, const QString& user, const QString& password,
                bool trusted) {
-    QueueModalScript("frmDSNLess", [=](Form& f) {
-        auto& d = static_cast<frmDSNLess&>(f);
-        d.optOLEDb->SetValue(true);
-        if (trusted) {
-            d.chkTrusted->SetValue(vbChecked);
-        } else {
-            d.txtUID->SetText(user);
-            d.txtPWD->SetText(password);
-        }
-        d.cboServers->SetText(server);
-        d.cboDatabases->SetText("shop");
-        d.cmdApply->DoClick();
-    });
-    PopupScript::Queue("mnuDB(0)");
-    p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("SQLServer"));
-    rightPressSelected(p);
+    testenv::AddServerConnection(p, server, user, password, trusted);
 }
 
 // The texts of a node's children.

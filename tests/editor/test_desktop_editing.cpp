@@ -24,18 +24,17 @@ class TestDesktopEditing : public QObject {
         return m_desktop.Launch(program, {m_path}) && m_desktop.WaitForTitle(name);
     }
 
-    // Ctrl+S, and the bytes the file then holds (once they differ from the last saved, or after a while
-    // when they do not).
-    QByteArray save(bool expectChange = true) {
+    // Ctrl+S, and the bytes the file then holds once they differ from the last saved (what it holds
+    // when they do not within a generous while).
+    QByteArray save() {
         m_desktop.Key(QStringLiteral("ctrl+s"));
         QByteArray now;
-        // Without a change expected, the wait runs out: what the file holds then is the answer.
         static_cast<void>(QTest::qWaitFor(
             [&] {
                 now = testenv::ReadFile(m_path);
-                return expectChange && now != m_saved;
+                return now != m_saved;
             },
-            expectChange ? 10000 : 1500));
+            30000));
         m_saved = now;
         return now;
     }
@@ -46,12 +45,9 @@ class TestDesktopEditing : public QObject {
             m_desktop.Key(k);
     }
 
+    // Alt+F4; a page left changed asks first: not saved.
     void quit(QProcess& program) {
-        m_desktop.Key(QStringLiteral("alt+F4"));
-        // A page left changed asks first: not saved.
-        QTest::qWait(700);
-        if (program.state() != QProcess::NotRunning) m_desktop.Key(QStringLiteral("n"));
-        QVERIFY(m_desktop.Ends(program));
+        QVERIFY(m_desktop.CloseAnswering(program, QStringLiteral("Editor"), QStringLiteral("n")));
     }
 
 private slots:
@@ -82,7 +78,7 @@ private slots:
         m_desktop.Key(QStringLiteral("Return")); // "2 replacements were made."
         QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
         m_desktop.Key(QStringLiteral("alt+c"));
-        QTest::qWait(300);
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("cats.htm")));
         const QByteArray replaced = "<p>lion</p>\r\n<p>lion and dog</p>\r\nx";
         QCOMPARE(save(), replaced);
         // Back: the replacements go whole, then the letter typed before them.
@@ -148,9 +144,9 @@ private slots:
         QProcess program;
         QVERIFY(open(program, QStringLiteral("ligne.htm"), page));
         keys({"ctrl+End", "Left", "Left", "Left", deletion});
-        QTest::qWait(300);
-        QCOMPARE(program.state(), QProcess::Running);
+        // The save after the deletion comes only from a program that lived through it.
         QCOMPARE(save(), head + tail);
+        QCOMPARE(program.state(), QProcess::Running);
         quit(program);
     }
 

@@ -1,5 +1,6 @@
-// The Data Server pane as its tests take it: as the frame docked it, with no connection of earlier
-// cases and the classic-ASP option, and a node right-clicked as a user does.
+// The Data Server pane as its tests take it and drive it as a user does: as the frame docked it, with no
+// connection of earlier cases and the classic-ASP option; a file or a server database added through
+// "Add New Connection"; a node right-clicked.
 #pragma once
 
 #include "platform/TreeView.h"
@@ -14,5 +15,12 @@ namespace testenv {
 frmDataServer& FreshDataServerPane();
 // A right press where the node stands (made visible), its pop-up answered with entry.
 void PopupOnNode(frmDataServer& pane, vb::Node node, const QString& entry);
+// A right press where the selected node stands, as a user's right-click on it.
+void RightPressSelected(frmDataServer& pane);
+// Adds the file through "Add New Connection" > "MS Access".
+void AddFileConnection(frmDataServer& pane, const QString& path);
+// "Add New Connection" > "SQL Server" on the database "shop" of server, the dialog filled as a user would.
+void AddServerConnection(frmDataServer& pane, const QString& server, const QString& user,
+                         const QString& password, bool trusted);
 
 } // namespace testenv
