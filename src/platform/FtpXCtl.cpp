@@ -91,16 +91,18 @@ void noteSingleByteFolder(const QByteArray& bytes, QSet<QString>& names) {
         names.insert(name);
 }
 
-// A download's file: written under a temporary name beside its target as it arrives, and put in
-// place only when complete, so a failed download leaves an earlier file of that name whole. The
-// program's one file writer puts it there, so a link stays a link to the file written and a file
-// keeps its other names, mode and owner. It is not synced to disk first: a download can be fetched
-// again, and the rename replaces the old file in one step.
+// A download's file: written under a temporary name as it arrives, and put in place only when complete,
+// so a failed download leaves an earlier file of that name whole. It is made beside the file the name
+// leads to (through links), so that the program's one file writer can rename it into place, giving it
+// what the old file had (mode, owner, access list, extended attributes) and leaving a link a link to
+// it; where that would lose something (a file with several names) the writer copies its bytes instead.
+// It is not synced to disk first: a download can be fetched again, and the rename replaces the old file
+// in one step.
 class PartFile {
 public:
     explicit PartFile(QString target) : m_target(std::move(target)) {}
     ~PartFile() {
-        if (!m_file.fileName().isEmpty()) {
+        if (!m_taken && !m_file.fileName().isEmpty()) {
             m_file.close();
             QFile::remove(m_file.fileName());
         }
@@ -112,8 +114,9 @@ public:
             m_error = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
             return false;
         }
+        const QString beside = FileIO::ReplacedFile(m_target);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(partName());
+            m_file.setFileName(partName(beside));
             if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
             if (!QFile::exists(m_file.fileName())) // not a name taken: the folder refuses
                 break;
@@ -133,7 +136,7 @@ public:
         }
         m_file.close();
         try {
-            FileIO::WriteAtomicFrom(m_target, m_file.fileName(), false);
+            m_taken = FileIO::PutInPlace(m_target, m_file.fileName(), false);
         } catch (const VbError& e) {
             // The description names the file and the reason.
             m_error = e.Description();
@@ -145,20 +148,21 @@ public:
     QString ErrorString() const { return m_error; }
 
 private:
-    // The target's name and a random suffix; a target whose name leaves no room for the suffix gets a
-    // part file named by the suffix alone.
-    QString partName() const {
+    // The name of the file it is beside and a random suffix; a name that leaves no room for the suffix
+    // gets a part file named by the suffix alone.
+    static QString partName(const QString& beside) {
         const QString suffix =
             QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QFileInfo target(m_target);
-        if (QFile::encodeName(target.fileName()).size() + suffix.size() > NAME_MAX)
-            return target.path() + QLatin1Char('/') + suffix;
-        return m_target + suffix;
+        const QFileInfo file(beside);
+        if (QFile::encodeName(file.fileName()).size() + suffix.size() > NAME_MAX)
+            return file.path() + QLatin1Char('/') + suffix;
+        return beside + suffix;
     }
 
     QString m_target;
     QFile m_file;
     QString m_error;
+    bool m_taken = false; // renamed into place: it is the target now
 };
 
 } // namespace
