@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -102,27 +103,34 @@ class PartFile {
 public:
     explicit PartFile(QString target) : m_target(std::move(target)) {}
     ~PartFile() {
-        if (!m_taken && !m_file.fileName().isEmpty()) {
+        if (!m_name.isEmpty()) {
             m_file.close();
-            QFile::remove(m_file.fileName());
+            if (!m_taken) ::unlink(FileIO::NativePath(m_name).constData());
         }
     }
 
     bool Open() {
         // A name no folder can hold is refused before anything is fetched for it.
-        if (QFile::encodeName(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
+        if (FileIO::NativePath(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
             m_error = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
             return false;
         }
         const QString beside = FileIO::ReplacedFile(m_target);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(partName(beside));
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-            if (!QFile::exists(m_file.fileName())) // not a name taken: the folder refuses
-                break;
+            // Made by the bytes the writer names it by, so that a name which is not UTF-8 is kept.
+            const QString name = partName(beside);
+            const int fd =
+                ::open(FileIO::NativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                m_name = name;
+                if (m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+                m_error = m_file.errorString();
+                ::close(fd);
+                return false;
+            }
+            if (errno != EEXIST) break; // not a name taken: the folder refuses
         }
-        m_error = m_file.errorString();
-        m_file.setFileName(QString());
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
 
@@ -136,7 +144,7 @@ public:
         }
         m_file.close();
         try {
-            m_taken = FileIO::PutInPlace(m_target, m_file.fileName(), false);
+            m_taken = FileIO::PutInPlace(m_target, m_name, false);
         } catch (const VbError& e) {
             // The description names the file and the reason.
             m_error = e.Description();
@@ -154,12 +162,13 @@ private:
         const QString suffix =
             QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QFileInfo file(beside);
-        if (QFile::encodeName(file.fileName()).size() + suffix.size() > NAME_MAX)
+        if (FileIO::NativePath(file.fileName()).size() + suffix.size() > NAME_MAX)
             return file.path() + QLatin1Char('/') + suffix;
         return beside + suffix;
     }
 
     QString m_target;
+    QString m_name; // the part file's, once made
     QFile m_file;
     QString m_error;
     bool m_taken = false; // renamed into place: it is the target now

@@ -20,6 +20,8 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -117,6 +119,37 @@ bool connectTo(FtpXCtl& c, Recorder& r, const FtpServer& server) {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A file's bytes by the name's own bytes (which need not be UTF-8); empty when it cannot be read.
+QByteArray readNative(const QByteArray& name) {
+    QByteArray out;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    char piece[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, piece, sizeof piece)) > 0;)
+        out.append(piece, n);
+    if (fd >= 0) ::close(fd);
+    return out;
+}
+
+bool writeNative(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
+// The names in a folder as the system holds them, sorted.
+QByteArrayList namesIn(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct stat statOf(const QString& path) {
@@ -738,6 +771,53 @@ private slots:
         QCOMPARE(int(after.st_nlink), kind == QLatin1String("hard link") ? 2 : 1);
         for (int i = 0; i < folders.size(); ++i)
             QCOMPARE(filesIn(folders[i]), listings[i]);
+    }
+
+    void downloadUnderANameThatIsNotUtf8_data() {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("the file's own name") << false;
+        QTest::newRow("a link to a file in such a folder") << true;
+    }
+
+    // A local name that holds a byte no UTF-8 text holds (a Latin-1 "é") is downloaded to under its own
+    // bytes, a link to such a file staying a link; nothing else is left in either folder.
+    void downloadUnderANameThatIsNotUtf8() {
+        QFETCH(bool, throughLink);
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QByteArray here = QFile::encodeName(testenv::MakeFolder(QStringLiteral("not utf-8")));
+        const QByteArray latin = here + "/caf\xE9";
+        // Removed by their own bytes: the run's folder cannot be emptied through names that are text.
+        const auto removeAll = qScopeGuard([&] {
+            for (const QByteArray& folder : {latin, here})
+                for (const QByteArray& entry : namesIn(folder))
+                    (void)::unlink((folder + '/' + entry).constData());
+            (void)::rmdir(latin.constData());
+        });
+        QCOMPARE(::mkdir(latin.constData(), 0777), 0);
+        const QByteArray real = throughLink ? latin + "/real.htm" : here + "/caf\xE9.htm";
+        QVERIFY(writeNative(real, "<html>old</html>"));
+        QByteArray name = real;
+        if (throughLink) {
+            name = here + "/index.htm";
+            QCOMPARE(::symlink(real.constData(), name.constData()), 0);
+        }
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = vb::FileIO::PathFromNative(name);
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
+        QCOMPARE(readNative(real), QByteArray("<html>new</html>"));
+        QCOMPARE(readNative(name), QByteArray("<html>new</html>"));
+        struct stat link = {};
+        QCOMPARE(::lstat(name.constData(), &link), 0);
+        QCOMPARE(S_ISLNK(link.st_mode), throughLink);
+        QCOMPARE(namesIn(here), throughLink ? QByteArrayList({"caf\xE9", "index.htm"})
+                                            : QByteArrayList({"caf\xE9", "caf\xE9.htm"}));
+        QCOMPARE(namesIn(latin), throughLink ? QByteArrayList({"real.htm"}) : QByteArrayList());
     }
 
     void serverLosesUpload_data() {
