@@ -317,37 +317,79 @@ static void writeInPlace(const QByteArray& target, const TextWriter& writeText, 
     removeBackup(backup);
 }
 
-// Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
-static void writeAtomic(const QString& path, const TextWriter& writeText, bool userOnly, bool flush,
-                        const DiskStamp* unchangedSince) {
-    ignoreFileSizeSignal();
-    const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
-    struct stat st;
-    const QByteArray folder = native.left(std::max<qsizetype>(native.lastIndexOf('/'), 1));
-    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        Raise(errPathNotFound, QStringLiteral("%1: the folder does not exist").arg(path));
-    if (WriteFailsFor(path)) Raise(errPathFileAccess, QStringLiteral("%1: Permission denied").arg(path));
-    // A symlink is followed: the file it names is the one replaced, and the link stays.
+// Where a write to native (an absolute path) puts its file: a symlink, a chain of them, is followed to the
+// file it names, and the link stays; a path that names no file is its own.
+static QByteArray replacedFile(const QByteArray& native) {
     QByteArray target = native;
     if (char* real = ::realpath(native.constData(), nullptr)) {
         target = real;
         std::free(real);
     }
+    return target;
+}
+
+QString ReplacedFile(const QString& path) {
+    return PathFromNative(replacedFile(NativePath(QFileInfo(path).absoluteFilePath())));
+}
+
+// A file a caller wrote in full for the target, open for reading: its new text.
+struct WrittenFile {
+    int fd = -1;
+    QByteArray name; // absolute
+};
+
+// The folder a path names its file in.
+static QByteArray folderOf(const QByteArray& native) {
+    return native.left(std::max<qsizetype>(native.lastIndexOf('/'), 1));
+}
+
+// Whether the written file may itself become the target: a plain file of this user's with one name, still
+// under its name and in the target's own folder, so that a rename puts it in place as a new file of the
+// write's own would be.
+static bool mayTake(const WrittenFile& written, const QByteArray& target) {
+    struct stat file, named, ours, theirs;
+    return ::fstat(written.fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 1 &&
+           file.st_uid == ::geteuid() && ::lstat(written.name.constData(), &named) == 0 &&
+           named.st_dev == file.st_dev && named.st_ino == file.st_ino &&
+           ::stat(folderOf(written.name).constData(), &ours) == 0 &&
+           ::stat(folderOf(target).constData(), &theirs) == 0 && ours.st_dev == theirs.st_dev &&
+           ours.st_ino == theirs.st_ino;
+}
+
+// Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
+// With written, that file is put in place itself where a new file would be (true), else its text is
+// written as any other.
+static bool writeAtomic(const QString& path, const TextWriter& writeText, bool userOnly, bool flush,
+                        const DiskStamp* unchangedSince, const WrittenFile* written = nullptr) {
+    ignoreFileSizeSignal();
+    const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
+    struct stat st;
+    if (::stat(folderOf(native).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        Raise(errPathNotFound, QStringLiteral("%1: the folder does not exist").arg(path));
+    if (WriteFailsFor(path)) Raise(errPathFileAccess, QStringLiteral("%1: Permission denied").arg(path));
+    const QByteArray target = replacedFile(native);
     const bool existed = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file with several names keeps them all only when it is written in place.
     if (existed && !userOnly && st.st_nlink > 1) {
         writeInPlace(target, writeText, path, flush, unchangedSince);
-        return;
+        return false;
     }
+    const bool taken = written && mayTake(*written, target);
     QByteArray temp;
-    int fd = CreateBeside(target, Beside::NewText, userOnly ? 0600 : 0666, temp);
+    int fd = -1;
+    if (taken) {
+        temp = written->name;
+        fd = ::dup(written->fd);
+    } else {
+        fd = CreateBeside(target, Beside::NewText, userOnly ? 0600 : 0666, temp);
+    }
     if (fd < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
     // A second handle keeps the new file locked until it is renamed: until then it is a save in progress.
     int lock = -1;
     const auto drop = [&] {
         if (fd >= 0) ::close(fd);
         if (lock >= 0) ::close(lock);
-        ::unlink(temp.constData());
+        if (!taken) ::unlink(temp.constData()); // the caller's file is the caller's to remove
     };
     const auto fail = [&](const QString& why) {
         drop();
@@ -375,11 +417,11 @@ static void writeAtomic(const QString& path, const TextWriter& writeText, bool u
             if (::access(target.constData(), W_OK) != 0)
                 Raise(errPathFileAccess, QStringLiteral("%1: %2; it was not saved").arg(path, refused));
             writeInPlace(target, writeText, path, flush, unchangedSince);
-            return;
+            return false;
         }
     }
     // The system's own reason (a full disk, a size limit) is the one given.
-    if (!writeText(fd) || (flush && ::fsync(fd) != 0)) fail(systemError());
+    if ((!taken && !writeText(fd)) || (flush && ::fsync(fd) != 0)) fail(systemError());
     lock = ::dup(fd);
     const int closed = ::close(fd);
     fd = -1;
@@ -392,6 +434,7 @@ static void writeAtomic(const QString& path, const TextWriter& writeText, bool u
     }
     if (::rename(temp.constData(), target.constData()) != 0) fail(systemError());
     if (lock >= 0) ::close(lock);
+    return taken;
 }
 
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
@@ -400,17 +443,21 @@ void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bo
         path, [&](int fd) { return writeAllTo(fd, bytes); }, userOnly, flush, unchangedSince);
 }
 
-void WriteAtomicFrom(const QString& path, const QString& from, bool flush) {
-    const int source = ::open(NativePath(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(from, systemError()));
+bool PutInPlace(const QString& path, const QString& written, bool flush) {
+    const QByteArray name = NativePath(QFileInfo(written).absoluteFilePath());
+    const int source = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(written, systemError()));
+    const WrittenFile file{source, name};
+    bool taken = false;
     try {
-        writeAtomic(
-            path, [&](int fd) { return copyAllTo(source, fd); }, false, flush, nullptr);
+        taken = writeAtomic(
+            path, [&](int fd) { return copyAllTo(source, fd); }, false, flush, nullptr, &file);
     } catch (...) {
         ::close(source);
         throw;
     }
     ::close(source);
+    return taken;
 }
 
 void WriteScratch(const QString& path, const QByteArray& bytes) {

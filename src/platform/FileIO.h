@@ -54,10 +54,18 @@ QByteArray ReadAll(const QString& path);
 // place, its old text put back, or kept aside where even that failed).
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true,
                  const DiskStamp* unchangedSince = nullptr);
-// WriteAtomic with the bytes of the file at from, read a piece at a time as they are written, so that a
-// large file (a download) is never held whole; from stays as it is. A file from cannot be read raises
-// error 75 naming it.
-void WriteAtomicFrom(const QString& path, const QString& from, bool flush = true);
+// Where a write to path puts its file: a symlink, or a chain of them, followed to the file it names (the
+// links stay); path itself when it names none. A file written to be put in place there is made beside it.
+QString ReplacedFile(const QString& path);
+// Puts the file at written, which holds the new text in full (a download), in place at path as WriteAtomic
+// puts its own new file: renamed over the file there once it has that file's mode, owner, group, access
+// list and extended attributes, so its bytes are never copied. That is done when written is a plain file
+// of this user's with one name in the folder of ReplacedFile(path), and the file there has one name (or is
+// not there yet); otherwise (the file has several names, or written cannot be given what it has) the
+// bytes are copied a piece at a time as WriteAtomic writes, and written stays. True when written was
+// renamed (it is gone). Errors as WriteAtomic's; a written file that cannot be read raises error 75
+// naming it.
+bool PutInPlace(const QString& path, const QString& written, bool flush = true);
 // A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
 // renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
 // WriteAtomic's; the file is readable by the user alone.

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,35 +92,45 @@ void noteSingleByteFolder(const QByteArray& bytes, QSet<QString>& names) {
         names.insert(name);
 }
 
-// A download's file: written under a temporary name beside its target as it arrives, and put in
-// place only when complete, so a failed download leaves an earlier file of that name whole. The
-// program's one file writer puts it there, so a link stays a link to the file written and a file
-// keeps its other names, mode and owner. It is not synced to disk first: a download can be fetched
-// again, and the rename replaces the old file in one step.
+// A download's file: written under a temporary name as it arrives, and put in place only when complete,
+// so a failed download leaves an earlier file of that name whole. It is made beside the file the name
+// leads to (through links), so that the program's one file writer can rename it into place, giving it
+// what the old file had (mode, owner, access list, extended attributes) and leaving a link a link to
+// it; where that would lose something (a file with several names) the writer copies its bytes instead.
+// It is not synced to disk first: a download can be fetched again, and the rename replaces the old file
+// in one step.
 class PartFile {
 public:
     explicit PartFile(QString target) : m_target(std::move(target)) {}
     ~PartFile() {
-        if (!m_file.fileName().isEmpty()) {
+        if (!m_name.isEmpty()) {
             m_file.close();
-            QFile::remove(m_file.fileName());
+            if (!m_taken) ::unlink(FileIO::NativePath(m_name).constData());
         }
     }
 
     bool Open() {
         // A name no folder can hold is refused before anything is fetched for it.
-        if (QFile::encodeName(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
+        if (FileIO::NativePath(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
             m_error = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
             return false;
         }
+        const QString beside = FileIO::ReplacedFile(m_target);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(partName());
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-            if (!QFile::exists(m_file.fileName())) // not a name taken: the folder refuses
-                break;
+            // Made by the bytes the writer names it by, so that a name which is not UTF-8 is kept.
+            const QString name = partName(beside);
+            const int fd =
+                ::open(FileIO::NativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                m_name = name;
+                if (m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+                m_error = m_file.errorString();
+                ::close(fd);
+                return false;
+            }
+            if (errno != EEXIST) break; // not a name taken: the folder refuses
         }
-        m_error = m_file.errorString();
-        m_file.setFileName(QString());
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
 
@@ -133,7 +144,7 @@ public:
         }
         m_file.close();
         try {
-            FileIO::WriteAtomicFrom(m_target, m_file.fileName(), false);
+            m_taken = FileIO::PutInPlace(m_target, m_name, false);
         } catch (const VbError& e) {
             // The description names the file and the reason.
             m_error = e.Description();
@@ -145,20 +156,22 @@ public:
     QString ErrorString() const { return m_error; }
 
 private:
-    // The target's name and a random suffix; a target whose name leaves no room for the suffix gets a
-    // part file named by the suffix alone.
-    QString partName() const {
+    // The name of the file it is beside and a random suffix; a name that leaves no room for the suffix
+    // gets a part file named by the suffix alone.
+    static QString partName(const QString& beside) {
         const QString suffix =
             QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QFileInfo target(m_target);
-        if (QFile::encodeName(target.fileName()).size() + suffix.size() > NAME_MAX)
-            return target.path() + QLatin1Char('/') + suffix;
-        return m_target + suffix;
+        const QFileInfo file(beside);
+        if (FileIO::NativePath(file.fileName()).size() + suffix.size() > NAME_MAX)
+            return file.path() + QLatin1Char('/') + suffix;
+        return beside + suffix;
     }
 
     QString m_target;
+    QString m_name; // the part file's, once made
     QFile m_file;
     QString m_error;
+    bool m_taken = false; // renamed into place: it is the target now
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/App.h"
 #include "platform/FileIO.h"
 #include "platform/VbError.h"
+#include "support/FileAttributeChecks.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -28,6 +29,9 @@
 #include <unistd.h>
 
 using namespace vb;
+using testenv::AccessList;
+using testenv::AttributesOf;
+using testenv::SetAccessList;
 
 namespace {
 
@@ -39,39 +43,6 @@ struct stat statOf(const QString& path) {
 
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-// A list in the system's short text, numeric: "user::rw-,user:4444:rw-,group::r--,mask::rw-,other::---".
-QByteArray accessList(const QString& path, acl_type_t type = ACL_TYPE_ACCESS) {
-    acl_t acl = ::acl_get_file(native(path).constData(), type);
-    if (!acl) return "(none)";
-    char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS);
-    QByteArray out(text);
-    ::acl_free(text);
-    ::acl_free(acl);
-    return out;
-}
-
-bool setAccessList(const QString& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
-    acl_t acl = ::acl_from_text(text);
-    const bool done = acl && ::acl_set_file(native(path).constData(), type, acl) == 0;
-    if (acl) ::acl_free(acl);
-    return done;
-}
-
-// Every extended attribute of the file (its access list among them, as the system keeps it).
-QMap<QByteArray, QByteArray> attributesOf(const QString& path) {
-    QMap<QByteArray, QByteArray> out;
-    QByteArray names(4096, '\0');
-    const ssize_t n = ::listxattr(native(path).constData(), names.data(), names.size());
-    for (const QByteArray& name : names.left(std::max<ssize_t>(n, 0)).split('\0')) {
-        if (name.isEmpty()) continue;
-        QByteArray value(4096, '\0');
-        const ssize_t got =
-            ::getxattr(native(path).constData(), name.constData(), value.data(), value.size());
-        out.insert(name, value.left(std::max<ssize_t>(got, 0)));
-    }
-    return out;
 }
 
 // The names in folder, each with its text ("name=text"; a link or a folder by its kind).
@@ -191,10 +162,10 @@ private slots:
         if (::setxattr(native(page).constData(), "user.origin", "site 7", 6, 0) != 0)
             QSKIP(qPrintable("this filesystem keeps no extended attributes: " + folder));
         if (folderList) {
-            QVERIFY(setAccessList(folder, "u::rwx,u:4444:rw-,g::r-x,m::rwx,o::---", ACL_TYPE_DEFAULT));
-            QVERIFY(setAccessList(page, "u::rw-,g::r--,o::---"));
+            QVERIFY(SetAccessList(folder, "u::rwx,u:4444:rw-,g::r-x,m::rwx,o::---", ACL_TYPE_DEFAULT));
+            QVERIFY(SetAccessList(page, "u::rw-,g::r--,o::---"));
         } else {
-            QVERIFY(setAccessList(page, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
+            QVERIFY(SetAccessList(page, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
         }
         QString saved = page;
         if (way == "symlink") {
@@ -204,15 +175,15 @@ private slots:
             QCOMPARE(::link(native(page).constData(), native(folder + "/second.asp").constData()), 0);
         }
         FileIO::SetAttributesRefused(way == "refused");
-        const QByteArray list = accessList(page);
-        const QMap<QByteArray, QByteArray> attributes = attributesOf(page);
+        const QByteArray list = AccessList(page);
+        const QMap<QByteArray, QByteArray> attributes = AttributesOf(page);
         const struct stat before = statOf(page);
         QCOMPARE(bool(before.st_mode & S_ISGID), way == "set-group-ID");
 
         FileIO::WriteAtomic(saved, "new text");
         QCOMPARE(testenv::ReadFile(page), QByteArray("new text"));
-        QCOMPARE(accessList(page), list);
-        QCOMPARE(attributesOf(page), attributes);
+        QCOMPARE(AccessList(page), list);
+        QCOMPARE(AttributesOf(page), attributes);
         QCOMPARE(attributes.value("user.origin"), QByteArray("site 7"));
         const struct stat after = statOf(page);
         QCOMPARE(after.st_mode, before.st_mode);
@@ -227,6 +198,93 @@ private slots:
         QCOMPARE(hiddenFiles(folder), QStringList()); // no copy of the old or the new text stays
     }
 
+    // A file written in full beside a page (a download) is put in place itself: it takes the page's mode,
+    // owner, access list and extended attributes and is renamed over it, a link (a chain of them) staying a
+    // link to it. Where that would lose something (the page has two names, a new file cannot take its
+    // list) or the file was written beside the link rather than the page, its bytes are copied and it
+    // stays as it was; the page keeps all the same.
+    void aWrittenFileIsPutInPlace_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("writtenIn"); // the folder the new text was written in
+        QTest::addColumn<QString>("outcome");   // "renamed", "in place" or "copied"
+        QTest::newRow("a new page") << "new"
+                                    << "page"
+                                    << "renamed";
+        QTest::newRow("a page with a list and an attribute") << "one name"
+                                                             << "page"
+                                                             << "renamed";
+        QTest::newRow("through a link to another folder") << "symlink"
+                                                          << "page"
+                                                          << "renamed";
+        QTest::newRow("through a chain of links") << "chain"
+                                                  << "page"
+                                                  << "renamed";
+        QTest::newRow("through a link, written beside the link") << "symlink"
+                                                                 << "link"
+                                                                 << "copied";
+        QTest::newRow("two names") << "two names"
+                                   << "page"
+                                   << "in place";
+        QTest::newRow("a list a new file cannot take") << "refused"
+                                                       << "page"
+                                                       << "in place";
+    }
+    void aWrittenFileIsPutInPlace() {
+        QFETCH(QString, page);
+        QFETCH(QString, writtenIn);
+        QFETCH(QString, outcome);
+        const QString here = testenv::MakeFolder("put here"), between = testenv::MakeFolder("put between"),
+                      there = testenv::MakeFolder("put there");
+        const QString name = here + "/page.asp";
+        const QString real = page == "symlink" || page == "chain" ? there + "/page.asp" : name;
+        if (page != "new") {
+            testenv::WriteFile(real, "old text");
+            QCOMPARE(::chmod(native(real).constData(), 0640), 0);
+            if (::setxattr(native(real).constData(), "user.origin", "site 7", 6, 0) != 0)
+                QSKIP(qPrintable("this filesystem keeps no extended attributes: " + there));
+            QVERIFY(SetAccessList(real, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
+        }
+        if (page == "symlink") {
+            QVERIFY(QFile::link(real, name));
+        } else if (page == "chain") {
+            QVERIFY(QFile::link(real, between + "/hop.asp"));
+            QVERIFY(QFile::link(between + "/hop.asp", name));
+        } else if (page == "two names") {
+            QCOMPARE(::link(native(real).constData(), native(here + "/second.asp").constData()), 0);
+        }
+        FileIO::SetAttributesRefused(page == "refused");
+        const QString written = testenv::WriteFile(
+            (writtenIn == "page" ? QFileInfo(real).path() : here) + "/page.asp.part", "new text");
+        const struct stat writtenBefore = statOf(written);
+        const struct stat before = statOf(real);
+        // A new page has what the written file had.
+        const QByteArray list = AccessList(page == "new" ? written : real);
+        const QMap<QByteArray, QByteArray> attributes = AttributesOf(page == "new" ? written : real);
+        QCOMPARE(FileIO::ReplacedFile(name), real);
+
+        QCOMPARE(FileIO::PutInPlace(name, written, false), outcome == "renamed");
+        QCOMPARE(testenv::ReadFile(name), QByteArray("new text"));
+        QCOMPARE(testenv::ReadFile(real), QByteArray("new text"));
+        const struct stat after = statOf(real);
+        if (outcome == "renamed") QCOMPARE(after.st_ino, writtenBefore.st_ino);
+        if (outcome == "in place") QCOMPARE(after.st_ino, before.st_ino);
+        if (outcome == "copied")
+            QVERIFY(after.st_ino != before.st_ino && after.st_ino != writtenBefore.st_ino);
+        QCOMPARE(after.st_mode, page == "new" ? writtenBefore.st_mode : before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(int(after.st_nlink), page == "two names" ? 2 : 1);
+        QCOMPARE(AccessList(real), list);
+        QCOMPARE(AttributesOf(real), attributes);
+        QCOMPARE(QFileInfo(name).isSymLink(), page == "symlink" || page == "chain");
+        if (page == "chain") QCOMPARE(QFile::symLinkTarget(name), between + "/hop.asp");
+        // The caller's file goes only when it became the page.
+        QCOMPARE(QFileInfo::exists(written), outcome != "renamed");
+        if (outcome != "renamed") QCOMPARE(testenv::ReadFile(written), QByteArray("new text"));
+        for (const QString& folder : {here, between, there})
+            QCOMPARE(hiddenFiles(folder), QStringList());
+    }
+
     // A page its user may not write, whose list a new file cannot take either: not saved, and the message
     // says why; the page and its list stay, and nothing is left beside it.
     void notSavedWhenNeitherWayKeepsTheList() {
@@ -238,8 +296,8 @@ private slots:
         const QString page = testenv::WriteFile(folder + "/page.asp", "old text");
         QCOMPARE(::chown(native(folder).constData(), user, user), 0);
         QCOMPARE(::chown(native(page).constData(), user, user), 0);
-        QVERIFY(setAccessList(page, "u::r--,u:4444:rw-,g::r--,m::rw-,o::---"));
-        const QByteArray list = accessList(page);
+        QVERIFY(SetAccessList(page, "u::r--,u:4444:rw-,g::r--,m::rw-,o::---"));
+        const QByteArray list = AccessList(page);
         const ChildSave run = saveInChild([&] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return;
             FileIO::SetAttributesRefused(true);
@@ -251,7 +309,7 @@ private slots:
                 ": a new copy of the file cannot be given who may read and write it, and the file itself "
                 "cannot be written; it was not saved");
         QCOMPARE(testenv::ReadFile(page), QByteArray("old text"));
-        QCOMPARE(accessList(page), list);
+        QCOMPARE(AccessList(page), list);
         QCOMPARE(hiddenFiles(folder), QStringList());
     }
 
@@ -306,8 +364,8 @@ private slots:
         const QString folder = testenv::MakeFolder("in place");
         const QByteArray old(oldSize, 'o');
         const QString page = testenv::WriteFile(folder + "/page.asp", old);
-        QVERIFY(setAccessList(page, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
-        const QByteArray list = accessList(page);
+        QVERIFY(SetAccessList(page, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
+        const QByteArray list = AccessList(page);
         const QString backup = folder + "/.page.asp.webrix-backup";
         const auto [status, said] = saveInChild([&] {
             FileIO::SetAttributesRefused(true);
@@ -315,7 +373,7 @@ private slots:
             FileIO::WriteAtomic(page, QByteArray(64 * 1024, 'n'));
         });
         QVERIFY(WIFEXITED(status));
-        QCOMPARE(accessList(page), list);
+        QCOMPARE(AccessList(page), list);
         if (!keptAside) {
             QCOMPARE(QString::fromUtf8(said), "75 " + page + ": File too large");
             QCOMPARE(testenv::ReadFile(page), old);
@@ -339,12 +397,12 @@ private slots:
         QFETCH(bool, inPlace);
         const QString folder = testenv::MakeFolder("long name");
         const QString page = testenv::WriteFile(folder + '/' + QString(251, 'n') + ".asp", "old");
-        QVERIFY(setAccessList(page, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
-        const QByteArray list = accessList(page);
+        QVERIFY(SetAccessList(page, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
+        const QByteArray list = AccessList(page);
         FileIO::SetAttributesRefused(inPlace);
         FileIO::WriteAtomic(page, "new");
         QCOMPARE(testenv::ReadFile(page), QByteArray("new"));
-        QCOMPARE(accessList(page), list);
+        QCOMPARE(AccessList(page), list);
         QCOMPARE(entriesOf(folder), QStringList{QString(251, 'n') + ".asp=new"});
     }
 

@@ -6,6 +6,7 @@
 #include "platform/FtpXCtl.h"
 #include "platform/VbError.h"
 #include "publish/mdlRemoteListing.h"
+#include "support/FileAttributeChecks.h"
 #include "support/FtpServer.h"
 #include "support/TestEnv.h"
 
@@ -19,7 +20,10 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using testftp::FtpServer;
@@ -117,6 +121,43 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// A file's bytes by the name's own bytes (which need not be UTF-8); empty when it cannot be read.
+QByteArray readNative(const QByteArray& name) {
+    QByteArray out;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    char piece[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, piece, sizeof piece)) > 0;)
+        out.append(piece, n);
+    if (fd >= 0) ::close(fd);
+    return out;
+}
+
+bool writeNative(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
+// The names in a folder as the system holds them, sorted.
+QByteArrayList namesIn(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 } // namespace
 
 class TestFtpControl : public QObject {
@@ -142,6 +183,10 @@ private slots:
         m_base = testenv::MakeFolder(QStringLiteral("ftp"));
     }
     void init() { testenv::ResetCase(); }
+    void cleanup() {
+        vb::FileIO::SetAttributesRefused(false);
+        vb::FileIO::SetBeforeReplace({});
+    }
 
     void login_data() {
         QTest::addColumn<QString>("password");
@@ -625,35 +670,154 @@ private slots:
 
     void downloadKeepsWhatTheLocalFileIs_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a link to the file") << "symlink";
-        QTest::newRow("a file with two names") << "hard link";
+        QTest::addColumn<bool>("renamed"); // the file downloaded into becomes the local file itself
+        QTest::newRow("a new file") << "new" << true;
+        QTest::newRow("a file with one name") << "one name" << true;
+        QTest::newRow("a link to a file in another folder") << "symlink" << true;
+        QTest::newRow("a link to a link to the file, three folders") << "chain" << true;
+        QTest::newRow("a file with an access list and an attribute") << "list" << true;
+        QTest::newRow("a file with two names") << "hard link" << false;
+        QTest::newRow("a list a new file cannot take, written in place") << "refused" << false;
     }
 
-    // A download over a local name that is a link writes the file it links to, and the link stays; a
-    // file with another name keeps it, both names showing the new bytes.
+    // A download goes into a file beside the file the local name leads to (through links), which is then
+    // renamed into place with what the old file had: its mode, owner, access list and extended attributes;
+    // a link stays a link to it. A file with another name keeps it, written in place with both names
+    // showing the new bytes, as is a file whose list a new file cannot take. Nothing else is left.
     void downloadKeepsWhatTheLocalFileIs() {
         QFETCH(QString, kind);
+        QFETCH(bool, renamed);
+        FtpServer server({}, m_base);
+        const QByteArray data = randomBytes(256 * 1024);
+        testenv::WriteFile(server.Path("index.htm"), data);
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString here = testenv::MakeFolder(QStringLiteral("linked"));
+        const QString between = testenv::MakeFolder(QStringLiteral("linked-between"));
+        const QString there = testenv::MakeFolder(QStringLiteral("linked-there"));
+        const QString name = here + "/index.htm";
+        QString real = name;
+        if (kind == QLatin1String("symlink") || kind == QLatin1String("chain"))
+            real = there + "/real.htm";
+        else if (kind == QLatin1String("hard link"))
+            real = here + "/real.htm";
+        if (kind != QLatin1String("new")) {
+            testenv::WriteFile(real, "<html>old</html>");
+            QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        }
+        if (kind == QLatin1String("symlink")) {
+            QVERIFY(QFile::link(real, name));
+        } else if (kind == QLatin1String("chain")) {
+            QVERIFY(QFile::link(real, between + "/hop.htm"));
+            QVERIFY(QFile::link(between + "/hop.htm", name));
+        } else if (kind == QLatin1String("hard link")) {
+            QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(name).constData()), 0);
+        } else if (kind == QLatin1String("list") || kind == QLatin1String("refused")) {
+            if (::setxattr(QFile::encodeName(real).constData(), "user.origin", "site 7", 6, 0) != 0)
+                QSKIP(qPrintable("this filesystem keeps no extended attributes: " + here));
+            QVERIFY(testenv::SetAccessList(real, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
+        }
+        vb::FileIO::SetAttributesRefused(kind == QLatin1String("refused"));
+        const QByteArray list = testenv::AccessList(real);
+        const QMap<QByteArray, QByteArray> attributes = testenv::AttributesOf(real);
+        const struct stat before = statOf(real);
+        const QStringList folders{here, between, there};
+        QList<QStringList> listings;
+        for (const QString& folder : folders)
+            listings << filesIn(folder);
+        if (kind == QLatin1String("new")) listings[0] << "index.htm";
+
+        // The file downloaded into, as it is when the download is put in place.
+        QString partFolder;
+        ino_t partInode = 0;
+        vb::FileIO::SetBeforeReplace([&](const QString&) {
+            for (const QString& folder : folders)
+                for (const QString& file : filesIn(folder).filter(QStringLiteral(".part-"))) {
+                    partFolder = folder;
+                    partInode = statOf(folder + '/' + file).st_ino;
+                }
+        });
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = name;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        vb::FileIO::SetAttributesRefused(false);
+        vb::FileIO::SetBeforeReplace({});
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
+        QCOMPARE(partFolder, QFileInfo(real).path());
+        QCOMPARE(testenv::ReadFile(real), data);
+        QCOMPARE(testenv::ReadFile(name), data);
+        QCOMPARE(QFileInfo(name).isSymLink(),
+                 kind == QLatin1String("symlink") || kind == QLatin1String("chain"));
+        if (kind == QLatin1String("chain")) {
+            QCOMPARE(QFile::symLinkTarget(name), between + "/hop.htm");
+            QCOMPARE(QFile::symLinkTarget(between + "/hop.htm"), real);
+        }
+        const struct stat after = statOf(real);
+        QCOMPARE(after.st_ino, renamed ? partInode : before.st_ino);
+        if (kind == QLatin1String("new")) {
+            // A new file's mode is the one any new file of the user's gets.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            QCOMPARE(after.st_mode & 07777, 0666 & ~mask);
+        } else {
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_uid, before.st_uid);
+            QCOMPARE(after.st_gid, before.st_gid);
+            QCOMPARE(testenv::AccessList(real), list);
+            QCOMPARE(testenv::AttributesOf(real), attributes);
+        }
+        QCOMPARE(int(after.st_nlink), kind == QLatin1String("hard link") ? 2 : 1);
+        for (int i = 0; i < folders.size(); ++i)
+            QCOMPARE(filesIn(folders[i]), listings[i]);
+    }
+
+    void downloadUnderANameThatIsNotUtf8_data() {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("the file's own name") << false;
+        QTest::newRow("a link to a file in such a folder") << true;
+    }
+
+    // A local name that holds a byte no UTF-8 text holds (a Latin-1 "é") is downloaded to under its own
+    // bytes, a link to such a file staying a link; nothing else is left in either folder.
+    void downloadUnderANameThatIsNotUtf8() {
+        QFETCH(bool, throughLink);
         FtpServer server({}, m_base);
         testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
         FtpXCtl ftp;
         Recorder r;
         QVERIFY(startAndConnect(server, ftp, r));
-        const QString folder = testenv::MakeFolder(QStringLiteral("linked"));
-        const QString real = testenv::WriteFile(folder + "/real.htm", "<html>old</html>");
-        const QString name = folder + "/index.htm";
-        if (kind == QLatin1String("symlink"))
-            QVERIFY(QFile::link(real, name));
-        else
-            QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(name).constData()), 0);
+        const QByteArray here = QFile::encodeName(testenv::MakeFolder(QStringLiteral("not utf-8")));
+        const QByteArray latin = here + "/caf\xE9";
+        // Removed by their own bytes: the run's folder cannot be emptied through names that are text.
+        const auto removeAll = qScopeGuard([&] {
+            for (const QByteArray& folder : {latin, here})
+                for (const QByteArray& entry : namesIn(folder))
+                    (void)::unlink((folder + '/' + entry).constData());
+            (void)::rmdir(latin.constData());
+        });
+        QCOMPARE(::mkdir(latin.constData(), 0777), 0);
+        const QByteArray real = throughLink ? latin + "/real.htm" : here + "/caf\xE9.htm";
+        QVERIFY(writeNative(real, "<html>old</html>"));
+        QByteArray name = real;
+        if (throughLink) {
+            name = here + "/index.htm";
+            QCOMPARE(::symlink(real.constData(), name.constData()), 0);
+        }
         ftp.SourceFile = QStringLiteral("index.htm");
-        ftp.TargetFile = name;
+        ftp.TargetFile = vb::FileIO::PathFromNative(name);
         ftp.GetFile();
         QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
         QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
-        QCOMPARE(testenv::ReadFile(real), QByteArray("<html>new</html>"));
-        QCOMPARE(testenv::ReadFile(name), QByteArray("<html>new</html>"));
-        QCOMPARE(QFileInfo(name).isSymLink(), kind == QLatin1String("symlink"));
-        QCOMPARE(filesIn(folder), QStringList({"index.htm", "real.htm"}));
+        QCOMPARE(readNative(real), QByteArray("<html>new</html>"));
+        QCOMPARE(readNative(name), QByteArray("<html>new</html>"));
+        struct stat link = {};
+        QCOMPARE(::lstat(name.constData(), &link), 0);
+        QCOMPARE(S_ISLNK(link.st_mode), throughLink);
+        QCOMPARE(namesIn(here), throughLink ? QByteArrayList({"caf\xE9", "index.htm"})
+                                            : QByteArrayList({"caf\xE9", "caf\xE9.htm"}));
+        QCOMPARE(namesIn(latin), throughLink ? QByteArrayList({"real.htm"}) : QByteArrayList());
     }
 
     void serverLosesUpload_data() {
