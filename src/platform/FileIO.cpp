@@ -383,7 +383,16 @@ static bool writeAtomic(const QString& path, const TextWriter& writeText, bool u
     } else {
         fd = CreateBeside(target, Beside::NewText, userOnly ? 0600 : 0666, temp);
     }
-    if (fd < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
+    if (fd < 0) {
+        const QString why = systemError();
+        // A folder that takes no new file may still hold a file its user may write: that file is written
+        // in place, its old text kept aside in the temporary folder meanwhile.
+        if (existed && !userOnly && ::access(target.constData(), W_OK) == 0) {
+            writeInPlace(target, writeText, path, flush, unchangedSince);
+            return false;
+        }
+        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    }
     // A second handle keeps the new file locked until it is renamed: until then it is a save in progress.
     int lock = -1;
     const auto drop = [&] {

@@ -313,6 +313,45 @@ private slots:
         QCOMPARE(hiddenFiles(folder), QStringList());
     }
 
+    // A page its user may write in a folder that takes no new file from that user: written in place, the
+    // same file with the new text; nothing is left beside it or in the temporary folder. A page the user
+    // may not write there is refused as before, and stays as it was.
+    void aWritablePageInAFolderThatTakesNoNewFile_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the page writable") << 0644 << "saved";
+        QTest::newRow("the page read-only") << 0444 << "75 %1: Permission denied";
+    }
+    void aWritablePageInAFolderThatTakesNoNewFile() {
+        QFETCH(int, mode);
+        QFETCH(QString, said);
+        if (geteuid() != 0) QSKIP("acting as another user needs root");
+        const uid_t user = 65534;
+        const QString folder = testenv::MakeFolder("takes no new file");
+        for (const QString& above : {testenv::Root(), testenv::Root() + "/cases"})
+            QCOMPARE(::chmod(native(above).constData(), 0711), 0); // the user may pass through
+        QCOMPARE(::chmod(native(folder).constData(), 0755), 0); // root's: the user may not add a file
+        const QString page = testenv::WriteFile(folder + "/page.asp", "old text");
+        QCOMPARE(::chown(native(page).constData(), user, user), 0);
+        QCOMPARE(::chmod(native(page).constData(), mode_t(mode)), 0);
+        const ino_t inode = statOf(page).st_ino;
+        // The user's temporary folder, as /tmp is everyone's.
+        const QString temporary = testenv::MakeFolder("temporary");
+        QCOMPARE(::chmod(native(temporary).constData(), 01777), 0);
+        const ChildSave run = saveInChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) return;
+            qputenv("TMPDIR", native(temporary));
+            FileIO::WriteAtomic(page, "new text");
+        });
+        QCOMPARE(QString::fromUtf8(run.said), said.arg(page));
+        QCOMPARE(testenv::ReadFile(page), QByteArray(said == "saved" ? "new text" : "old text"));
+        QCOMPARE(statOf(page).st_ino, inode);
+        QCOMPARE(QFileInfo(page).ownerId(), user);
+        QCOMPARE(int(statOf(page).st_mode & 07777), mode);
+        QCOMPARE(hiddenFiles(folder), QStringList());
+        QCOMPARE(QDir(temporary).entryList(QDir::Hidden | QDir::Files), QStringList());
+    }
+
     // A save ended by force (here just before the page would be replaced) leaves the page whole and, beside
     // it, a file whose name says whose it is: the new text, or written in place the old text kept aside.
     // The next save leaves a leftover that was just made (it could be another copy's save in progress);
