@@ -158,7 +158,8 @@ void markup(const QString& text, QList<Declaration>& out) {
     for (qsizetype at = PagePlaces::NextTag(text, xml); at >= 0;) {
         const qsizetype end = PagePlaces::TagEnd(text, at);
         if (end < 0) break;
-        if (const Attribute* encoding = find(text, attributesOf(text, at + xml.size(), end), u"encoding"))
+        const QList<Attribute> attributes = attributesOf(text, at + xml.size(), end);
+        if (const Attribute* encoding = find(text, attributes, u"encoding"))
             addAttribute(out, text, *encoding, QStringLiteral("UTF-8"));
         at = PagePlaces::NextTag(text, xml, end + 1);
     }
