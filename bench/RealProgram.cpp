@@ -23,6 +23,22 @@ QString RealProgram::FromArguments(const QStringList& args) {
     return {};
 }
 
+std::optional<Programs> ProgramsFor(const QStringList& args, const char* benchmark) {
+    Programs p;
+    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
+    if (runsAt > 0 && runsAt + 1 < args.size()) p.runs = std::max(1, args[runsAt + 1].toInt());
+    p.binary = RealProgram::FromArguments(args);
+    if (p.binary.isEmpty()) return std::nullopt;
+    p.peer =
+        QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QStringLiteral("/peer_window");
+    if (!QFileInfo(p.peer).isExecutable()) {
+        std::fprintf(stderr, "not built: %s\n", qPrintable(p.peer));
+        return std::nullopt;
+    }
+    if (!OnDesktop(benchmark)) return std::nullopt;
+    return p;
+}
+
 bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int quietMs) {
     if (!launch(x, args, why)) return false;
     x.UntilQuiet(quietMs, 60000);
@@ -46,14 +62,7 @@ double RealProgram::pageShown(XWatch& x, const QString& file, qint64 from, QStri
     return double(drawn - from) / 1e6;
 }
 
-bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
-    auto fail = [&](const QString& text) {
-        if (why) *why = text;
-        Kill();
-        return false;
-    };
-    if (!x.Ok()) return fail(x.Error());
-    if (!m_root.isValid()) return fail(QStringLiteral("no temporary folder"));
+QProcessEnvironment RealProgram::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* sub : {"config", "data", "temp", "runtime"}) {
         const QString path = m_root.path() + QLatin1Char('/') + QLatin1String(sub);
@@ -68,7 +77,18 @@ bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
     env.insert(QStringLiteral("TEMP"), m_root.path() + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));
     env.remove(QStringLiteral("TMPDIR"));
-    m_process.setProcessEnvironment(env);
+    return env;
+}
+
+bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        Kill();
+        return false;
+    };
+    if (!x.Ok()) return fail(x.Error());
+    if (!m_root.isValid()) return fail(QStringLiteral("no temporary folder"));
+    m_process.setProcessEnvironment(Environment());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(m_binary, args);

@@ -9,7 +9,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace bench {
+
+// What a benchmark of the real program works with: its runs (--runs N, 5 when not given), the built
+// program and its peer (bench/peer_window) beside the benchmark; none (with why on the standard error)
+// when one is not built or there is no desktop to run them on.
+struct Programs {
+    int runs = 5;
+    QString binary, peer;
+};
+std::optional<Programs> ProgramsFor(const QStringList& args, const char* benchmark);
 
 class RealProgram {
 public:
@@ -29,6 +40,8 @@ public:
     // (with why) when it did not show.
     double StartWithPage(XWatch& x, const QString& file, QString* why);
     qint64 Pid() const { return m_process.processId(); }
+    // The environment the program starts with: the display's, with its folders (made here) its own.
+    QProcessEnvironment Environment() const;
     // Starts the program a second time with file, which hands it to the running program; the moment of
     // that start (monotonic ns), 0 when it did not start.
     qint64 HandOff(const QString& file);

@@ -1,5 +1,6 @@
 #include "XWatch.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSize>
@@ -83,37 +84,100 @@ XWatch::XWatch() {
 XWatch::~XWatch() {
     if (!m_display) return;
     if (m_damage) XDamageDestroy(dpy(m_display), m_damage);
+    for (const auto& [window, damage] : m_newWindows)
+        XDamageDestroy(dpy(m_display), damage);
     XCloseDisplay(dpy(m_display));
 }
 
 unsigned long XWatch::WindowOf(qint64 pid, const QString& titlePrefix, int ms) {
     if (!m_display) return 0;
     Display* d = dpy(m_display);
-    const unsigned long splash = XInternAtom(d, "_NET_WM_WINDOW_TYPE_SPLASH", False);
     QElapsedTimer clock;
     clock.start();
     do {
         // The window manager's list of the windows it manages.
         const QByteArray list = property(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW);
         const auto* ids = reinterpret_cast<const unsigned long*>(list.constData());
-        for (qsizetype i = 0; i < list.size() / qsizetype(sizeof(unsigned long)); ++i) {
-            const QByteArray owner = property(d, ids[i], "_NET_WM_PID", XA_CARDINAL);
-            if (owner.size() < qsizetype(sizeof(unsigned long)) ||
-                qint64(*reinterpret_cast<const unsigned long*>(owner.constData())) != pid)
-                continue;
-            XWindowAttributes a{};
-            if (!XGetWindowAttributes(d, ids[i], &a) || a.map_state != IsViewable) continue;
-            // A splash screen comes and goes before the window that stays.
-            const QByteArray types = property(d, ids[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
-            const auto* type = reinterpret_cast<const unsigned long*>(types.constData());
-            if (std::find(type, type + types.size() / qsizetype(sizeof(unsigned long)), splash) !=
-                type + types.size() / qsizetype(sizeof(unsigned long)))
-                continue;
-            if (titleOf(d, ids[i]).startsWith(titlePrefix)) return ids[i];
-        }
+        for (qsizetype i = 0; i < list.size() / qsizetype(sizeof(unsigned long)); ++i)
+            if (IsWindowOf(ids[i], pid, titlePrefix)) return ids[i];
         QThread::msleep(20);
     } while (clock.elapsed() < ms);
     return 0;
+}
+
+bool XWatch::IsWindowOf(unsigned long w, qint64 pid, const QString& titlePrefix) const {
+    if (!m_display) return false;
+    Display* d = dpy(m_display);
+    const QByteArray owner = property(d, w, "_NET_WM_PID", XA_CARDINAL);
+    if (owner.size() < qsizetype(sizeof(unsigned long)) ||
+        qint64(*reinterpret_cast<const unsigned long*>(owner.constData())) != pid)
+        return false;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+    // A splash screen comes and goes before the window that stays.
+    const unsigned long splash = XInternAtom(d, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+    const QByteArray types = property(d, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    const auto* type = reinterpret_cast<const unsigned long*>(types.constData());
+    const qsizetype count = types.size() / qsizetype(sizeof(unsigned long));
+    if (std::find(type, type + count, splash) != type + count) return false;
+    return titleOf(d, w).startsWith(titlePrefix);
+}
+
+void XWatch::WatchNewWindows() {
+    if (!m_display) return;
+    Display* d = dpy(m_display);
+    // Windows made on the root are told to whoever watches its substructure; the window manager's
+    // redirection is another mask and stays its own.
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    m_watchingNew = true;
+    XSync(d, False);
+}
+
+void XWatch::ReadWindows(int ms, const std::function<bool(unsigned long, const Drawing&)>& seen) {
+    if (!m_display) return;
+    Display* d = dpy(m_display);
+    const qint64 end = MonotonicNs() + qint64(ms) * 1000000;
+    for (;;) {
+        while (XPending(d)) {
+            const qint64 now = MonotonicNs();
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == CreateNotify && m_watchingNew && e.xcreatewindow.parent == DefaultRootWindow(d)) {
+                // Watched at once: the window cannot draw before it is mapped, which takes the window
+                // manager's turn.
+                const Window w = e.xcreatewindow.window;
+                m_newWindows.emplace_back(w, XDamageCreate(d, w, XDamageReportRawRectangles));
+                XFlush(d);
+                continue;
+            }
+            if (e.type != m_damageEvent + XDamageNotify) continue;
+            const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
+            if (!seen(n.drawable, Drawing{now, QRect(n.area.x, n.area.y, n.area.width, n.area.height)}))
+                return;
+        }
+        const qint64 left = end - MonotonicNs();
+        if (left <= 0) return;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, int((left + 999999) / 1000000));
+    }
+}
+
+QByteArray XWatch::PixelsOf(unsigned long w, QSize* size) const {
+    XWindowAttributes a{};
+    if (!m_display || !XGetWindowAttributes(dpy(m_display), w, &a) || a.map_state != IsViewable) return {};
+    XImage* image =
+        XGetImage(dpy(m_display), w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    QByteArray bytes;
+    if (image->bits_per_pixel == 32) {
+        bytes.resize(qsizetype(a.width) * a.height * 4);
+        for (int y = 0; y < a.height; ++y)
+            std::memcpy(bytes.data() + qsizetype(y) * a.width * 4,
+                        image->data + qsizetype(y) * image->bytes_per_line, size_t(a.width) * 4);
+    }
+    XDestroyImage(image);
+    if (size) *size = QSize(a.width, a.height);
+    return bytes;
 }
 
 void XWatch::Watch(unsigned long w) {
@@ -150,23 +214,7 @@ QSize XWatch::Size() const {
 }
 
 void XWatch::Read(int ms, const std::function<bool(const Drawing&)>& seen) {
-    if (!m_display) return;
-    Display* d = dpy(m_display);
-    const qint64 end = MonotonicNs() + qint64(ms) * 1000000;
-    for (;;) {
-        while (XPending(d)) {
-            const qint64 now = MonotonicNs();
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type != m_damageEvent + XDamageNotify) continue;
-            const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
-            if (!seen(Drawing{now, QRect(n.area.x, n.area.y, n.area.width, n.area.height)})) return;
-        }
-        const qint64 left = end - MonotonicNs();
-        if (left <= 0) return;
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        poll(&p, 1, int((left + 999999) / 1000000));
-    }
+    ReadWindows(ms, [&](unsigned long w, const Drawing& d) { return w != m_window || seen(d); });
 }
 
 std::vector<Drawing> XWatch::UntilQuiet(int quietMs, int timeoutMs) {
@@ -343,6 +391,19 @@ qint64 CpuTicks(qint64 pid) {
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
 
+qint64 CpuNs(qint64 pid) {
+    qint64 total = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty()) return -1;
+    for (const QString& t : threads) {
+        // The first field is the time the thread has run on a CPU.
+        QFile f(tasks + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly)) total += f.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
 bool OnDesktop(const char* program) {
     const XWatch x;
     if (x.Ok()) return true;
@@ -370,6 +431,15 @@ QRect DifferingBox(const QByteArray& a, const QByteArray& b, int w, int h) {
             if ((p[qsizetype(y) * w + x] & 0xFFFFFF) != (q[qsizetype(y) * w + x] & 0xFFFFFF))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+QByteArray PixelsIn(const QByteArray& grab, int w, const QRect& rect) {
+    const int h = w > 0 ? int(grab.size() / 4 / w) : 0;
+    const QRect area = rect & QRect(0, 0, w, h);
+    QByteArray bytes;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        bytes += grab.mid((qsizetype(y) * w + area.left()) * 4, qsizetype(area.width()) * 4);
+    return bytes;
 }
 
 } // namespace bench

@@ -71,6 +71,18 @@ public:
     // Drops what has come so far.
     void Drain();
 
+    // From now on every top-level window made on the display is watched from the moment it is made, before
+    // it can draw: for timing a program's first window from its start.
+    void WatchNewWindows();
+    // Reads the drawings of the watched window and of the windows made since WatchNewWindows for up to ms
+    // (at most), handing each with its window to seen; seen returns false to stop early.
+    void ReadWindows(int ms, const std::function<bool(unsigned long, const Drawing&)>& seen);
+    // Whether window w is mapped, belongs to process pid, is no splash screen and its title starts with
+    // titlePrefix.
+    bool IsWindowOf(unsigned long w, qint64 pid, const QString& titlePrefix) const;
+    // The pixels of window w (32-bit per pixel, as the server holds them) and its size.
+    QByteArray PixelsOf(unsigned long w, QSize* size) const;
+
     // Presses and releases a key (an X key name such as "x", "less", "Escape", "BackSpace", "ctrl+End")
     // through the server's test extension; the monotonic time just before the press was sent.
     qint64 Key(const QString& name);
@@ -90,10 +102,15 @@ private:
     unsigned long m_damage = 0;
     int m_damageEvent = 0;
     QString m_error;
+    std::vector<std::pair<unsigned long, unsigned long>> m_newWindows; // window, its damage
+    bool m_watchingNew = false;
 };
 
 // The CPU time process pid has used so far, in clock ticks (-1 when it cannot be read).
 qint64 CpuTicks(qint64 pid);
+// The same in nanoseconds, summed over the process's threads as the scheduler counts them (-1 when it
+// cannot be read).
+qint64 CpuNs(qint64 pid);
 
 // True when the benchmark program can reach an X display with what XWatch needs; otherwise says how to
 // run it on one.
@@ -103,5 +120,7 @@ bool OnDesktop(const char* program);
 qsizetype DifferingPixels(const QByteArray& a, const QByteArray& b);
 // The box around the pixels that differ between two grabs of a w x h area (null when none do).
 QRect DifferingBox(const QByteArray& a, const QByteArray& b, int w, int h);
+// The pixels of rect within a grab of an area w pixels wide (as Pixels would have read them).
+QByteArray PixelsIn(const QByteArray& grab, int w, const QRect& rect);
 
 } // namespace bench

@@ -4,7 +4,9 @@
 // server's test extension as a keyboard would press them. Figures:
 //   - the page handed over until its last drawing (what the program makes while it waits after the open
 //     must not delay it);
-//   - the first key after the page is shown, until its drawing;
+//   - the first key, typed as soon as the page shows (its name in the title and the page drawn, in a
+//     process of its own), until the drawing after which its line shows the key (the line's place and
+//     look learnt from the same key typed in a settled window);
 //   - a typed letter, until its first drawing, and whether a repaint of a twentieth of the window or more
 //     follows within 400 ms, when and how large;
 //   - a letter typed on the page's last line (the view scrolled to the end), until its first drawing, and
@@ -15,6 +17,10 @@
 //     place and pixels are learnt from a first "<" (what differs once the window is quiet), and each timed
 //     "<" ends at the first drawing after which that place shows those pixels (the list is closed with
 //     Escape and the "<" removed with BackSpace between presses).
+//   - the CPU time per typed key over 200 keys typed near the page's start at 10 keys a second, in words
+//     (each word's letters 40 ms apart, its space followed by a pause of 340 ms), the work the program does
+//     when typing pauses included (the page's size should not show in it: the 5 MB page's figure within
+//     1.5 times the 20 KB page's);
 // The peer, in turn with each run: a plain Qt text view holding the same page (bench/peer_window FILE),
 // the same first key and letters. Each run is a fresh process; a figure is the median over the runs of each
 // run's median, with the lowest and the highest run's median beside it.
@@ -50,6 +56,7 @@ double ms(qint64 ns) {
 // drawing 10 ms or more after the first, of at least a twentieth of the window: not a caret's or a letter's).
 struct KeyDrawings {
     double firstMs = -1;
+    QRect firstRect;       // where the first drawing drew
     double firstShare = 0; // the first burst's area over the window's
     double secondMs = -1;
     double secondShare = 0; // the later drawings' area over the window's
@@ -68,7 +75,10 @@ KeyDrawings pressAndRead(bench::XWatch& x, const QString& key) {
             std::fprintf(stderr, "%s +%.2f ms %d,%d %dx%d\n", qPrintable(key), ms(d.ns - sent), d.rect.x(),
                          d.rect.y(), d.rect.width(), d.rect.height());
         if (!bench::XWatch::Counts(d)) return true;
-        if (!first) first = burstEnd = d.ns;
+        if (!first) {
+            first = burstEnd = d.ns;
+            k.firstRect = d.rect;
+        }
         if (d.ns - burstEnd < 10000000) {
             burstEnd = d.ns;
             burstArea += qint64(d.rect.width()) * d.rect.height();
@@ -99,13 +109,87 @@ KeyDrawings firstKey(bench::XWatch& x) {
 // The figures of one run, each a list of the run's keys.
 struct Run {
     std::vector<double> open, firstKey, letters, seconds, secondShares, lists, endLetters, endShares,
-        firstList;
+        firstList, cpuPerKey;
     int letterCount = 0, withSecond = 0, listsShown = 0, listsPressed = 0;
+    QRect letterLine; // where a typed letter's line is drawn
 };
+
+// The line a first key is typed on, as it shows once the key is drawn: its place and its pixels.
+struct KeyLine {
+    QRect rect;
+    QByteArray pixels;
+};
+
+// What the window shows once the first key has been drawn (a grab of all of it), and its width.
+struct AfterFirstKey {
+    QByteArray grab;
+    int width = 0;
+};
+
+AfterFirstKey settleAfterFirstKey(bench::XWatch& x) {
+    x.UntilQuiet(300, 10000);
+    return {x.Pixels(QRect(QPoint(0, 0), x.Size())), x.Size().width()};
+}
+
+KeyLine keyLine(const AfterFirstKey& after, const QRect& letterLine) {
+    return {letterLine, bench::PixelsIn(after.grab, after.width, letterLine)};
+}
+
+// Presses the first key now and reads until the drawing after which its line shows as `line` (a caret's
+// blink aside): the ms from the key, -1 when it did not show within five seconds.
+double firstKeyUntilShown(bench::XWatch& x, const KeyLine& line) {
+    if (line.rect.isEmpty()) return -1;
+    const qsizetype tolerance =
+        std::max<qsizetype>(64, qsizetype(line.rect.width()) * line.rect.height() / 100);
+    const qint64 sent = x.Key(QStringLiteral("x"));
+    qint64 drawn = 0;
+    x.Read(5000, [&](const bench::Drawing& d) {
+        if (!bench::XWatch::Counts(d) || !d.rect.intersects(line.rect)) return true;
+        if (bench::DifferingPixels(x.Pixels(line.rect), line.pixels) > tolerance) return true;
+        drawn = d.ns;
+        return false;
+    });
+    return drawn ? ms(drawn - sent) : -1;
+}
+
+// Reads until the next drawing of a sizable part of the window (a page, not a caret's blink).
+void untilSizableDrawing(bench::XWatch& x, int timeoutMs) {
+    x.Read(timeoutMs, [](const bench::Drawing& d) { return !bench::XWatch::Sizable(d); });
+}
+
+// 200 keys typed at 10 keys a second, words and spaces, then the program left until it is idle: its CPU
+// time over the keys, in ms per key.
+double cpuPerTypedKey(bench::XWatch& x, qint64 pid) {
+    // Typed as people type: a word's letters 40 ms apart, then its space and a pause of 340 ms before
+    // the next word, 10 keys a second in all.
+    constexpr int kKeys = 200;
+    const QString words = QStringLiteral("page text with more ");
+    const qint64 before = bench::CpuNs(pid);
+    qint64 next = bench::MonotonicNs();
+    for (int i = 0; i < kKeys; ++i) {
+        const QChar c = words[i % words.size()];
+        x.Key(c == u' ' ? QStringLiteral("space") : QString(c));
+        next += c == u' ' ? 340000000 : 40000000;
+        x.Read(int(std::max<qint64>(0, next - bench::MonotonicNs()) / 1000000),
+               [](const bench::Drawing&) { return true; });
+    }
+    // What the program does once typing pauses belongs to the keys: read on until a second passes with
+    // (almost) no CPU used.
+    qint64 used = bench::CpuNs(pid);
+    for (int i = 0; i < 30; ++i) {
+        x.Read(1000, [](const bench::Drawing&) { return true; });
+        const qint64 now = bench::CpuNs(pid);
+        const bool idle = now - used < 5000000;
+        used = now;
+        if (idle) break;
+    }
+    return double(used - before) / 1e6 / kKeys;
+}
 
 void typeLetters(bench::XWatch& x, Run& r) {
     for (int i = 0; i < kLetters; ++i) {
         const KeyDrawings k = pressAndRead(x, QString(QLatin1Char("word"[i % 4])));
+        if (r.letterLine.isEmpty()) r.letterLine = k.firstRect;
         ++r.letterCount;
         if (k.firstMs >= 0) r.letters.push_back(k.firstMs);
         if (k.secondMs >= 0) {
@@ -185,7 +269,7 @@ void completions(bench::XWatch& x, Run& r) {
     }
 }
 
-std::optional<Run> ourRun(const QString& binary, const QString& file, QString* why) {
+std::optional<Run> ourRun(const QString& binary, const QString& file, KeyLine* line, QString* why) {
     bench::XWatch x;
     bench::RealProgram program(binary);
     if (!program.Start(x, {}, why)) return std::nullopt;
@@ -198,15 +282,32 @@ std::optional<Run> ourRun(const QString& binary, const QString& file, QString* w
         *why = QStringLiteral("the page's name never showed in the title");
         return std::nullopt;
     }
-    const KeyDrawings first = firstKey(x);
-    if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
+    firstKey(x);
+    const AfterFirstKey afterFirst = settleAfterFirstKey(x);
     typeLetters(x, r);
+    *line = keyLine(afterFirst, r.letterLine);
+    r.cpuPerKey.push_back(cpuPerTypedKey(x, program.Pid()));
     completions(x, r);
     typeAtEnd(x, r);
     return r;
 }
 
-std::optional<Run> peerRun(const QString& peer, const QString& file, QString* why) {
+// The first key typed as soon as the handed page shows, in a program of its own.
+double ourFirstKeyAtOnce(const QString& binary, const QString& file, const KeyLine& line) {
+    bench::XWatch x;
+    bench::RealProgram program(binary);
+    QString why;
+    if (!program.Start(x, {}, &why)) return -1;
+    x.MovePointer(1279, 1023);
+    if (!program.HandOff(file)) return -1;
+    const QString name = QFileInfo(file).fileName();
+    for (int i = 0; i < 6000 && !x.Title().contains(name); ++i)
+        x.Read(20, [](const bench::Drawing&) { return true; });
+    untilSizableDrawing(x, 60000);
+    return firstKeyUntilShown(x, line);
+}
+
+std::optional<Run> peerRun(const QString& peer, const QString& file, KeyLine* line, QString* why) {
     bench::XWatch x;
     if (!x.Ok()) {
         *why = x.Error();
@@ -229,13 +330,41 @@ std::optional<Run> peerRun(const QString& peer, const QString& file, QString* wh
     x.MovePointer(1279, 1023);
     x.UntilQuiet(1000, 60000);
     Run r;
-    const KeyDrawings first = firstKey(x);
-    if (first.firstMs >= 0) r.firstKey.push_back(first.firstMs);
+    firstKey(x);
+    const AfterFirstKey afterFirst = settleAfterFirstKey(x);
     typeLetters(x, r);
+    *line = keyLine(afterFirst, r.letterLine);
+    r.cpuPerKey.push_back(cpuPerTypedKey(x, p.processId()));
     typeAtEnd(x, r);
     p.kill();
     p.waitForFinished();
     return r;
+}
+
+// The peer's first key typed as soon as its window shows the page.
+double peerFirstKeyAtOnce(const QString& peer, const QString& file, const KeyLine& line) {
+    bench::XWatch x;
+    if (!x.Ok()) return -1;
+    x.MovePointer(1279, 1023);
+    x.WatchNewWindows();
+    QProcess p;
+    p.start(peer, {file});
+    if (!p.waitForStarted(10000)) return -1;
+    unsigned long w = 0;
+    x.ReadWindows(60000, [&](unsigned long drawnOn, const bench::Drawing& d) {
+        if (!bench::XWatch::Sizable(d) || !x.IsWindowOf(drawnOn, p.processId(), QStringLiteral("Peer")))
+            return true;
+        w = drawnOn;
+        return false;
+    });
+    double firstMs = -1;
+    if (w) {
+        x.Watch(w);
+        firstMs = firstKeyUntilShown(x, line);
+    }
+    p.kill();
+    p.waitForFinished();
+    return firstMs;
 }
 
 // The runs of one side: each run's median of each figure, and the counts of all runs.
@@ -247,7 +376,8 @@ struct Totals {
         const std::pair<const char*, const std::vector<double>*> figures[] = {
             {"open", &r.open},      {"first", &r.firstKey},     {"letter", &r.letters},
             {"second", &r.seconds}, {"share", &r.secondShares}, {"list", &r.lists},
-            {"end", &r.endLetters}, {"endShare", &r.endShares}, {"firstList", &r.firstList}};
+            {"end", &r.endLetters}, {"endShare", &r.endShares}, {"firstList", &r.firstList},
+            {"cpu", &r.cpuPerKey}};
         for (const auto& [name, values] : figures)
             if (!values->empty()) medians[name].push_back(bench::SpreadOf(*values).median);
         letters += r.letterCount;
@@ -268,17 +398,10 @@ void printRow(const char* page, const QString& figure, const QString& ours, cons
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
-    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 5;
-    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    const QString binary = folder + QStringLiteral("/../webrix"),
-                  peer = folder + QStringLiteral("/peer_window");
-    for (const QString& needed : {binary, peer})
-        if (!QFileInfo(needed).isExecutable()) {
-            std::fprintf(stderr, "not built: %s\n", qPrintable(needed));
-            return 1;
-        }
-    if (!bench::OnDesktop(argv[0])) return 1;
+    const std::optional<bench::Programs> programs = bench::ProgramsFor(args, argv[0]);
+    if (!programs) return 1;
+    const int runs = programs->runs;
+    const QString &binary = programs->binary, &peer = programs->peer;
     QTemporaryDir dir;
     std::printf("Keys in the real program on the display %s, until the X server has the drawing: median "
                 "(lowest-highest) over %d fresh processes of each one's median; load %s\n",
@@ -291,6 +414,8 @@ int main(int argc, char** argv) {
         const char* label;
         qsizetype bytes;
     } sizes[] = {{"20 KB", 20 * 1024}, {"5 MB", 5 * 1024 * 1024}};
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>>
+        figures; // CPU per key, ours and the peer's
     for (const auto& size : sizes) {
         const QString file = dir.path() + QStringLiteral("/keys-%1.asp").arg(size.bytes);
         QFile f(file);
@@ -300,21 +425,32 @@ int main(int argc, char** argv) {
         QString failure;
         for (int i = 0; i < runs; ++i) {
             QString why;
-            if (const std::optional<Run> r = ourRun(binary, file, &why))
+            KeyLine ourLine, peerLine;
+            if (std::optional<Run> r = ourRun(binary, file, &ourLine, &why)) {
+                if (const double first = ourFirstKeyAtOnce(binary, file, ourLine); first >= 0)
+                    r->firstKey.push_back(first);
                 ours.Add(*r);
-            else
+            } else {
                 failure = why;
-            if (const std::optional<Run> r = peerRun(peer, file, &why)) theirs.Add(*r);
+            }
+            if (std::optional<Run> r = peerRun(peer, file, &peerLine, &why)) {
+                if (const double first = peerFirstKeyAtOnce(peer, file, peerLine); first >= 0)
+                    r->firstKey.push_back(first);
+                theirs.Add(*r);
+            }
         }
+        figures[size.label] = {ours.medians["cpu"], theirs.medians["cpu"]};
         if (!failure.isEmpty())
             std::fprintf(stderr, "a run of %s failed: %s\n", size.label, qPrintable(failure));
-        auto show = [](Totals& t, const char* name, const char* unit) {
-            return bench::Show(bench::SpreadOf(t.medians[name]), unit, 1);
+        auto show = [](Totals& t, const char* name, const char* unit, int decimals = 1) {
+            return bench::Show(bench::SpreadOf(t.medians[name]), unit, decimals);
         };
         printRow(size.label, QStringLiteral("page handed over, until drawn"), show(ours, "open", "ms"),
                  QStringLiteral("-"), "-");
-        printRow(size.label, QStringLiteral("first key after opening, until drawn"),
+        printRow(size.label, QStringLiteral("first key as soon as the page shows, until drawn"),
                  show(ours, "first", "ms"), show(theirs, "first", "ms"), "<= 8 ms");
+        printRow(size.label, QStringLiteral("CPU per key, 200 keys at 10 a second"),
+                 show(ours, "cpu", "ms", 2), show(theirs, "cpu", "ms", 2), "5 MB <= 1.5x 20 KB");
         printRow(size.label, QStringLiteral("typed letter, until drawn"), show(ours, "letter", "ms"),
                  show(theirs, "letter", "ms"), "<= 4 ms");
         printRow(size.label, QStringLiteral("letters repainted again within 400 ms"),
@@ -335,6 +471,14 @@ int main(int argc, char** argv) {
         printRow(size.label, QStringLiteral("completion list drawn on \"<\""),
                  QStringLiteral("%1 of %2").arg(ours.shown).arg(ours.pressed), QStringLiteral("-"), "all");
     }
+    const auto ratio = [&](int side) {
+        const bench::Spread big = bench::SpreadOf(side ? figures["5 MB"].second : figures["5 MB"].first),
+                            small = bench::SpreadOf(side ? figures["20 KB"].second : figures["20 KB"].first);
+        return big.ok() && small.ok() && small.median > 0
+                   ? QStringLiteral("%1x").arg(big.median / small.median, 0, 'f', 2)
+                   : QStringLiteral("-");
+    };
+    printRow("both", QStringLiteral("CPU per key, 5 MB page over 20 KB page"), ratio(0), ratio(1), "<= 1.5x");
     std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }

@@ -8,9 +8,9 @@
 //   - the program's peak memory with the page open, less the empty frame's, against the page's size, and
 //     whether the open left the page in the PRIMARY selection (only a user's own selection should);
 //   - the same open at 20 and 50 MB (the time should grow in step with the size).
-// (Start-up and the empty frame's memory are bench/startup's: the real program, not this one, whose own
+// (Start-up and the empty frame's memory are bench_startup's: the real program, not this one, whose own
 // frame also loads the software renderer and the web engine the program leaves for later; Replace All on
-// the ASP page is bench/bench_replace_all's.)
+// the ASP page is bench_replace_all's.)
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
 //     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages]

@@ -240,6 +240,63 @@ void TextPlaces::Follow(qsizetype unchangedUpTo) {
     m_percents.erase(std::lower_bound(m_percents.begin(), m_percents.end(), unchangedUpTo), m_percents.end());
 }
 
+namespace {
+
+const QStringMatcher& scriptWord() {
+    static const QStringMatcher word(u"script", Qt::CaseInsensitive);
+    return word;
+}
+
+// Puts `found` in the place of list[first, last) and moves the places after them by `shift`.
+void replacePlaces(std::vector<qsizetype>& list, qsizetype first, qsizetype last,
+                   const std::vector<qsizetype>& found, qsizetype shift) {
+    for (auto it = list.begin() + last; it != list.end(); ++it)
+        *it += shift;
+    if (last - first == qsizetype(found.size())) {
+        std::copy(found.begin(), found.end(), list.begin() + first);
+        return;
+    }
+    list.insert(list.erase(list.begin() + first, list.begin() + last), found.begin(), found.end());
+}
+
+} // namespace
+
+void TextPlaces::Follow(const QString& text, qsizetype start, qsizetype removed, qsizetype inserted) {
+    start = std::max<qsizetype>(start, 0);
+    // A text searched to its end stays searched to its end, what is written there too.
+    const bool whole = m_scannedTo == text.size() - inserted + removed;
+    if (start >= m_scannedTo && !whole) return; // the part searched is as it was
+    const qsizetype oldEnd = start + removed, newEnd = start + inserted;
+    if (oldEnd > m_scannedTo) { // the change runs past the part searched: it stays searched up to the change
+        Follow(start);
+        return;
+    }
+    const qsizetype shift = inserted - removed;
+    m_scannedTo += shift;
+    const QStringView view = QStringView(text).left(m_scannedTo);
+    // The words the change touched, and those that overlap what it wrote now.
+    const qsizetype wordsFirst =
+        std::upper_bound(m_words.begin(), m_words.end(), start - kScriptWord) - m_words.begin();
+    const qsizetype wordsLast =
+        std::lower_bound(m_words.begin() + wordsFirst, m_words.end(), oldEnd) - m_words.begin();
+    std::vector<qsizetype> found;
+    const QStringView around = view.left(std::min(view.size(), newEnd + kScriptWord - 1));
+    for (qsizetype at = scriptWord().indexIn(around, std::max<qsizetype>(0, start - kScriptWord + 1));
+         at >= 0; at = scriptWord().indexIn(around, at + 1))
+        found.push_back(at);
+    replacePlaces(m_words, wordsFirst, wordsLast, found, shift);
+    // The "%" signs it removed, and those it wrote.
+    const qsizetype percentsFirst =
+        std::lower_bound(m_percents.begin(), m_percents.end(), start) - m_percents.begin();
+    const qsizetype percentsLast =
+        std::lower_bound(m_percents.begin() + percentsFirst, m_percents.end(), oldEnd) - m_percents.begin();
+    found.clear();
+    const QStringView written = view.left(newEnd);
+    for (qsizetype at = written.indexOf(u'%', start); at >= 0; at = written.indexOf(u'%', at + 1))
+        found.push_back(at);
+    replacePlaces(m_percents, percentsFirst, percentsLast, found, shift);
+}
+
 const std::vector<qsizetype>& TextPlaces::Words(const QString& text, qsizetype end) {
     scan(text, end);
     return m_words;
@@ -255,7 +312,7 @@ void TextPlaces::scan(const QString& text, qsizetype end) {
     if (end <= m_scannedTo) return;
     const QStringView view = QStringView(text).left(end);
     // The words that end after the part already searched: from the last five characters of it on.
-    static const QStringMatcher word(u"script", Qt::CaseInsensitive);
+    const QStringMatcher& word = scriptWord();
     for (qsizetype at = word.indexIn(view, std::max<qsizetype>(0, m_scannedTo - kScriptWord + 1)); at >= 0;
          at = word.indexIn(view, at + 1))
         m_words.push_back(at);

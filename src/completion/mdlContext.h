@@ -41,6 +41,12 @@ class TextPlaces {
 public:
     // The text changed from position `unchangedUpTo` on: what was found before it stays.
     void Follow(qsizetype unchangedUpTo);
+    // The text became `text` by one change: what was [start, start + removed) is now [start, start +
+    // inserted), the rest as it was. The places after the change move with it and those it touched are
+    // looked for again around it, so that what was searched stays searched at the cost of the change.
+    void Follow(const QString& text, qsizetype start, qsizetype removed, qsizetype inserted);
+    // How far the text has been searched: every place before this is listed.
+    qsizetype SearchedTo() const { return m_scannedTo; }
     // The places (0-based, ascending) of every "script" that ends at or before `end` in text, and of
     // every "%" before `end`; text is the one these places were found in (changed only as Follow was
     // told). Either list may go on beyond `end`.

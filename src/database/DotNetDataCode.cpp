@@ -23,6 +23,10 @@ bool KnownStyle(const Input& in) {
 QString Quoted(const QString& text) {
     return kQuote + text + kQuote;
 }
+// The data set's table, named as the statement names it, as a string literal of the code.
+QString TableLiteral(const Input& in) {
+    return Quoted(ScriptStrings::ServerContents(in.table));
+}
 } // namespace
 
 bool Writes(const Input& in) {
@@ -34,7 +38,7 @@ QString SqlName(const Input& in) {
 }
 
 QString StatementLiteral(const QString& statement) {
-    return ScriptStrings::JoinLines(statement);
+    return ScriptStrings::ServerLiteral(statement);
 }
 
 QString Head(const Input& in) {
@@ -79,7 +83,7 @@ QString ClassesCode(const Input& in, Provider p) {
         out += (sql ? QStringLiteral("Dim Cmd as New SQLDataAdapter(")
                     : QStringLiteral("Dim Cmd as New OleDBDataAdapter(")) +
                adapterSource + u',' + in.connVar + u')' + kCrLf;
-        out += QStringLiteral("Cmd.Fill(") + in.dataSetVar + u',' + Quoted(in.table) + u')' + kCrLf;
+        out += QStringLiteral("Cmd.Fill(") + in.dataSetVar + u',' + TableLiteral(in) + u')' + kCrLf;
     }
     return out;
 }
@@ -92,7 +96,7 @@ QString BindingCode(const Input& in, const QString& bind) {
     QString out;
     if (IsDataSet(in)) {
         out += bind + QStringLiteral(".Datasource=") + in.dataSetVar + QStringLiteral(".Tables(") +
-               Quoted(in.table) + QStringLiteral(").DefaultView") + kCrLf;
+               TableLiteral(in) + QStringLiteral(").DefaultView") + kCrLf;
         out += bind + QStringLiteral(".DataBind()") + kCrLf;
         return out;
     }

@@ -36,7 +36,7 @@ bool Writes(const Input& in);
 // The SQL string variable's name as the code uses it.
 QString SqlName(const Input& in);
 // The statement as the inside of its string literal: as built, each line break joined with
-// " & vbCrLf & ".
+// " & vbCrLf & " and each "%>" split.
 QString StatementLiteral(const QString& statement);
 
 // The connection strings and the SQL string declaration (without sorting), at the caret first.

@@ -9,6 +9,7 @@
 #include "platform/ListView.h"
 #include "platform/OdbcLink.h"
 #include "platform/VbStrings.h"
+#include "writing/ScriptStrings.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -123,7 +124,8 @@ Result Run(const Inputs& in) {
         // Files the layer opens read-only need no transaction (and their driver has none).
         if (!conn.ReadOnly()) conn.BeginTrans();
         RollbackOnExit rollback(conn);
-        QString sql = SelectOfDelete(in.statement);
+        // The statement box holds the inside of the page's literal: run what the page would send.
+        QString sql = SelectOfDelete(ScriptStrings::LiteralText(in.statement));
         auto link = conn.Link();
         if (link && link->IsPostgres()) sql = BracketsToQuotes(sql);
         vb::ado::Recordset rs;

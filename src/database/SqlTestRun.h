@@ -45,8 +45,9 @@ struct Result {
     QList<QStringList> rows;
 };
 
-// Runs the statement (blocking; raises the driver's error). The connection opens with a 60-second
-// time-out; whatever the statement does is rolled back before it closes.
+// Runs the statement as the page would send it (the statement box holds the inside of the page's
+// string literal: its doubled quotes one, its split "%>" whole) (blocking; raises the driver's error). The
+// connection opens with a 60-second time-out; whatever the statement does is rolled back before it closes.
 Result Run(const Inputs& in);
 
 // The builder's TestSQL: clears the list's headers and items, runs the statement off the user-interface

@@ -8,17 +8,17 @@
 #include "platform/ConnectionString.h"
 #include "platform/DataErrors.h"
 #include "platform/Dialogs.h"
+#include "platform/LazyPicture.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "writing/ActiveEditor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QStyle>
 
 #include <sys/stat.h>
 
@@ -145,10 +145,6 @@ void dataFieldTree(vb::TreeView& tree, const TableInfo& table, bool markKeys,
         fields.append({markKeys && isKey(f) ? QStringLiteral("PK") + key : key, f.name, "file", {}});
     }
     tree.Nodes.AddChildren(root, fields);
-}
-
-QIcon standardIcon(QStyle::StandardPixmap which) {
-    return QApplication::style() ? QApplication::style()->standardIcon(which) : QIcon();
 }
 
 } // namespace
@@ -807,7 +803,8 @@ void FillImageList(vb::ImageList& images) {
         {"file", QStyle::SP_FileIcon},
     };
     for (const auto& [key, which] : pictures)
-        if (images.IndexOf(QLatin1String(key)) == 0) images.Add(standardIcon(which), QLatin1String(key));
+        if (images.IndexOf(QLatin1String(key)) == 0)
+            images.Add(vb::StandardPicture(which), QLatin1String(key));
 }
 
 } // namespace mdlCatalogue

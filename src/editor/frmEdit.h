@@ -155,6 +155,9 @@ public:
     // while the program waits for input, then the list of tags, the patterns of the context routines
     // and the choice list's first measuring and drawing.
     void PrepareCompletion();
+    // The places of "script" and "%" that the context routines read, kept in step with the text (none
+    // before completion first needs them).
+    const mdlContext::TextPlaces* ScriptPlaces() const { return m_textPlaces.get(); }
 
     // Marks the document changed when a write under the insertion flag changed the text (so that no edit
     // escapes the save question); run when the write ends.
@@ -194,9 +197,9 @@ private:
     // The places of "script" and "%" in the text, kept between keys (the context routines read them).
     std::unique_ptr<mdlContext::TextPlaces> m_textPlaces;
     quint64 m_textPlacesRevision = 0;
+    qsizetype m_textPlacesSize = 0;       // the text's length at that revision
     mdlContext::TextPlaces& textPlaces(); // brought in step with the text
     QTimer* m_placesTimer = nullptr;
-    qsizetype m_placesReadyTo = 0; // the places are found up to here (as far as the text stayed)
     void preparePlaces();
     void placesFollowEdit();
     bool m_choiceListPrepared = false;

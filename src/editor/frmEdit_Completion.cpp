@@ -563,14 +563,23 @@ void frmEdit::lstChoice_LostFocus() {
 
 mdlContext::TextPlaces& frmEdit::textPlaces() {
     if (!m_textPlaces) m_textPlaces = std::make_unique<mdlContext::TextPlaces>();
-    m_textPlaces->Follow(txtEdit->ChangedFrom(m_textPlacesRevision));
+    const QString& text = txtEdit->Text();
+    const std::optional<vb::RichTextBox::Stretch> changed = txtEdit->ChangedSince(m_textPlacesRevision);
+    // A change as large as a page loaded or rewritten is searched again a piece at a time (preparePlaces),
+    // not while the change is handled.
+    constexpr qsizetype kFollowedChange = 64 * 1024;
+    const qsizetype removed = changed ? changed->length - (text.size() - m_textPlacesSize) : -1;
+    if (removed < 0 || changed->length > kFollowedChange)
+        m_textPlaces->Follow(changed ? changed->start : 0);
+    else
+        m_textPlaces->Follow(text, changed->start, removed, changed->length);
     m_textPlacesRevision = txtEdit->Revision();
+    m_textPlacesSize = text.size();
     return *m_textPlaces;
 }
 
 void frmEdit::PrepareCompletion() {
     ensureDispatcherKind();
-    m_placesReadyTo = 0;
     m_choiceListPrepared = false;
     if (!m_placesTimer) {
         m_placesTimer = new QTimer(this);
@@ -580,23 +589,21 @@ void frmEdit::PrepareCompletion() {
 }
 
 void frmEdit::placesFollowEdit() {
-    // The places past an edit are found again once typing pauses, not on every key.
-    if (!m_placesTimer) return;
-    const qsizetype from = txtEdit->ChangedFrom(m_textPlacesRevision);
-    if (from >= m_placesReadyTo && m_placesReadyTo >= txtEdit->Text().size()) return;
-    m_placesReadyTo = std::min(m_placesReadyTo, from);
+    // The places move with each change at its own cost; a part of the page not searched yet (while the
+    // page is first searched, or after a change too large to follow) is searched once typing pauses.
+    if (!m_textPlaces) return;
+    if (textPlaces().SearchedTo() >= txtEdit->Text().size() || !m_placesTimer) return;
     constexpr int kPauseMs = 300;
     m_placesTimer->start(kPauseMs);
 }
 
 void frmEdit::preparePlaces() {
-    // A piece a turn: a key typed meanwhile waits for one piece at most. An edit before the piece only
-    // sends the search back to it.
+    // A piece a turn: a key typed meanwhile waits for one piece at most.
     constexpr qsizetype kPiece = 512 * 1024;
     const QString& text = txtEdit->Text();
-    m_placesReadyTo = std::min(text.size(), m_placesReadyTo + kPiece);
-    textPlaces().Words(text, m_placesReadyTo);
-    if (m_placesReadyTo < text.size()) {
+    mdlContext::TextPlaces& places = textPlaces();
+    places.Words(text, std::min(text.size(), places.SearchedTo() + kPiece));
+    if (places.SearchedTo() < text.size()) {
         m_placesTimer->start(0);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -96,11 +97,54 @@ void CommandBarTool::SetSubBand(const QString& popupName) {
     m_control->BindKeys(this, m_shortcuts);
 }
 
-// Command states are set again after every key: a flag that stays as it was costs nothing.
+namespace {
+
+// While it lives, a change of the action reaches the tool buttons and toolbars that show it only as
+// the button's enabled state. A change of the action otherwise has each button take its caption and icon
+// again and its toolbar lay itself out again, and with the toolbar the frame around it: for a tool
+// turned on or off, which changes no size, that is all work for nothing.
+class EnabledOnly final : public QObject {
+public:
+    explicit EnabledOnly(QAction* action) : m_action(action) {
+        for (QObject* o : action->associatedObjects())
+            if (qobject_cast<QToolButton*>(o) || qobject_cast<QToolBar*>(o)) {
+                o->installEventFilter(this);
+                m_watched.append(o);
+            }
+    }
+    ~EnabledOnly() override {
+        for (const QPointer<QObject>& o : m_watched)
+            if (o) o->removeEventFilter(this);
+    }
+    EnabledOnly(const EnabledOnly&) = delete;
+    EnabledOnly& operator=(const EnabledOnly&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ActionChanged || static_cast<QActionEvent*>(event)->action() != m_action)
+            return QObject::eventFilter(watched, event);
+        if (auto* button = qobject_cast<QToolButton*>(watched); button && button->defaultAction() == m_action)
+            button->setEnabled(m_action->isEnabled());
+        return true;
+    }
+
+private:
+    QAction* m_action;
+    QList<QPointer<QObject>> m_watched;
+};
+
+} // namespace
+
+// Command states are set again after every key: a flag that stays as it was costs nothing, and one that
+// changes touches nothing else of the tool.
 void CommandBarTool::SetEnabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;
-    Apply();
+    if (m_action) {
+        const EnabledOnly only(m_action);
+        m_action->setEnabled(on);
+    }
+    if (m_widget) m_widget->setEnabled(on);
 }
 
 void CommandBarTool::SetChecked(bool on) {

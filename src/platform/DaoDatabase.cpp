@@ -390,6 +390,15 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     void loadTables() {
         if (tablesLoaded) return;
         auto l = link();
+        // The SQLite driver's table list comes back empty, without a word, while another program holds
+        // the file locked: the engine's own list is read first, so that a file that cannot be read says so
+        // instead of passing for one without tables.
+        if (l->IsSqlite()) {
+            odbc::Statement check(l);
+            if (!check.ExecDirect(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !check.Fetch())
+                raiseCatalogue(check.LastError(),
+                               QStringLiteral("Cannot list the tables of \"%1\"").arg(path));
+        }
         odbc::Statement s(l);
         if (!s.Tables(QString(), QString(), QStringLiteral("%"), QString()))
             raiseCatalogue(s.LastError(), QStringLiteral("Cannot list the tables of \"%1\"").arg(path));

@@ -39,8 +39,7 @@ bool OpenInTextEditor(const QString& path) {
     // A log or a page is text to read here, whatever program its name would bring up.
     const QStringList command =
         DesktopApps::CommandFor(QStringLiteral("text/plain"), QFileInfo(path).absoluteFilePath());
-    if (!command.isEmpty() && QProcess::startDetached(command.first(), command.mid(1))) return true;
-    return Open(path);
+    return !command.isEmpty() && QProcess::startDetached(command.first(), command.mid(1));
 }
 
 } // namespace vb::Desktop

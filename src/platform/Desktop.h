@@ -11,8 +11,8 @@ namespace vb::Desktop {
 bool Open(const QString& target);
 
 // Opens the file at path in the desktop's text editor (the program it opens plain text with), whatever
-// the file's name says it is; without one, with the desktop's handler for the file. False when nothing
-// could be started.
+// the file's name says it is. False when the desktop names none that could be started: the file's own
+// handler may be no text editor, or none at all (the desktop's opener says nothing then).
 bool OpenInTextEditor(const QString& path);
 
 // Test seam: while recording, Open only appends target to Recorded(), and OpenInTextEditor appends

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/App.h"
+#include "platform/ScreenFonts.h"
 #include "platform/VbError.h"
 
 #include <QApplication>
@@ -25,7 +26,11 @@ namespace {
 struct ScriptState {
     bool scripted = false;
     bool printerInstalled = true;
-    QQueue<int> msgAnswers;
+    struct MsgAnswer {
+        int result;
+        std::function<void()> whileShown;
+    };
+    QQueue<MsgAnswer> msgAnswers;
     QQueue<Dialogs::Answer> answers;
     QList<Dialogs::Shown> log;
 };
@@ -96,7 +101,13 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     Dialogs::Shown shown{QStringLiteral("MsgBox"), prompt, titleOr(title), buttons, {}};
     int result;
     if (s.scripted) {
-        result = s.msgAnswers.isEmpty() ? defaultButtonOf(buttons) : s.msgAnswers.dequeue();
+        if (s.msgAnswers.isEmpty()) {
+            result = defaultButtonOf(buttons);
+        } else {
+            const ScriptState::MsgAnswer answer = s.msgAnswers.dequeue();
+            if (answer.whileShown) answer.whileShown();
+            result = answer.result;
+        }
     } else {
         QMessageBox box(ownerOr(nullptr));
         box.setWindowTitle(titleOr(title));
@@ -282,7 +293,7 @@ void CommonDialog::ShowFont(QWidget* owner) {
     s.log.append(
         {QStringLiteral("Font"), QString(), DialogTitle, Flags, ok ? QVariant(font.family()) : QVariant()});
     if (!ok) return cancelled();
-    FontName = font.family();
+    FontName = Screen::FamilyName(font.family());
     FontSize = font.pointSizeF();
     FontBold = font.bold();
     FontItalic = font.italic();
@@ -381,7 +392,10 @@ bool Scripted() {
     return state().scripted;
 }
 void QueueMsgBoxAnswer(int result) {
-    state().msgAnswers.enqueue(result);
+    state().msgAnswers.enqueue({result, {}});
+}
+void QueueMsgBoxAnswer(int result, std::function<void()> whileShown) {
+    state().msgAnswers.enqueue({result, std::move(whileShown)});
 }
 void QueueAnswer(const Answer& answer) {
     state().answers.enqueue(answer);

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -159,6 +161,9 @@ struct Answer {
 void SetScripted(bool on);
 bool Scripted();
 void QueueMsgBoxAnswer(int result);
+// The same, with what happens elsewhere while that box is open: whileShown runs once the box is shown,
+// before it takes the answer (another program writing a file meanwhile).
+void QueueMsgBoxAnswer(int result, std::function<void()> whileShown);
 void QueueAnswer(const Answer& answer);
 QList<Shown>& Log();
 void ClearAll(); // log and queues, and a printer installed again

@@ -1,11 +1,12 @@
 #include "platform/FileIO.h"
 
+#include "platform/FileAttributes.h"
+#include "platform/SaveTemporaries.h"
 #include "platform/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -174,10 +175,11 @@ static void raiseIfChanged(const QByteArray& target, const QString& path, const 
     struct stat st;
     const DiskStamp now = ::stat(target.constData(), &st) == 0 ? stampOf(st) : DiskStamp();
     if (now != *unchangedSince)
-        Raise(errPathFileAccess,
-              QStringLiteral(
-                  "%1: the file was changed by another program after it was read; it was not altered")
-                  .arg(path));
+        throw ChangedOnDisk(
+            errPathFileAccess,
+            QStringLiteral(
+                "%1: the file was changed by another program after it was read; it was not altered")
+                .arg(path));
 }
 
 // Writes all of bytes to fd; false (errno set) on the first failure.
@@ -192,59 +194,79 @@ static bool writeAllTo(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// A new file beside target (a hidden name made from its own), created with mode; -1 (errno set) when none
-// could be made. made receives its name.
-static int createBeside(const QByteArray& target, mode_t mode, QByteArray& made) {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    QByteArray stem = '.' + target.mid(slash + 1) + '.';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray tail(6, 'x');
-        for (char& c : tail)
-            c = kLetters[QRandomGenerator::global()->bounded(62)];
-        made = folder + stem + tail;
-        const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) return fd;
-        if (errno == ENAMETOOLONG && stem != ".webrix-save.") {
-            stem = ".webrix-save."; // a name near the system's limit leaves no room for its own
-            continue;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
-}
+// What a write puts in a file: writes all of the new text to fd, an empty file open for writing; false
+// (errno set) on the first failure. Called once for each copy the write makes.
+using TextWriter = std::function<bool(int fd)>;
 
-// The whole of an open file, from its start.
-static bool readAllFrom(int fd, QByteArray& out) {
-    out.clear();
+// Reads an open file from where it stands to its end, handing each piece to take; false (errno set) when a
+// read fails or take does.
+static bool readPieces(int fd, const std::function<bool(const char* piece, qsizetype length)>& take) {
     char piece[65536];
     for (;;) {
         const ssize_t n = ::read(fd, piece, sizeof piece);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        out.append(piece, n);
+        if (!take(piece, n)) return false;
     }
 }
 
-// Replaces the contents of target in place, so every hard link and the owner, group and mode stay. The new
-// text is first copied in full to a temporary file (a full disk or a size limit fails there, with the old
-// file untouched); if the in-place write still fails, the old contents are written back.
-static void writeInPlace(const QByteArray& target, const QByteArray& bytes, const QString& path, bool flush,
-                         const DiskStamp* unchangedSince) {
-    QByteArray copyName;
-    int copy = createBeside(target, 0600, copyName);
-    if (copy < 0) copy = createBeside(NativePath(QDir::tempPath()) + "/webrix-save", 0600, copyName);
-    if (copy < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
-    ::unlink(copyName.constData()); // a scratch copy: nothing is left of it, whatever happens
-    if (!writeAllTo(copy, bytes) || (flush && ::fsync(copy) != 0)) {
-        const QString why = systemError();
-        ::close(copy);
-        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+// Copies the whole of the open file from, from its start, to fd; false (errno set) on the first failure.
+static bool copyAllTo(int from, int fd) {
+    return ::lseek(from, 0, SEEK_SET) == 0 && readPieces(from, [fd](const char* piece, qsizetype length) {
+               return writeAllTo(fd, QByteArray::fromRawData(piece, length));
+           });
+}
+
+// The whole of an open file, from its start.
+static bool readAllFrom(int fd, QByteArray& out) {
+    out.clear();
+    return readPieces(fd, [&out](const char* piece, qsizetype length) {
+        out.append(piece, length);
+        return true;
+    });
+}
+
+// The same name in the temporary folder, for the copies a save makes where the page's folder takes none.
+static QByteArray inTemporaryFolder(const QByteArray& target) {
+    return NativePath(QDir::tempPath()) + target.mid(target.lastIndexOf('/'));
+}
+
+// Copies of the old text are removed when the save no longer needs them.
+static void removeBackup(const QByteArray& name) {
+    ::unlink(name.constData());
+}
+
+// A copy of before forced to the disk beside target, else (the folder takes no new file, or has no room
+// for it) in the temporary folder: a save ended by force while the page is written in place leaves the
+// old text there. Raises when no copy could be made; name receives its name.
+static void backUp(const QByteArray& target, const QByteArray& before, const QString& path, bool flush,
+                   QByteArray& name) {
+    QString why; // the first reason
+    const auto failed = [&] {
+        if (why.isEmpty()) why = systemError();
+        return false;
+    };
+    for (const QByteArray& beside : {target, inTemporaryFolder(target)}) {
+        const int fd = CreateBeside(beside, Beside::Backup, 0600, name);
+        if (fd < 0) {
+            failed();
+            continue;
+        }
+        const bool written = (writeAllTo(fd, before) && (!flush || ::fsync(fd) == 0)) || failed();
+        if ((::close(fd) == 0 || failed()) && written) return;
+        removeBackup(name);
     }
-    ::close(copy);
-    raiseIfChanged(target, path, unchangedSince);
+    Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+}
+
+// Replaces the contents of target in place, so every hard link, the owner, group and mode, the access list
+// and the extended attributes stay. The old text is first copied to a backup and the new one in full to a
+// temporary file (a full disk or a size limit fails there, with the old file untouched); if the in-place
+// write still fails, the old text is written back, and where even that fails the backup stays and the
+// message names it.
+static void writeInPlace(const QByteArray& target, const TextWriter& writeText, const QString& path,
+                         bool flush, const DiskStamp* unchangedSince) {
     QByteArray before;
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
     if (old < 0 || !readAllFrom(old, before)) {
@@ -253,86 +275,198 @@ static void writeInPlace(const QByteArray& target, const QByteArray& bytes, cons
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
     ::close(old);
+    QByteArray backup;
+    backUp(target, before, path, flush, backup);
+    try {
+        QByteArray copyName;
+        int copy = CreateBeside(target, Beside::NewText, 0600, copyName);
+        if (copy < 0) copy = CreateBeside(inTemporaryFolder(target), Beside::NewText, 0600, copyName);
+        if (copy < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
+        ::unlink(copyName.constData()); // a scratch copy: nothing is left of it, whatever happens
+        if (!writeText(copy) || (flush && ::fsync(copy) != 0)) {
+            const QString why = systemError();
+            ::close(copy);
+            Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+        }
+        ::close(copy);
+        raiseIfChanged(target, path, unchangedSince);
+    } catch (...) {
+        removeBackup(backup);
+        throw;
+    }
     const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
-    if (!writeAllTo(fd, bytes) || (flush && ::fsync(fd) != 0)) {
+    if (fd < 0) {
+        const QString why = systemError();
+        removeBackup(backup);
+        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    }
+    if (!writeText(fd) || (flush && ::fsync(fd) != 0)) {
         const QString why = systemError();
         // Put the old text back rather than leave half of the new one.
-        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) writeAllTo(fd, before);
+        const bool restored = ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 &&
+                              writeAllTo(fd, before) && (!flush || ::fsync(fd) == 0);
         ::close(fd);
+        if (!restored)
+            Raise(
+                errPathFileAccess,
+                QStringLiteral("%1: %2; its old text is kept in %3").arg(path, why, PathFromNative(backup)));
+        removeBackup(backup);
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     }
     ::close(fd);
+    removeBackup(backup);
 }
 
-// Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
-void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
-                 const DiskStamp* unchangedSince) {
-    ignoreFileSizeSignal();
-    const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
-    struct stat st;
-    const QByteArray folder = native.left(std::max<qsizetype>(native.lastIndexOf('/'), 1));
-    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        Raise(errPathNotFound, QStringLiteral("%1: the folder does not exist").arg(path));
-    if (WriteFailsFor(path)) Raise(errPathFileAccess, QStringLiteral("%1: Permission denied").arg(path));
-    // A symlink is followed: the file it names is the one replaced, and the link stays.
+// Where a write to native (an absolute path) puts its file: a symlink, a chain of them, is followed to the
+// file it names, and the link stays; a path that names no file is its own.
+static QByteArray replacedFile(const QByteArray& native) {
     QByteArray target = native;
     if (char* real = ::realpath(native.constData(), nullptr)) {
         target = real;
         std::free(real);
     }
+    return target;
+}
+
+QString ReplacedFile(const QString& path) {
+    return PathFromNative(replacedFile(NativePath(QFileInfo(path).absoluteFilePath())));
+}
+
+// A file a caller wrote in full for the target, open for reading: its new text.
+struct WrittenFile {
+    int fd = -1;
+    QByteArray name; // absolute
+};
+
+// The folder a path names its file in.
+static QByteArray folderOf(const QByteArray& native) {
+    return native.left(std::max<qsizetype>(native.lastIndexOf('/'), 1));
+}
+
+// Whether the written file may itself become the target: a plain file of this user's with one name, still
+// under its name and in the target's own folder, so that a rename puts it in place as a new file of the
+// write's own would be.
+static bool mayTake(const WrittenFile& written, const QByteArray& target) {
+    struct stat file, named, ours, theirs;
+    return ::fstat(written.fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 1 &&
+           file.st_uid == ::geteuid() && ::lstat(written.name.constData(), &named) == 0 &&
+           named.st_dev == file.st_dev && named.st_ino == file.st_ino &&
+           ::stat(folderOf(written.name).constData(), &ours) == 0 &&
+           ::stat(folderOf(target).constData(), &theirs) == 0 && ours.st_dev == theirs.st_dev &&
+           ours.st_ino == theirs.st_ino;
+}
+
+// Works on the path's bytes throughout, so that a name which is not UTF-8 is written under its own name.
+// With written, that file is put in place itself where a new file would be (true), else its text is
+// written as any other.
+static bool writeAtomic(const QString& path, const TextWriter& writeText, bool userOnly, bool flush,
+                        const DiskStamp* unchangedSince, const WrittenFile* written = nullptr) {
+    ignoreFileSizeSignal();
+    const QByteArray native = NativePath(QFileInfo(path).absoluteFilePath());
+    struct stat st;
+    if (::stat(folderOf(native).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        Raise(errPathNotFound, QStringLiteral("%1: the folder does not exist").arg(path));
+    if (WriteFailsFor(path)) Raise(errPathFileAccess, QStringLiteral("%1: Permission denied").arg(path));
+    const QByteArray target = replacedFile(native);
     const bool existed = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file with several names keeps them all only when it is written in place.
     if (existed && !userOnly && st.st_nlink > 1) {
-        writeInPlace(target, bytes, path, flush, unchangedSince);
-        return;
+        writeInPlace(target, writeText, path, flush, unchangedSince);
+        return false;
     }
+    const bool taken = written && mayTake(*written, target);
     QByteArray temp;
-    const int fd = createBeside(target, userOnly ? 0600 : 0666, temp);
-    if (fd < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, systemError()));
+    int fd = -1;
+    if (taken) {
+        temp = written->name;
+        fd = ::dup(written->fd);
+    } else {
+        fd = CreateBeside(target, Beside::NewText, userOnly ? 0600 : 0666, temp);
+    }
+    if (fd < 0) {
+        const QString why = systemError();
+        // A folder that takes no new file may still hold a file its user may write: that file is written
+        // in place, its old text kept aside in the temporary folder meanwhile.
+        if (existed && !userOnly && ::access(target.constData(), W_OK) == 0) {
+            writeInPlace(target, writeText, path, flush, unchangedSince);
+            return false;
+        }
+        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    }
+    // A second handle keeps the new file locked until it is renamed: until then it is a save in progress.
+    int lock = -1;
+    const auto drop = [&] {
+        if (fd >= 0) ::close(fd);
+        if (lock >= 0) ::close(lock);
+        if (!taken) ::unlink(temp.constData()); // the caller's file is the caller's to remove
+    };
     const auto fail = [&](const QString& why) {
-        ::close(fd);
-        ::unlink(temp.constData());
+        drop();
         Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
     };
     if (existed && !userOnly) {
-        // The new file takes the old one's mode, owner and group; where they cannot be given to it (the
-        // file is another user's), the old file is written in place instead, which keeps them.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            struct stat made;
-            const bool same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
-            if (!same) {
-                ::close(fd);
-                ::unlink(temp.constData());
-                if (::access(target.constData(), W_OK) != 0)
-                    Raise(errPathFileAccess,
-                          QStringLiteral("%1: the file belongs to another user and cannot be written; it was "
-                                         "not saved")
-                              .arg(path));
-                writeInPlace(target, bytes, path, flush, unchangedSince);
-                return;
-            }
+        // The new file takes the old one's owner, group, mode, access list and extended attributes; where
+        // they cannot all be given to it (the file is another user's, or the filesystem refuses one), the
+        // old file is written in place instead, which keeps them.
+        bool same = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+        struct stat made;
+        if (!same) same = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+        QString refused;
+        if (!same) {
+            refused = QStringLiteral("the file belongs to another user and cannot be written");
+        } else {
+            if (::fchmod(fd, st.st_mode & 07777) != 0) fail(systemError());
+            if (!CarryAttributes(target, fd) || ::fstat(fd, &made) != 0 ||
+                (made.st_mode & 07777) != (st.st_mode & 07777))
+                refused = QStringLiteral("a new copy of the file cannot be given who may read and write it, "
+                                         "and the file itself cannot be written");
         }
-        if (::fchmod(fd, st.st_mode & 07777) != 0) fail(systemError());
+        if (!refused.isEmpty()) {
+            drop();
+            if (::access(target.constData(), W_OK) != 0)
+                Raise(errPathFileAccess, QStringLiteral("%1: %2; it was not saved").arg(path, refused));
+            writeInPlace(target, writeText, path, flush, unchangedSince);
+            return false;
+        }
     }
     // The system's own reason (a full disk, a size limit) is the one given.
-    if (!writeAllTo(fd, bytes) || (flush && ::fsync(fd) != 0)) fail(systemError());
-    if (::close(fd) != 0) {
-        const QString why = systemError();
-        ::unlink(temp.constData());
-        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
-    }
+    if ((!taken && !writeText(fd)) || (flush && ::fsync(fd) != 0)) fail(systemError());
+    lock = ::dup(fd);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(systemError());
     try {
         raiseIfChanged(target, path, unchangedSince);
     } catch (...) {
-        ::unlink(temp.constData());
+        drop();
         throw;
     }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const QString why = systemError();
-        ::unlink(temp.constData());
-        Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, why));
+    if (::rename(temp.constData(), target.constData()) != 0) fail(systemError());
+    if (lock >= 0) ::close(lock);
+    return taken;
+}
+
+void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly, bool flush,
+                 const DiskStamp* unchangedSince) {
+    writeAtomic(
+        path, [&](int fd) { return writeAllTo(fd, bytes); }, userOnly, flush, unchangedSince);
+}
+
+bool PutInPlace(const QString& path, const QString& written, bool flush) {
+    const QByteArray name = NativePath(QFileInfo(written).absoluteFilePath());
+    const int source = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(written, systemError()));
+    const WrittenFile file{source, name};
+    bool taken = false;
+    try {
+        taken = writeAtomic(
+            path, [&](int fd) { return copyAllTo(source, fd); }, false, flush, nullptr, &file);
+    } catch (...) {
+        ::close(source);
+        throw;
     }
+    ::close(source);
+    return taken;
 }
 
 void WriteScratch(const QString& path, const QByteArray& bytes) {
@@ -503,6 +637,11 @@ DecodedText Decode(const QByteArray& bytes) {
     result.text = FromWindows1252(bytes);
     result.encoding = Encoding::Windows1252;
     return result;
+}
+
+bool IsTextStart(QByteArrayView start) {
+    // A UTF-16 page holds a NUL in every ASCII character: its byte-order mark speaks first.
+    return utf16Bom(start).has_value() || !start.contains('\0');
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // over the target, so a failure leaves the old file whole. Text files keep their encoding.
 #pragma once
 
+#include "platform/VbError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,20 +28,44 @@ DiskStamp StampOf(const QString& path);
 // The stamp of an open file.
 DiskStamp StampOf(int fd);
 
+// What WriteAtomic raises when the file no longer has the stamp it was to be replaced under: another
+// program changed it, and it was left as it is.
+class ChangedOnDisk : public VbError {
+public:
+    using VbError::VbError;
+};
+
 // Error 53 (file not found) or 75 (access error, or a failed read), the description naming the path and
 // the reason.
 QByteArray ReadAll(const QString& path);
 // Error 75 (or 76 for a missing folder) naming the path and the reason; the old file stays whole.
-// What the old file had is kept: its mode, owner and group (else the file is written in place, which keeps
-// them; a file of another user's that cannot be written says so), its hard links (a file with several
-// names is written in place after the new text was copied in full to a temporary file), and a symlink
-// stays a link to the file written. A file size limit fails the write (EFBIG) instead of ending the
-// program. flush false leaves the new text to the system's own time for the disk (as command-line tools
-// do, for a run over thousands of files): the rename still keeps either the old or the new text whole.
+// What the old file had is kept: its mode, owner and group, its access list and extended attributes (else
+// the file is written in place, which keeps them; a file that then cannot be written says so), its hard
+// links (a file with several names is written in place), and a symlink stays a link to the file written.
+// A file written in place has its old text copied aside and the new text copied in full to a temporary
+// file first; a failed write puts the old text back. The new text is written beside the file as
+// ".<name>.webrix-save" (platform/SaveTemporaries.h): what a save ended by force left there goes at the
+// file's next save. A file size limit fails the write (EFBIG) instead of ending the program. flush false
+// leaves the new text to the system's own time for the disk (as command-line tools do, for a run over
+// thousands of files): the rename still keeps either the old or the new text whole.
 // With unchangedSince, the file is replaced only while it still has that stamp, checked once the new text
-// is written in full, at the last moment: a file another program changed is left as it is (error 75).
+// is written in full, at the last moment: a file another program changed is left as it is (error 75, as
+// ChangedOnDisk). Any other error is the write's own failure, though the file may show it (written in
+// place, its old text put back, or kept aside where even that failed).
 void WriteAtomic(const QString& path, const QByteArray& bytes, bool userOnly = false, bool flush = true,
                  const DiskStamp* unchangedSince = nullptr);
+// Where a write to path puts its file: a symlink, or a chain of them, followed to the file it names (the
+// links stay); path itself when it names none. A file written to be put in place there is made beside it.
+QString ReplacedFile(const QString& path);
+// Puts the file at written, which holds the new text in full (a download), in place at path as WriteAtomic
+// puts its own new file: renamed over the file there once it has that file's mode, owner, group, access
+// list and extended attributes, so its bytes are never copied. That is done when written is a plain file
+// of this user's with one name in the folder of ReplacedFile(path), and the file there has one name (or is
+// not there yet); otherwise (the file has several names, or written cannot be given what it has) the
+// bytes are copied a piece at a time as WriteAtomic writes, and written stays. True when written was
+// renamed (it is gone). Errors as WriteAtomic's; a written file that cannot be read raises error 75
+// naming it.
+bool PutInPlace(const QString& path, const QString& written, bool flush = true);
 // A scratch file the program rebuilds whenever it needs it (a preview page in the temporary folder): also
 // renamed over the target, so a reader never sees half of it, but not forced to the disk first. Errors as
 // WriteAtomic's; the file is readable by the user alone.
@@ -58,6 +84,10 @@ bool WriteFailsFor(const QString& path);
 // std::bad_alloc, as the allocation itself would.
 void SetMemoryLimit(qint64 bytes);
 void CheckMemoryFor(qint64 bytes);
+
+// Test seam: a new file cannot be given the old one's access list and extended attributes, as on a
+// filesystem that refuses one of them, so WriteAtomic writes the old file in place (false clears it).
+void SetAttributesRefused(bool refused);
 
 // Test seam: runs with the target's path when WriteAtomic has written the new text in full, just before
 // the target is checked and replaced (another program's write at that moment). Empty clears it.
@@ -80,6 +110,9 @@ struct DecodedText {
 // code units; else UTF-8 when the bytes are valid UTF-8 (a BOM is remembered and dropped from the
 // text); else Windows-1252. Every byte sequence is read as one of them and written back unchanged.
 DecodedText Decode(const QByteArray& bytes);
+// Whether a file whose bytes begin with start is text, as Decode reads it: a UTF-16 byte-order mark
+// makes it text; else a NUL byte among them makes it no text file (a picture, a program).
+bool IsTextStart(QByteArrayView start);
 // Decode(ReadAll(path)), read a piece at a time straight into the text: a large page's bytes are never
 // all held beside it. Errors as ReadAll's, and a failed read is one too.
 DecodedText ReadText(const QString& path);

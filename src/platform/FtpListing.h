@@ -14,10 +14,12 @@ namespace vb {
 QString AfterBlankRun(const QString& line, int run);
 
 // A listing line's entry: Name, and Type "d" for a folder, "-" for a file, or the Unix line's own
-// type letter ("l" for a link, whose Name then stops before " -> ").
+// type letter ("l" for a link, whose Name then stops before " -> "); Size in bytes as the line gives
+// it, -1 when its size column holds no number.
 struct FtpListingRecord {
     QString Name;
     QString Type;
+    qint64 Size = -1;
 };
 
 // The entry of one line (without its line break), or nothing for a line that names none

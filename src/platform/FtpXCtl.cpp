@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ constexpr long kBufferSize = 512 * 1024;
 // short lines takes no more than its entries.
 constexpr qsizetype kListingLimit = 32 * 1024 * 1024;
 constexpr qsizetype kListingEntryLimit = 200000;
+// The most a listing of one file, read for its size, may hold.
+constexpr qsizetype kProbeLimit = 64 * 1024;
 // Steps libcurl may take in a row while it waits on no socket, before its own timer is trusted.
 constexpr int kRunsWithoutSocket = 4;
 // The wait when libcurl sets no timer: sockets and wake-ups end it; this only bounds it.
@@ -89,73 +92,86 @@ void noteSingleByteFolder(const QByteArray& bytes, QSet<QString>& names) {
         names.insert(name);
 }
 
-// A download's file: written under a temporary name beside its target and renamed over the target
-// only when complete, so a failed download leaves an earlier file of that name whole. It is not
-// synced to disk first: a download can be fetched again, and the rename replaces the old file in
-// one step.
+// A download's file: written under a temporary name as it arrives, and put in place only when complete,
+// so a failed download leaves an earlier file of that name whole. It is made beside the file the name
+// leads to (through links), so that the program's one file writer can rename it into place, giving it
+// what the old file had (mode, owner, access list, extended attributes) and leaving a link a link to
+// it; where that would lose something (a file with several names) the writer copies its bytes instead.
+// It is not synced to disk first: a download can be fetched again, and the rename replaces the old file
+// in one step.
 class PartFile {
 public:
     explicit PartFile(QString target) : m_target(std::move(target)) {}
     ~PartFile() {
-        if (!m_committed && !m_file.fileName().isEmpty()) {
+        if (!m_name.isEmpty()) {
             m_file.close();
-            QFile::remove(m_file.fileName());
+            if (!m_taken) ::unlink(FileIO::NativePath(m_name).constData());
         }
     }
 
     bool Open() {
         // A name no folder can hold is refused before anything is fetched for it.
-        if (QFile::encodeName(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
+        if (FileIO::NativePath(QFileInfo(m_target).fileName()).size() > NAME_MAX) {
             m_error = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
             return false;
         }
+        const QString beside = FileIO::ReplacedFile(m_target);
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(partName());
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-            if (!QFile::exists(m_file.fileName())) // not a name taken: the folder refuses
-                break;
+            // Made by the bytes the writer names it by, so that a name which is not UTF-8 is kept.
+            const QString name = partName(beside);
+            const int fd =
+                ::open(FileIO::NativePath(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                m_name = name;
+                if (m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+                m_error = m_file.errorString();
+                ::close(fd);
+                return false;
+            }
+            if (errno != EEXIST) break; // not a name taken: the folder refuses
         }
-        m_error = m_file.errorString();
-        m_file.setFileName(QString());
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
 
     QFile& File() { return m_file; }
 
+    // False with ErrorString naming the target and the reason.
     bool Commit() {
         if (!m_file.flush()) {
-            m_error = m_file.errorString();
+            m_error = m_target + QStringLiteral(": ") + m_file.errorString();
             return false;
         }
         m_file.close();
-        if (QFile::exists(m_target)) m_file.setPermissions(QFile::permissions(m_target));
-        if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
-                        QFile::encodeName(m_target).constData())) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        try {
+            m_taken = FileIO::PutInPlace(m_target, m_name, false);
+        } catch (const VbError& e) {
+            // The description names the file and the reason.
+            m_error = e.Description();
             return false;
         }
-        m_committed = true;
         return true;
     }
 
     QString ErrorString() const { return m_error; }
 
 private:
-    // The target's name and a random suffix; a target whose name leaves no room for the suffix gets a
-    // part file named by the suffix alone.
-    QString partName() const {
+    // The name of the file it is beside and a random suffix; a name that leaves no room for the suffix
+    // gets a part file named by the suffix alone.
+    static QString partName(const QString& beside) {
         const QString suffix =
             QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QFileInfo target(m_target);
-        if (QFile::encodeName(target.fileName()).size() + suffix.size() > NAME_MAX)
-            return target.path() + QLatin1Char('/') + suffix;
-        return m_target + suffix;
+        const QFileInfo file(beside);
+        if (FileIO::NativePath(file.fileName()).size() + suffix.size() > NAME_MAX)
+            return file.path() + QLatin1Char('/') + suffix;
+        return beside + suffix;
     }
 
     QString m_target;
+    QString m_name; // the part file's, once made
     QFile m_file;
     QString m_error;
-    bool m_committed = false;
+    bool m_taken = false; // renamed into place: it is the target now
 };
 
 } // namespace
@@ -297,6 +313,8 @@ private:
         m_listingData.clear();
         m_listingBytes = 0;
         m_collectListing = false;
+        m_collectProbe = false;
+        m_probe.clear();
         m_out = nullptr;
         m_in = nullptr;
         m_upload = false;
@@ -461,12 +479,32 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, m_job->ascii ? 1L : 0L);
         const CURLcode rc = perform();
         m_out = nullptr;
-        m_result.bytes = transferred(CURLINFO_SIZE_DOWNLOAD_T);
+        const qint64 arrived = transferred(CURLINFO_SIZE_DOWNLOAD_T);
+        m_result.bytes = arrived;
+        // The length the server gave before sending (SIZE, or the "(n bytes)" of the reply that opened
+        // the transfer): libcurl fails a shorter transfer by itself.
+        curl_off_t told = -1;
+        curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &told);
+        if (rc == CURLE_PARTIAL_FILE && told >= 0 && m_localError.isEmpty())
+            return arrivedShort(what, arrived, told);
         if (rc != CURLE_OK) return fail(rc, what);
+        // A server that gave no length may still end a cut transfer with "226": what it lists of the
+        // file tells. A file whose length the server does not tell at all is kept as it came. Line
+        // ends change in an ASCII transfer, so its length proves nothing.
+        if (!m_job->ascii) {
+            const qint64 expected = told >= 0 ? static_cast<qint64>(told) : listedSize(m_job->remote);
+            if (m_abort) return fail(CURLE_ABORTED_BY_CALLBACK, what);
+            if (expected >= 0 && expected != arrived) return arrivedShort(what, arrived, expected);
+        }
         if (!out.Commit()) {
             m_result.error = CURLE_WRITE_ERROR;
-            m_result.errorText = QStringLiteral("Cannot write %1: %2").arg(m_job->local, out.ErrorString());
+            m_result.errorText = QStringLiteral("Cannot write ") + out.ErrorString();
         }
+    }
+
+    void arrivedShort(const QString& what, qint64 arrived, qint64 expected) {
+        m_result.error = CURLE_PARTIAL_FILE;
+        m_result.errorText = what + QStringLiteral(": %1 of its %2 bytes arrived").arg(arrived).arg(expected);
     }
 
     void putJob() {
@@ -488,17 +526,79 @@ private:
         m_watch = size;
         const CURLcode rc = m_job->ascii ? perform() : performQuoting({"*" + size}, CURLOPT_POSTQUOTE);
         m_in = nullptr;
+        m_upload = false;
         m_result.bytes = transferred(CURLINFO_SIZE_UPLOAD_T);
         const QString what = QStringLiteral("Cannot upload %1 to %2").arg(m_job->local, m_job->remote);
         if (rc != CURLE_OK) return fail(rc, what);
-        const QByteArray reply = m_watchReply.value(m_watchReply.size() - 1);
-        bool known = false;
-        const qint64 held = reply.mid(4).trimmed().toLongLong(&known);
-        if (!m_job->ascii && replyCode(reply) == 213 && known && held != in.size()) {
+        // Line ends change in an ASCII upload, so no length can confirm it.
+        const qint64 held = m_job->ascii ? -1 : sizeOfReply(m_watchReply.value(m_watchReply.size() - 1));
+        const qint64 kept = m_job->ascii || held >= 0 ? held : listedSize(m_job->remote);
+        if (m_abort) return fail(CURLE_ABORTED_BY_CALLBACK, what);
+        if (kept < 0) {
+            // Sent, and the server said it arrived; nothing it tells can confirm that it holds it whole.
+            m_result.errorText =
+                QStringLiteral("%1 sent; the server could not confirm its size").arg(m_job->remote);
+        } else if (kept != in.size()) {
             m_result.error = CURLE_PARTIAL_FILE;
             m_result.errorText =
-                what + QStringLiteral(": the server holds %1 of its %2 bytes").arg(held).arg(in.size());
+                what + QStringLiteral(": the server holds %1 of its %2 bytes").arg(kept).arg(in.size());
         }
+    }
+
+    // The length a "213" reply to SIZE gives; -1 for any other reply.
+    static qint64 sizeOfReply(const QByteArray& reply) {
+        bool known = false;
+        const qint64 size = reply.mid(4).trimmed().toLongLong(&known);
+        return replyCode(reply) == 213 && known && size >= 0 ? size : -1;
+    }
+
+    // A remote file's length as the server lists it: its MLST facts, else its own line in a LIST of
+    // it; -1 when the server tells neither. Runs on the job's connection after its transfer.
+    qint64 listedSize(const QString& path) {
+        const QByteArray mlst = "MLST " + remoteBytes(path);
+        m_watch = mlst;
+        m_watchReply.clear();
+        setCommon(QString());
+        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+        if (performQuoting({"*" + mlst}) == CURLE_OK &&
+            replyCode(m_watchReply.value(m_watchReply.size() - 1)) == 250)
+            for (const QByteArray& line : std::as_const(m_watchReply))
+                if (line.startsWith(' '))
+                    if (const qint64 size = sizeOfFacts(line.mid(1)); size >= 0) return size;
+
+        setCommon(QString());
+        const QByteArray list = "LIST " + remoteBytes(path);
+        curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, list.constData());
+        m_probe.clear();
+        m_collectProbe = true;
+        const CURLcode rc = perform();
+        m_collectProbe = false;
+        if (rc != CURLE_OK) return -1;
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        qint64 size = -1;
+        int named = 0;
+        for (QByteArray line : m_probe.split('\n')) {
+            if (line.endsWith('\r')) line.chop(1);
+            const auto record = SplitListingLine(textOf(line));
+            if (record && record->Name == name && record->Type == QLatin1String("-")) {
+                size = record->Size;
+                ++named;
+            }
+        }
+        return named == 1 ? size : -1;
+    }
+
+    // The "size" fact of an MLST line's facts ("type=file;size=1234;modify=... name"); -1 without one.
+    static qint64 sizeOfFacts(const QByteArray& line) {
+        const qsizetype end = line.indexOf(' ');
+        for (const QByteArray& fact : line.left(end < 0 ? line.size() : end).split(';')) {
+            const qsizetype eq = fact.indexOf('=');
+            if (eq < 0 || fact.left(eq).toLower() != "size") continue;
+            bool ok = false;
+            const qint64 size = fact.mid(eq + 1).toLongLong(&ok);
+            return ok && size >= 0 ? size : -1;
+        }
+        return -1;
     }
 
     void deleteJob() {
@@ -738,6 +838,10 @@ private:
         const size_t length = size * count;
         if (w->m_collectListing) {
             if (!w->takeListingBytes(data, static_cast<qsizetype>(length))) return 0;
+        } else if (w->m_collectProbe) {
+            // One file's line is wanted: a server that sends much more is not believed.
+            if (w->m_probe.size() + static_cast<qsizetype>(length) > kProbeLimit) return 0;
+            w->m_probe.append(data, static_cast<qsizetype>(length));
         } else if (w->m_out) {
             if (w->m_out->write(data, static_cast<qint64>(length)) != static_cast<qint64>(length)) {
                 w->m_localError =
@@ -828,6 +932,8 @@ private:
     QByteArray m_listingData;       // a listing's line not yet ended
     qsizetype m_listingBytes = 0;
     bool m_collectListing = false;
+    QByteArray m_probe; // a listing of one file, read for its size
+    bool m_collectProbe = false;
     QFile* m_out = nullptr;
     QFile* m_in = nullptr;
     bool m_upload = false;

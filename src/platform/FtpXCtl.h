@@ -10,8 +10,16 @@
 //
 // Remote names that do not begin with "/" are taken in the current remote folder (RemoteFolder
 // after a folder change, a listing or Connect). A download is written to a temporary file beside
-// its target and renamed over it only when complete, so a failed download leaves an earlier local
-// file of that name whole.
+// its target and put in place, as every file the program writes (FileIO::WriteAtomic), only when
+// complete, so a failed download leaves an earlier local file of that name whole.
+//
+// A binary transfer is checked against the length the server tells, since a server may end a data
+// connection early and still answer "226": a download against SIZE or the "(n bytes)" of the reply
+// that opens it, else the file's MLST facts or its line in a LIST of it; an upload against SIZE,
+// MLST or that line once it has arrived. A length that differs fails the transfer and names the
+// file. A download whose length the server does not tell is kept as it came; an upload whose length
+// it does not tell (and any ASCII upload, whose line ends may change) ends with ErrorCode 0 and the
+// ErrorString "<remote file> sent; the server could not confirm its size".
 //
 // A name the server listed in bytes that are not UTF-8 (read as Windows-1252) is sent back to it in
 // those same bytes; any other name goes in UTF-8. A listing larger than 32 MB fails with a message.
@@ -116,6 +124,8 @@ public:
     // The entries of the last listing as records: Name, and Type ("-" a file, "d" a folder, or a
     // Unix line's own type letter such as "l").
     QList<FtpListingRecord> ListingRecordset() const;
+    // The full remote path a transfer or delete started now takes a remote name for.
+    QString RemotePathOf(const QString& name) const { return resolve(name); }
 
     void Connect();
     void Disconnect(); // aborts a running operation and drops waiting ones; Done(9) ends it

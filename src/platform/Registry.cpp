@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vb {
@@ -56,6 +57,7 @@ const char* rootName(std::int32_t root) {
 struct Store {
     bool loaded = false;
     bool failWrites = false;
+    QString setAside; // where a damaged store was kept aside, until the program has said so
     Key roots[3];
 
     Key* rootKey(std::int32_t root) {
@@ -129,8 +131,9 @@ void ensureLoaded() {
     QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         // A damaged store is kept aside for the user and the program starts from an empty one.
-        QFile::remove(f.fileName() + QStringLiteral(".damaged"));
-        QFile::rename(f.fileName(), f.fileName() + QStringLiteral(".damaged"));
+        const QString aside = f.fileName() + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        if (QFile::rename(f.fileName(), aside)) s.setAside = aside;
         return;
     }
     QJsonObject roots = doc.object().value(QStringLiteral("roots")).toObject();
@@ -188,6 +191,10 @@ QString StoreFile() {
 
 void Reload() {
     store().loaded = false;
+}
+QString TakeSetAside() {
+    ensureLoaded();
+    return std::exchange(store().setAside, QString());
 }
 void SetWriteFailure(bool fail) {
     store().failWrites = fail;

@@ -48,6 +48,9 @@ bool SubkeyNames(std::int32_t root, const QString& path, QStringList& names);
 QString StoreFile();
 // Drops the in-memory tree; the next call reads the file again.
 void Reload();
+// A store file that could not be read is kept aside (renamed with ".damaged" added) and every setting
+// starts over: the path it was kept aside as, returned once (empty when nothing was set aside since).
+QString TakeSetAside();
 // Test seam: while set, every change fails as a denied write would.
 void SetWriteFailure(bool fail);
 

@@ -34,6 +34,8 @@ constexpr long kSelectionGrey = 0xb0b0b0;
 // is left as the bytes of the last line they end in. Lines end at line feeds: a page whose lines end in
 // lone CRs counts as one line.
 qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
+    // A deletion hands no bytes, and no pointer: memchr may not be given a null one, even for no bytes.
+    if (bytes.isEmpty()) return run;
     qsizetype longest = 0;
     const char *p = bytes.data(), *end = p + bytes.size();
     while (const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {
@@ -91,6 +93,10 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view->setParent(this);
     sci(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
     sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+    // A character the view cannot hold as itself comes in as a stand-in; past the first plane that is
+    // a character no font draws. Every stand-in is drawn as the same mark.
+    for (const QByteArray& standIn : ViewUtf8::StandIns())
+        m_view->SendScintilla(Sci::SCI_SETREPRESENTATION, standIn.constData(), ViewUtf8::kStandInDrawn);
     sci(Sci::SCI_SETUNDOCOLLECTION, 0); // the model keeps the history, text edits only
     sci(Sci::SCI_EMPTYUNDOBUFFER);
     sci(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_MOD_BEFOREDELETE |
@@ -1521,17 +1527,23 @@ void RichTextBox::LoadFile(const QString& path) {
     m_diskStamp = decoded.stamp; // what was read, not what the file holds by now
 }
 
-void RichTextBox::SaveFile(const QString& path, int format) {
+void RichTextBox::SaveFile(const QString& path, int format, const FileIO::DiskStamp* unchangedSince) {
     Q_UNUSED(format)
-    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding, path));
+    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding, path), false, true, unchangedSince);
     m_diskPath = path;
     m_diskStamp = FileIO::StampOf(path);
 }
 
 bool RichTextBox::ChangedOnDisk(const QString& path) const {
-    if (path.isEmpty() || path != m_diskPath) return false;
+    const std::optional<FileIO::DiskStamp> known = DiskStampOf(path);
+    if (!known) return false;
     const FileIO::DiskStamp now = FileIO::StampOf(path);
-    return now.exists && !(now == m_diskStamp);
+    return now.exists && !(now == *known);
+}
+
+std::optional<FileIO::DiskStamp> RichTextBox::DiskStampOf(const QString& path) const {
+    if (path.isEmpty() || path != m_diskPath) return std::nullopt;
+    return m_diskStamp;
 }
 
 bool RichTextBox::eventFilter(QObject* o, QEvent* e) {

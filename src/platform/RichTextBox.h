@@ -181,12 +181,16 @@ public:
     void LoadFile(const QString& path);
     // Writes Text() as plain text in the encoding it was loaded in (new text: UTF-8), atomically: a failed
     // save leaves the old file whole; a character the encoding cannot hold fails it (error 75, nothing
-    // written). format 1 (text) is the only one written.
-    void SaveFile(const QString& path, int format = 1);
+    // written). format 1 (text) is the only one written. With unchangedSince, the file is replaced only
+    // while it still has that stamp, checked at the last moment of the write (error 75 otherwise, the
+    // file left as it is).
+    void SaveFile(const QString& path, int format = 1, const FileIO::DiskStamp* unchangedSince = nullptr);
     FileIO::Encoding Encoding() const { return m_encoding; }
     // True when the file at path exists and is not as this box last loaded or saved it (another program
     // wrote, replaced or touched it since). A path this box never loaded or saved counts as unchanged.
     bool ChangedOnDisk(const QString& path) const;
+    // How the file at path stood when this box last loaded or saved it; none for a path it never did.
+    std::optional<FileIO::DiskStamp> DiskStampOf(const QString& path) const;
     // A tab in the view is this many characters of the box's font wide.
     static constexpr int kTabCharacters = 4;
     qreal TabWidth() const;

@@ -12,12 +12,31 @@ QStringList& replaced() {
     return fonts;
 }
 
+// Each family once by its name, sorted without regard to case.
+QStringList familyList(const QStringList& families) {
+    QStringList names;
+    names.reserve(families.size());
+    for (const QString& family : families)
+        names.append(FamilyName(family));
+    names.removeDuplicates();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
 QStringList fonts() {
     if (!replaced().isEmpty()) return replaced();
-    static const QStringList system = QFontDatabase::families(); // read once: the list does not change
+    // Read once: the list does not change.
+    static const QStringList system = familyList(QFontDatabase::families());
     return system;
 }
 } // namespace
+
+QString FamilyName(const QString& family) {
+    // The foundry stands last, in brackets after a blank.
+    if (!family.endsWith(u']')) return family;
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    return open > 0 ? family.left(open) : family;
+}
 
 int FontCount() {
     return static_cast<int>(fonts().size());
@@ -30,8 +49,7 @@ QString Fonts(int index) {
 }
 
 void SetFonts(const QStringList& list) {
-    replaced() = list;
-    replaced().sort(Qt::CaseInsensitive);
+    replaced() = familyList(list);
 }
 
 } // namespace vb::Screen

@@ -1,5 +1,7 @@
 #include "platform/ViewUtf8.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +61,15 @@ char* EncodeInto(QStringView text, char* out) {
         *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
     }
     return reinterpret_cast<char*>(o);
+}
+
+QList<QByteArray> StandIns() {
+    QList<QByteArray> standIns;
+    for (char32_t plane = 0; plane <= 0x10; ++plane) {
+        const char32_t c = (plane << 16) | 0xFFFD;
+        standIns.append(QString::fromUcs4(&c, 1).toUtf8());
+    }
+    return standIns;
 }
 
 QByteArray Encode(QStringView text) {

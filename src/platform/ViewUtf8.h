@@ -7,9 +7,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringView>
 
 namespace vb::ViewUtf8 {
+
+// The stand-ins, as the view's bytes: U+FFFD, and U+nFFFD for the noncharacters of each further plane.
+// The view draws every one of them as the same mark of U+FFFD: a noncharacter of any plane looks like any
+// other, as a position the page cannot show.
+QList<QByteArray> StandIns();
+// The text the view draws for each stand-in (U+FFFD).
+inline constexpr char kStandInDrawn[] = "\xEF\xBF\xBD";
 
 // The view's bytes for text, whole characters (a surrogate at either end has no other half).
 QByteArray Encode(QStringView text);

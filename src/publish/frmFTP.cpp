@@ -332,6 +332,8 @@ bool frmFTP::DoConnect() {
         FtP1->Port = SitePort;
         FtP1->ActiveMode = optDisablePASV(1)->Value();
         txtDebug->SetText(QString());
+        const int site = cboFTPSites->ListIndex();
+        m_connectedSite = site >= 0 ? cboFTPSites->ItemData(site).toInt() : 0;
         m_siteFolder = vb::Trim(txtDirectory->Text());
         if (m_siteFolder.isEmpty()) m_siteFolder = gFtpDefaultDir;
         m_siteFolderState = m_siteFolder.isEmpty() ? SiteFolder::None : SiteFolder::Pending;
@@ -429,6 +431,7 @@ bool frmFTP::startTransfer(bool upload) {
     step([&] {
         FtP1->SourceFile = upload ? local : server;
         FtP1->TargetFile = upload ? server : local;
+        if (upload) m_upload = RemoteCopies::Starting(local, m_connectedSite, FtP1->RemotePathOf(server));
     });
     step([this] {
         enable({cmdConnect, cmdDisconnect, cmdGetDirList, cmdGetFilename, cmdChgDir, cmdGetFile, cmdPutFile,
@@ -691,6 +694,9 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
     if (!IsLoaded()) return;
     ++m_completions[LastMethod];
     m_lastErrors[LastMethod] = ErrorCode;
+    m_lastTexts[LastMethod] = ErrorString;
+    const bool listing = LastMethod == vb::FtpXCtl::ftpListFolder || LastMethod == vb::FtpXCtl::ftpGetDirList;
+    const QString afterListing = listing ? std::exchange(m_statusAfterListing, QString()) : QString();
     auto existVerdict = [this] {
         if (ExistMarker != kExist) return;
         setStatus(List1->ListCount() == 0 ? QStringLiteral("File doesn't exist")
@@ -775,7 +781,7 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
         break;
     case vb::FtpXCtl::ftpListFolder:
     case vb::FtpXCtl::ftpGetDirList:
-        setStatus(QStringLiteral("Done!"));
+        setStatus(afterListing.isEmpty() ? QStringLiteral("Done!") : afterListing);
         existVerdict();
         break;
     case vb::FtpXCtl::ftpGetFile:
@@ -790,8 +796,12 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
         break;
     case vb::FtpXCtl::ftpPutFile:
         Tag.clear();
-        setStatus(QStringLiteral("File sent successfully!"));
+        RemoteCopies::Sent(m_upload);
+        // An upload the server could not confirm says so instead of success, also once the listing
+        // that follows is in.
+        setStatus(ErrorString.isEmpty() ? QStringLiteral("File sent successfully!") : ErrorString);
         if (notified) break;
+        m_statusAfterListing = ErrorString;
         listAgain();
         List1->SetFocus();
         doResize();

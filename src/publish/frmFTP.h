@@ -8,6 +8,7 @@
 // existence check, the debug pane, the notification switch and the connect and transfer types).
 #pragma once
 
+#include "editor/RemoteCopies.h"
 #include "platform/ControlArray.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -88,9 +89,11 @@ public:
     void RefreshSites();
     void mcFTP_RefreshTheData(const QList<QStringList>& vntData);
 
-    // Completions the dialog has handled, by LastMethod, and the ErrorCode of the last of them.
+    // Completions the dialog has handled, by LastMethod, and the ErrorCode and ErrorString of the last
+    // of them (an upload the server could not confirm ends with ErrorCode 0 and a text that says so).
     int CompletionCount(int LastMethod) const { return m_completions.value(LastMethod); }
     qint16 LastErrorOf(int LastMethod) const { return m_lastErrors.value(LastMethod); }
+    QString LastTextOf(int LastMethod) const { return m_lastTexts.value(LastMethod); }
 
     // ---- handlers
     void cboFTPSites_Click();
@@ -163,6 +166,11 @@ private:
     bool m_placeStored = false; // a place an older version stored: kept instead of centring
     QHash<int, int> m_completions;
     QHash<int, qint16> m_lastErrors;
+    QHash<int, QString> m_lastTexts;
+    qint32 m_connectedSite = 0;    // the record number of the site the last connect was for (0: none)
+    RemoteCopies::Upload m_upload; // the upload running or last started
+    // What the status shows once the listing after an upload is in, instead of "Done!".
+    QString m_statusAfterListing;
     // The folder a connect goes to (the Directory box, else the remote pane's start folder), and how far
     // it is: a send waits until the connect has reached it and is refused while it is missing, so that
     // nothing lands in another folder.

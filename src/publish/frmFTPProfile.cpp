@@ -60,6 +60,8 @@ frmFTPProfile::frmFTPProfile() : vb::Form(QStringLiteral("frmFTPProfile")) {
     cmdCancel = vb::MakeControl<vb::CommandButton>(c, QStringLiteral("cmdCancel"), 4005, 3195, 1230, 375);
     cmdCancel->SetCaption(QStringLiteral("Cancel"));
     cmdCancel->SetCancel(true);
+    // The red of a refused host goes as soon as the user types there.
+    txtURL->Change = [this, normal = txtURL->BackColor()] { txtURL->SetBackColor(normal); };
     cmdOK->Click = [this] { cmdOK_Click(); };
     cmdCancel->Click = [this] { cmdCancel_Click(); };
     SetBorderStyle(vb::vbFixedDialog);
@@ -98,9 +100,19 @@ void frmFTPProfile::LoadProfileIntoForm() {
 }
 
 bool frmFTPProfile::ValidateProfile() {
-    if (!vb::Trim(txtDesc->Text()).isEmpty()) return true;
-    vb::MsgBox(QStringLiteral("Please type something in for the description."), vb::vbOKOnly, QString());
-    return false;
+    if (vb::Trim(txtDesc->Text()).isEmpty()) {
+        vb::MsgBox(QStringLiteral("Please type something in for the description."), vb::vbOKOnly, QString());
+        return false;
+    }
+    // A profile without a host could never connect: the box is marked and refused here, not at connect.
+    if (vb::Trim(txtURL->Text()).isEmpty()) {
+        txtURL->SetBackColor(vb::vbRed);
+        vb::MsgBox(QStringLiteral("Please type something in for the URL/Host Address."), vb::vbOKOnly,
+                   QString());
+        txtURL->SetFocus();
+        return false;
+    }
+    return true;
 }
 
 std::optional<quint16> frmFTPProfile::PortOfText(const QString& text) {

@@ -32,7 +32,8 @@ public:
     // The record edited: 0 for a new profile; a number above 0 loads that profile at once.
     void SetFTPKey(qint32 key);
     void LoadProfileIntoForm();
-    // False, after telling the user, when the description is blank.
+    // False, after telling the user, when the description or the host address is blank (the host's box
+    // then turns red and takes the focus).
     bool ValidateProfile();
     // The port the box's text stands for (its leading number, rounded half to even); none when that is
     // not a TCP port (0 to 65535).

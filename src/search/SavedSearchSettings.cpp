@@ -174,6 +174,11 @@ QString Save(const Entry& e) {
                                QString::number(e.log),
                                QString::number(e.searchOnly)};
     QString entryText = lines.join(vb::vbCrLf) + vb::vbCrLf;
+    // Lines after the last whole entry that are not all empty (a line typed into the file, an entry cut
+    // short) are made a whole group with empty lines: the new entry then begins a group of its own and
+    // reads back whole, and nothing the file held is lost.
+    if (const qsizetype partial = c.lines.size() % kGroup; partial > 0 && !endsInEmptyLines(c.lines))
+        entryText.prepend(QString(vb::vbCrLf).repeated(kGroup - partial));
     // A last line left without its end (the file edited by hand) is ended first: the entry's own first
     // line would otherwise join it, and every entry from here on would be read one line early.
     if (!c.bytes.isEmpty() && !c.bytes.endsWith('\n') && !c.bytes.endsWith('\r'))

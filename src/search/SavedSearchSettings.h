@@ -41,7 +41,8 @@ struct Applied {
 // The entry at list position k (from 0).
 Applied Read(int k);
 
-// Appends an entry (creating the file). Refused with a message: a name already in the file (compared
+// Appends an entry (creating the file), as a group of ten of its own whatever the lines before it hold.
+// Refused with a message: a name already in the file (compared
 // exactly), an empty name, a text holding a line break, a file that cannot be read or written.
 QString Save(const Entry& entry);
 

@@ -230,8 +230,9 @@ Failure WriteFile(const QString& path, const QByteArray& bytes, const vb::FileIO
     try {
         // Not flushed file by file, as the command-line tools do not flush either.
         vb::FileIO::WriteAtomic(path, bytes, false, false, &readStamp);
+    } catch (const vb::FileIO::ChangedOnDisk&) {
+        return changedSinceRead();
     } catch (const vb::VbError& e) {
-        if (vb::FileIO::StampOf(path) != readStamp) return changedSinceRead();
         // The run names the file on its own line.
         QString why = e.Description();
         if (why.startsWith(path + QStringLiteral(": "))) why.remove(0, path.size() + 2);

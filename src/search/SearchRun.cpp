@@ -1,9 +1,9 @@
 #include "search/SearchRun.h"
 
-#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
+#include "shell/MainFrameHooks.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -47,7 +47,7 @@ void SearchRun::notepad(const QString& path, bool focus) {
             ui.OpenInNotepad(path, focus);
             return;
         }
-        if (!vb::Desktop::OpenInTextEditor(path))
+        if (!OpenAsText(path, focus))
             msgBox(QStringLiteral("No text editor could be started for the log ") + path + QLatin1Char('.'),
                    vb::vbOKOnly | vb::vbExclamation);
     });

@@ -1,7 +1,6 @@
 #include "search/frmGlobal.h"
 
 #include "base/mdlUtil.h"
-#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -10,6 +9,7 @@
 #include "search/frmGlobalError.h"
 #include "search/frmGlobalSelect.h"
 #include "search/frmGlobalSettings.h"
+#include "shell/MainFrameHooks.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -403,9 +403,8 @@ void frmGlobal::Dir1_Change() {
 void frmGlobal::File1_DblClick() {
     if (File1->FileName().isEmpty()) return;
     const QString folder = Dir1->Path();
-    vb::Desktop::OpenInTextEditor(folder.endsWith(QLatin1Char('/'))
-                                      ? folder + File1->FileName()
-                                      : folder + QLatin1Char('/') + File1->FileName());
+    OpenAsText(folder.endsWith(QLatin1Char('/')) ? folder + File1->FileName()
+                                                 : folder + QLatin1Char('/') + File1->FileName());
 }
 
 void frmGlobal::txtSearchPath_GotFocus() {

@@ -1,6 +1,7 @@
 // Builds the command-bar layout from its tables, with the tips shared by name and the tools' pictures.
 #include "shell/CommandBarLayout.h"
 
+#include "platform/LazyPicture.h"
 #include "shell/CommandBarLayoutRows.h"
 
 #include <QDir>
@@ -239,14 +240,21 @@ QIcon ToolImage(const QString& name) {
     static QHash<QString, QIcon> cache;
     auto hit = cache.constFind(name);
     if (hit != cache.constEnd()) return *hit;
-    InitIconResources();
-    EnsureIconTheme();
     QIcon icon;
     for (const ImageRow& row : kImages) {
         if (name != QLatin1String(row.name)) continue;
-        if (*row.theme) icon = QIcon::fromTheme(QString::fromUtf8(row.theme));
-        if (icon.isNull() && *row.own)
-            icon = QIcon(QStringLiteral(":/webrix/icons/%1.svg").arg(QString::fromUtf8(row.own)));
+        // Looked up in the desktop's theme, or read from its file, once it is first shown: most commands
+        // show only in menus not opened yet.
+        const QString theme = QString::fromUtf8(row.theme), own = QString::fromUtf8(row.own);
+        icon = vb::LazyPicture([theme, own] {
+            InitIconResources();
+            EnsureIconTheme();
+            QIcon found;
+            if (!theme.isEmpty()) found = QIcon::fromTheme(theme);
+            if (found.isNull() && !own.isEmpty())
+                found = QIcon(QStringLiteral(":/webrix/icons/%1.svg").arg(own));
+            return found;
+        });
         break;
     }
     cache.insert(name, icon);

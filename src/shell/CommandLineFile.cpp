@@ -2,6 +2,7 @@
 
 #include "base/mdlUtil.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIO.h"
 #include "shell/frmMain.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ QString Problem(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return opening + QStringLiteral("it cannot be read (") + f.errorString() + QStringLiteral(").");
-    if (f.read(kFirstBlock).contains('\0')) return opening + QStringLiteral("it is not a text file.");
+    if (!vb::FileIO::IsTextStart(f.read(kFirstBlock)))
+        return opening + QStringLiteral("it is not a text file.");
     return QString();
 }
 

@@ -16,7 +16,8 @@ namespace CommandLineFile {
 QString Resolve(const QString& name);
 
 // Why the file at path cannot be opened as a document, naming it: it does not exist, it is a folder, it
-// cannot be read, or it is not text (NUL bytes in its first block). Empty when it can be opened.
+// cannot be read, or it is not text (as the editor reads files: NUL bytes in its first block, and
+// no UTF-16 byte-order mark). Empty when it can be opened.
 QString Problem(const QString& path);
 
 // The arguments as the program's text, in order. One that is not UTF-8 text names a file whose name the

@@ -76,6 +76,9 @@ struct MainFrameHooks {
     // HTMLModule.OpenNewEditorWindow: a new, active editor window; and frmMain.GetFormFields, the
     // form-field lists filled again from the active document.
     std::function<void()> OpenNewEditorWindow;
+    // frmMain.OpenTheFile: the file in an editor window of the frame (one already open comes to the
+    // front); with front, the frame comes to the front too.
+    std::function<void(const QString& path, bool front)> OpenDocument;
     std::function<void()> GetFormFields;
     // frmMain.GetVariablesMain: the request assistant's variable list filled again from the document.
     std::function<void()> GetVariablesMain;
@@ -86,3 +89,8 @@ MainFrameHooks& FrameHooks();
 
 // frmMain.RecolorDocument through its hook (nothing without a frame).
 void RecolorActiveDocument();
+
+// A file the user asked to read as text (a search's log, a file the search found): in the desktop's text
+// editor, or, where the desktop names none, in an editor window of the frame (the program is a text
+// editor itself). focus brings what shows it to the front. False when neither could open it.
+bool OpenAsText(const QString& path, bool focus = true);

@@ -3,6 +3,12 @@
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
+#include "shell/EncodingDeclarations.h"
+#include "writing/WriteStep.h"
+
+#include <QStringList>
+
+#include <optional>
 
 namespace SaveQuestions {
 
@@ -13,8 +19,7 @@ bool confirmed(const QString& prompt) {
 }
 
 // Another program wrote the file since this box loaded or saved it.
-bool mayOverwriteChanged(const vb::RichTextBox& box, const QString& path) {
-    if (!box.ChangedOnDisk(path)) return true;
+bool mayOverwriteChanged(const QString& path) {
     return confirmed(QStringLiteral("The file ") + path +
                      QStringLiteral(" was changed on disk by another program since it was opened or last "
                                     "saved.\r\n\r\nOverwrite it with this document?"));
@@ -28,31 +33,85 @@ bool mayReplaceReadOnly(const QString& path) {
                                     "read-only."));
 }
 
+// The page's declarations of its encoding that a save in UTF-8 changes, as the page shows them.
+QString declarationsNamed(const vb::RichTextBox& box, const QList<EncodingDeclarations::Declaration>& found) {
+    if (found.isEmpty()) return QString();
+    QStringList named;
+    for (const EncodingDeclarations::Declaration& d : found)
+        named << box.Text().mid(d.start, d.length) + QStringLiteral(" on line ") +
+                     QString::number(box.GetLineFromChar(d.start) + 1);
+    return QStringLiteral("\r\n\r\nOK also changes the page's encoding declarations to UTF-8: ") +
+           named.join(QStringLiteral(", ")) + QStringLiteral(".");
+}
+
+// Each declaration's value becomes UTF-8's, written where it stands (the last first, so that the places
+// before it hold) in the format of the value it replaces; the rest of the text keeps its formats, and the
+// selection stays on the text around it. Each write is a step of the history that Undo takes back.
+void declareUtf8(vb::RichTextBox& box, const QList<EncodingDeclarations::Declaration>& found) {
+    if (found.isEmpty()) return;
+    const auto moved = [&](qsizetype p) {
+        qsizetype shift = 0;
+        for (const EncodingDeclarations::Declaration& d : found) {
+            if (p <= d.valueStart) break;
+            if (p < d.valueStart + d.valueLength) return d.valueStart + shift + d.utf8Value.size();
+            shift += d.utf8Value.size() - d.valueLength;
+        }
+        return p + shift;
+    };
+    const qsizetype selStart = moved(box.SelStart()), selEnd = moved(box.SelStart() + box.SelLength());
+    {
+        Writing::WriteStep step(box);
+        for (auto d = found.crbegin(); d != found.crend(); ++d)
+            step.WriteOver(d->valueStart, d->valueLength, d->utf8Value);
+    }
+    box.Select(selStart, selEnd - selStart);
+}
+
 // A character the file's encoding cannot hold is never written as another: the document goes to UTF-8,
-// which holds every character, or is not saved. A text that not even UTF-8 holds is left to the save,
-// which refuses it with its reason.
+// which holds every character, and the page's declarations of its encoding say so, or it is not saved. A
+// text that not even UTF-8 holds is left to the save, which refuses it with its reason.
 bool encodingHolds(vb::RichTextBox& box, const QString& path) {
     using vb::FileIO::Encoding;
     const Encoding encoding = box.Encoding();
     const QString text = box.Text();
     const qsizetype at = vb::FileIO::FirstUnencodable(text, encoding);
     if (at < 0 || vb::FileIO::FirstUnencodable(text, Encoding::Utf8) >= 0) return true;
+    const QList<EncodingDeclarations::Declaration> declarations = EncodingDeclarations::NotUtf8(text);
     if (!confirmed(
             QStringLiteral("The file ") + path + QStringLiteral(" is saved in ") +
             vb::FileIO::EncodingName(encoding) +
             QStringLiteral(", which cannot hold every character of this document: it holds ") +
             vb::FileIO::DescribeCharacter(text, at) +
             QStringLiteral(".\r\n\r\nSave it in UTF-8 instead? Cancel leaves the file as it is and the "
-                           "document unsaved.")))
+                           "document unsaved.") +
+            declarationsNamed(box, declarations)))
         return false;
+    declareUtf8(box, declarations);
     box.SetEncoding(Encoding::Utf8);
     return true;
 }
 
 } // namespace
 
-bool MayWrite(vb::RichTextBox& box, const QString& path) {
-    return mayOverwriteChanged(box, path) && mayReplaceReadOnly(path) && encodingHolds(box, path);
+bool Save(vb::RichTextBox& box, const QString& path) {
+    using vb::FileIO::DiskStamp;
+    // The file as the user agrees to replace it: as the box knew it, or as it stands when they agree to
+    // overwrite another program's change. The questions after that stay open as long as the user likes.
+    std::optional<DiskStamp> agreed;
+    if (const std::optional<DiskStamp> known = box.DiskStampOf(path)) {
+        agreed = vb::FileIO::StampOf(path);
+        if (agreed->exists && *agreed != *known && !mayOverwriteChanged(path)) return false;
+    }
+    if (!mayReplaceReadOnly(path) || !encodingHolds(box, path)) return false;
+    try {
+        box.SaveFile(path, 1, agreed ? &*agreed : nullptr);
+    } catch (const vb::FileIO::ChangedOnDisk&) {
+        // Changed meanwhile: asked about now, and written as it is when the user says so. Any other
+        // failure is the write's own and is told as it is.
+        if (!mayOverwriteChanged(path)) return false;
+        box.SaveFile(path, 1);
+    }
+    return true;
 }
 
 } // namespace SaveQuestions

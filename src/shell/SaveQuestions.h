@@ -1,6 +1,6 @@
-// What the user is asked before a document's text replaces a file: whether to overwrite a file another
-// program changed, whether to replace a read-only file, and whether to save in UTF-8 a document its
-// file's encoding cannot hold. Each answer of Cancel leaves the file as it is.
+// A document's text replacing a file, and what the user is asked first: whether to overwrite a file
+// another program changed, whether to replace a read-only file, and whether to save in UTF-8 a document
+// its file's encoding cannot hold. Each answer of Cancel leaves the file as it is.
 #pragma once
 
 #include <QString>
@@ -11,8 +11,11 @@ class RichTextBox;
 
 namespace SaveQuestions {
 
-// True when box's text may be written to path: every question that applies was answered OK. A document
-// its encoding cannot hold is switched to UTF-8 when the user agrees.
-bool MayWrite(vb::RichTextBox& box, const QString& path);
+// Writes box's text to path once every question that applies was answered OK; false when one was
+// cancelled (nothing written). A document its encoding cannot hold is switched to UTF-8 when the user
+// agrees. The file the box loaded or last saved is replaced only while it stands as it did when the user
+// answered: a change another program makes while a question is open is asked about when the write meets
+// it. A failed write raises its error.
+bool Save(vb::RichTextBox& box, const QString& path);
 
 } // namespace SaveQuestions

@@ -1,8 +1,5 @@
 #include "shell/StartupProbe.h"
 
-#include "shell/mdlMain.h"
-
-#include <QTimer>
 #include <QtGlobal>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +8,7 @@ namespace StartupProbe {
 
 namespace {
 
-const bool kAsked = qEnvironmentVariableIsSet("WEBRIX_EXIT_WHEN_SHOWN");
+const bool kAsked = qEnvironmentVariableIsSet("WEBRIX_STARTUP_TIMES");
 long long g_waitBegins = 0, g_waitEnds = 0;
 
 long long now() {
@@ -32,9 +29,9 @@ void SplashWaitEnds() {
 
 void FrameDrawn() {
     if (!kAsked) return;
-    std::printf("webrix-shown wait-begins=%lld wait-ends=%lld drawn=%lld\n", g_waitBegins, g_waitEnds, now());
+    std::printf("webrix-startup wait-begins=%lld wait-ends=%lld drawn=%lld\n", g_waitBegins, g_waitEnds,
+                now());
     std::fflush(stdout);
-    QTimer::singleShot(0, [] { mdlMain::EndProgram(); });
 }
 
 } // namespace StartupProbe

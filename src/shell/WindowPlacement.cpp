@@ -40,10 +40,14 @@ void applyFrame(QWidget& w, const QRect& frame) {
     w.move(frame.topLeft()); // a window's position is its frame's
 }
 
-// Waits, after the window shows, until the window manager has framed it, then sizes the frame once more.
+// Waits, after the window shows, until the window manager has framed it, then sizes the frame once more
+// (its border is known only now). The place is put again only while the window is still where it was
+// put: one that the user or the window manager has moved meanwhile keeps that place, and one they have
+// sized keeps its size too.
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget& w, const QRect& frame) : QObject(&w), m_window(&w), m_frame(frame) {
+    FrameWatch(QWidget& w, const QRect& frame)
+        : QObject(&w), m_window(&w), m_frame(frame), m_put(w.geometry()) {
         w.installEventFilter(this);
         m_timer.setInterval(50);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
@@ -60,7 +64,14 @@ private:
     void check() {
         if (!m_window) return;
         const QMargins m = frameMargins(*m_window);
-        if (!m.isNull()) applyFrame(*m_window, m_frame);
+        if (!m.isNull() && m_window->geometry().size() == m_put.size()) {
+            // Framing moves the window's inside by the border and changes nothing else.
+            const QPoint inside = m_window->geometry().topLeft();
+            const bool wherePut =
+                inside == m_put.topLeft() || inside == m_put.topLeft() + QPoint(m.left(), m.top());
+            applyFrame(*m_window,
+                       wherePut ? m_frame : QRect(m_window->frameGeometry().topLeft(), m_frame.size()));
+        }
         // Framed, or no window manager frames it within two seconds: the placement stands as it is.
         if (!m.isNull() || ++m_ticks >= 40) {
             m_timer.stop();
@@ -69,6 +80,7 @@ private:
     }
     QPointer<QWidget> m_window;
     QRect m_frame;
+    QRect m_put; // the window's inside as it was put, before any frame
     QTimer m_timer;
     int m_ticks = 0;
 };

@@ -177,6 +177,10 @@ public:
     void mnuUnderNew(int index);
     void FileOpen();
     void OpenTheFile(const QString& path, const QString& title);
+    // The one rule of every way a file opens: a file already open in an editor window (by any name of
+    // it, links followed) is not opened again; that window comes to the front as it is, unsaved edits
+    // and all. True when one did.
+    bool ShowOpenDocument(const QString& path);
     void OpenRecentFile(int entry);
     void OpenDroppedFile(const QString& path);
     void OpenFile(const QString& name);

@@ -4,6 +4,7 @@
 #include "editor/Extract.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
@@ -37,8 +38,7 @@ bool frmMain::Save() {
             gCurrentFile = gFilePath;
             doc.objDocument().Changed = false;
         } else {
-            if (!SaveQuestions::MayWrite(*doc.txtEdit, doc.txtEdit->FileName)) return;
-            doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
+            if (!SaveQuestions::Save(*doc.txtEdit, doc.txtEdit->FileName)) return;
             doc.objDocument().DocName = Extract::FileNameFromPath(doc.txtEdit->FileName);
             gCurrentFile = doc.txtEdit->FileName;
             doc.objDocument().Changed = false;
@@ -66,8 +66,7 @@ void frmMain::SaveAs() {
         cdlEdit.FileName = doc.txtEdit->FileName;
         cdlEdit.ShowSave(this);
         // Declined: as if the dialog had been cancelled, nothing written.
-        if (!SaveQuestions::MayWrite(*doc.txtEdit, cdlEdit.FileName)) vb::Raise(vb::errCancel);
-        doc.txtEdit->SaveFile(cdlEdit.FileName, 1);
+        if (!SaveQuestions::Save(*doc.txtEdit, cdlEdit.FileName)) vb::Raise(vb::errCancel);
         doc.objDocument().DocName = cdlEdit.FileTitle;
         gCurrentFile = cdlEdit.FileName;
         doc.SetCaption(cdlEdit.FileTitle);
@@ -107,6 +106,8 @@ void frmMain::GetDir() {
 #include "shell/CommandDispatch.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -217,9 +218,21 @@ void frmMain::FileOpen() {
         vb::Err().Clear(); // a cancelled dialog opens nothing and says nothing
 }
 
+bool frmMain::ShowOpenDocument(const QString& path) {
+    for (frmEdit* w : EditorWindows()) {
+        if (!vb::FileIdentity::Same(w->txtEdit->FileName, path)) continue;
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (sub->widget() == w && sub->isMinimized()) sub->showNormal();
+        ActivateEditorWindow(w);
+        return true;
+    }
+    return false;
+}
+
 void frmMain::OpenTheFile(const QString& path, const QString& title) {
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("OpenTheFile")), [&] {
         const QString file = QString(path).remove(QLatin1Char('"'));
+        if (ShowOpenDocument(file)) return;
         frmEdit* w = CreateDocumentWindow();
         w->txtEdit->LoadFile(file);
         w->SetCaption(vb::Trim(title));
@@ -257,6 +270,7 @@ void frmMain::OpenRecentFile(int entry) {
 
 void frmMain::OpenDroppedFile(const QString& path) {
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmMain"), QStringLiteral("OpenDroppedFile")), [&] {
+        if (ShowOpenDocument(path)) return;
         auto* w = new frmEdit();
         SetupCSMenus();
         ShowEditorWindow(w);
@@ -275,6 +289,7 @@ void frmMain::OpenDroppedFile(const QString& path) {
 
 void frmMain::OpenFile(const QString& name) {
     if (!vb::CatchToErr([&] {
+            if (ShowOpenDocument(name)) return;
             frmEdit* w = CreateDocumentWindow();
             w->txtEdit->LoadFile(sFile);
             w->SetCaption(Extract::FileNameFromPath(name));

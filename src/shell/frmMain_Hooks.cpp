@@ -2,6 +2,7 @@
 // frame.
 #include "assistants/Registry.h"
 #include "assistants/forms/frmFocus.h"
+#include "editor/Extract.h"
 #include "editor/frmEdit.h"
 #include "editor/frmFind.h"
 #include "publish/frmFTP.h"
@@ -110,6 +111,11 @@ void frmMain::SetFrameHooks() {
     h.ReleaseRemoteDocument = [](frmEdit* window) { return FilePanes::ReleaseRemoteDocument(*window); };
     h.SaveAs = [] { frmMain::instance().SaveAs(); };
     h.OpenNewEditorWindow = [] { HTMLModule::OpenNewEditorWindow(); };
+    h.OpenDocument = [](const QString& path, bool front) {
+        frmMain& main = frmMain::instance();
+        main.OpenTheFile(path, Extract::FileNameFromPath(path));
+        if (front) mdlMain::RestoreAndActivate();
+    };
     h.GetFormFields = [] { frmMain::instance().GetFormFields(); };
     h.GetVariablesMain = [] { frmMain::instance().GetVariablesMain(); };
     h.Cancelled = [] { return frmMain::instance().Cancel; };

@@ -40,7 +40,8 @@ void frmMain::DoPublishing() {
             return;
         }
         if (!waitFor([&ftp, sent] { return ftp.CompletionCount(FtpXCtl::ftpPutFile) > sent; })) return;
-        if (ftp.LastErrorOf(FtpXCtl::ftpPutFile) != 0) {
+        // A failure, or an upload the server could not confirm, stays on show in the dialog.
+        if (ftp.LastErrorOf(FtpXCtl::ftpPutFile) != 0 || !ftp.LastTextOf(FtpXCtl::ftpPutFile).isEmpty()) {
             ftp.Show();
             return;
         }

@@ -101,18 +101,17 @@ void frmSplash::Form_Load() {
 void frmSplash::Timer1_Timer() {
     StartupProbe::SplashWaitEnds();
     Timer1->SetEnabled(false);
-    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmSplash"), QStringLiteral("Timer1_Timer")), [this] {
-        frmMain& main = frmMain::instance();
-        main.Show();
-        vb::Unload(this);
-        DrawWhenShown(main);
-    });
+    HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmSplash"), QStringLiteral("Timer1_Timer")),
+                     [this] { ShowMainAndClose(); });
 }
 
 void frmSplash::ShowMainAndClose() {
-    frmMain::instance().Show();
+    frmMain& main = frmMain::instance();
+    main.Show();
     vb::Unload(this);
-    DrawWhenShown(frmMain::instance());
+    DrawWhenShown(main);
+    // Settings that started over are told of over the frame, once it shows.
+    QTimer::singleShot(0, &main, [] { mdlMain::ReportDamagedSettings(); });
 }
 
 void frmSplash::DrawWhenShown(QWidget& frame) {

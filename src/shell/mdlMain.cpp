@@ -114,6 +114,16 @@ void ReportOpenProblem() {
                vb::vbOKOnly);
 }
 
+void ReportDamagedSettings() {
+    const QString aside = vb::Registry::TakeSetAside();
+    if (aside.isEmpty()) return;
+    vb::MsgBox(QStringLiteral("The settings in ") + vb::Registry::StoreFile() +
+                   QStringLiteral(" could not be read, so every setting starts over from its default.\r\n"
+                                  "The damaged file is kept as ") +
+                   aside + QLatin1Char('.'),
+               vb::vbOKOnly | vb::vbExclamation);
+}
+
 // Sends one request (its 4-byte length, then its bytes) to the running copy's channel and waits until
 // the running copy has taken it; false when no copy of this user's answers.
 static bool sendToRunningInstance(quint32 length, const QByteArray& payload) {

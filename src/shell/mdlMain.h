@@ -65,6 +65,10 @@ QByteArray EncodeRequest(const QString& text);
 // The frame has unloaded: the program ends (when Main's message loop runs).
 void FrameEnded();
 
+// Once the frame shows: when the settings store could not be read at this start, says so once, naming
+// the file it was kept aside as (every setting has started over); else nothing.
+void ReportDamagedSettings();
+
 // The open-problem message box.
 void ReportOpenProblem();
 extern QString gOpenProblemText;

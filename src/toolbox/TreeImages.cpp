@@ -1,6 +1,7 @@
 #include "toolbox/TreeImages.h"
 
 #include "platform/ImageList.h"
+#include "platform/LazyPicture.h"
 
 #include <QIcon>
 
@@ -60,7 +61,7 @@ void fill(vb::ImageList& list, const QStringList& keys) {
     list.Clear();
     list.ImageSize = QSize(16, 16);
     for (const QString& key : keys)
-        list.Add(QIcon(fileOf(key)), key);
+        list.Add(vb::FilePicture(fileOf(key)), key);
 }
 
 } // namespace

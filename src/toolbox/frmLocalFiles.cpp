@@ -148,9 +148,10 @@ void frmLocalFiles::LoadMyFiles() {
     const QString path = SelectedPath();
     if (path.isEmpty()) return;
     HTMLModule::Trap(kForm + QStringLiteral(" LoadMyFiles"), [&] {
+        frmMain& main = frmMain::instance();
+        if (main.ShowOpenDocument(path)) return;
         const QString title = Extract::FileNameFromPath(path);
         HTMLModule::OpenNewEditorWindow();
-        frmMain& main = frmMain::instance();
         frmEdit& w = main.ActiveForm();
         w.txtEdit->LoadFile(path);
         w.SetCaption(title);

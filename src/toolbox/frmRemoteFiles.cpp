@@ -354,11 +354,13 @@ void frmRemoteFiles::FtP1_Done(int LastMethod, qint16 ErrorCode, const QString& 
             m_closeUploadError = ErrorCode;
             m_closeUploadText = ErrorString;
             m_closeUpload->quit();
-        } else if (ErrorCode == 0 && m_sending) {
-            // What the site now holds is the copy as it was sent.
-            m_sending->objDocument().RemoteCopyStamp = m_sendingStamp;
+        } else {
+            if (ErrorCode == 0) RemoteCopies::Sent(std::exchange(m_upload, {}));
+            // The listing that follows the upload rewrites the status: how the upload ended is told
+            // in a box when it failed, or when the server could not confirm it.
+            if (ErrorCode != 0 || !ErrorString.isEmpty())
+                vb::MsgBox(ErrorString, vb::vbOKOnly | vb::vbExclamation, QString());
         }
-        m_sending = nullptr;
     }
     if (ErrorCode != 0) {
         txtStatus->SetText(QStringLiteral("Async Error (") + QString::number(ErrorCode) +

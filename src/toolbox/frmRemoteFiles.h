@@ -16,11 +16,10 @@
 #include "platform/TreeView.h"
 #include "toolbox/TP_WinSplit.h"
 
-#include "platform/FileIO.h"
+#include "editor/RemoteCopies.h"
 
 #include <QEventLoop>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -127,9 +126,8 @@ private:
     vb::Node m_listNode;    // the node the next listing fills
     QString m_listedFolder; // the folder the file list shows
     QString m_downloadName; // the listed name of the file being fetched
-    // The remote document being sent by Save, and its local copy as sent.
-    QPointer<frmEdit> m_sending;
-    vb::FileIO::DiskStamp m_sendingStamp;
+    // The upload Save started last.
+    RemoteCopies::Upload m_upload;
     // A close's upload, waited for: the loop to end and the control's answer.
     QEventLoop* m_closeUpload = nullptr;
     qint16 m_closeUploadError = 0;

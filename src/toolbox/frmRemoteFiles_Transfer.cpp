@@ -11,6 +11,7 @@
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
+#include "shell/SaveQuestions.h"
 #include "shell/frmMain.h"
 #include "shell/mdlEditFunctions.h"
 #include "toolbox/FilePaneEditor.h"
@@ -68,6 +69,9 @@ void frmRemoteFiles::GetTheFile() {
         refuse(name);
         return;
     }
+    // A copy open in a window comes to the front as it is, edits and all: fetched again, it would be
+    // written over under that window.
+    if (frmMain::instance().ShowOpenDocument(target)) return;
     if (!vb::CatchToErr([&] {
             FtP1->SourceFile = vb::Trim(RemoteNames::Join(m_listedFolder, name));
             FtP1->TargetFile = target;
@@ -87,9 +91,11 @@ void frmRemoteFiles::lstData_KeyPress(int& KeyAscii) {
 
 void frmRemoteFiles::LoadRemote() {
     const QString path = FtP1->TargetFile;
-    // A file holding a NUL byte is no text file: it opens no window, so it is never sent back as text.
+    // A file that is no text (a NUL byte, and no UTF-16 byte-order mark) opens no window, so it is never
+    // sent back as text.
     bool binary = false;
-    if (!vb::CatchToErr([&] { binary = vb::FileIO::ReadAll(path).contains('\0'); })) vb::Err().Clear();
+    if (!vb::CatchToErr([&] { binary = !vb::FileIO::IsTextStart(vb::FileIO::ReadAll(path)); }))
+        vb::Err().Clear();
     if (binary) {
         vb::MsgBox(kRefusedType, vb::vbOKOnly, QString());
         return;
@@ -138,13 +144,15 @@ void frmRemoteFiles::RemoteSave() {
             // A remote document always goes back to the path it came from.
             const QString remote = vb::Trim(doc.objDocument().RemoteFileName);
             if (!remoteWasEmpty && !remote.isEmpty()) txtRemote->SetText(remote);
-            if (txtLocal->Text() == doc.txtEdit->FileName) doc.txtEdit->SaveFile(doc.txtEdit->FileName, 1);
+            // Saved with the questions of every save: a change another program made to the file is
+            // asked about, and a Cancel sends nothing.
+            if (txtLocal->Text() == doc.txtEdit->FileName &&
+                !SaveQuestions::Save(*doc.txtEdit, doc.txtEdit->FileName))
+                return;
             FtP1->TargetFile = vb::Trim(txtRemote->Text());
             FtP1->SourceFile = vb::Trim(txtLocal->Text());
-            // A remote document sent from its own copy is up to date on the site once this ends well.
-            const bool ownCopy = !remote.isEmpty() && FtP1->SourceFile == doc.txtEdit->FileName;
-            m_sending = ownCopy ? &doc : nullptr;
-            m_sendingStamp = vb::FileIO::StampOf(FtP1->SourceFile);
+            m_upload =
+                RemoteCopies::Starting(FtP1->SourceFile, mSiteKey, FtP1->RemotePathOf(FtP1->TargetFile));
             FtP1->PutFile();
         }))
         failed(*txtStatus);
@@ -186,7 +194,11 @@ bool frmRemoteFiles::uploadBeforeClose(frmEdit& w) {
     FtP1->PutFile();
     wait.exec();
     m_closeUpload = nullptr;
-    if (m_closeUploadError == 0) return true;
+    if (m_closeUploadError == 0) {
+        // Sent, yet the server could not confirm it holds the page whole: the user hears so.
+        if (!m_closeUploadText.isEmpty()) warn(m_closeUploadText);
+        return true;
+    }
     warn(QStringLiteral("%1 could not be uploaded: %2\r\nThe window stays open.")
              .arg(w.Caption(), m_closeUploadText));
     return false;

@@ -1,11 +1,40 @@
 #include "writing/ScriptStrings.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace ScriptStrings {
 
 QString SqlText(const QString& expression) {
     return QStringLiteral("Replace(") + expression + QStringLiteral(", \"'\", \"''\")");
+}
+
+QString IdentifierPart(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_')
+            out += c;
+    return out;
+}
+
+QStringList IdentifierParts(const QStringList& names) {
+    QSet<QString> taken;
+    for (const QString& name : names)
+        if (!name.isEmpty() && IdentifierPart(name) == name) taken.insert(name);
+    QStringList parts;
+    parts.reserve(names.size());
+    for (const QString& name : names) {
+        QString part = IdentifierPart(name);
+        if (part.isEmpty() || part != name) {
+            const QString stem = part.isEmpty() ? QStringLiteral("_") : part;
+            for (int n = part.isEmpty() ? 1 : 2; part.isEmpty() || taken.contains(part); ++n)
+                part = stem + QString::number(n);
+            taken.insert(part);
+        }
+        parts.append(part);
+    }
+    return parts;
 }
 
 QString Escape(const QString& text) {
@@ -24,7 +53,36 @@ QString Contents(const QString& text) {
 }
 
 QString ServerContents(const QString& text) {
-    return Contents(text).replace(QStringLiteral("%>"), QStringLiteral("%\" & \">"));
+    return ServerLiteral(Escape(text));
+}
+
+QString LiteralText(const QString& contents) {
+    // Read from the left as the script reads it, so that a doubled quote is taken before it can pass for
+    // the end of a join (a name holding " & vbCrLf & " stays that text).
+    static const QString lineJoin = QStringLiteral("\" & vbCrLf & \"");
+    static const QString splitEnd = QStringLiteral("%\" & \">");
+    QString out;
+    out.reserve(contents.size());
+    for (qsizetype i = 0; i < contents.size();) {
+        const QStringView rest = QStringView(contents).sliced(i);
+        if (rest.startsWith(u"\"\"")) {
+            out += QLatin1Char('"');
+            i += 2;
+        } else if (rest.startsWith(lineJoin)) {
+            out += QStringLiteral("\r\n");
+            i += lineJoin.size();
+        } else if (rest.startsWith(splitEnd)) {
+            out += QStringLiteral("%>");
+            i += splitEnd.size();
+        } else {
+            out += contents.at(i++);
+        }
+    }
+    return out;
+}
+
+QString ServerLiteral(const QString& contents) {
+    return JoinLines(contents).replace(QStringLiteral("%>"), QStringLiteral("%\" & \">"));
 }
 
 QString JsContents(const QString& text, QChar quote) {

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace ScriptStrings {
 
@@ -19,6 +20,21 @@ QString Contents(const QString& text);
 // Contents for a literal inside a server block (<% ... %>), where "%>" would end the block wherever it
 // stands: it is split across two literals ("%" & ">").
 QString ServerContents(const QString& text);
+// What the inside of a literal stands for when the page runs: each split "%>" whole again, each joined
+// line break a line break, each doubled quote one (the text ServerContents was given).
+QString LiteralText(const QString& contents);
+// A text that already is the inside of a literal (its own quotes close and reopen it on purpose, as the
+// SQL builders join script variables into their statements) placed in a server block: its lines joined
+// and each "%>" split, its quotes left as they are.
+QString ServerLiteral(const QString& contents);
+
+// A name from the database as part of a script identifier ("str" + name, "frm" + name): its ASCII
+// letters, digits and underscores alone, so that blanks, quotes or a block end in it cannot become code.
+QString IdentifierPart(const QString& name);
+// The identifier parts of a list of names, one each, in order: a name that is its own part keeps it; any
+// other whose part is empty or already taken gets a number after it (a"b and a]b: ab and ab2), so that
+// no two names share a variable, a parameter or a control.
+QStringList IdentifierParts(const QStringList& names);
 
 // A script expression whose value goes between the apostrophes of a SQL text literal, as the page
 // computes it: Replace(expression, "'", "''"), so that an apostrophe in the value cannot end the literal.

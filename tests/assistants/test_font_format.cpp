@@ -200,6 +200,15 @@ private slots:
         if (command == "white") QCOMPARE(gPickedColorHex, QString("000000"));
     }
 
+    // A family the font dialog names with its foundry is written by its own name.
+    void faceWithoutTheFoundry() {
+        frmFontFormat& f = openOver("say [Hello]");
+        chooseFont(f, "C059 [urw]");
+        QCOMPARE(f.lblFonts->Caption(), QString("C059"));
+        f.cmdApply->DoClick();
+        testenv::ExpectMarked(editor(), "say «217FFF»<font Face=\"C059\">[Hello]</font>«0»");
+    }
+
     // One kind of size at a time.
     void sizeLists() {
         frmFontFormat& f = openOver("[x]");

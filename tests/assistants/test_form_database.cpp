@@ -338,7 +338,7 @@ private slots:
             << "" << false << "my\"t"
             << "Conn2"
             << "Dim strConn as String = \"server=S1;uid=ann;pwd=p\"\"w;database=D1;\""
-            << "Dim MySQL as string = \"Insert into my\"\"t (a, b) Values (@a, @b)\""
+            << "Dim MySQL as string = \"Insert into [my\"\"t] (a, b) Values (@a, @b)\""
             << "server=S1;uid=ann;pwd=p\"w;database=D1;";
         QTest::newRow("a ; in the password is enclosed")
             << true << "ann"

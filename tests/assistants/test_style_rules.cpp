@@ -228,6 +228,9 @@ private slots:
             << StyleLines::FontFamily("Arial") << "\tfont-family : Arial, Helvetica, sans-serif;\r\n";
         QTest::newRow("another font has none")
             << StyleLines::FontFamily("Arial Black") << "\tfont-family : Arial Black;\r\n";
+        QTest::newRow("a family CSS cannot read bare is quoted")
+            << StyleLines::FontFamily("Font Awesome 5 Free")
+            << "\tfont-family : \"Font Awesome 5 Free\";\r\n";
         QTest::newRow("a property") << StyleLines::Property("font-size", "11pt") << "\tfont-size : 11pt;\r\n";
         QTest::newRow("an empty value")
             << StyleLines::Property("vertical-align", "") << "\tvertical-align : ;\r\n";
@@ -252,6 +255,45 @@ private slots:
                                   << "\r\nbackground-position: left top; ";
         QTest::newRow("no position") << StyleLines::Position("", "") << "";
     }
+    // A family name as CSS reads it: a run of identifiers stays bare, anything else is a string.
+    void cssFamilies_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("css");
+        QTest::newRow("one word") << "Verdana"
+                                  << "Verdana";
+        QTest::newRow("words between single blanks") << "Times New Roman"
+                                                     << "Times New Roman";
+        QTest::newRow("a generic family stays a keyword") << "serif"
+                                                          << "serif";
+        QTest::newRow("a generic family with a hyphen") << "sans-serif"
+                                                        << "sans-serif";
+        QTest::newRow("a hyphen and digits inside a word") << "DejaVu Sans-Mono2"
+                                                           << "DejaVu Sans-Mono2";
+        QTest::newRow("a letter beyond ASCII") << "Gentium Büch"
+                                               << "Gentium Büch";
+        QTest::newRow("a letter, then digits") << "C059"
+                                               << "C059";
+        QTest::newRow("a digit first") << "3Dumb"
+                                       << "\"3Dumb\"";
+        QTest::newRow("a word with a digit first") << "Font 3D"
+                                                   << "\"Font 3D\"";
+        QTest::newRow("a hyphen before a digit") << "-9 Sans"
+                                                 << "\"-9 Sans\"";
+        QTest::newRow("a dot") << "Noto Sans 3.0"
+                               << "\"Noto Sans 3.0\"";
+        QTest::newRow("two blanks in a row are kept") << "Open  Sans"
+                                                      << "\"Open  Sans\"";
+        QTest::newRow("a CSS-wide keyword names the family") << "Inherit"
+                                                             << "\"Inherit\"";
+        QTest::newRow("a quote and a backslash escaped") << "A\"B\\C"
+                                                         << "\"A\\\"B\\\\C\"";
+    }
+    void cssFamilies() {
+        QFETCH(QString, family);
+        QFETCH(QString, css);
+        QCOMPARE(StyleLines::CssFamily(family), css);
+    }
+
     void lines() {
         QFETCH(QString, line);
         QFETCH(QString, expected);

@@ -14,6 +14,7 @@
 #include "platform/ScreenFonts.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "support/CatalogueChecks.h"
 #include "support/DialogChecks.h"
 #include "support/EditorFixture.h"
 #include "support/TestEnv.h"
@@ -307,6 +308,37 @@ private slots:
             apply->DoClick();
             QCOMPARE(b.rtbText->Text(), "\r\nT {\r\n" + (tick ? line : QString()) + "\r\n}");
         }
+    }
+
+    // The Font list holds each family once by its CSS name (not the foundry the system adds where two
+    // give one family), and the family is written as CSS reads it.
+    void fontFamiliesAsCssKnowsThem_data() {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a family of two foundries") << "C059"
+                                                   << "\tfont-family : C059;\r\n";
+        QTest::newRow("words") << "Nimbus Sans"
+                               << "\tfont-family : Nimbus Sans;\r\n";
+        QTest::newRow("a word with a digit first, quoted") << "Font Awesome 5 Free"
+                                                           << "\tfont-family : \"Font Awesome 5 Free\";\r\n";
+        QTest::newRow("Arial keeps its fallbacks") << "Arial"
+                                                   << "\tfont-family : Arial, Helvetica, sans-serif;\r\n";
+    }
+    void fontFamiliesAsCssKnowsThem() {
+        QFETCH(QString, font);
+        QFETCH(QString, line);
+        Screen::SetFonts({"C059 [urw]", "Nimbus Sans [UKWN]", "C059 [UKWN]", "Arial", "Nimbus Sans [urw]",
+                          "Font Awesome 5 Free"});
+        frmStyleSheet& b = openBuilder();
+        Screen::SetFonts({"Courier New", "Arial", "Times New Roman"});
+        QCOMPARE(testenv::Entries(*b.cboFonts),
+                 (QStringList{"Arial", "C059", "Font Awesome 5 Free", "Nimbus Sans"}));
+        b.cmdClear->DoClick();
+        b.cboTags->SetText("P");
+        b.chkFont->SetValue(vbChecked);
+        b.cboFonts->SetListIndex(b.cboFonts->findText(font));
+        b.cmdApply->DoClick();
+        QCOMPARE(b.rtbText->Text(), "\r\nP {\r\n" + line + "\r\n}");
     }
 
     // Ticking Size sets both lists to their first entries, every time; Font keeps its font.

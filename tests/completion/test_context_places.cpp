@@ -1,14 +1,20 @@
 // The places of "script" and "%" that an editor window keeps for its text between keys: with them the
 // context routines give the answers of a search of the whole text before the caret, at every caret
-// position, while the text is typed, and after edits before the caret.
+// position, while the text is typed, and after edits before the caret. The places move with each change
+// (typing, deleting, pasting, undoing) and stay those a fresh search of the whole text finds.
 #include "completion/SchemaFixtures.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
+#include "editor/frmEdit.h"
+#include "platform/Clipboard.h"
 #include "settings/Options.h"
+#include "support/EditorFixture.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,6 +43,86 @@ const char* const kPages[] = {
     "<p>no script here, 100% sure</p>\r\n<% If a Then %>x<% End If %>\r\n<td <%= b %> ",
     "<script>x</script> <scripting> <script a=\"1\" b='2'>\r\nfoo.bar <%# y. %> <asp:Label ",
 };
+
+// One change of a text: at `at`, `removed` characters give way to `inserted`.
+struct Change {
+    qsizetype at, removed;
+    const char* inserted;
+};
+
+const char kPlacesPage[] =
+    "<%@ Page Language=\"VB\" %>\r\n<script runat=\"server\">\r\n' a comment on the script, 100%\r\n"
+    "Dim s = \"<% not a block %> script\"\r\n</SCRIPT>\r\n<!-- <script src=x> --><p>50% off</p><%= x %>\r\n"
+    "<scrip t> <scr--ipt> cript% %% >\r\n";
+
+// Where `what` first stands in kPlacesPage, plus `plus`.
+qsizetype at(const char* what, qsizetype plus = 0) {
+    const qsizetype i = QString::fromUtf8(kPlacesPage).indexOf(QString::fromUtf8(what));
+    Q_ASSERT(i >= 0);
+    return i + plus;
+}
+
+const QString kPastedBlock =
+    QStringLiteral("<script>\r\nx = 5 % 3\r\n</script>\r\n<% If a Then %>b<% End If %>");
+
+// Each case is a run of changes to kPlacesPage, made in turn.
+struct ChangeCase {
+    const char* name;
+    std::vector<Change> changes;
+};
+
+const std::vector<ChangeCase>& changeCases() {
+    static const std::vector<ChangeCase> cases = {
+        {"a letter typed inside \"<%\" and taken back", {{at("<%@", 1), 0, "x"}, {at("<%@", 1), 1, ""}}},
+        {"typing around \"%>\", a space splitting it and Backspace joining it",
+         {{at(" %>\r\n<script"), 0, "a"}, {at("%>\r\n<script", 2), 0, " "}, {at("%>\r\n<script", 2), 1, ""}}},
+        {"a letter typed inside \"script\" and deleted",
+         {{at("<script runat", 4), 0, "X"}, {at("<script runat", 4), 1, ""}}},
+        {"a deletion that splits \"script\" and a letter that joins it",
+         {{at("<script runat", 4), 1, ""}, {at("<script runat", 4), 0, "r"}}},
+        {"a word completed by its last letter", {{at("<scrip t>", 6), 1, ""}}},
+        {"a word begun by its first letter", {{at("cript%"), 0, "S"}}},
+        {"a deletion that joins two halves of the word", {{at("<scr--ipt>", 4), 2, ""}}},
+        {"\"<\" and \"%\" typed one by one, then Backspace",
+         {{at("off"), 0, "<"},
+          {at("off", 1), 0, "%"},
+          {at("off", 2), 0, " "},
+          {at("off", 2), 1, ""},
+          {at("off", 1), 1, ""}}},
+        {"typing inside a string and a comment",
+         {{at("not a block"), 0, "\""}, {at("a comment"), 0, "'script '"}, {at("not a block"), 1, ""}}},
+        {"a deletion across a whole block", {{at("<%@"), at("<script runat") - at("<%@"), ""}}},
+        {"markers replaced across their ends", {{at("%>\r\n<script"), 11, "SCRIPT%"}}},
+        {"a block pasted, and the paste undone",
+         {{at("<p>50%"), 0, nullptr}, {at("<p>50%"), kPastedBlock.size(), ""}}},
+        {"typed at the very start and the very end",
+         {{0, 0, "script"},
+          {qsizetype(sizeof kPlacesPage) - 1 + 6, 0, "<scri"},
+          {qsizetype(sizeof kPlacesPage) - 1 + 11, 0, "pt"}}},
+        {"the whole text replaced, then all of it removed",
+         {{0, qsizetype(sizeof kPlacesPage) - 1, "<% a %><script>"}, {0, 15, ""}}},
+    };
+    return cases;
+}
+
+// Compares the places kept with what a fresh search of the whole text finds, the kept places searched
+// already to the end.
+bool sameAsFreshSearch(mdlContext::TextPlaces kept, const QString& text, QString* why) {
+    if (kept.SearchedTo() != text.size()) {
+        *why = QStringLiteral("searched to %1 of %2").arg(kept.SearchedTo()).arg(text.size());
+        return false;
+    }
+    mdlContext::TextPlaces fresh;
+    if (kept.Words(text, text.size()) != fresh.Words(text, text.size())) {
+        *why = QStringLiteral("the words differ");
+        return false;
+    }
+    if (kept.Percents(text, text.size()) != fresh.Percents(text, text.size())) {
+        *why = QStringLiteral("the percent signs differ");
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -112,6 +198,116 @@ private slots:
             QCOMPARE(answerAt(text, qint32(text.size()), 46, intel, &places),
                      answerAt(text, qint32(text.size()), 46, intel, nullptr));
         }
+    }
+
+    void eachChangeMovesThePlacesAsAFreshSearchFindsThem_data() {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < changeCases().size(); ++i)
+            QTest::newRow(changeCases()[i].name) << int(i);
+    }
+    void eachChangeMovesThePlacesAsAFreshSearchFindsThem() {
+        QFETCH(int, index);
+        QString text = QString::fromUtf8(kPlacesPage);
+        mdlContext::TextPlaces places;
+        places.Words(text, text.size());
+        int step = 0;
+        for (const Change& c : changeCases()[size_t(index)].changes) {
+            const QString inserted = c.inserted ? QString::fromUtf8(c.inserted) : kPastedBlock;
+            text.replace(c.at, c.removed, inserted);
+            places.Follow(text, c.at, c.removed, inserted.size());
+            QString why;
+            QVERIFY2(sameAsFreshSearch(places, text, &why),
+                     qPrintable(QStringLiteral("change %1: %2").arg(++step).arg(why)));
+        }
+    }
+
+    void manyChangesAnywhereKeepThePlacesAsAFreshSearchFindsThem() {
+        // Changes of every size at every place, drawn from the page's own pieces so that they make and
+        // break the words and signs looked for (a fixed seed: the same changes on every run).
+        const QString pieces[] = {
+            QStringLiteral("%"),   QStringLiteral("<%"),  QStringLiteral("%>"), QStringLiteral("script"),
+            QStringLiteral("scr"), QStringLiteral("IPT"), QStringLiteral("S"),  QStringLiteral("\r\n"),
+            QStringLiteral("x"),   kPastedBlock};
+        QString text = QString::fromUtf8(kPlacesPage);
+        mdlContext::TextPlaces places;
+        places.Words(text, text.size());
+        quint32 seed = 12345;
+        auto next = [&seed](quint32 below) {
+            seed = seed * 1664525u + 1013904223u;
+            return below ? (seed >> 8) % below : 0u;
+        };
+        for (int i = 0; i < 2000; ++i) {
+            const qsizetype start = next(quint32(text.size() + 1));
+            const qsizetype removed =
+                std::min<qsizetype>(text.size() - start, next(4) == 0 ? next(40) : next(3));
+            const QString inserted = next(3) == 0 ? QString() : pieces[next(std::size(pieces))];
+            text.replace(start, removed, inserted);
+            places.Follow(text, start, removed, inserted.size());
+            QString why;
+            QVERIFY2(sameAsFreshSearch(places, text, &why),
+                     qPrintable(QStringLiteral("change %1: %2").arg(i).arg(why)));
+        }
+    }
+
+    void changesOutsideThePartSearchedKeepWhatWasFound() {
+        // The text searched to its middle: a change after that leaves the places as they were; one that
+        // reaches into it from before keeps the places before the change.
+        QString text = QString::fromUtf8(kPlacesPage);
+        const qsizetype half = text.size() / 2;
+        mdlContext::TextPlaces places;
+        places.Words(text, half);
+        const std::vector<qsizetype> words = places.Words(text, half);
+        text.insert(half + 10, QStringLiteral("script %"));
+        places.Follow(text, half + 10, 0, 8);
+        QCOMPARE(places.SearchedTo(), half);
+        QCOMPARE(places.Words(text, half), words);
+        text.remove(at("a comment"), half);
+        places.Follow(text, at("a comment"), half, 0);
+        QCOMPARE(places.SearchedTo(), at("a comment"));
+        QString why;
+        places.Words(text, text.size());
+        QVERIFY2(sameAsFreshSearch(places, text, &why), qPrintable(why));
+    }
+
+    void theWindowsPlacesFollowEachEditWithoutASearchOfThePage() {
+        // Keys typed, Backspace, a paste and Undo in a window whose page has been searched: after each the
+        // window's places are whole at once, as a fresh search finds them, with nothing left for a pause.
+        frmEdit* w = testenv::OpenEditor(QString::fromUtf8(kPlacesPage), 0);
+        w->PrepareCompletion();
+        vb::RichTextBox& txt = *w->txtEdit;
+        QTRY_VERIFY(w->ScriptPlaces() && w->ScriptPlaces()->SearchedTo() == txt.Text().size());
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"a letter inside the word",
+             [&] {
+                 txt.SetSelStart(at("<script runat", 4));
+                 testenv::TypeKeys(w, QStringLiteral("X"));
+             }},
+            {"Backspace joining the word", [&] { testenv::TypeKeys(w, QStringLiteral("\b")); }},
+            {"a block begun",
+             [&] {
+                 txt.SetSelStart(at("<p>50%", 1));
+                 testenv::TypeKeys(w, QStringLiteral("% script"));
+             }},
+            {"a paste",
+             [&] {
+                 vb::Clipboard::SetText(kPastedBlock);
+                 txt.Paste();
+             }},
+            {"Undo of the paste", [&] { txt.Undo(); }},
+            {"a selection deleted",
+             [&] {
+                 txt.Select(at("<%@"), 12);
+                 testenv::TypeKeys(w, QStringLiteral("\b"));
+             }},
+            {"Undo of the deletion", [&] { txt.Undo(); }},
+        };
+        for (const auto& [what, step] : steps) {
+            step();
+            QString why;
+            QVERIFY2(sameAsFreshSearch(*w->ScriptPlaces(), txt.Text(), &why),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), why)));
+        }
+        testenv::CloseAllEditors();
     }
 };
 

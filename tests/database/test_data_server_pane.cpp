@@ -23,6 +23,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
+#include "support/DataServerPane.h"
 #include "support/EditorFixture.h"
 #include "support/MarkedText.h"
 #include "support/OdbcConfig.h"
@@ -43,20 +44,6 @@ namespace {
 const QStringList kRoots = {"Data | Data | servergroup | ", "Data > SQLServer | SQL Server | sql | ",
                             "Data > OleDb | OleDb | access | "};
 
-// The pane as the frame docked it, its connections removed and nothing selected.
-frmDataServer& freshPane() {
-    frmMain::instance();
-    frmDataServer& p = frmDataServer::instance();
-    for (const char* root : {"SQLServer", "OleDb"}) {
-        Node r = p.tvwTest->Nodes.Item(root);
-        while (r.Children() > 0)
-            p.tvwTest->Nodes.Remove(r.Child());
-    }
-    p.tvwTest->SetSelectedItem(Node());
-    p.optASP->SetValue(true);
-    return p;
-}
-
 QString shopFile(const QString& name, const QString& extra = QString()) {
     return testenv::MakeSqliteFile(testenv::MakeFolder(name) + "/shop.db",
                                    "CREATE TABLE Customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT);"
@@ -67,8 +54,7 @@ QString shopFile(const QString& name, const QString& extra = QString()) {
 
 // Adds the file through "Add New Connection" > "MS Access".
 void addFile(frmDataServer& p, const QString& path) {
-    Dialogs::QueueAnswer(Dialogs::Answer::Files({path}));
-    p.mnuDB_Click(1);
+    testenv::AddFileConnection(p, path);
 }
 
 // A server connection made by hand (no server needed for what the pane shows of it).
@@ -149,7 +135,7 @@ private slots:
     }
 
     void aFileAddsItsTablesAndFields() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("one", "CREATE TABLE \"Order Lines\" (qty INTEGER, note TEXT);");
         addFile(p, path);
         const QString key = "Ole." + path + ".shop.db";
@@ -179,7 +165,7 @@ private slots:
 
     void aFileOfManyTablesListsThemAllInOrder() {
         // Enough tables that they reach the tree in several parts.
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         QString sql;
         QStringList rows;
         const QString path = testenv::MakeFolder("many") + "/many.db";
@@ -206,7 +192,7 @@ private slots:
     }
 
     void aFileThatDoesNotOpenAddsNothing() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = testenv::MakeFolder("notopened") + "/notes.db";
         QFile notes(path);
         QVERIFY(notes.open(QIODevice::WriteOnly));
@@ -220,7 +206,7 @@ private slots:
     }
 
     void theSameFileTwiceIsRefused() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("twice");
         addFile(p, path);
         const QStringList before = testenv::NodeRows(*p.tvwTest);
@@ -231,7 +217,7 @@ private slots:
     }
 
     void twoFilesWithASameNamedTableBothList() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString first = shopFile("first");
         const QString second = shopFile("second.folder");
         addFile(p, first);
@@ -245,7 +231,7 @@ private slots:
     }
 
     void aFileWithOnlyInternalTablesHasNoChildren() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = testenv::MakeSqliteFile(testenv::MakeFolder("internal") + "/sys.db",
                                                      "CREATE TABLE MSysObjects (id INTEGER);");
         addFile(p, path);
@@ -256,7 +242,7 @@ private slots:
     }
 
     void cancellingTheFileDialogChangesNothing() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         gConnServer = "kept";
         Dialogs::QueueAnswer(Dialogs::Answer::Cancel());
         p.mnuDB_Click(1);
@@ -304,7 +290,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, aspNet);
         QFETCH(bool, editor);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("popups");
         addFile(p, path);
         addServerNode(p, "svr.srv.db.u.p", true);
@@ -325,7 +311,7 @@ private slots:
     }
 
     void listNodeAndProceduresBehave() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         Node c = addServerNode(p, "svr.srv.db.u.p", false);
         p.tvwTest->Nodes.Add(c, tvwChild, "spList.srv.db.u.p", "Stored Procedures", "closed", "open");
         p.tvwTest->Nodes.Add("spList.srv.db.u.p", tvwChild, "sp.add_one", "add_one", "item", "item");
@@ -377,7 +363,7 @@ private slots:
     }
 
     void actionsWithoutASelectionOrOnAShortKeyReport() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QStringList before = testenv::NodeRows(*p.tvwTest);
         // Clicks beside the nodes with none selected are ordinary: they do nothing and say nothing.
         PopupScript::Queue(QString());
@@ -406,7 +392,7 @@ private slots:
     }
 
     void doubleClickOnEmptyRootsAdds() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         bool dialogShown = false;
         QueueModalScript("frmDSNLess", [&](Form& f) {
             dialogShown = true;
@@ -432,7 +418,7 @@ private slots:
     void aClickOnANodeActsOnThatNode() {
         // Nothing selected: a right press on "OleDb" offers the roots' menu, a double-click on
         // "SQLServer" adds a server, each on the node under the pointer; nothing reports an error.
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         PopupScript::Clear();
         PopupScript::Queue(QString());
         const QPointF oleDb = placeOf(p, p.tvwTest->Nodes.Item("OleDb"));
@@ -468,7 +454,7 @@ private slots:
     }
 
     void removeTakesTheConnectionWithItsNodes() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("remove");
         addFile(p, path);
         gConnServer = "kept";
@@ -480,7 +466,7 @@ private slots:
     }
 
     void connectShowsTheLoginPrompt() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         Node c = addServerNode(p, "svr.srv.db.ann.pw", false);
         c.SetTag(QVariant::fromValue(
             DataServerKeys::Connection{false, "db.example.org", "shop", "ann", "p.w", {}, {}}));
@@ -520,7 +506,7 @@ private slots:
                            "«B20000»xDataValueField=\"name\"|");
     }
     void fieldWriters() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addFile(p, shopFile("writers"));
         auto field = [&p] { select(p, "fld.Customers.name"); };
         testenv::Commands commands = {
@@ -574,7 +560,7 @@ private slots:
     void hostileFieldNamesStayLiterals() {
         QFETCH(QString, command);
         QFETCH(QString, written);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addFile(p, shopFile("hostile", "CREATE TABLE Notes (\"say \"\"hi\"\" %>\" TEXT);"));
         frmEdit* w = testenv::OpenEditor();
         select(p, "fld.Notes.say \"hi\" %>");
@@ -592,7 +578,7 @@ private slots:
     }
 
     void recordsetOptionNamesTheReference() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addFile(p, shopFile("rsname"));
         gRsVarName = "rsShop";
         frmEdit* w = testenv::OpenEditor();
@@ -603,7 +589,7 @@ private slots:
     }
 
     void withoutAnEditorNothingIsWritten() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addFile(p, shopFile("noeditor"));
         select(p, "fld.Customers.name");
         p.tvwTest_DblClick();
@@ -640,7 +626,7 @@ private slots:
     }
 
     void sqlSelectOnAFileTableWritesTheAssistantsOutput() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("select");
         addFile(p, path);
         frmEdit* w = testenv::OpenEditor();
@@ -698,7 +684,7 @@ private slots:
     }
 
     void insertFormOnAFileTableWritesTheForm() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("insert");
         addFile(p, path);
         frmEdit* w = testenv::OpenEditor("<html>\r\n<body>\r\n\r\n</body>\r\n</html>", 16);
@@ -724,7 +710,7 @@ private slots:
     }
     void bindingOnAFileTable() {
         QFETCH(int, item);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("binding");
         addFile(p, path);
         frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
@@ -772,7 +758,7 @@ private slots:
     }
     void bindingOnAFileTableWritesTheDataCode() {
         QFETCH(int, item);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path =
             testenv::MakeSqliteFile(testenv::MakeFolder("bindcode") + "/shop.db",
                                     "CREATE TABLE Albums (title TEXT);"
@@ -824,7 +810,7 @@ private slots:
     }
 
     void viewerShowsTheRowsAsTheListNeedsThem() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         QString rows;
         for (int i = 1; i <= 450; ++i)
             rows += QStringLiteral("INSERT INTO Big VALUES (%1, 'n%1');").arg(i);
@@ -894,7 +880,7 @@ private slots:
     }
 
     void viewerFailureIsReported() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         const QString path = shopFile("gone");
         addFile(p, path);
         testenv::RunSqlite(path, "DROP TABLE Customers;");

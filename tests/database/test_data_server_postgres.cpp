@@ -19,6 +19,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
+#include "support/DataServerPane.h"
 #include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
 #include "support/PgServer.h"
@@ -32,45 +33,14 @@ using namespace vb;
 
 namespace {
 
-frmDataServer& freshPane() {
-    frmMain::instance();
-    frmDataServer& p = frmDataServer::instance();
-    for (const char* root : {"SQLServer", "OleDb"}) {
-        Node r = p.tvwTest->Nodes.Item(root);
-        while (r.Children() > 0)
-            p.tvwTest->Nodes.Remove(r.Child());
-    }
-    p.tvwTest->SetSelectedItem(Node());
-    return p;
-}
-
-// "Add New Connection" > "SQL Server", the dialog filled as a user would.
 // A right press where the selected node stands, as a user's right-click on it.
 void rightPressSelected(frmDataServer& p) {
-    Node node = p.tvwTest->SelectedItem();
-    node.EnsureVisible();
-    const QPoint at = p.tvwTest->visualItemRect(node.WidgetItem()).center();
-    p.tvwTest_MouseDown(vbRightButton, 0, float(PixelsToTwips(at.x())), float(PixelsToTwips(at.y())));
+    testenv::RightPressSelected(p);
 }
 
 void addServer(frmDataServer& p, const QString& server, const QString& user, const QString& password,
                bool trusted) {
-    QueueModalScript("frmDSNLess", [=](Form& f) {
-        auto& d = static_cast<frmDSNLess&>(f);
-        d.optOLEDb->SetValue(true);
-        if (trusted) {
-            d.chkTrusted->SetValue(vbChecked);
-        } else {
-            d.txtUID->SetText(user);
-            d.txtPWD->SetText(password);
-        }
-        d.cboServers->SetText(server);
-        d.cboDatabases->SetText("shop");
-        d.cmdApply->DoClick();
-    });
-    PopupScript::Queue("mnuDB(0)");
-    p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("SQLServer"));
-    rightPressSelected(p);
+    testenv::AddServerConnection(p, server, user, password, trusted);
 }
 
 // The texts of a node's children.
@@ -115,7 +85,7 @@ private slots:
     }
     void logins() {
         QFETCH(bool, trusted);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
         QCOMPARE(testenv::ErrorReports(), QStringList());
         const QString login =
@@ -151,7 +121,7 @@ private slots:
     }
 
     void bothLoginsListTheSameTablesUnderTheirOwnKeys() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
         addServer(p, "Shop", QString(), QString(), true);
         QCOMPARE(testenv::ErrorReports(), QStringList());
@@ -165,7 +135,7 @@ private slots:
     }
 
     void aFailedLoginLeavesTheConnectionWithoutChildren() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), "wrong", false);
         const Node c = p.tvwTest->Nodes.Item("svr.Shop.shop." + testenv::pg::PasswordUser() + ".wrong");
         QCOMPARE(c.Children(), 0);
@@ -182,7 +152,7 @@ private slots:
     }
 
     void aDottedServerNameWorksThroughTheNodesData() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "shop.local", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
         QCOMPARE(testenv::ErrorReports(), QStringList());
         const Node table = p.tvwTest->Nodes.Item("tbl.shop.public.customers");
@@ -215,7 +185,7 @@ private slots:
     }
 
     void procedureTextAndATrustedViewerClearsTheFlag() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", QString(), QString(), true);
         p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("sp.add_one"));
         QString text;
@@ -238,7 +208,7 @@ private slots:
     }
 
     void sqlSelectOnAServerTableWritesAtTheCaret() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
         frmEdit* w = testenv::OpenEditor("<body>\r\n\r\n</body>", 8);
         p.tvwTest->SetSelectedItem(p.tvwTest->Nodes.Item("tbl.shop.public.orders"));
@@ -261,7 +231,7 @@ private slots:
     }
     void insertFormOnAServerTableLogsInWithTheNodesLogin() {
         QFETCH(bool, trusted);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
         frmEdit* w = testenv::OpenEditor("<body>\r\n\r\n</body>", 8);
         p.optDotNet->SetValue(true);
@@ -276,7 +246,7 @@ private slots:
     }
 
     void bindingOnAServerTable() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", QString(), QString(), true);
         frmEdit* w = testenv::OpenEditor("<p>old</p>", 3);
         p.optDotNet->SetValue(true);
@@ -308,7 +278,7 @@ private slots:
     }
     void bindingOnAServerTableWritesTheDataCode() {
         QFETCH(bool, trusted);
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), trusted);
         const CurrentConnection elsewhere{"nowhere", "other", "SQL Server", "someone", "else"};
         frmADOConnect::instance().ConnectionProps = elsewhere;
@@ -355,7 +325,7 @@ private slots:
     }
 
     void viewDataOnAServerTableRightAfterAddingAFile() {
-        frmDataServer& p = freshPane();
+        frmDataServer& p = testenv::FreshDataServerPane();
         addServer(p, "Shop", testenv::pg::PasswordUser(), testenv::pg::Password(), false);
         const QString file = testenv::MakeSqliteFile(testenv::MakeFolder("after") + "/other.db",
                                                      "CREATE TABLE customers (id INTEGER);");

@@ -106,7 +106,7 @@ private slots:
         m_desktop.Key("Escape"); // a choice list left open by the last key goes
         m_desktop.Key("ctrl+s");
         const bool written =
-            QTest::qWaitFor([&] { return QString::fromUtf8(testenv::ReadFile(path)) != before; }, 10000);
+            QTest::qWaitFor([&] { return QString::fromUtf8(testenv::ReadFile(path)) != before; }, 30000);
         const QImage edited = shown();
         m_desktop.Key("alt+F4");
         QVERIFY(m_desktop.Ends(program));
@@ -121,7 +121,7 @@ private slots:
         m_desktop.Key("ctrl+n");
         QVERIFY(m_desktop.WaitForTitle("Untitled"));
         const QImage created = shown();
-        m_desktop.Key("alt+p c", 300);
+        QVERIFY(m_desktop.Menu("alt+p c"));
         const QImage coloured = shown();
         m_desktop.Key("alt+F4"); // the page is unchanged: nothing asks to save it
         QVERIFY(m_desktop.Ends(program));

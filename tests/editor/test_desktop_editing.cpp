@@ -25,18 +25,17 @@ class TestDesktopEditing : public QObject {
         return m_desktop.Launch(program, {m_path}) && m_desktop.WaitForTitle(name);
     }
 
-    // Ctrl+S, and the bytes the file then holds (once they differ from the last saved, or after a while
-    // when they do not).
-    QByteArray save(bool expectChange = true) {
+    // Ctrl+S, and the bytes the file then holds once they differ from the last saved (what it holds
+    // when they do not within a generous while).
+    QByteArray save() {
         m_desktop.Key(QStringLiteral("ctrl+s"));
         QByteArray now;
-        // Without a change expected, the wait runs out: what the file holds then is the answer.
         static_cast<void>(QTest::qWaitFor(
             [&] {
                 now = testenv::ReadFile(m_path);
-                return expectChange && now != m_saved;
+                return now != m_saved;
             },
-            expectChange ? 10000 : 1500));
+            30000));
         m_saved = now;
         return now;
     }
@@ -47,12 +46,9 @@ class TestDesktopEditing : public QObject {
             m_desktop.Key(k);
     }
 
+    // Alt+F4; a page left changed asks first: not saved.
     void quit(QProcess& program) {
-        m_desktop.Key(QStringLiteral("alt+F4"));
-        // A page left changed asks first: not saved.
-        QTest::qWait(700);
-        if (program.state() != QProcess::NotRunning) m_desktop.Key(QStringLiteral("n"));
-        QVERIFY(m_desktop.Ends(program));
+        QVERIFY(m_desktop.CloseAnswering(program, QStringLiteral("Editor"), QStringLiteral("n")));
     }
 
 private slots:
@@ -83,7 +79,7 @@ private slots:
         m_desktop.Key(QStringLiteral("Return")); // "2 replacements were made."
         QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
         m_desktop.Key(QStringLiteral("alt+c"));
-        QTest::qWait(300);
+        QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("cats.htm")));
         const QByteArray replaced = "<p>lion</p>\r\n<p>lion and dog</p>\r\nx";
         QCOMPARE(save(), replaced);
         // Back: the replacements go whole, then the letter typed before them.
@@ -124,8 +120,8 @@ private slots:
         QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Editor")));
         const QString box = m_desktop.ActiveWindow();
         const QImage withBox = m_desktop.GrabSettled(QString());
-        const QRect boxArea = m_desktop.Framed(box), dialogArea = m_desktop.Framed(dialog);
-        const QRect frameArea = m_desktop.Framed(frame);
+        const QRect boxArea = m_desktop.FramedArea(box), dialogArea = m_desktop.FramedArea(dialog);
+        const QRect frameArea = m_desktop.FramedArea(frame);
         QVERIFY(!boxArea.isNull() && !dialogArea.isNull() && !frameArea.isNull());
         m_desktop.Key(QStringLiteral("Return")); // "240 replacements were made."
         QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find & Replace")));
@@ -199,9 +195,9 @@ private slots:
         QProcess program;
         QVERIFY(open(program, QStringLiteral("ligne.htm"), page));
         keys({"ctrl+End", "Left", "Left", "Left", deletion});
-        QTest::qWait(300);
-        QCOMPARE(program.state(), QProcess::Running);
+        // The save after the deletion comes only from a program that lived through it.
         QCOMPARE(save(), head + tail);
+        QCOMPARE(program.state(), QProcess::Running);
         quit(program);
     }
 

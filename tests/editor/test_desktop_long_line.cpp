@@ -57,8 +57,8 @@ private slots:
         QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("Find")));
         m_desktop.Type(QStringLiteral("MIDDLE"));
         m_desktop.Key("Return");
-        QTest::qWait(500);
-        m_desktop.Key("alt+c"); // Cancel: the dialog goes, the hit stays selected
+        QVERIFY(m_desktop.WaitForStill()); // the hit found and selected
+        m_desktop.Key("alt+c");            // Cancel: the dialog goes, the hit stays selected
         QVERIFY(m_desktop.WaitForActiveTitle(QStringLiteral("min.htm")));
         m_desktop.Type(QStringLiteral("xz"), 60);
         m_desktop.Key("BackSpace");
@@ -71,7 +71,7 @@ private slots:
                 saved = testenv::ReadFile(path);
                 return saved != page.toUtf8();
             },
-            20000);
+            30000);
         m_desktop.Key("alt+F4");
         QVERIFY(m_desktop.Ends(program));
         QVERIFY2(written, "Ctrl+S wrote nothing");

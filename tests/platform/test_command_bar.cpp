@@ -248,6 +248,44 @@ private slots:
                 status->fontMetrics().horizontalAdvance("and a message long enough"));
     }
 
+    // The first change of a document turns Save on (and Undo): a tool turned on or off shows so on its
+    // menu entry and its buttons without laying out its toolbar, nor with it the frame around it.
+    void aToolTurnedOnOrOffLaysNothingOut() {
+        Bar bar;
+        bar.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar.host));
+        QToolBar* standard = bar.cb->Band("barStandard").ToolBar();
+        testenv::EventCount frameLayouts(bar.host, QEvent::LayoutRequest);
+        testenv::EventCount barLayouts(*standard, QEvent::LayoutRequest);
+        // The layouts that showing the frame asked for are over first.
+        for (int round = 0; round < 100 && (round == 0 || frameLayouts.count + barLayouts.count > 0);
+             ++round) {
+            frameLayouts.count = barLayouts.count = 0;
+            QApplication::processEvents();
+        }
+        QToolButton* save = bar.Button("barStandard", "miFSave");
+        const QString caption = save->text();
+        const QSize size = save->size();
+        for (bool on : {false, true, false}) {
+            for (const char* band : {"barStandard", "miFile"})
+                bar.cb->Band(band).Tool("miFSave").SetEnabled(on);
+            bar.cb->Band("sb").Tool("tFont").SetEnabled(on);
+            QApplication::processEvents();
+            QCOMPARE(save->isEnabled(), on);
+            QCOMPARE(bar.cb->Band("barStandard").Tool("miFSave").Action()->isEnabled(), on);
+            QCOMPARE(bar.cb->Band("miFile").Tool("miFSave").Action()->isEnabled(), on);
+            QCOMPARE(bar.cb->Band("sb").Tool("tFont").Widget()->isEnabled(), on);
+        }
+        QCOMPARE(barLayouts.count, 0);
+        QCOMPARE(frameLayouts.count, 0);
+        QCOMPARE(save->text(), caption);
+        QCOMPARE(save->size(), size);
+        // Other changes still reach the button and lay the bar out.
+        bar.cb->Band("barStandard").Tool("miFSave").SetCaption("&Save All");
+        QCOMPARE(save->text(), QString("Save All"));
+        QTRY_VERIFY(barLayouts.count > 0);
+    }
+
     void clicksArriveAsOneToolClick_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");

@@ -79,7 +79,30 @@ private slots:
         QCOMPARE(Screen::Fonts(1), QString("courier New")); // sorted with case ignored
         QCOMPARE(ErrorNumberOf([] { Screen::Fonts(3); }), 381);
         Screen::SetFonts({});
-        QCOMPARE(Screen::FontCount(), int(QFontDatabase::families().size()));
+        // The system's families, each once by its own name.
+        QVERIFY(Screen::FontCount() > 0 && Screen::FontCount() <= int(QFontDatabase::families().size()));
+        QStringList system;
+        for (int i = 0; i < Screen::FontCount(); ++i)
+            system << Screen::Fonts(i);
+        QCOMPARE(system.removeDuplicates(), 0);
+        for (const QString& family : QFontDatabase::families())
+            QVERIFY2(system.contains(Screen::FamilyName(family)), qPrintable(family));
+        for (const QString& name : system)
+            QVERIFY2(!name.endsWith(']'), qPrintable(name));
+    }
+
+    // A family two foundries give is listed once, by the name pages know it by.
+    void screenFontsAreFamilies() {
+        Screen::SetFonts({"C059 [urw]", "Nimbus Sans [UKWN]", "C059 [UKWN]", "Arial", "Nimbus Sans [urw]",
+                          "Sym [bol] Pi"});
+        QStringList listed;
+        for (int i = 0; i < Screen::FontCount(); ++i)
+            listed << Screen::Fonts(i);
+        QCOMPARE(listed, (QStringList{"Arial", "C059", "Nimbus Sans", "Sym [bol] Pi"}));
+        QCOMPARE(Screen::FamilyName("C059 [urw]"), QString("C059"));
+        QCOMPARE(Screen::FamilyName("Arial"), QString("Arial"));
+        QCOMPARE(Screen::FamilyName("[x]"), QString("[x]"));
+        Screen::SetFonts({});
     }
 };
 

@@ -16,11 +16,12 @@ class TestDesktopTextEditor : public QObject {
     QString m_config; // $XDG_CONFIG_HOME
     QString m_opened; // where the stand-in editor writes what it was given
 
-    // A stand-in editor: a script that writes its arguments, one a line.
+    // A stand-in editor: a script that writes its arguments, one a line, and puts the list in place whole.
     QString editor(const QString& name) {
         const QString script = testenv::Root() + QStringLiteral("/bin/") + name;
-        testenv::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
-                                       QFile::encodeName(m_opened) + "\"\n");
+        const QByteArray opened = QFile::encodeName(m_opened);
+        testenv::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + opened +
+                                       ".part\"\nmv \"" + opened + ".part\" \"" + opened + "\"\n");
         QFile::setPermissions(script,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return script;
@@ -31,9 +32,7 @@ class TestDesktopTextEditor : public QObject {
     }
 
     QStringList waitForOpened() {
-        for (int i = 0; i < 100 && !QFile::exists(m_opened); ++i)
-            QTest::qWait(50);
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return QFile::exists(m_opened); }, 30000);
         return QString::fromUtf8(testenv::ReadFile(m_opened)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 

@@ -1,11 +1,17 @@
 // Pictures read from GIF, JPEG, PNG and BMP files with their size in pixels, files that hold no picture
-// refused with error 481, and a picture box that sizes itself to its picture and border.
+// refused with error 481, a picture box that sizes itself to its picture and border, and pictures made
+// only when first shown that show as the pictures they stand for.
 #include "Helpers.h"
 #include "platform/Controls.h"
+#include "platform/ImageList.h"
+#include "platform/LazyPicture.h"
 #include "platform/Picture.h"
 #include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
 #include <QtTest>
 
 using namespace vb;
@@ -85,6 +91,60 @@ private slots:
         QCOMPARE(ErrorNumberOf([&] { LoadPicture(folder); }), 75);
         QVERIFY(LoadPicture().IsNull());
         QCOMPARE(LoadPicture().Width(), 0);
+    }
+
+    void aLazyPictureIsMadeAtItsFirstUseAndShowsAsItsPicture() {
+        const QString path = writePicture("lazy.png", 16, 16, "PNG");
+        int made = 0;
+        const QIcon lazy = LazyPicture([&] {
+            ++made;
+            return QIcon(path);
+        });
+        // Listed and copied: nothing is read yet.
+        ImageList list;
+        list.Add(lazy, "file");
+        const QIcon copy = list.Item("file");
+        QCOMPARE(made, 0);
+        const QIcon direct(path);
+        QCOMPARE(copy.pixmap(16, 16).toImage(), direct.pixmap(16, 16).toImage());
+        QCOMPARE(copy.actualSize(QSize(32, 32)), direct.actualSize(QSize(32, 32)));
+        QVERIFY(!copy.isNull());
+        QCOMPARE(made, 1); // once, for every copy
+        QCOMPARE(lazy.pixmap(16, 16).toImage(), direct.pixmap(16, 16).toImage());
+        QCOMPARE(made, 1);
+        // Drawn through a painter as the picture itself draws.
+        QImage drawnLazy(16, 16, QImage::Format_ARGB32), drawnDirect(16, 16, QImage::Format_ARGB32);
+        drawnLazy.fill(Qt::transparent);
+        drawnDirect.fill(Qt::transparent);
+        {
+            QPainter a(&drawnLazy), b(&drawnDirect);
+            copy.paint(&a, QRect(0, 0, 16, 16));
+            direct.paint(&b, QRect(0, 0, 16, 16));
+        }
+        QCOMPARE(drawnLazy, drawnDirect);
+        // A picture that turns out empty says so, a missing file's as the file's own picture says.
+        QVERIFY(LazyPicture([] { return QIcon(); }).isNull());
+        const QString missing = testenv::MakeFolder("none") + "/missing.png";
+        QCOMPARE(FilePicture(missing).isNull(), QIcon(missing).isNull());
+        QVERIFY(FilePicture(missing).pixmap(16, 16).isNull());
+    }
+
+    void theStylesPicturesAndFilePicturesShowAsTheirOwn_data() {
+        QTest::addColumn<QIcon>("lazy");
+        QTest::addColumn<QIcon>("direct");
+        for (QStyle::StandardPixmap which :
+             {QStyle::SP_FileIcon, QStyle::SP_DirClosedIcon, QStyle::SP_DriveHDIcon})
+            QTest::addRow("standard %d", int(which))
+                << StandardPicture(which) << QApplication::style()->standardIcon(which);
+        const QString path = writePicture("shown.bmp", 12, 10, "BMP");
+        QTest::addRow("file") << FilePicture(path) << QIcon(path);
+    }
+    void theStylesPicturesAndFilePicturesShowAsTheirOwn() {
+        QFETCH(QIcon, lazy);
+        QFETCH(QIcon, direct);
+        for (int size : {16, 32})
+            QCOMPARE(lazy.pixmap(size, size).toImage(), direct.pixmap(size, size).toImage());
+        QCOMPARE(lazy.availableSizes(), direct.availableSizes());
     }
 
     void pictureBoxTakesThePictureAndItsBorder() {

@@ -3,7 +3,9 @@
 // the view's text, the lines and the positions of both agree.
 //
 // The run is seeded and bounded. RICHTEXT_FUZZ_SEED=n repeats the run of seed n (a failure names its
-// seed and step); RICHTEXT_FUZZ_STEPS=n makes each page take n steps (a page of long lines a fifth of them).
+// seed and step); RICHTEXT_FUZZ_STEPS=n makes each page take n steps (a page of long lines a fifth of them);
+// each page stops at its time limit (20 s, a page of long lines 8 s) if that comes first, and
+// RICHTEXT_FUZZ_SECONDS=n sets that limit (0: none), so that a long run can take every step it asks for.
 #include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
 #include "support/RichTextAgreement.h"
@@ -27,8 +29,11 @@ const QString kLongLines = QStringLiteral("long lines");
 struct Place {
     quint64 seed = 0;
     int step = 0;
+    int steps = 0; // asked for
     QString did;
-    QString text() const { return QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(did); }
+    QString text() const {
+        return QStringLiteral("seed %1, step %2 of %3 (%4)").arg(seed).arg(step).arg(steps).arg(did);
+    }
 };
 Place g_place;
 QtMessageHandler g_nextHandler = nullptr;
@@ -166,7 +171,10 @@ private slots:
                                ? qEnvironmentVariableIntValue("RICHTEXT_FUZZ_STEPS")
                                : 250) /
                           (longLines ? 5 : 1);
-        const qint64 most = longLines ? 8000 : 20000; // ms
+        const qint64 most = qEnvironmentVariableIsSet("RICHTEXT_FUZZ_SECONDS")
+                                ? 1000 * qint64(qEnvironmentVariableIntValue("RICHTEXT_FUZZ_SECONDS"))
+                            : longLines ? 8000
+                                        : 20000; // ms; 0: no limit
         qInfo("seed %llu (RICHTEXT_FUZZ_SEED=%llu repeats this run)", seed, seed);
 
         RichTextBox box;
@@ -180,7 +188,7 @@ private slots:
         const QString page = fuzz.page(style, 30 + fuzz.pick(40));
         box.SetText(page);
         QString history = page; // the text that undoing every step gives back
-        g_place = {seed, 0, QStringLiteral("the page loaded")};
+        g_place = {seed, 0, steps, QStringLiteral("the page loaded")};
         // A character outside the BMP is one key, as an input method or a tool sends it.
         const auto type = [view](const QString& typed) {
             for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -211,7 +219,7 @@ private slots:
                     QFAIL(qPrintable(g_place.text() +
                                      QStringLiteral(": position %1 is drawn in another colour").arg(p)));
             }
-            if (n == steps || clock.elapsed() > most) break;
+            if (n == steps || (most > 0 && clock.elapsed() > most)) break;
             g_place.step = n + 1;
 
             const QString before = box.Text();
@@ -355,7 +363,12 @@ private slots:
             }
             }
         }
-        qInfo("%d steps in %lld ms", g_place.step, clock.elapsed());
+        if (g_place.step < steps)
+            qInfo("%d of %d steps in %lld ms: the time limit stopped the run (RICHTEXT_FUZZ_SECONDS=0 lifts "
+                  "it)",
+                  g_place.step, steps, clock.elapsed());
+        else
+            qInfo("%d steps in %lld ms", g_place.step, clock.elapsed());
         // Every step taken back gives the page again.
         while (box.CanUndo())
             box.Undo();

@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
+#include "support/DesktopProgram.h"
 #include "support/RichTextAgreement.h"
 #include "support/RichTextViewChecks.h"
 #include "support/TestEnv.h"
@@ -162,6 +163,40 @@ private slots:
         box->SetTextReplacing(each, QStringLiteral("-") + odd);
         QCOMPARE(box->Text(), QString(page).replace(odd, QStringLiteral("-") + odd));
         QCOMPARE(testenv::Disagreement(*box), QString());
+    }
+
+    // A character the page cannot show is drawn the same whatever it is: a noncharacter of any plane, half
+    // a surrogate pair and U+FFFD itself each look like U+FFFF.
+    void charactersTheViewCannotHoldLookAlike_data() {
+        QTest::addColumn<QString>("odd");
+        const auto ucs4 = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+        QTest::newRow("U+10FFFF") << ucs4(0x10FFFF);
+        QTest::newRow("U+10FFFE") << ucs4(0x10FFFE);
+        QTest::newRow("U+1FFFF") << ucs4(0x1FFFF);
+        QTest::newRow("U+FFFFE") << ucs4(0xFFFFE);
+        QTest::newRow("U+FFFE") << ucs4(0xFFFE);
+        QTest::newRow("U+FDD0") << ucs4(0xFDD0);
+        QTest::newRow("a lone high surrogate") << QString(QChar(0xD83D));
+        QTest::newRow("U+FFFD") << ucs4(0xFFFD);
+    }
+    void charactersTheViewCannotHoldLookAlike() {
+        QFETCH(QString, odd);
+        const auto drawn = [this](const QString& c) {
+            box->SetText(QStringLiteral("a") + c + QStringLiteral("b\r\n") + c);
+            box->SetSelStart(0);
+            QApplication::processEvents();
+            return box->view()->viewport()->grab().toImage();
+        };
+        const QImage plain = drawn(QStringLiteral("x"));
+        const QImage usual = drawn(QString(QChar(0xFFFF)));
+        QVERIFY(usual != plain);
+        const QImage shown = drawn(odd);
+        const QRect apart = testenv::DifferingArea(shown, usual);
+        QVERIFY2(apart.isNull(), qPrintable(QStringLiteral("drawn apart at %1,%2 (%3 x %4)")
+                                                .arg(apart.x())
+                                                .arg(apart.y())
+                                                .arg(apart.width())
+                                                .arg(apart.height())));
     }
 
     void writesThatPartOrJoinSurrogatePairs_data() {

@@ -15,12 +15,7 @@ Q_DECLARE_METATYPE(vb::FileIO::Encoding)
 namespace {
 
 QByteArray utf16(const QString& text, bool bigEndian, bool bom = true) {
-    QByteArray out = bom ? QByteArray(bigEndian ? "\xFE\xFF" : "\xFF\xFE") : QByteArray();
-    for (QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
-    }
-    return out;
+    return testenv::Utf16Bytes(text, bigEndian, bom);
 }
 
 } // namespace

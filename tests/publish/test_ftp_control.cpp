@@ -6,19 +6,24 @@
 #include "platform/FtpXCtl.h"
 #include "platform/VbError.h"
 #include "publish/mdlRemoteListing.h"
+#include "support/FileAttributeChecks.h"
 #include "support/FtpServer.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using testftp::FtpServer;
@@ -116,6 +121,43 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// A file's bytes by the name's own bytes (which need not be UTF-8); empty when it cannot be read.
+QByteArray readNative(const QByteArray& name) {
+    QByteArray out;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    char piece[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, piece, sizeof piece)) > 0;)
+        out.append(piece, n);
+    if (fd >= 0) ::close(fd);
+    return out;
+}
+
+bool writeNative(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
+// The names in a folder as the system holds them, sorted.
+QByteArrayList namesIn(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 } // namespace
 
 class TestFtpControl : public QObject {
@@ -141,6 +183,10 @@ private slots:
         m_base = testenv::MakeFolder(QStringLiteral("ftp"));
     }
     void init() { testenv::ResetCase(); }
+    void cleanup() {
+        vb::FileIO::SetAttributesRefused(false);
+        vb::FileIO::SetBeforeReplace({});
+    }
 
     void login_data() {
         QTest::addColumn<QString>("password");
@@ -622,6 +668,158 @@ private slots:
         QCOMPARE(filesIn(folder), missingFolder ? QStringList() : QStringList({"index.htm"}));
     }
 
+    void downloadKeepsWhatTheLocalFileIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("renamed"); // the file downloaded into becomes the local file itself
+        QTest::newRow("a new file") << "new" << true;
+        QTest::newRow("a file with one name") << "one name" << true;
+        QTest::newRow("a link to a file in another folder") << "symlink" << true;
+        QTest::newRow("a link to a link to the file, three folders") << "chain" << true;
+        QTest::newRow("a file with an access list and an attribute") << "list" << true;
+        QTest::newRow("a file with two names") << "hard link" << false;
+        QTest::newRow("a list a new file cannot take, written in place") << "refused" << false;
+    }
+
+    // A download goes into a file beside the file the local name leads to (through links), which is then
+    // renamed into place with what the old file had: its mode, owner, access list and extended attributes;
+    // a link stays a link to it. A file with another name keeps it, written in place with both names
+    // showing the new bytes, as is a file whose list a new file cannot take. Nothing else is left.
+    void downloadKeepsWhatTheLocalFileIs() {
+        QFETCH(QString, kind);
+        QFETCH(bool, renamed);
+        FtpServer server({}, m_base);
+        const QByteArray data = randomBytes(256 * 1024);
+        testenv::WriteFile(server.Path("index.htm"), data);
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QString here = testenv::MakeFolder(QStringLiteral("linked"));
+        const QString between = testenv::MakeFolder(QStringLiteral("linked-between"));
+        const QString there = testenv::MakeFolder(QStringLiteral("linked-there"));
+        const QString name = here + "/index.htm";
+        QString real = name;
+        if (kind == QLatin1String("symlink") || kind == QLatin1String("chain"))
+            real = there + "/real.htm";
+        else if (kind == QLatin1String("hard link"))
+            real = here + "/real.htm";
+        if (kind != QLatin1String("new")) {
+            testenv::WriteFile(real, "<html>old</html>");
+            QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        }
+        if (kind == QLatin1String("symlink")) {
+            QVERIFY(QFile::link(real, name));
+        } else if (kind == QLatin1String("chain")) {
+            QVERIFY(QFile::link(real, between + "/hop.htm"));
+            QVERIFY(QFile::link(between + "/hop.htm", name));
+        } else if (kind == QLatin1String("hard link")) {
+            QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(name).constData()), 0);
+        } else if (kind == QLatin1String("list") || kind == QLatin1String("refused")) {
+            if (::setxattr(QFile::encodeName(real).constData(), "user.origin", "site 7", 6, 0) != 0)
+                QSKIP(qPrintable("this filesystem keeps no extended attributes: " + here));
+            QVERIFY(testenv::SetAccessList(real, "u::rw-,u:4444:rw-,g::r--,m::rw-,o::---"));
+        }
+        vb::FileIO::SetAttributesRefused(kind == QLatin1String("refused"));
+        const QByteArray list = testenv::AccessList(real);
+        const QMap<QByteArray, QByteArray> attributes = testenv::AttributesOf(real);
+        const struct stat before = statOf(real);
+        const QStringList folders{here, between, there};
+        QList<QStringList> listings;
+        for (const QString& folder : folders)
+            listings << filesIn(folder);
+        if (kind == QLatin1String("new")) listings[0] << "index.htm";
+
+        // The file downloaded into, as it is when the download is put in place.
+        QString partFolder;
+        ino_t partInode = 0;
+        vb::FileIO::SetBeforeReplace([&](const QString&) {
+            for (const QString& folder : folders)
+                for (const QString& file : filesIn(folder).filter(QStringLiteral(".part-"))) {
+                    partFolder = folder;
+                    partInode = statOf(folder + '/' + file).st_ino;
+                }
+        });
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = name;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        vb::FileIO::SetAttributesRefused(false);
+        vb::FileIO::SetBeforeReplace({});
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
+        QCOMPARE(partFolder, QFileInfo(real).path());
+        QCOMPARE(testenv::ReadFile(real), data);
+        QCOMPARE(testenv::ReadFile(name), data);
+        QCOMPARE(QFileInfo(name).isSymLink(),
+                 kind == QLatin1String("symlink") || kind == QLatin1String("chain"));
+        if (kind == QLatin1String("chain")) {
+            QCOMPARE(QFile::symLinkTarget(name), between + "/hop.htm");
+            QCOMPARE(QFile::symLinkTarget(between + "/hop.htm"), real);
+        }
+        const struct stat after = statOf(real);
+        QCOMPARE(after.st_ino, renamed ? partInode : before.st_ino);
+        if (kind == QLatin1String("new")) {
+            // A new file's mode is the one any new file of the user's gets.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            QCOMPARE(after.st_mode & 07777, 0666 & ~mask);
+        } else {
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_uid, before.st_uid);
+            QCOMPARE(after.st_gid, before.st_gid);
+            QCOMPARE(testenv::AccessList(real), list);
+            QCOMPARE(testenv::AttributesOf(real), attributes);
+        }
+        QCOMPARE(int(after.st_nlink), kind == QLatin1String("hard link") ? 2 : 1);
+        for (int i = 0; i < folders.size(); ++i)
+            QCOMPARE(filesIn(folders[i]), listings[i]);
+    }
+
+    void downloadUnderANameThatIsNotUtf8_data() {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("the file's own name") << false;
+        QTest::newRow("a link to a file in such a folder") << true;
+    }
+
+    // A local name that holds a byte no UTF-8 text holds (a Latin-1 "é") is downloaded to under its own
+    // bytes, a link to such a file staying a link; nothing else is left in either folder.
+    void downloadUnderANameThatIsNotUtf8() {
+        QFETCH(bool, throughLink);
+        FtpServer server({}, m_base);
+        testenv::WriteFile(server.Path("index.htm"), "<html>new</html>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(startAndConnect(server, ftp, r));
+        const QByteArray here = QFile::encodeName(testenv::MakeFolder(QStringLiteral("not utf-8")));
+        const QByteArray latin = here + "/caf\xE9";
+        // Removed by their own bytes: the run's folder cannot be emptied through names that are text.
+        const auto removeAll = qScopeGuard([&] {
+            for (const QByteArray& folder : {latin, here})
+                for (const QByteArray& entry : namesIn(folder))
+                    (void)::unlink((folder + '/' + entry).constData());
+            (void)::rmdir(latin.constData());
+        });
+        QCOMPARE(::mkdir(latin.constData(), 0777), 0);
+        const QByteArray real = throughLink ? latin + "/real.htm" : here + "/caf\xE9.htm";
+        QVERIFY(writeNative(real, "<html>old</html>"));
+        QByteArray name = real;
+        if (throughLink) {
+            name = here + "/index.htm";
+            QCOMPARE(::symlink(real.constData(), name.constData()), 0);
+        }
+        ftp.SourceFile = QStringLiteral("index.htm");
+        ftp.TargetFile = vb::FileIO::PathFromNative(name);
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        QCOMPARE(r.lastDone(FtpXCtl::ftpGetFile).text, QString());
+        QCOMPARE(readNative(real), QByteArray("<html>new</html>"));
+        QCOMPARE(readNative(name), QByteArray("<html>new</html>"));
+        struct stat link = {};
+        QCOMPARE(::lstat(name.constData(), &link), 0);
+        QCOMPARE(S_ISLNK(link.st_mode), throughLink);
+        QCOMPARE(namesIn(here), throughLink ? QByteArrayList({"caf\xE9", "index.htm"})
+                                            : QByteArrayList({"caf\xE9", "caf\xE9.htm"}));
+        QCOMPARE(namesIn(latin), throughLink ? QByteArrayList({"real.htm"}) : QByteArrayList());
+    }
+
     void serverLosesUpload_data() {
         QTest::addColumn<bool>("cut");
         QTest::addColumn<QString>("told");
@@ -653,6 +851,148 @@ private slots:
         QVERIFY(done.error != 0);
         QVERIFY2(done.text.contains(told), qPrintable(done.text));
         QCOMPARE(ftp.State(), 1);
+    }
+
+    // Servers that tell a file's length in different ways, or not at all, and may end its data
+    // connection early yet answer "226" as for a whole file.
+    static void addServerKinds(const QString& what) {
+        QTest::addColumn<bool>("size");        // SIZE answered
+        QTest::addColumn<bool>("announced");   // the reply that opens a download names its length
+        QTest::addColumn<bool>("mlst");        // MLST answered
+        QTest::addColumn<bool>("fileListing"); // LIST of a file answered
+        QTest::addColumn<bool>("dos");         // listings in the DOS format
+        QTest::addColumn<bool>("cut");         // the data connection ends after 64 KB of 200 KB
+        QTest::addColumn<QString>("outcome");  // "short", "whole" or "unconfirmed"
+        const QString unknown = what == QLatin1String("download") ? "whole" : "unconfirmed";
+        for (const bool cut : {true, false}) {
+            const QString c = cut ? " cut" : " whole";
+            const QString fails = cut ? "short" : "whole";
+            QTest::newRow(qPrintable("SIZE" + c)) << true << false << true << true << false << cut << fails;
+            if (what == QLatin1String("download"))
+                QTest::newRow(qPrintable("length in the opening reply" + c))
+                    << false << true << false << false << false << cut << fails;
+            QTest::newRow(qPrintable("MLST" + c)) << false << false << true << true << false << cut << fails;
+            QTest::newRow(qPrintable("unix listing" + c))
+                << false << false << false << true << false << cut << fails;
+            QTest::newRow(qPrintable("dos listing" + c))
+                << false << false << false << true << true << cut << fails;
+            QTest::newRow(qPrintable("no length told" + c))
+                << false << false << false << false << false << cut << unknown;
+        }
+    }
+
+    // The server of a row of addServerKinds.
+    static ServerOptions serverOfRow() {
+        QFETCH(bool, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, mlst);
+        QFETCH(bool, fileListing);
+        QFETCH(bool, dos);
+        ServerOptions options;
+        options.noSize = !size;
+        options.announceSize = announced;
+        options.noMlst = !mlst;
+        options.noFileListing = !fileListing;
+        options.dosListing = dos;
+        return options;
+    }
+
+    void lyingServersDownload_data() { addServerKinds("download"); }
+
+    // A download is put in place only when its length is the one the server tells, or when the
+    // server tells none; a short one fails naming the file and leaves the earlier local file whole.
+    void lyingServersDownload() {
+        QFETCH(bool, cut);
+        QFETCH(QString, outcome);
+        ServerOptions options = serverOfRow();
+        options.truncateAfter = cut ? 64 * 1024 : 0;
+        FtpServer server(options, m_base);
+        const QByteArray data = randomBytes(200 * 1024);
+        testenv::WriteFile(server.Path("page.asp"), data);
+        QVERIFY(start(server));
+        const QString folder = testenv::MakeFolder(QStringLiteral("lying-download"));
+        const QString local = testenv::WriteFile(folder + "/page.asp", "<p>the copy the user had</p>");
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = QStringLiteral("page.asp");
+        ftp.TargetFile = local;
+        ftp.GetFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
+        const auto done = r.lastDone(FtpXCtl::ftpGetFile);
+        if (outcome == QLatin1String("short")) {
+            QCOMPARE(done.text,
+                     "Cannot download /page.asp to " + local + ": 65536 of its 204800 bytes arrived");
+            QVERIFY(done.error != 0);
+            QCOMPARE(testenv::ReadFile(local), QByteArray("<p>the copy the user had</p>"));
+        } else {
+            QCOMPARE(done.text, QString());
+            QCOMPARE(done.error, qint16(0));
+            // A server that tells no length gets what it sent.
+            QCOMPARE(testenv::ReadFile(local), cut ? data.left(64 * 1024) : data);
+        }
+        QCOMPARE(filesIn(folder), QStringList({"page.asp"}));
+        QCOMPARE(ftp.State(), 1);
+    }
+
+    void lyingServersUpload_data() { addServerKinds("upload"); }
+
+    // An upload is checked against the length the server then tells (SIZE, MLST, its listing of the
+    // file): a server that kept less fails it, naming the file; one that tells no length gets it
+    // reported as sent, unconfirmed.
+    void lyingServersUpload() {
+        QFETCH(bool, cut);
+        QFETCH(QString, outcome);
+        ServerOptions options = serverOfRow();
+        options.loseUploadAfter = cut ? 64 * 1024 : 0;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QByteArray data = randomBytes(200 * 1024);
+        const QString local = testenv::WriteFile(testenv::MakeFolder("lying-upload") + "/page.asp", data);
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("page.asp");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        const auto done = r.lastDone(FtpXCtl::ftpPutFile);
+        if (outcome == QLatin1String("short")) {
+            QCOMPARE(done.text,
+                     "Cannot upload " + local + " to /page.asp: the server holds 65536 of its 204800 bytes");
+            QVERIFY(done.error != 0);
+        } else {
+            QCOMPARE(done.text,
+                     outcome == QLatin1String("whole")
+                         ? QString()
+                         : QStringLiteral("/page.asp sent; the server could not confirm its size"));
+            QCOMPARE(done.error, qint16(0));
+        }
+        QCOMPARE(testenv::ReadFile(server.Path("page.asp")).size(), cut ? 64 * 1024 : data.size());
+        QCOMPARE(ftp.State(), 1);
+    }
+
+    // A server that ends an upload's data connection early and answers "226", telling no length by
+    // SIZE: the upload fails either way, never reported sent.
+    void truncatedUploadIsNeverSent() {
+        ServerOptions options;
+        options.noSize = true;
+        options.truncateAfter = 64 * 1024;
+        options.truncateUpload = true;
+        FtpServer server(options, m_base);
+        QVERIFY(start(server));
+        const QString local = testenv::WriteFile(testenv::MakeFolder("truncated-upload") + "/big.bin",
+                                                 randomBytes(4 * 1024 * 1024));
+        FtpXCtl ftp;
+        Recorder r;
+        QVERIFY(connectTo(ftp, r, server));
+        ftp.SourceFile = local;
+        ftp.TargetFile = QStringLiteral("big.bin");
+        ftp.PutFile();
+        QVERIFY(waitDone(r, FtpXCtl::ftpPutFile));
+        const auto done = r.lastDone(FtpXCtl::ftpPutFile);
+        QVERIFY2(done.error != 0, qPrintable(done.text));
+        QVERIFY2(done.text.startsWith("Cannot upload " + local + " to /big.bin: "), qPrintable(done.text));
     }
 
     // Disconnect during a slow download ends it at once: Done 12 with an error, then the

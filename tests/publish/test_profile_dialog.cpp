@@ -1,5 +1,5 @@
 // The FTP Profile dialog driven as a user does: a new profile appended, a stored one edited in place,
-// Cancel, the refused description and port, the port box's numbers, and the profile file that stays
+// Cancel, the refused description, host and port, the port box's numbers, and the profile file that stays
 // readable by its owner alone.
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -162,6 +162,7 @@ private slots:
     void enterSaves() {
         frmFTPProfile& d = open(0);
         d.txtDesc->SetText("By Enter");
+        d.txtURL->SetText("ftp.example.org");
         d.show();
         QTest::keyClick(d.txtDesc->lineEdit(), Qt::Key_Return);
         QVERIFY(!frmFTPProfile::HasInstance());
@@ -189,12 +190,47 @@ private slots:
         QCOMPARE(testenv::ReadFile(clsFTP::ProfileFilePath()), before);
     }
 
+    // A profile without a host address could never connect: OK refuses it at once, naming the box,
+    // which turns red and takes the focus; nothing is written. Typing a host there clears the red,
+    // and OK then stores the profile.
+    void blankHostIsRefused_data() {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void blankHostIsRefused() {
+        QFETCH(QString, host);
+        const QByteArray before = testenv::ReadFile(clsFTP::ProfileFilePath());
+        frmFTPProfile& d = open(0);
+        d.txtDesc->SetText("No host");
+        d.txtURL->SetText(host);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(d.txtDesc->lineEdit(), Qt::Key_Return);
+        const auto boxes = MessageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, QString("Please type something in for the URL/Host Address."));
+        QCOMPARE(boxes[0].title, QString("Webrix"));
+        QCOMPARE(boxes[0].buttons, int(vb::vbOKOnly));
+        QVERIFY(frmFTPProfile::HasInstance());
+        QCOMPARE(d.txtURL->BackColor(), vb::vbRed);
+        QVERIFY(d.txtURL->lineEdit()->hasFocus());
+        QCOMPARE(testenv::ReadFile(clsFTP::ProfileFilePath()), before);
+
+        QTest::keyClicks(d.txtURL->lineEdit(), "ftp.example.org");
+        QCOMPARE(d.txtURL->BackColor(), d.txtDesc->BackColor());
+        d.cmdOK->DoClick();
+        QVERIFY(!frmFTPProfile::HasInstance());
+        QCOMPARE(record(4).URL, host.trimmed() + "ftp.example.org");
+    }
+
     // A password longer than the profile holds is refused by name; the dialog stays open with what
     // the user typed, and the store is unchanged.
     void aTooLongPasswordIsRefused() {
         const QByteArray before = testenv::ReadFile(clsFTP::ProfileFilePath());
         frmFTPProfile& d = open(0);
         d.txtDesc->SetText("Long");
+        d.txtURL->SetText("ftp.example.org");
         d.txtPass->SetText(QString(81, 'x'));
         d.cmdOK->DoClick();
         const auto boxes = MessageBoxes();
@@ -227,6 +263,7 @@ private slots:
         const QByteArray before = testenv::ReadFile(clsFTP::ProfileFilePath());
         frmFTPProfile& d = open(0);
         d.txtDesc->SetText("Ported");
+        d.txtURL->SetText("ftp.example.org");
         d.txtPort->SetText(box);
         d.cmdOK->DoClick();
         if (stored < 0) {
@@ -259,6 +296,7 @@ private slots:
     void profileFileStaysReadableByItsOwnerOnly() {
         frmFTPProfile& d = open(0);
         d.txtDesc->SetText("Private");
+        d.txtURL->SetText("ftp.example.org");
         d.txtPass->SetText("very secret");
         d.cmdOK->DoClick();
         const QFileDevice::Permissions p = QFile::permissions(clsFTP::ProfileFilePath());

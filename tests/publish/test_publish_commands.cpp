@@ -8,9 +8,9 @@
 #include "publish/frmFTP.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
-#include "support/MainFrame.h"
 #include "support/FtpServer.h"
 #include "support/FtpSites.h"
+#include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -153,6 +153,32 @@ private slots:
         QVERIFY(f.isVisible());
         QVERIFY2(f.lblStatus->Caption().startsWith("Async Error ("), qPrintable(f.lblStatus->Caption()));
         QVERIFY(f.LastErrorOf(vb::FtpXCtl::ftpPutFile) != 0);
+    }
+
+    // An upload the server kept less of, or could not confirm, keeps the dialog on show saying so.
+    void doPublishingShowsWhatTheServerCouldNotConfirm_data() {
+        QTest::addColumn<bool>("keepsLess");
+        QTest::addColumn<QString>("status"); // %1: the local file
+        QTest::newRow("kept less")
+            << true
+            << "Async Error (18) Cannot upload %1 to /big.htm: the server holds 65536 of its 2097152 bytes";
+        QTest::newRow("unconfirmed") << false << "/big.htm sent; the server could not confirm its size";
+    }
+    void doPublishingShowsWhatTheServerCouldNotConfirm() {
+        QFETCH(bool, keepsLess);
+        QFETCH(QString, status);
+        FtpServer lying(testftp::UnverifiedUploads(keepsLess), testenv::MakeFolder("lying"));
+        QVERIFY2(lying.Start(), qPrintable(lying.Error()));
+        AddSite("Lying", lying.Port());
+        const QString path = m_local + "/big.htm";
+        savedDocument(path, QByteArray(2 * 1024 * 1024, 'b'));
+        mainFrame().DoPublishing();
+        QVERIFY(frmFTP::HasInstance());
+        frmFTP& f = frmFTP::instance();
+        QVERIFY(f.isVisible());
+        // What the status shows once the listing after the upload is in.
+        QVERIFY(QTest::qWaitFor([&] { return f.FtP1->State() == vb::FtpXCtl::stIdle; }, 30000));
+        QCOMPARE(f.lblStatus->Caption(), status.arg(path));
     }
 
     // Publishing goes into the site's folder; a folder the server lacks is said, nothing is sent

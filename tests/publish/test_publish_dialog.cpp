@@ -503,6 +503,44 @@ private slots:
         QVERIFY(lineOf(f, "big page.htm") >= 0);
     }
 
+    // A server that keeps less than it was sent fails the send, naming the file; one that tells no
+    // length of what it holds gets the send reported as unconfirmed, never as a success, and the
+    // status keeps saying so once the listing that follows is in.
+    void sendToServersThatCannotConfirm_data() {
+        QTest::addColumn<bool>("keepsLess");
+        QTest::addColumn<QString>("status"); // %1: the local file
+        QTest::newRow("keeps less")
+            << true
+            << "Async Error (18) Cannot upload %1 to /page.asp: the server holds 65536 of its 204800 bytes";
+        QTest::newRow("keeps it all, tells no length")
+            << false << "/page.asp sent; the server could not confirm its size";
+    }
+    void sendToServersThatCannotConfirm() {
+        QFETCH(bool, keepsLess);
+        QFETCH(QString, status);
+        const QString path = testenv::WriteFile(m_local + "/page.asp", randomBytes(200 * 1024));
+        openDocument(path);
+        const ServerOptions options = testftp::UnverifiedUploads(keepsLess);
+        frmFTP* f = listedFrom(options);
+        QVERIFY(f);
+        QVERIFY(f->SendFile());
+        QVERIFY(QTest::qWaitFor([&] { return f->CompletionCount(FtpXCtl::ftpPutFile) == 1; }, kWait));
+        if (keepsLess) {
+            QCOMPARE(f->lblStatus->Caption(), status.arg(path));
+            QVERIFY(f->LastErrorOf(FtpXCtl::ftpPutFile) != 0);
+            return;
+        }
+        QCOMPARE(f->LastErrorOf(FtpXCtl::ftpPutFile), qint16(0));
+        QCOMPARE(f->LastTextOf(FtpXCtl::ftpPutFile), status);
+        QVERIFY(QTest::qWaitFor([&] { return f->CompletionCount(FtpXCtl::ftpGetDirList) == 2; }, kWait));
+        QCOMPARE(f->lblStatus->Caption(), status);
+        QVERIFY(lineOf(*f, "page.asp") >= 0);
+        // The next listing says "Done!" again.
+        f->cmdGetDirList->DoClick();
+        QVERIFY(QTest::qWaitFor([&] { return f->CompletionCount(FtpXCtl::ftpGetDirList) == 3; }, kWait));
+        QCOMPARE(f->lblStatus->Caption(), QString("Done!"));
+    }
+
     void failedConnectGivesConnectBack() {
         AddSite("Loopback", port(), 0, "not-the-password");
         frmFTP& f = connected();

@@ -144,20 +144,25 @@ private slots:
     }
 
     // The control's records of the same lines: Type "-" a file, "d" a folder; a link is named
-    // without its target.
+    // without its target; the size column read as a number where it holds one.
     void splitsRecords_data() {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("record"); // "<type> <name>" or "none"
+        QTest::addColumn<QString>("record"); // "<type> <name> <size>" or "none"
         QTest::newRow("unix folder") << "drwxr-xr-x   2 web  users     4096 Jan 14 10:22 images"
-                                     << "d images";
+                                     << "d images 4096";
         QTest::newRow("unix file") << "-rw-r--r--   1 web  users     2311 Mar  3  2003 my page.htm"
-                                   << "- my page.htm";
+                                   << "- my page.htm 2311";
+        QTest::newRow("unix file over 4 GB") << "-rw-r--r--   1 web  users  5000000000 Mar  3  2003 big.bin"
+                                             << "- big.bin 5000000000";
+        QTest::newRow("unix file, size not a number")
+            << "-rw-r--r--   1 web  users     23x1 Mar  3  2003 odd.htm"
+            << "- odd.htm -1";
         QTest::newRow("link") << "lrwxrwxrwx   1 web  users        9 Jan 14 10:22 www -> htdocs"
-                              << "l www";
+                              << "l www 9";
         QTest::newRow("dos folder") << "02-14-01  10:22AM       <DIR>          images"
-                                    << "d images";
+                                    << "d images -1";
         QTest::newRow("dos file") << "02-14-01  10:23AM                 2311 default.asp"
-                                  << "- default.asp";
+                                  << "- default.asp 2311";
         QTest::newRow("total") << "total 12"
                                << "none";
         QTest::newRow("short") << "drwxr-xr-x 2 web users 4096 Jan14 images"
@@ -168,7 +173,10 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, record);
         const auto got = vb::SplitListingLine(line);
-        QCOMPARE(got ? got->Type + QLatin1Char(' ') + got->Name : QStringLiteral("none"), record);
+        QCOMPARE(got ? got->Type + QLatin1Char(' ') + got->Name + QLatin1Char(' ') +
+                           QString::number(got->Size)
+                     : QStringLiteral("none"),
+                 record);
     }
 
     // Lines made of the listings' own pieces in random order and length: the readers answer

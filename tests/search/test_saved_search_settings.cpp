@@ -280,6 +280,49 @@ private slots:
         QCOMPARE(two.entry.log, 1);
     }
 
+    // Lines after the last whole entry that are not an entry (a line typed into the file, an entry cut
+    // short): the next saved entry still begins a group of ten and reads back whole, and every line the
+    // file held is kept.
+    void strayLinesKeepTheNextEntryAligned_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names"); // before the new entry
+        const QByteArray one = QByteArray("\none\nf1\nr1\n.asp\n/f\n1\n0\n1\n0\n").replace("\n", "\r\n");
+        QTest::newRow("a line after the last entry") << one + "junk\r\n" << QStringList{"one"};
+        QTest::newRow("a line before the first entry") << "junk\r\n" + one << QStringList{""};
+        QTest::newRow("an entry cut short") << one + "\r\ncut\r\nf2\r\n" << QStringList({"one", "cut"});
+        QTest::newRow("a line without its end") << one + "junk" << QStringList{"one"};
+        QTest::newRow("a line and an empty one") << one + "junk\r\n\r\n" << QStringList({"one", ""});
+        QTest::newRow("LF file") << QByteArray(one).replace("\r\n", "\n") + "junk\n" << QStringList{"one"};
+        QTest::newRow("single-byte file") << QByteArray(one).replace("f1", "f\xe9") + "junk\r\n"
+                                          << QStringList{"one"};
+    }
+    void strayLinesKeepTheNextEntryAligned() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        testenv::WriteFile(FilePath(), bytes);
+        QCOMPARE(Names(), names);
+        QCOMPARE(Save(entry(QStringLiteral("two"))), QString());
+        QCOMPARE(Save(entry(QStringLiteral("three"), QStringLiteral("f3"))), QString());
+        const QStringList after = Names();
+        QCOMPARE(after.mid(after.size() - 2), QStringList({"two", "three"}));
+        for (const auto& [k, find] :
+             {std::pair{after.size() - 2, "old"}, std::pair{after.size() - 1, "f3"}}) {
+            const Applied a = Read(int(k));
+            QCOMPARE(a.message, QString());
+            QCOMPARE(a.valuesRead, 8);
+            QCOMPARE(a.entry.find, QString::fromLatin1(find));
+            QCOMPARE(a.entry.replace, QStringLiteral("new"));
+            QCOMPARE(a.entry.folder, QStringLiteral("/web"));
+            QCOMPARE(a.entry.ignoreCase, 1);
+            QCOMPARE(a.entry.log, 1);
+            QCOMPARE(a.entry.searchOnly, 0);
+        }
+        const QString text = vb::FileIO::Decode(fileBytes()).text;
+        const QString before = vb::FileIO::Decode(bytes).text;
+        QVERIFY2(text.startsWith(before), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("\n")) % 10, 0);
+    }
+
     // A failing write leaves the old file whole and names the file.
     void writeFails() {
         QCOMPARE(Save(entry(QStringLiteral("one"))), QString());

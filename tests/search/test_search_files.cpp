@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QtTest>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +148,28 @@ private slots:
         // Nothing of the new text is left beside it.
         QCOMPARE(QDir(m_root).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".page.asp")),
                  QStringList());
+    }
+
+    // A file with two names is written in place; when that write fails part way and even its old text
+    // cannot be put back, the failure is told as it is, naming where the old text is kept: no other
+    // program changed the file, whatever its stamp says now.
+    void aFailedWriteInPlaceIsNotBlamedOnAnotherProgram() {
+        const QByteArray old(8 * 1024, 'o');
+        const QString p = file("page.asp", old);
+        QCOMPARE(
+            ::link(QFile::encodeName(p).constData(), QFile::encodeName(m_root + "/link.asp").constData()), 0);
+        QByteArray bytes;
+        SearchFiles::Id id;
+        vb::FileIO::DiskStamp stamp;
+        QVERIFY(!SearchFiles::ReadFile(p, bytes, id, &stamp));
+        std::optional<testenv::FileSizeLimit> limit;
+        vb::FileIO::SetBeforeReplace([&](const QString&) { limit.emplace(4096); });
+        const SearchFiles::Failure f = SearchFiles::WriteFile(p, QByteArray(16 * 1024, 'n'), stamp, bytes);
+        limit.reset();
+        const QString backup = m_root + "/.page.asp.webrix-backup";
+        QCOMPARE(f.number, 75);
+        QCOMPARE(f.description, "File too large; its old text is kept in " + backup);
+        QCOMPARE(testenv::ReadFile(backup), old);
     }
 
     // Every name of a file with hard links gets the new text, and it stays one file; mode kept.

@@ -316,6 +316,44 @@ private slots:
         QCOMPARE(vb::Desktop::Recorded(), QStringList{"text editor: " + path("sub/page.asp")});
     }
 
+    // On a desktop that names no text editor, the log of a run, and a file double-clicked in the file
+    // list, open in an editor window of the program, showing their text; nothing says that no text
+    // editor could be started.
+    void withoutADesktopTextEditorTheProgramShowsTheText() {
+        frmMain& main = frmMain::instance();
+        main.SetFrameHooks();
+        const QString none = testenv::MakeFolder("no desktop");
+        const QByteArray keep[] = {qgetenv("XDG_DATA_DIRS"), qgetenv("XDG_CONFIG_DIRS")};
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(none));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(none));
+        vb::Desktop::SetRecording(false);
+        file("a.asp", "abc\r\n");
+        frmGlobal& w = window();
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes); // the confirmation
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes); // "Open log in Notepad?"
+        w.cmdOK->DoClick();
+        w.Run.Wait();
+        QVERIFY(QTest::qWaitFor([&] { return main.ActiveFormOrNull() != nullptr; }, 10000));
+        const QString log = w.Run.LogFile();
+        QCOMPARE(main.ActiveForm().txtEdit->FileName, log);
+        QCOMPARE(main.ActiveForm().txtEdit->Text(), QString::fromUtf8(testenv::ReadFile(log)));
+        QVERIFY(main.ActiveForm().txtEdit->Text().contains(path("a.asp")));
+        QCOMPARE(vb::Dialogs::MessageBoxes().size(), qsizetype(2));
+        // A file of the file list.
+        QVERIFY(w.SetBrowsePath());
+        w.File1->SetListIndex(0);
+        QCOMPARE(w.File1->FileName(), QStringLiteral("a.asp"));
+        w.File1_DblClick();
+        QCOMPARE(main.ActiveForm().txtEdit->FileName, path("a.asp"));
+        QCOMPARE(main.ActiveForm().txtEdit->Text(), QStringLiteral("x\r\n"));
+        QCOMPARE(main.EditorWindows().size(), 2);
+        QCOMPARE(vb::Dialogs::MessageBoxes().size(), qsizetype(2));
+        vb::Desktop::SetRecording(true);
+        qputenv("XDG_DATA_DIRS", keep[0]);
+        qputenv("XDG_CONFIG_DIRS", keep[1]);
+        testenv::CloseAllEditors();
+    }
+
     // Picking a drive whose folder has gone: "Put disc in drive."; Retry tries again, Cancel puts the drive
     // list back on the folder list's drive and leaves the folder list where it was.
     void driveGone() {

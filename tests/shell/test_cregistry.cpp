@@ -1,7 +1,9 @@
 // The registry access class: typed round trips, enumerations, associations and numbered errors.
+#include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
 #include "settings/cRegistry.h"
+#include "shell/mdlMain.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -252,6 +254,40 @@ private slots:
                  QString("webrix -e"));
         QCOMPARE(at(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Webrix.asp\\shell\\edit").Value().toString(),
                  QString("&Edit"));
+    }
+
+    // A settings store that cannot be read is kept aside and every setting starts over: the start after it
+    // says so once, naming the file kept aside; the next start, on the new store, says nothing.
+    void aDamagedStoreIsToldOfOnce_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("cut short") << QByteArray("{\"format\": 1, \"roots\": {\"HKEY_CURR");
+        QTest::newRow("not JSON") << QByteArray("\x00\x01 garbage", 10);
+        QTest::newRow("not an object") << QByteArray("[1, 2]");
+    }
+    void aDamagedStoreIsToldOfOnce() {
+        QFETCH(QByteArray, bytes);
+        const QString store = Registry::StoreFile();
+        testenv::WriteFile(store, bytes);
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth", "none"), QString("none"));
+        SaveSetting("Webrix", "Settings", "MainWidth", "9000");
+        mdlMain::ReportDamagedSettings();
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes()[0].prompt,
+                 "The settings in " + store +
+                     " could not be read, so every setting starts over from its default.\r\n"
+                     "The damaged file is kept as " +
+                     store + ".damaged.");
+        QCOMPARE(Dialogs::MessageBoxes()[0].buttons, int(vbOKOnly | vbExclamation));
+        QCOMPARE(testenv::ReadFile(store + ".damaged"), bytes);
+        mdlMain::ReportDamagedSettings();
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        // The next start.
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth"), QString("9000"));
+        mdlMain::ReportDamagedSettings();
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QFile::remove(store + ".damaged");
     }
 };
 

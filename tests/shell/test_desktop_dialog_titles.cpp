@@ -95,20 +95,20 @@ private slots:
         const QString frame = m_desktop.FrameWindow();
         m_desktop.Key("ctrl+n");
         QVERIFY(m_desktop.WaitForTitle("Untitled"));
-        m_desktop.Key(keys, 300);
+        QVERIFY(m_desktop.Menu(keys));
         QVERIFY(m_desktop.WaitForActiveTitle(caption));
         const QString dialog = m_desktop.ActiveWindow();
-        QTest::qWait(500); // the window manager draws the title bar of the window it just framed
+        // The window manager draws the title bar of the window it just framed.
+        QVERIFY(QTest::qWaitFor([&] { return m_desktop.Framed(dialog); }, 30000));
         const QRect dialogBar = m_desktop.TitleBar(dialog);
         QVERIFY(!dialogBar.isEmpty());
-        const QImage shown = m_desktop.Grab(QString()).copy(dialogBar);
+        const QImage shown = m_desktop.GrabSettled(QString()).copy(dialogBar);
 
         // The same caption on the wide frame, drawn active as the dialog was.
         m_desktop.Xdotool({"set_window", "--name", caption, frame});
         m_desktop.Xdotool({"windowactivate", "--sync", frame});
-        QVERIFY(QTest::qWaitFor([&] { return m_desktop.ActiveWindow() == frame; }, 5000));
-        QTest::qWait(500);
-        const QImage wide = m_desktop.Grab(QString()).copy(m_desktop.TitleBar(frame));
+        QVERIFY(m_desktop.WaitForActiveWindow(frame));
+        const QImage wide = m_desktop.GrabSettled(QString()).copy(m_desktop.TitleBar(frame));
         const QRect block = captionBlock(wide);
         QVERIFY2(block.width() > 40,
                  qPrintable(QStringLiteral("the caption's block: %1 wide").arg(block.width())));

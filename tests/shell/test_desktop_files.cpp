@@ -4,6 +4,7 @@
 #include "platform/App.h"
 #include "platform/CommandBar.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIO.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
 #include "settings/Options.h"
@@ -117,6 +118,14 @@ private slots:
         QTest::newRow("folder") << "a folder" << QByteArray() << "it is a folder.";
         QTest::newRow("binary") << "picture.gif" << QByteArray("GIF89a\0\0\1", 9) << "it is not a text file.";
         QTest::newRow("text") << "page.asp" << QByteArray("<% x %>") << "";
+        // UTF-16 holds a NUL in every ASCII character: its byte-order mark makes it text, as the editor
+        // reads it.
+        QTest::newRow("UTF-16 little-endian") << "le.asp" << QByteArray("\xFF\xFE<\0p\0>\0\xE9\0", 10) << "";
+        QTest::newRow("UTF-16 big-endian") << "be.asp" << QByteArray("\xFE\xFF\0<\0p\0>\0\xE9", 10) << "";
+        QTest::newRow("UTF-8 with a byte-order mark and a NUL")
+            << "bom.asp" << QByteArray("\xEF\xBB\xBF<p>\0", 7) << "it is not a text file.";
+        QTest::newRow("a NUL beyond the first block")
+            << "long.asp" << QByteArray(5000, 'x') + QByteArray("\0", 1) << "";
     }
     void theCommandLineFileProblems() {
         QFETCH(QString, name);
@@ -137,6 +146,7 @@ private slots:
         if (reason.isEmpty()) {
             QCOMPARE(f.EditorWindows().size(), 1);
             QCOMPARE(f.ActiveForm().txtEdit->FileName, full);
+            QCOMPARE(f.ActiveForm().txtEdit->Text(), FileIO::Decode(bytes).text);
             QVERIFY(Dialogs::MessageBoxes().isEmpty());
         } else {
             QCOMPARE(f.EditorWindows().size(), 0);

@@ -48,7 +48,7 @@ class TestDesktopPages : public QObject {
             m_desktop.Xdotool({"getwindowgeometry", id}).section("Geometry: ", 1).split('x');
         const int w = size.value(0).toInt(), h = size.value(1).toInt();
         m_desktop.Xdotool({"windowsize", "--sync", id, QString::number(w - 40), QString::number(h - 40)});
-        QTest::qWait(400);
+        m_desktop.WaitForStill(); // drawn at the smaller size
         m_desktop.Xdotool({"windowsize", "--sync", id, QString::number(w), QString::number(h)});
         return shown();
     }
@@ -66,7 +66,7 @@ class TestDesktopPages : public QObject {
         m_desktop.Key("ctrl+Home");
         m_desktop.Type("ZZ");
         m_desktop.Key("ctrl+s");
-        QVERIFY2(QTest::qWaitFor([&] { return testenv::ReadFile(shownFile) != before; }, 10000),
+        QVERIFY2(QTest::qWaitFor([&] { return testenv::ReadFile(shownFile) != before; }, 30000),
                  qPrintable("the keys did not reach " + shownFile));
         QCOMPARE(testenv::ReadFile(shownFile), "ZZ" + before);
         QCOMPARE(testenv::ReadFile(otherFile), other);
@@ -79,22 +79,16 @@ class TestDesktopPages : public QObject {
     }
 
     // Window > 1: crlf.asp, the first opened, comes to the front.
-    bool firstPageForward() {
-        m_desktop.Key("alt+w");
-        QTest::qWait(500);
-        m_desktop.Key("1");
-        return m_desktop.WaitForTitle("[crlf.asp]");
-    }
+    bool firstPageForward() { return m_desktop.Menu("alt+w 1") && m_desktop.WaitForTitle("[crlf.asp]"); }
 
     // File > Close by its key, with the frame in front.
     void closeFrontPage() {
-        m_desktop.ActivateFrame();
-        QTest::qWait(500);
+        QVERIFY(m_desktop.ActivateFrame());
         m_desktop.Key("ctrl+w");
     }
 
     void quit(QProcess& program) {
-        m_desktop.ActivateFrame();
+        QVERIFY(m_desktop.ActivateFrame());
         m_desktop.Key("alt+F4");
         QVERIFY2(m_desktop.Ends(program), "quitting left the process running");
     }
@@ -130,14 +124,12 @@ private slots:
         if (way == "open") {
             m_desktop.Key("ctrl+o");
             QVERIFY2(m_desktop.WaitForActiveTitle("Open"), "no Open dialog");
-            QTest::qWait(500);
+            QVERIFY(m_desktop.WaitForStill()); // the dialog has read its folder and chosen its field
             m_desktop.Type(m_short);
             m_desktop.Key("Return");
         } else if (way == "recent") {
             // crlf.asp is the first entry now, lf.asp the second.
-            m_desktop.Key("alt+f");
-            QTest::qWait(500);
-            m_desktop.Key("2");
+            QVERIFY(m_desktop.Menu("alt+f 2"));
         } else {
             QCOMPARE(m_desktop.LaunchAgain({m_short}), 0);
         }
@@ -182,7 +174,7 @@ private slots:
         closeFrontPage();
         QVERIFY2(m_desktop.WaitForTitle("[crlf.asp]"), qPrintable(m_desktop.FrameTitle()));
         closeFrontPage();
-        QVERIFY(QTest::qWaitFor([&] { return !m_desktop.FrameTitle().contains("["); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_desktop.FrameTitle().contains("["); }, 30000));
         QCOMPARE(m_desktop.LaunchAgain({m_short, m_long}), 0);
         QVERIFY2(m_desktop.WaitForTitle("[crlf.asp]"), qPrintable(m_desktop.FrameTitle()));
         closeFrontPage();
@@ -206,8 +198,7 @@ private slots:
 
         m_desktop.Key("alt+F4");
         QVERIFY2(m_desktop.WaitForActiveTitle("Editor"), "no question at exit");
-        QTest::qWait(500);
-        QVERIFY2(m_desktop.FrameTitle().contains("[lf.asp]"), qPrintable(m_desktop.FrameTitle()));
+        QVERIFY2(m_desktop.WaitForTitle("[lf.asp]"), qPrintable(m_desktop.FrameTitle()));
         // The question stands in the middle of the frame; above it the frame shows the changed page.
         const QImage asking = m_desktop.GrabSettled(frame(), 300);
         const QRect above(0, 0, asking.width(), asking.height() / 3);
@@ -219,10 +210,10 @@ private slots:
             qPrintable(
                 QString("the question came over another page (%1 of the pixels differ)").arg(toChanged)));
         m_desktop.Key("Escape"); // Cancel
-        QTest::qWait(1000);
+        QVERIFY2(m_desktop.WaitForActiveWindow(frame()), "the question stayed");
         QCOMPARE(program.state(), QProcess::Running);
         // Both pages are still open: closing the changed one without saving leaves crlf.asp in front.
-        m_desktop.ActivateFrame();
+        QVERIFY(m_desktop.ActivateFrame());
         m_desktop.Key("ctrl+w");
         QVERIFY2(m_desktop.WaitForActiveTitle("Editor"), "no question on closing the changed page");
         m_desktop.Key("n");

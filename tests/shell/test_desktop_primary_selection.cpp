@@ -42,9 +42,7 @@ class TestDesktopPrimarySelection : public QObject {
         if (!m_desktop.Launch(program, {path}) || !m_desktop.WaitForTitle(file)) return false;
         shown.frame = m_desktop.FrameWindow();
         shown.plain = m_desktop.GrabSettled(shown.frame);
-        m_desktop.Key("alt+e");
-        QTest::qWait(300);
-        m_desktop.Key("a");
+        if (!m_desktop.Menu("alt+e a")) return false;
         shown.selected = m_desktop.GrabSettled(shown.frame);
         return true;
     }
@@ -74,7 +72,7 @@ private slots:
         QProcess program;
         QVERIFY(m_desktop.Launch(program, {path}));
         QVERIFY(m_desktop.WaitForTitle(file));
-        QTest::qWait(500);
+        QVERIFY(m_desktop.WaitForStill()); // the page opened, coloured and drawn
         const quint32 owner = m_desktop.PrimaryOwner();
         const QString offered = owner ? m_desktop.PrimaryText() : QString();
         m_desktop.Key("alt+F4");

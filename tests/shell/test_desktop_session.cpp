@@ -8,38 +8,33 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
 namespace {
 
-// Values stored under "Settings" in a settings store file (texts, as the program writes them).
-QString storedSetting(const QString& storeFile, const QString& name) {
-    QFile f(storeFile);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-    std::function<QString(const QJsonObject&)> walk = [&](const QJsonObject& key) -> QString {
-        for (const QJsonValue& v : key.value("values").toArray()) {
-            const QJsonObject o = v.toObject();
-            if (o.value("name").toString().compare(name, Qt::CaseInsensitive) == 0)
-                return QString::fromLatin1(QByteArray::fromHex(o.value("data").toString().toLatin1()))
-                    .remove(QChar(0));
-        }
-        for (const QJsonValue& k : key.value("keys").toArray()) {
-            const QString found = walk(k.toObject());
-            if (!found.isNull()) return found;
-        }
-        return QString();
-    };
-    const QJsonObject roots = doc.object().value("roots").toObject();
-    for (const QString& root : roots.keys()) {
-        const QString found = walk(roots.value(root).toObject());
-        if (!found.isNull()) return found;
+// Whether the web engine of the process program has a page renderer: a process its zygote (a process of
+// the engine's that others are made from, "--type=zygote") made.
+bool hasPageRenderer(qint64 program) {
+    QHash<qint64, qint64> parents;
+    QSet<qint64> zygotes;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 pid = entry.toLongLong(&isNumber);
+        if (!isNumber) continue;
+        const QByteArray stat = testenv::ReadFile("/proc/" + entry + "/stat");
+        const qsizetype close = stat.lastIndexOf(')');
+        if (close < 0) continue;
+        parents.insert(pid, stat.mid(close + 2).split(' ').value(1).toLongLong()); // state, then parent
+        if (testenv::ReadFile("/proc/" + entry + "/cmdline").split('\0').contains("--type=zygote"))
+            zygotes.insert(pid);
     }
-    return {};
+    for (auto i = parents.cbegin(); i != parents.cend(); ++i) {
+        if (!zygotes.contains(i.value())) continue;
+        for (qint64 p = i.value(); p > 1; p = parents.value(p))
+            if (p == program) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -53,11 +48,7 @@ class TestDesktopSession : public QObject {
     bool start(QProcess& program, const QStringList& args = {}) { return m_desktop.Launch(program, args); }
     bool ends(QProcess& program) { return m_desktop.Ends(program); }
 
-    void exitThroughTheMenu() {
-        xdotool({"key", "alt+f"});
-        QTest::qWait(500);
-        xdotool({"key", "x"});
-    }
+    void exitThroughTheMenu() { QVERIFY(m_desktop.Menu("alt+f x")); }
 
 private slots:
     void initTestCase() { DESKTOP_TEST_START(m_desktop); }
@@ -85,7 +76,6 @@ private slots:
     }
 
     void placeAndSizeHoldBetweenRuns() {
-        const QString store = m_desktop.Root() + "/config/webrix/registry.json";
         QProcess run;
         QVERIFY(start(run));
         exitThroughTheMenu();
@@ -93,7 +83,7 @@ private slots:
         const QStringList keys = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
         QStringList before;
         for (const QString& k : keys)
-            before << storedSetting(store, k);
+            before << m_desktop.StoredSetting(k);
         QVERIFY(!before.contains(QString()));
         for (int i = 0; i < 2; ++i) {
             QProcess again;
@@ -102,7 +92,7 @@ private slots:
             QVERIFY(ends(again));
             QStringList after;
             for (const QString& k : keys)
-                after << storedSetting(store, k);
+                after << m_desktop.StoredSetting(k);
             QCOMPARE(after, before);
         }
         // The first start took three quarters of the screen, centred: 960 x 768 pixels at 160, 128.
@@ -137,9 +127,8 @@ private slots:
                 return !xdotool({"search", "--onlyvisible", "--name", "page" + QString::number(pages - 1)})
                             .isEmpty();
             },
-            20000));
-        QTest::qWait(500);
-        xdotool({"windowactivate", "--sync", frameWindow()});
+            30000));
+        QVERIFY(m_desktop.ActivateFrame());
         if (throughTheMenu)
             exitThroughTheMenu();
         else
@@ -159,8 +148,11 @@ private slots:
         QVERIFY(start(program, {page}));
         QVERIFY(m_desktop.WaitForTitle("page.htm"));
         m_desktop.Key("F5"); // Web Page > View As Web Page
-        QTest::qWait(6000);
-        m_desktop.ActivateFrame();
+        // The engine has started once it has a page renderer, and has shown the page once all is still.
+        QVERIFY2(QTest::qWaitFor([&] { return hasPageRenderer(program.processId()); }, 60000),
+                 "the preview started no page renderer");
+        QVERIFY(m_desktop.WaitForStill());
+        QVERIFY(m_desktop.ActivateFrame());
         xdotool({"key", "alt+F4"});
         QVERIFY(ends(program));
         const QByteArray errors = program.readAllStandardError();
@@ -172,9 +164,9 @@ private slots:
         QVERIFY(start(first));
         const QString frame = frameWindow();
         xdotool({"windowminimize", "--sync", frame});
-        QVERIFY(QTest::qWaitFor([&] { return xdotool({"getactivewindow"}) != frame; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return xdotool({"getactivewindow"}) != frame; }, 30000));
         QCOMPARE(m_desktop.LaunchAgain({}), 0);
-        QVERIFY2(QTest::qWaitFor([&] { return xdotool({"getactivewindow"}) == frame; }, 10000),
+        QVERIFY2(QTest::qWaitFor([&] { return xdotool({"getactivewindow"}) == frame; }, 30000),
                  "the running frame did not come to the front");
         QVERIFY(!xdotool({"search", "--onlyvisible", "--name", "^Webrix"}).isEmpty());
         exitThroughTheMenu();

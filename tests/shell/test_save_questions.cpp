@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 using namespace vb;
@@ -45,6 +47,19 @@ QString encodingPrompt(const QString& file, const QString& encoding, const QStri
 
 QString readOnlyPrompt(const QString& file) {
     return "The file " + file + " is read-only.\r\n\r\nOverwrite it with this document? It stays read-only.";
+}
+
+QString changedPrompt(const QString& file) {
+    return "The file " + file +
+           " was changed on disk by another program since it was opened or last saved.\r\n\r\nOverwrite it "
+           "with this document?";
+}
+
+// Another program adds a line to the end of file.
+void appendLine(const QString& file, const QByteArray& line) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::Append));
+    QCOMPARE(f.write(line), line.size());
 }
 
 } // namespace
@@ -206,6 +221,237 @@ private slots:
         QCOMPARE(w->objDocument().Changed, answer == vbCancel);
     }
 
+    // Another program writes the file before the save or while one of its questions is open. The write
+    // replaces the file only as the user last agreed to; a change it meets brings the changed-on-disk
+    // question then: OK writes the page over it, Cancel writes nothing and the page stays unsaved.
+    void changesWhileAQuestionIsOpen_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<bool>("changedBefore"); // another program added a line before the save
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("changedDuring"); // the question while which it adds a line (-1: none)
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray page = "<p>caf\xE9</p>\r\n", theirs = "<p>theirs</p>\r\n",
+                         again = "<p>again</p>\r\n";
+        const QByteArray mine = QString::fromUtf8("<p>café</p>\r\n漢").toUtf8();
+        QTest::newRow("encoding question, then OK")
+            << page << false << QString::fromUtf8("漢") << false << QStringList{"encoding", "changed"}
+            << QList<int>{vbOK, vbOK} << 0 << mine;
+        QTest::newRow("encoding question, then Cancel")
+            << page << false << QString::fromUtf8("漢") << false << QStringList{"encoding", "changed"}
+            << QList<int>{vbOK, vbCancel} << 0 << page + theirs;
+        QTest::newRow("read-only question, then OK")
+            << page << true << "+mine" << false << QStringList{"read-only", "changed"}
+            << QList<int>{vbOK, vbOK} << 0 << page + "+mine";
+        QTest::newRow("read-only question, then Cancel")
+            << page << true << "+mine" << false << QStringList{"read-only", "changed"}
+            << QList<int>{vbOK, vbCancel} << 0 << page + theirs;
+        QTest::newRow("changed before, overwritten as agreed")
+            << page << false << QString::fromUtf8("漢") << true << QStringList{"changed", "encoding"}
+            << QList<int>{vbOK, vbOK} << -1 << mine;
+        QTest::newRow("changed before and again while asked, then Cancel")
+            << page << false << QString::fromUtf8("漢") << true
+            << QStringList{"changed", "encoding", "changed"} << QList<int>{vbOK, vbOK, vbCancel} << 1
+            << page + theirs + again;
+    }
+    void changesWhileAQuestionIsOpen() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, paste);
+        QFETCH(bool, changedBefore);
+        QFETCH(QStringList, questions);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, changedDuring);
+        QFETCH(QByteArray, written);
+        const QString file = testenv::WriteFile(dir + "/page.asp", bytes);
+        if (readOnly) QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        frmEdit& w = openAndPaste(file, paste);
+        if (changedBefore) appendLine(file, "<p>theirs</p>\r\n");
+        for (int i = 0; i < answers.size(); ++i) {
+            const QByteArray line = changedBefore ? "<p>again</p>\r\n" : "<p>theirs</p>\r\n";
+            if (i == changedDuring)
+                Dialogs::QueueMsgBoxAnswer(answers[i], [file, line] { appendLine(file, line); });
+            else
+                Dialogs::QueueMsgBoxAnswer(answers[i]);
+        }
+        const bool saved = mainFrame().Save();
+        QStringList prompts;
+        for (const QString& q : questions)
+            prompts << (q == "changed"     ? changedPrompt(file)
+                        : q == "read-only" ? readOnlyPrompt(file)
+                                           : encodingPrompt(file, "Windows-1252",
+                                                            QString::fromUtf8("\"漢\" (U+6F22) on line 2")));
+        QStringList shown;
+        for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
+            shown << box.prompt;
+        QCOMPARE(shown, prompts);
+        QCOMPARE(saved, answers.last() == vbOK);
+        QCOMPARE(testenv::ReadFile(file), written);
+        QCOMPARE(w.objDocument().Changed, !saved);
+        if (readOnly) QCOMPARE(modeOf(file), mode_t(0444));
+    }
+
+    // A Windows-1252 page that gets a character only UTF-8 holds is saved in UTF-8 with its declarations
+    // of its encoding saying so: the question names each as the page shows it, and OK writes them with
+    // UTF-8's values; text that only mentions an encoding stays as it is. Cancel writes nothing and
+    // changes nothing.
+    void encodingDeclarationsFollowTheBytes_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("named"); // the declarations the question names ("" when none)
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>(
+            "written"); // the file afterwards, up to the line only Windows-1252 reads
+        QTest::newRow("directive") << QByteArray("<%@ Language=\"VBScript\" CodePage=1252 %>\r\n")
+                                   << "CodePage=1252 on line 1" << int(vbOK)
+                                   << QByteArray("<%@ Language=\"VBScript\" CodePage=65001 %>\r\n");
+        QTest::newRow("directive, quoted, any case")
+            << QByteArray("<%@codepage = \"1252\" LANGUAGE=\"VBSCRIPT\"%>\r\n")
+            << "codepage = \"1252\" on line 1" << int(vbOK)
+            << QByteArray("<%@codepage = \"65001\" LANGUAGE=\"VBSCRIPT\"%>\r\n");
+        QTest::newRow("meta http-equiv")
+            << QByteArray("<html><head>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                          "charset=windows-1252\">\r\n</head>\r\n")
+            << "charset=windows-1252 on line 2" << int(vbOK)
+            << QByteArray("<html><head>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                          "charset=utf-8\">\r\n</head>\r\n");
+        QTest::newRow("meta charset") << QByteArray("<head><meta charset=\"Windows-1252\" /></head>\r\n")
+                                      << "charset=\"Windows-1252\" on line 1" << int(vbOK)
+                                      << QByteArray("<head><meta charset=\"utf-8\" /></head>\r\n");
+        QTest::newRow("meta charset, unquoted")
+            << QByteArray("<meta charset=iso-8859-1/>\r\n") << "charset=iso-8859-1 on line 1" << int(vbOK)
+            << QByteArray("<meta charset=utf-8/>\r\n");
+        QTest::newRow("content type set in server code")
+            << QByteArray("<% Response.ContentType = \"text/html; Charset=Windows-1252\" %>\r\n")
+            << "Charset=Windows-1252 on line 1" << int(vbOK)
+            << QByteArray("<% Response.ContentType = \"text/html; Charset=utf-8\" %>\r\n");
+        QTest::newRow("server code")
+            << QByteArray("<%\r\nResponse.CodePage = 1252\r\nresponse.charset=\"windows-1252\" : x = 1\r\n"
+                          "If y Then Session.CodePage=1252\r\n%>\r\n")
+            << "Response.CodePage = 1252 on line 2, response.charset=\"windows-1252\" on line 3, "
+               "Session.CodePage=1252 on line 4"
+            << int(vbOK)
+            << QByteArray("<%\r\nResponse.CodePage = 65001\r\nresponse.charset=\"utf-8\" : x = 1\r\n"
+                          "If y Then Session.CodePage=65001\r\n%>\r\n");
+        QTest::newRow("server script block")
+            << QByteArray("<script language=\"VBScript\" runat=\"server\">\r\n"
+                          "  Response.Charset(\"ISO-8859-1\")\r\n</script>\r\n")
+            << "Response.Charset(\"ISO-8859-1\") on line 2" << int(vbOK)
+            << QByteArray("<script language=\"VBScript\" runat=\"server\">\r\n"
+                          "  Response.Charset(\"utf-8\")\r\n</script>\r\n");
+        QTest::newRow("XML declaration")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\r\n")
+            << "encoding=\"windows-1252\" on line 1" << int(vbOK)
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n");
+        QTest::newRow("a page with several")
+            << QByteArray("<%@ CodePage=1252 %>\r\n<?xml version=\"1.0\" encoding='ISO-8859-1' ?>\r\n"
+                          "<meta http-equiv=content-type content=\"text/html;charset=windows-1252\">\r\n"
+                          "<% Response.Charset = \"windows-1252\" %>\r\n")
+            << "CodePage=1252 on line 1, encoding='ISO-8859-1' on line 2, charset=windows-1252 on line 3, "
+               "Response.Charset = \"windows-1252\" on line 4"
+            << int(vbOK)
+            << QByteArray("<%@ CodePage=65001 %>\r\n<?xml version=\"1.0\" encoding='UTF-8' ?>\r\n"
+                          "<meta http-equiv=content-type content=\"text/html;charset=utf-8\">\r\n"
+                          "<% Response.Charset = \"utf-8\" %>\r\n");
+        const QByteArray mentions =
+            "<%@ Language=\"VBScript\" %>\r\n"
+            "<p>Save as windows-1252: charset=windows-1252; CodePage=1252, Response.CodePage = 1252</p>\r\n"
+            "<!-- <meta charset=\"windows-1252\"> -->\r\n"
+            "<meta name=\"description\" content=\"text/html; charset=windows-1252\">\r\n"
+            "<script>document.write('<meta charset=\"windows-1252\">')</script>\r\n"
+            "<% ' Response.CodePage = 1252\r\n"
+            "x = \"Response.Charset = \"\"windows-1252\"\"\"\r\n"
+            "If Response.CodePage = 1252 Then y = 1\r\n"
+            "z = page.Response.CodePage = 1252\r\nResponse.ContentType = \"text/html\" %>\r\n"
+            "<%@ CodePage=65001 %><meta charset=\"UTF-8\"><?xml version=\"1.0\"?>\r\n";
+        QTest::newRow("mentions and declarations of UTF-8 stay") << mentions << "" << int(vbOK) << mentions;
+        QTest::newRow("Cancel") << QByteArray("<%@ Language=\"VBScript\" CodePage=1252 %>\r\n")
+                                << "CodePage=1252 on line 1" << int(vbCancel)
+                                << QByteArray("<%@ Language=\"VBScript\" CodePage=1252 %>\r\n");
+    }
+    void encodingDeclarationsFollowTheBytes() {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, named);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, written);
+        // A last line only Windows-1252 reads, and the character typed after it.
+        const QString file = testenv::WriteFile(dir + "/page.asp", page + "<p>caf\xE9</p>\r\n");
+        frmEdit& w = openAndPaste(file, QString::fromUtf8("漢"));
+        const QString before = w.txtEdit->Text();
+        Dialogs::QueueMsgBoxAnswer(answer);
+        QCOMPARE(mainFrame().Save(), answer == vbOK);
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        const QString line = QString::number(page.count("\r\n") + 2);
+        QCOMPARE(
+            Dialogs::MessageBoxes()[0].prompt,
+            encodingPrompt(file, "Windows-1252", QString::fromUtf8("\"漢\" (U+6F22) on line ") + line) +
+                (named.isEmpty()
+                     ? QString()
+                     : "\r\n\r\nOK also changes the page's encoding declarations to UTF-8: " + named + "."));
+        if (answer == vbOK) {
+            QCOMPARE(testenv::ReadFile(file), written + QString::fromUtf8("<p>café</p>\r\n漢").toUtf8());
+            QCOMPARE(w.txtEdit->Text(), FileIO::FromUtf8(testenv::ReadFile(file)));
+        } else {
+            QCOMPARE(testenv::ReadFile(file), written + "<p>caf\xE9</p>\r\n");
+            QCOMPARE(w.txtEdit->Text(), before);
+        }
+        QCOMPARE(w.objDocument().Changed, answer != vbOK);
+    }
+
+    // The declarations change where they stand: every other character keeps its colour and boldness, a
+    // new value takes the colour of the value it replaced, the caret stays on its character, and Undo
+    // takes each change back, formats and all.
+    void declarationsChangeWhereTheyStand() {
+        const QString file = testenv::WriteFile(
+            dir + "/page.asp",
+            "<%@ Language=\"VBScript\" CodePage=1252 %>\r\n<html><head>\r\n"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+            "</head><body><b>caf\xE9</b>\r\n</body></html>\r\n");
+        frmEdit& w = openAndPaste(file, QString::fromUtf8("漢"));
+        RichTextBox& txt = *w.txtEdit;
+        QCoreApplication::processEvents(); // the paste coloured as the page is
+        const qsizetype caret = txt.Text().indexOf("caf");
+        txt.SetSelStart(caret);
+        const QString before = txt.Text();
+        const QList<RichTextBox::FormatRun> runs = txt.Runs();
+        QVERIFY2(runs.size() > 3, "the page was not coloured");
+        // The page as it should be after the save: each character with its colour and boldness.
+        struct Char {
+            QChar c;
+            OleColor color;
+            bool bold;
+            bool operator==(const Char&) const = default;
+        };
+        QList<Char> expected;
+        const auto copy = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i)
+                expected << Char{before[i], txt.ColorAt(i), txt.BoldAt(i)};
+        };
+        const qsizetype codePage = before.indexOf("1252"), charset = before.indexOf("windows-1252");
+        copy(0, codePage);
+        for (QChar c : QString("65001"))
+            expected << Char{c, txt.ColorAt(codePage), txt.BoldAt(codePage)};
+        copy(codePage + 4, charset);
+        for (QChar c : QString("utf-8"))
+            expected << Char{c, txt.ColorAt(charset), txt.BoldAt(charset)};
+        copy(charset + 12, before.size());
+
+        Dialogs::QueueMsgBoxAnswer(vbOK);
+        QVERIFY(mainFrame().Save());
+        QCoreApplication::processEvents();
+        QList<Char> now;
+        for (qsizetype i = 0; i < txt.Text().size(); ++i)
+            now << Char{txt.Text()[i], txt.ColorAt(i), txt.BoldAt(i)};
+        QCOMPARE(now, expected);
+        QCOMPARE(txt.SelStart(),
+                 caret + (5 - 4) + (5 - 12)); // "65001" for "1252", "utf-8" for "windows-1252"
+        txt.Undo();
+        txt.Undo();
+        QCOMPARE(txt.Text(), before);
+        QCOMPARE(txt.Runs(), runs);
+    }
+
     // A file its owner may write asks nothing and keeps its mode.
     void writableFilesAskNothing() {
         const QString file = testenv::WriteFile(dir + "/open.asp", "theirs");
@@ -215,6 +461,33 @@ private slots:
         QCOMPARE(Dialogs::MessageBoxes().size(), 0);
         QCOMPARE(testenv::ReadFile(file), QByteArray("theirs+mine"));
         QCOMPARE(modeOf(file), mode_t(0644));
+    }
+
+    // A page with two names is written in place. When that write fails part way and not even the old
+    // text can be put back, the save says so, naming where the old text is kept, and asks nothing about
+    // another program: none changed the file, though its stamp has changed.
+    void aFailedWriteInPlaceIsToldAsItIs() {
+        const QByteArray old(8 * 1024, 'o');
+        const QString file = testenv::WriteFile(dir + "/page.asp", old);
+        QCOMPARE(
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(dir + "/same.asp").constData()), 0);
+        frmEdit& w = openAndPaste(file, QString(16 * 1024, u'n'));
+        std::optional<testenv::FileSizeLimit> limit;
+        FileIO::SetBeforeReplace([&](const QString&) { limit.emplace(4096); });
+        const bool saved = mainFrame().Save();
+        FileIO::SetBeforeReplace({});
+        limit.reset();
+        QVERIFY(!saved);
+        const QString backup = dir + "/.page.asp.webrix-backup";
+        QStringList shown;
+        for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
+            shown << box.prompt;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("Error Message: " + file + ": File too large; its old text is kept in " +
+                                   backup + "\r\n"),
+                 qPrintable(shown[0]));
+        QCOMPARE(testenv::ReadFile(backup), old);
+        QVERIFY(w.objDocument().Changed);
     }
 };
 

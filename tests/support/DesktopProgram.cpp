@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <xcb/xcb.h>
 
 namespace testenv {
@@ -62,6 +66,32 @@ void DesktopProgram::Stop() {
     m_desktop.Stop();
 }
 
+QString DesktopProgram::StoredSetting(const QString& name) const {
+    QFile f(m_root + QStringLiteral("/config/webrix/registry.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    std::function<QString(const QJsonObject&)> walk = [&](const QJsonObject& key) -> QString {
+        for (const QJsonValue& v : key.value(QStringLiteral("values")).toArray()) {
+            const QJsonObject o = v.toObject();
+            if (o.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0)
+                return QString::fromLatin1(
+                           QByteArray::fromHex(o.value(QStringLiteral("data")).toString().toLatin1()))
+                    .remove(QChar(0));
+        }
+        for (const QJsonValue& k : key.value(QStringLiteral("keys")).toArray()) {
+            const QString found = walk(k.toObject());
+            if (!found.isNull()) return found;
+        }
+        return QString();
+    };
+    const QJsonObject roots =
+        QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("roots")).toObject();
+    for (const QString& root : roots.keys()) {
+        const QString found = walk(roots.value(root).toObject());
+        if (!found.isNull()) return found;
+    }
+    return {};
+}
+
 QString DesktopProgram::Binary() {
     const QString other = qEnvironmentVariable("WEBRIX_TEST_BINARY");
     return other.isEmpty() ? QStringLiteral(WEBRIX_BINARY_DIR "/webrix") : other;
@@ -108,11 +138,12 @@ bool DesktopProgram::Launch(QProcess& program, const QStringList& args) {
     program.setProcessEnvironment(Environment());
     program.start(Binary(), args);
     if (!program.waitForStarted(10000)) return false;
+    m_program = program.processId();
     const QString id = FrameWindow();
     if (id.isEmpty()) return false;
-    QTest::qWait(1500); // the frame finishes its start-up and the window manager frames it
-    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-    return true;
+    // The frame takes its place once the window manager has framed it, and keys go to it once it is
+    // active and its start-up (the files it was given opened) is over.
+    return QTest::qWaitFor([&] { return m_desktop.Framed(id); }, 30000) && ActivateFrame() && WaitForStill();
 }
 
 int DesktopProgram::LaunchAgain(const QStringList& args) {
@@ -149,9 +180,46 @@ bool DesktopProgram::WaitForActiveTitle(const QString& text, int ms) {
         ms);
 }
 
-void DesktopProgram::ActivateFrame() {
-    const QString id = FrameWindow(5000);
-    if (!id.isEmpty()) Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+bool DesktopProgram::ActivateFrame(int ms) {
+    const QString id = FrameWindow(ms);
+    if (id.isEmpty()) return false;
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    return WaitForActiveWindow(id, ms);
+}
+
+bool DesktopProgram::WaitForActiveWindow(const QString& id, int ms) {
+    return QTest::qWaitFor([&] { return ActiveWindow() == id; }, ms);
+}
+
+bool DesktopProgram::Menu(const QString& keys, int ms) {
+    const QStringList presses = keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int before = m_desktop.OpenMenus();
+    for (int i = 0; i < presses.size(); ++i) {
+        if (i > 0 && !QTest::qWaitFor([&] { return m_desktop.OpenMenus() >= before + i; }, ms)) return false;
+        Key(presses[i]);
+    }
+    return true;
+}
+
+bool DesktopProgram::CloseAnswering(QProcess& program, const QString& question, const QString& answer,
+                                    int ms) {
+    const auto asking = [&] {
+        const QString id = ActiveWindow();
+        return !id.isEmpty() && Xdotool({QStringLiteral("getwindowname"), id}).contains(question);
+    };
+    const auto ended = [&] { return program.state() == QProcess::NotRunning; };
+    Key(QStringLiteral("alt+F4"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended() && waited.elapsed() < ms) {
+        if (!QTest::qWaitFor([&] { return ended() || asking(); }, int(ms - waited.elapsed()))) break;
+        if (ended()) break;
+        const QString asked = ActiveWindow();
+        Key(answer);
+        // The next question, or the end, comes once this one has gone.
+        (void)QTest::qWaitFor([&] { return ended() || ActiveWindow() != asked; }, int(ms - waited.elapsed()));
+    }
+    return Ends(program, 1);
 }
 
 void DesktopProgram::Key(const QString& keys, int delayMs) {
@@ -161,6 +229,7 @@ void DesktopProgram::Key(const QString& keys, int delayMs) {
 }
 
 void DesktopProgram::Type(const QString& text, int delayMs) {
+    if (m_desktop.MapCharacters(text)) WaitForStill();
     Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs),
              QStringLiteral("--"), text});
 }
@@ -173,9 +242,10 @@ void DesktopProgram::TypeKeys(const QString& keys, int delayMs) {
     };
     for (const QRegularExpressionMatch& m : token.globalMatch(keys)) {
         typeUpTo(m.capturedStart());
-        if (m.captured(1) == QLatin1String("pause"))
-            QTest::qWait(800);
-        else
+        if (m.captured(1) == QLatin1String("pause")) {
+            QTest::qWait(800); // the user's pause itself
+            WaitForStill();
+        } else
             Key(m.captured(1));
         at = m.capturedEnd();
     }
@@ -199,28 +269,6 @@ void DesktopProgram::Drag(const QString& window, const QPoint& from, const QPoin
         moveTo(from + (to - from) * step / steps);
     Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
-
-namespace {
-
-// A connection of the test's own to the desktop's X server, as another program on it has.
-struct XConnection {
-    explicit XConnection(const QString& display)
-        : c(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {}
-    ~XConnection() { xcb_disconnect(c); }
-    XConnection(const XConnection&) = delete;
-    XConnection& operator=(const XConnection&) = delete;
-    bool ok() const { return !xcb_connection_has_error(c); }
-    xcb_atom_t atom(const char* name) const {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_NONE);
-        free(r);
-        return a;
-    }
-    xcb_connection_t* c;
-};
-
-} // namespace
 
 quint32 DesktopProgram::PrimaryOwner() const {
     XConnection x(m_desktop.Display());
@@ -277,10 +325,9 @@ QRect framedArea(const QString& display, const QString& window, int* top) {
     bool isNumber = false;
     const xcb_window_t id = window.toUInt(&isNumber);
     if (!x.ok() || !isNumber) return {};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
     xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, id), nullptr);
     xcb_translate_coordinates_reply_t* at =
-        xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, id, screen->root, 0, 0), nullptr);
+        xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, id, x.root(), 0, 0), nullptr);
     xcb_get_property_reply_t* extents = xcb_get_property_reply(
         x.c, xcb_get_property(x.c, 0, id, x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
     QRect area;
@@ -305,7 +352,7 @@ QRect DesktopProgram::TitleBar(const QString& window) const {
     return area.isNull() ? QRect() : QRect(area.x(), area.y(), area.width(), top);
 }
 
-QRect DesktopProgram::Framed(const QString& window) const {
+QRect DesktopProgram::FramedArea(const QString& window) const {
     int top = 0;
     return framedArea(m_desktop.Display(), window, &top);
 }
@@ -323,16 +370,35 @@ QImage DesktopProgram::Grab(const QString& window) const {
 }
 
 QImage DesktopProgram::GrabSettled(const QString& window, int ms, int timeoutMs) const {
-    QImage last = Grab(window);
     QElapsedTimer waited;
     waited.start();
+    bool wasStill = still();
+    QImage last = Grab(window);
     while (waited.elapsed() < timeoutMs) {
         QTest::qWait(ms);
+        const bool isStill = still();
         QImage now = Grab(window);
-        if (!now.isNull() && now == last) return now;
+        if (wasStill && isStill && !now.isNull() && now == last) return now;
         last = std::move(now);
+        wasStill = isStill;
     }
     return last;
+}
+
+bool DesktopProgram::still() const {
+    QList<qint64> processes = m_desktop.Processes();
+    processes << m_program;
+    return Asleep(processes);
+}
+
+bool DesktopProgram::WaitForStill(int ms) const {
+    return QTest::qWaitFor(
+        [&] {
+            if (!still()) return false;
+            QTest::qWait(50);
+            return still();
+        },
+        ms);
 }
 
 double DifferingShare(const QImage& a, const QImage& b, const QRect& area, int shade) {

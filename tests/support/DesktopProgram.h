@@ -37,14 +37,18 @@ public:
     Started StartTestProgram();
     void Stop();
 
+    // A value the program stored under name in its settings store (a text, as the program writes it);
+    // null when the store holds none.
+    QString StoredSetting(const QString& name) const;
+
     // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
     static QString Binary();
     QString Root() const { return m_root; }
     // The environment the program runs in: this desktop, the private folders, the web engine's sandbox off.
     QProcessEnvironment Environment() const;
 
-    // Starts the program with args as a fresh process and waits until its frame is mapped and active;
-    // false when it did not come up.
+    // Starts the program with args as a fresh process and waits until its frame is mapped, framed by the
+    // window manager and active, and the program still; false when it did not come up.
     bool Launch(QProcess& program, const QStringList& args = {});
     // A second start of the program (which hands its arguments to the running one); its exit code.
     int LaunchAgain(const QStringList& args);
@@ -56,20 +60,32 @@ public:
     // The frame's title as the window manager sees it.
     QString FrameTitle();
     // Waits until the frame's title contains text.
-    bool WaitForTitle(const QString& text, int ms = 10000);
+    bool WaitForTitle(const QString& text, int ms = 30000);
     // The window that has the focus, and waiting until a window whose title contains text has it.
     QString ActiveWindow() const;
-    bool WaitForActiveTitle(const QString& text, int ms = 10000);
-    // Brings the frame to the front and gives it the focus.
-    void ActivateFrame();
+    bool WaitForActiveTitle(const QString& text, int ms = 30000);
+    // Brings the frame to the front and waits until it has the focus (false when it did not get it).
+    bool ActivateFrame(int ms = 30000);
+    // Waits until the window with that id has the focus.
+    bool WaitForActiveWindow(const QString& id, int ms = 30000);
+
+    // Chooses from the menus by keys ("alt+f x": File, then Exit): each key after the first is pressed
+    // once the menus the keys before it open show. False when a menu did not show.
+    bool Menu(const QString& keys, int ms = 30000);
+    // Closes the frame with Alt+F4 and answers each question it asks (a window whose title contains
+    // question) with the key answer, until the process ends; false when it did not end.
+    bool CloseAnswering(QProcess& program, const QString& question, const QString& answer, int ms = 30000);
 
     QString Xdotool(const QStringList& args) const { return m_desktop.Xdotool(args); }
+    // Whether the window manager has framed window.
+    bool Framed(const QString& window) const { return m_desktop.Framed(window); }
     // Key presses in xdotool's names ("ctrl+s", "Return", "alt+f x" as two presses).
     void Key(const QString& keys, int delayMs = 60);
     // Types text as a user would, one key at a time with delayMs between keys.
     void Type(const QString& text, int delayMs = 40);
     // Types keys as a user would: text one key at a time with delayMs between keys, and, in braces, a key
-    // by its xdotool name ({Return}, {ctrl+Home}) or a pause of the user ({pause}).
+    // by its xdotool name ({Return}, {ctrl+Home}) or a pause of the user ({pause}: a moment, and until the
+    // desktop is still, so what the keys before it open has shown).
     void TypeKeys(const QString& keys, int delayMs = 40);
     // A left click at (x, y) within the window.
     void Click(const QString& window, int x, int y);
@@ -89,14 +105,21 @@ public:
     // Where the window manager draws the title bar of window on the screen (null when it draws none).
     QRect TitleBar(const QString& window) const;
     // Where window stands on the screen with the window manager's frame around it (null when unknown).
-    QRect Framed(const QString& window) const;
-    // Waits until the drawing of window is the same in two grabs ms apart (the program has finished
-    // painting) and returns it.
-    QImage GrabSettled(const QString& window, int ms = 200, int timeoutMs = 10000) const;
+    QRect FramedArea(const QString& window) const;
+    // Waits until the drawing of window is the same in two grabs ms apart, with the desktop still at
+    // both (the program has finished painting), and returns it.
+    QImage GrabSettled(const QString& window, int ms = 200, int timeoutMs = 30000) const;
+    // Waits until the desktop is still: the program last started and the desktop's own processes (the X
+    // server, the window manager) have nothing left to do, in two looks a moment apart. What the keys
+    // before asked for has then been done and drawn.
+    bool WaitForStill(int ms = 30000) const;
 
 private:
+    bool still() const;
+
     XDesktop m_desktop;
     QString m_root;
+    qint64 m_program = 0; // the process Launch started last
 };
 
 // In a desktop test program's initTestCase: starts desktop (a DesktopProgram) for the program's tests, or

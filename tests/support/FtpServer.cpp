@@ -5,6 +5,15 @@
 
 namespace testftp {
 
+ServerOptions UnverifiedUploads(bool keepsLess) {
+    ServerOptions options;
+    options.noSize = true;
+    options.loseUploadAfter = keepsLess ? 64 * 1024 : 0;
+    options.noMlst = !keepsLess;
+    options.noFileListing = !keepsLess;
+    return options;
+}
+
 FtpServer::FtpServer(ServerOptions options, const QString& parentFolder) : m_options(std::move(options)) {
     const QString parent = parentFolder.isEmpty() ? QDir::tempPath() : parentFolder;
     QDir().mkpath(parent);
@@ -42,6 +51,14 @@ bool FtpServer::Start() {
              << (m_options.cutUpload ? QStringLiteral("upload") : QStringLiteral("download"));
     if (m_options.loseUploadAfter > 0)
         args << QStringLiteral("--lose-upload-after") << QString::number(m_options.loseUploadAfter);
+    if (m_options.truncateAfter > 0)
+        args << QStringLiteral("--truncate-after") << QString::number(m_options.truncateAfter)
+             << QStringLiteral("--truncate-on")
+             << (m_options.truncateUpload ? QStringLiteral("upload") : QStringLiteral("download"));
+    if (m_options.noSize) args << QStringLiteral("--no-size");
+    if (m_options.noMlst) args << QStringLiteral("--no-mlst");
+    if (m_options.noFileListing) args << QStringLiteral("--no-file-listing");
+    if (m_options.announceSize) args << QStringLiteral("--announce-size");
     if (m_options.throttle > 0) args << QStringLiteral("--throttle") << QString::number(m_options.throttle);
     if (m_options.tls) args << QStringLiteral("--tls") << CAFile();
     if (!m_options.commandLog.isEmpty()) args << QStringLiteral("--command-log") << m_options.commandLog;

@@ -12,20 +12,31 @@
 namespace testftp {
 
 struct ServerOptions {
-    QString mode = "any";       // data connections accepted: "any", "epsv", "pasv" or "active"
-    bool dosListing = false;    // list folders in the DOS format
-    qint64 cutAfter = 0;        // > 0: end the session abruptly after this many bytes of a file ...
-    bool cutUpload = false;     // ... sent to the client (download), or received from it (upload)
-    qint64 loseUploadAfter = 0; // > 0: keep only this many bytes of an upload, yet report it complete
-    qint64 throttle = 0;        // > 0: bytes a second on data connections
-    bool tls = false;           // explicit FTPS with a self-signed certificate (see CAFile)
-    QString commandLog{};       // non-empty: every command received is appended to this file
-    QStringList extraLines{};   // lines added to every folder listing (crafted entries)
-    int generatedEntries = 0;   // made-up file entries added to every folder listing
-    int entryNameLength = 0;    // > 0: the made-up entries' names padded to this many characters
-    int shortLines = 0;         // lines of one letter ("x" LF) added to every folder listing
-    int bannerLines = 0;        // > 0: a greeting of this many lines
+    QString mode = "any";        // data connections accepted: "any", "epsv", "pasv" or "active"
+    bool dosListing = false;     // list folders in the DOS format
+    qint64 cutAfter = 0;         // > 0: end the session abruptly after this many bytes of a file ...
+    bool cutUpload = false;      // ... sent to the client (download), or received from it (upload)
+    qint64 loseUploadAfter = 0;  // > 0: keep only this many bytes of an upload, yet report it complete
+    qint64 truncateAfter = 0;    // > 0: end a file's data connection after this many bytes of a ...
+    bool truncateUpload = false; // ... download (or upload), and answer "226" as for a whole file
+    bool noSize = false;         // SIZE refused, as a server that does not implement it
+    bool noMlst = false;         // MLST and MLSD refused
+    bool noFileListing = false;  // LIST of a file refused (folders are listed)
+    bool announceSize = false;   // the reply that starts a download ends "(N bytes)."
+    qint64 throttle = 0;         // > 0: bytes a second on data connections
+    bool tls = false;            // explicit FTPS with a self-signed certificate (see CAFile)
+    QString commandLog{};        // non-empty: every command received is appended to this file
+    QStringList extraLines{};    // lines added to every folder listing (crafted entries)
+    int generatedEntries = 0;    // made-up file entries added to every folder listing
+    int entryNameLength = 0;     // > 0: the made-up entries' names padded to this many characters
+    int shortLines = 0;          // lines of one letter ("x" LF) added to every folder listing
+    int bannerLines = 0;         // > 0: a greeting of this many lines
 };
+
+// A server without SIZE that answers "226" for every upload: with keepsLess it keeps only the first
+// 64 KB of each (and tells a file's length by MLST and its listing), else it keeps uploads whole and
+// tells no length at all.
+ServerOptions UnverifiedUploads(bool keepsLess);
 
 class FtpServer {
 public:

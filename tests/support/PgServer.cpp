@@ -150,6 +150,29 @@ INSERT INTO order_lines VALUES (1, 1, 3), (1, 2, 5);
 INSERT INTO sales.regions VALUES ('NO', 'North');
 )SQL";
 
+// pg_ctl on the server's data folder, waiting until it has done.
+bool startServer(QString* out) {
+    State& s = state();
+    const QString options =
+        QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off "
+                       "-c full_page_writes=off -c synchronous_commit=off")
+            .arg(s.folder);
+    return run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), s.folder + QStringLiteral("/data"), QStringLiteral("-l"),
+                s.folder + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"),
+                QStringLiteral("60"), QStringLiteral("-o"), options, QStringLiteral("start")},
+               out);
+}
+
+// Immediate: the server's processes end at once (the end of the test); fast: its sessions are cut and
+// it ends with its databases written out.
+bool stopServer(const QString& mode, QString* out = nullptr) {
+    return run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), state().folder + QStringLiteral("/data"), QStringLiteral("-m"), mode,
+                QStringLiteral("-w"), QStringLiteral("stop")},
+               out);
+}
+
 } // namespace
 
 bool Absent() {
@@ -250,15 +273,7 @@ bool Start() {
         s.reason = QStringLiteral("cannot write pg_hba.conf");
         return false;
     }
-    const QString options =
-        QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off "
-                       "-c full_page_writes=off -c synchronous_commit=off")
-            .arg(s.folder);
-    if (!run(QStringLiteral("pg_ctl"),
-             {QStringLiteral("-D"), data, QStringLiteral("-l"), s.folder + QStringLiteral("/server.log"),
-              QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,
-              QStringLiteral("start")},
-             &out)) {
+    if (!startServer(&out)) {
         s.reason = QStringLiteral("pg_ctl start failed: ") + out;
         return false;
     }
@@ -280,13 +295,33 @@ void Stop() {
     State& s = state();
     if (s.folder.isEmpty()) return;
     if (s.started) {
-        run(QStringLiteral("pg_ctl"),
-            {QStringLiteral("-D"), s.folder + QStringLiteral("/data"), QStringLiteral("-m"),
-             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+        stopServer(QStringLiteral("immediate"));
         s.started = false;
     }
     QDir(s.folder).removeRecursively();
     s.folder.clear();
+}
+
+bool Halt() {
+    State& s = state();
+    QString out;
+    if (!s.started || !stopServer(QStringLiteral("fast"), &out)) {
+        s.reason = QStringLiteral("pg_ctl stop failed: ") + out;
+        return false;
+    }
+    s.started = false;
+    return true;
+}
+
+bool Resume() {
+    State& s = state();
+    QString out;
+    if (s.folder.isEmpty() || !startServer(&out)) {
+        s.reason = QStringLiteral("pg_ctl start failed: ") + out;
+        return false;
+    }
+    s.started = true;
+    return true;
 }
 
 } // namespace testenv::pg

@@ -19,6 +19,10 @@ bool Start();
 bool Absent();    // PostgreSQL is not installed (or there is no user to run it as)
 QString Reason(); // why Start returned false
 void Stop();      // also done at exit
+// Stops the running server as its administrator's shutdown does (its clients' sessions cut at once),
+// keeping its databases, and starts it again; false (with why in Reason()) when pg_ctl failed.
+bool Halt();
+bool Resume();
 
 QString SocketFolder();   // the server name for a connection
 QString TrustedUser();    // the test's own user (peer login)

@@ -52,4 +52,16 @@ QString QuerySqlite(const QString& path, const QString& sql) {
     return result;
 }
 
+SqliteLock::SqliteLock(const QString& path) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Release();
+}
+
+void SqliteLock::Release() {
+    if (m_db) sqlite3_close(m_db); // the transaction is rolled back and the lock let go
+    m_db = nullptr;
+}
+
 } // namespace testenv

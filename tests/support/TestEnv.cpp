@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace testenv {
 
@@ -98,6 +101,31 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Utf16Bytes(const QString& text, bool bigEndian, bool bom) {
+    QByteArray out = bom ? QByteArray(bigEndian ? "\xFE\xFF" : "\xFF\xFE") : QByteArray();
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) {
+    std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the program
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    m_before = lim.rlim_cur;
+    lim.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = static_cast<rlim_t>(m_before);
+    ::setrlimit(RLIMIT_FSIZE, &lim);
 }
 
 } // namespace testenv

@@ -22,5 +22,19 @@ QString MakeFolder(const QString& name);
 // Writes bytes to path (creating folders) and returns path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// text as UTF-16 bytes in the byte order asked for, with its byte-order mark first when bom.
+QByteArray Utf16Bytes(const QString& text, bool bigEndian, bool bom = true);
+// While one lives, no file this program writes may grow past bytes (as a full quota would stop it): a
+// write past it fails with "File too large". Only the soft limit is lowered, so the old one comes back.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    quint64 m_before = 0;
+};
 
 } // namespace testenv

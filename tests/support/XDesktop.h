@@ -8,7 +8,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
 namespace testenv {
+
+// A connection of the test's own to a desktop's X server, as another program on it has.
+struct XConnection {
+    explicit XConnection(const QString& display);
+    ~XConnection() { xcb_disconnect(c); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    bool ok() const { return !xcb_connection_has_error(c); }
+    xcb_atom_t atom(const char* name) const;
+    xcb_window_t root() const;
+    // The values of a property of window that holds 32-bit items (atoms, windows, cardinals); empty when
+    // it has none.
+    QList<quint32> values(xcb_window_t window, const char* property) const;
+    xcb_connection_t* c;
+};
 
 class XDesktop {
 public:
@@ -28,11 +45,27 @@ public:
     QProcessEnvironment Environment() const;
     // Runs xdotool with args on this desktop and returns its output, trimmed.
     QString Xdotool(const QStringList& args) const;
+    // Whether the window manager manages window (a decimal id): it has framed it and said so.
+    bool Framed(const QString& window) const;
+    // How many menus show (the windows of open pop-up and drop-down menus).
+    int OpenMenus() const;
+    // The processes of the desktop itself: the X server and the window manager.
+    QList<qint64> Processes() const;
+    // Gives every character of text that the keyboard map lacks a key of its own, kept for the rest of
+    // the desktop's life, so that xdotool types it with a key of the map. (Otherwise xdotool maps a spare
+    // key for a moment and takes it back at once; a program slower than that reads the map after it and
+    // sees a key without a character.) True when keys were added: a program on the desktop then reads
+    // the new map before it takes them.
+    bool MapCharacters(const QString& text);
 
 private:
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;
 };
+
+// Whether every thread of each process is asleep (waiting for something to do: an event, a reply,
+// a timer), not running or ready to run; a process that has ended counts as asleep.
+bool Asleep(const QList<qint64>& processes);
 
 } // namespace testenv

@@ -14,6 +14,12 @@ Options:
   --cut-after N                after N bytes of a file transfer, close the data and the control
   --cut-on download|upload     connection at once (default download); sendfile is off then
   --lose-upload-after N        keep only the first N bytes of an upload, yet report it complete
+  --truncate-after N           after N bytes of a file transfer, close the data connection and
+  --truncate-on download|upload  answer "226" as for a whole file (default download)
+  --no-size                    refuse SIZE, as a server that does not implement it
+  --no-mlst                    refuse MLST and MLSD
+  --no-file-listing            refuse LIST of a file (folders are listed as ever)
+  --announce-size              the reply that starts a download names its size ("(N bytes)")
   --throttle BYTES             at most BYTES a second on data connections (plain FTP only)
   --auth-delay SECONDS         delay before answering a wrong password (default 0.05)
   --command-log FILE           append every command the server receives to FILE, one a line
@@ -57,6 +63,12 @@ def parse_args():
     p.add_argument("--cut-after", type=int, default=0)
     p.add_argument("--cut-on", choices=("download", "upload"), default="download")
     p.add_argument("--lose-upload-after", type=int, default=0)
+    p.add_argument("--truncate-after", type=int, default=0)
+    p.add_argument("--truncate-on", choices=("download", "upload"), default="download")
+    p.add_argument("--no-size", action="store_true")
+    p.add_argument("--no-mlst", action="store_true")
+    p.add_argument("--no-file-listing", action="store_true")
+    p.add_argument("--announce-size", action="store_true")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--auth-delay", type=float, default=0.05)
     p.add_argument("--tls", metavar="CERTFILE")
@@ -91,14 +103,27 @@ class DosListingFS(AbstractedFS):
 class CutMixin:
     """Ends the whole session abruptly once a file transfer has moved cut_after bytes in the
     direction cut_on, as a dropped network would. With lose_after, an upload's bytes past that
-    many are dropped while the transfer goes on and ends as complete."""
+    many are dropped while the transfer goes on and ends as complete. With truncate_after, the
+    data connection alone ends after that many bytes in the direction truncate_on, and the server
+    answers "226" as for a whole file."""
 
     cut_after = 0
     cut_on = "download"
     lose_after = 0
+    truncate_after = 0
+    truncate_on = "download"
 
     def _cutting(self, direction):
         return self.cut_after > 0 and self.cut_on == direction and self.cmd in TRANSFER_COMMANDS
+
+    def _truncating(self, direction):
+        return (self.truncate_after > 0 and self.truncate_on == direction
+                and self.cmd in TRANSFER_COMMANDS)
+
+    def _end_as_whole(self):
+        self.transfer_finished = True
+        self._resp = ("226 Transfer complete.", logging.debug)
+        self.close()
 
     def _cut(self):
         self._resp = ()  # no reply: the session just ends
@@ -107,6 +132,12 @@ class CutMixin:
         channel.close()
 
     def send(self, data):
+        if self._truncating("download"):
+            room = self.truncate_after - self.tot_bytes_sent
+            sent = super().send(data[:room]) if room > 0 else 0
+            if self.tot_bytes_sent >= self.truncate_after:
+                self._end_as_whole()
+            return sent
         if not self._cutting("download"):
             return super().send(data)
         room = self.cut_after - self.tot_bytes_sent
@@ -122,6 +153,11 @@ class CutMixin:
             chunk = chunk[: max(0, self.lose_after - kept)]
             self._kept = kept + len(chunk)
             return chunk
+        if self._truncating("upload") and self.tot_bytes_received + len(chunk) >= self.truncate_after:
+            self.file_obj.write(chunk[: self.truncate_after - self.tot_bytes_received])
+            self.tot_bytes_received = self.truncate_after
+            self._end_as_whole()
+            return b""
         if self._cutting("upload") and self.tot_bytes_received + len(chunk) >= self.cut_after:
             self.file_obj.write(chunk[: self.cut_after - self.tot_bytes_received])
             self.tot_bytes_received = self.cut_after
@@ -187,6 +223,8 @@ def main():
     DTP.cut_after = args.cut_after
     DTP.cut_on = args.cut_on
     DTP.lose_after = args.lose_upload_after
+    DTP.truncate_after = args.truncate_after
+    DTP.truncate_on = args.truncate_on
     if args.throttle:
         DTP.read_limit = DTP.write_limit = args.throttle
 
@@ -208,7 +246,7 @@ def main():
         super(FTPHandler, self).push(data.encode("utf8", self.unicode_errors))
 
     Handler.push = push
-    if args.cut_after:
+    if args.cut_after or args.truncate_after:
         Handler.use_sendfile = False
     if args.dos_listing:
         Handler.abstracted_fs = DosListingFS
@@ -242,6 +280,39 @@ def main():
     if args.mode in ("epsv", "pasv"):
         Handler.ftp_PORT = refuse(refused)
         Handler.ftp_EPRT = refuse(refused)
+    if args.no_size:
+        Handler.ftp_SIZE = refuse("502 Command not implemented.")
+    if args.no_mlst:
+        Handler.ftp_MLST = refuse("502 Command not implemented.")
+        Handler.ftp_MLSD = refuse("502 Command not implemented.")
+    if args.no_file_listing:
+        def ftp_LIST(self, path, _base=Handler.ftp_LIST):
+            if self.fs.isfile(self.fs.realpath(path)):
+                self.respond("550 Not a directory.")
+                return None
+            return _base(self, path)
+
+        Handler.ftp_LIST = ftp_LIST
+    if args.announce_size:
+        # The reply that opens a download's data connection ends "(N bytes).", as many servers say.
+        def ftp_RETR(self, file, _base=Handler.ftp_RETR):
+            try:
+                self._announced = self.fs.getsize(file)
+            except OSError:
+                self._announced = None
+            try:
+                return _base(self, file)
+            finally:
+                self._announced = None
+
+        def respond(self, resp, *rest, _base=Handler.respond, **named):
+            size = getattr(self, "_announced", None)
+            if size is not None and resp[:4] in ("125 ", "150 "):
+                resp = "%s (%d bytes)." % (resp.rstrip("."), size)
+            return _base(self, resp, *rest, **named)
+
+        Handler.ftp_RETR = ftp_RETR
+        Handler.respond = respond
     if args.tls:
         Handler.certfile = os.path.abspath(args.tls)
         Handler.keyfile = make_certificate(Handler.certfile)

@@ -114,10 +114,16 @@ private slots:
         QCOMPARE(main.moMRU->File(1), path);
         QVERIFY(!main.ToolEnabled("miFile", "miFSave"));
         QCOMPARE(vb::ActiveUpdateLockCount(), 0);
-        // Enter opens it once more, in a second window.
+        // Enter on another file opens it in a second window; on the open one, brings its window forward.
+        p.File1->SetListIndex(indexOf(*p.File1, "style.css"));
         int enter = 13;
         p.File1_KeyPress(enter);
         QCOMPARE(main.EditorWindows().size(), 2);
+        QCOMPARE(main.ActiveForm().txtEdit->FileName, m_site + "/style.css");
+        p.File1->SetListIndex(indexOf(*p.File1, "index.htm"));
+        p.File1_KeyPress(enter);
+        QCOMPARE(main.EditorWindows().size(), 2);
+        QCOMPARE(main.ActiveFormOrNull(), w);
         int other = 65;
         p.File1_KeyPress(other);
         QCOMPARE(main.EditorWindows().size(), 2);

@@ -11,6 +11,7 @@
 #include "platform/FtpXCtl.h"
 #include "platform/Screen.h"
 #include "publish/clsFTP.h"
+#include "publish/frmFTP.h"
 #include "publish/frmFTPProfile.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
@@ -593,6 +594,30 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 2; }, kWait));
     }
 
+    // A page whose copy is open in a window is not fetched again over it: that window comes to the front
+    // with the copy as the user saved it and the edits not saved yet, and no second window opens.
+    void aPageOpenAlreadyComesToTheFront() {
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        QVERIFY(fetched(p, "index.htm"));
+        frmMain& main = frmMain::instance();
+        frmEdit* w = main.ActiveFormOrNull();
+        const QString copy = w->txtEdit->FileName;
+        testenv::TypeKeys(w, "saved ");
+        QVERIFY(main.Save());
+        testenv::TypeKeys(w, "unsaved ");
+        testenv::OpenEditor("another page", 0);
+        QVERIFY(main.ActiveFormOrNull() != w);
+        selectFile(p, "index.htm");
+        p.lstData_DblClick();
+        QVERIFY(QTest::qWaitFor([&] { return idle(p); }, kWait));
+        QCOMPARE(main.EditorWindows().size(), 2);
+        QCOMPARE(main.ActiveFormOrNull(), w);
+        QCOMPARE(w->txtEdit->Text(), QStringLiteral("saved unsaved <html>index</html>"));
+        QCOMPARE(testenv::ReadFile(copy), QByteArray("saved <html>index</html>"));
+        QVERIFY(prompts().isEmpty());
+    }
+
     void aFileHoldingANulByteOpensNoWindow() {
         testenv::WriteFile(m_server->Path("data.htm"), QByteArray("<p>\0</p>", 8));
         AddSite("Site", port());
@@ -602,6 +627,19 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
         QCOMPARE(prompts(), QStringList{"Sorry - Webrix can not load this FileType"});
         QVERIFY(!frmMain::instance().ActiveFormOrNull());
+    }
+
+    // A UTF-16 page holds NUL bytes, but its byte-order mark makes it text: it opens with its text.
+    void aUtf16PageOpensWithItsText() {
+        const QString text = QStringLiteral("<p>caf\u00e9</p>\r\n");
+        testenv::WriteFile(m_server->Path("wide.htm"), testenv::Utf16Bytes(text, false));
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        selectFile(p, "wide.htm");
+        p.lstData_DblClick();
+        QVERIFY(QTest::qWaitFor([&] { return frmMain::instance().ActiveFormOrNull() != nullptr; }, kWait));
+        QCOMPARE(frmMain::instance().ActiveForm().txtEdit->Text(), text);
+        QVERIFY(prompts().isEmpty());
     }
 
     void theSaveWarnsAndStops_data() {
@@ -767,6 +805,151 @@ private slots:
                          : edit             ? QByteArray("<html>edited</html>")
                                             : QByteArray("<html>index</html>"));
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // A fetched page edited and saved, then sent by the publish dialog: once the site holds the new
+    // text, closing the window asks nothing; an edit saved after the send asks again. A send that went
+    // elsewhere (another name) leaves the site's page old, and the question stays.
+    void publishingARemoteDocumentBringsTheSiteUpToDate_data() {
+        QTest::addColumn<QString>("serverFile");
+        QTest::addColumn<bool>("editAfter");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("published") << "index.htm" << false << false;
+        QTest::newRow("published, then edited again") << "index.htm" << true << true;
+        QTest::newRow("published under another name") << "copy.htm" << false << true;
+    }
+    void publishingARemoteDocumentBringsTheSiteUpToDate() {
+        QFETCH(QString, serverFile);
+        QFETCH(bool, editAfter);
+        QFETCH(bool, asked);
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        frmMain& main = frmMain::instance();
+        QVERIFY(fetched(p, "index.htm"));
+        QPointer<frmEdit> w = main.ActiveFormOrNull();
+        w->txtEdit->SetText("<html>edited</html>");
+        QVERIFY(main.Save());
+
+        // The publish dialog goes back to the site the page came from by itself.
+        frmFTP::ShowPublishDialog();
+        frmFTP& f = frmFTP::instance();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.FtP1->State() == FtpXCtl::stIdle && f.lblStatus->Caption() == "Done!"; }, kWait));
+        f.txtServerFile->SetText(serverFile);
+        f.cmdPutFile->DoClick();
+        QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpPutFile) == 1; }, kWait));
+        QCOMPARE(f.LastErrorOf(FtpXCtl::ftpPutFile), qint16(0));
+        QCOMPARE(testenv::ReadFile(m_server->Path(serverFile)), QByteArray("<html>edited</html>"));
+        f.cmdExit->DoClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (editAfter) {
+            w->txtEdit->SetText("<html>edited again</html>");
+            QVERIFY(main.Save());
+        }
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(vb::Unload(w.data()));
+        const QStringList said = prompts();
+        if (asked)
+            QCOMPARE(said,
+                     QStringList{"index.htm has changed since it came from the FTP site, and the site "
+                                 "still holds the old text.\r\nDo you want to upload it to /index.htm now?"});
+        else
+            QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
+    }
+
+    // The pane's Save writes the page first with the questions of every save: a change another program
+    // made to the fetched copy is asked about; Cancel writes and sends nothing, OK writes and sends.
+    void theSaveAsksAboutAChangeOnDisk_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Cancel") << int(vb::vbCancel);
+        QTest::newRow("OK") << int(vb::vbOK);
+    }
+    void theSaveAsksAboutAChangeOnDisk() {
+        QFETCH(int, answer);
+        AddSite("Site", port());
+        frmRemoteFiles& p = connected("Site", "/");
+        QVERIFY(fetched(p, "index.htm"));
+        frmEdit* w = frmMain::instance().ActiveFormOrNull();
+        const QString copy = w->txtEdit->FileName;
+        testenv::WriteFile(copy, "<html>index</html>\r\nadded elsewhere");
+        w->txtEdit->SetText("<html>edited</html>");
+        p.UpdateFileNames();
+        QCOMPARE(p.txtLocal->Text(), copy);
+        vb::Dialogs::QueueMsgBoxAnswer(answer);
+        p.FTPToolbar_ButtonClick(1);
+        QCOMPARE(prompts(), QStringList{"The file " + copy +
+                                        " was changed on disk by another program since it was opened or "
+                                        "last saved.\r\n\r\nOverwrite it with this document?"});
+        if (answer == vb::vbOK) {
+            QVERIFY(QTest::qWaitFor(
+                [&] { return testenv::ReadFile(m_server->Path("index.htm")) == "<html>edited</html>"; },
+                kWait));
+            QCOMPARE(testenv::ReadFile(copy), QByteArray("<html>edited</html>"));
+            return;
+        }
+        QCOMPARE(testenv::ReadFile(copy), QByteArray("<html>index</html>\r\nadded elsewhere"));
+        QVERIFY(!sent("STOR"));
+        QCOMPARE(testenv::ReadFile(m_server->Path("index.htm")), QByteArray("<html>index</html>"));
+    }
+
+    // The pane's own Save, or the upload on closing the window, to a server that keeps less than it was
+    // sent, or tells no length of what it holds: the user is told in a box (after Save, the listing
+    // that follows rewrites the status); only a send the server took leaves the site's page up to date
+    // for the window, and closes it when asked to upload on closing.
+    void savingToServersThatCannotConfirm_data() {
+        QTest::addColumn<bool>("keepsLess");
+        QTest::addColumn<bool>("onClose");
+        QTest::addColumn<QString>("said"); // %1: the local copy
+        const QString less = "Cannot upload %1 to /index.htm: the server holds 65536 of its 204800 bytes";
+        const QString unconfirmed = "/index.htm sent; the server could not confirm its size";
+        QTest::newRow("Save, keeps less") << true << false << less;
+        QTest::newRow("Save, tells no length") << false << false << unconfirmed;
+        QTest::newRow("closing, keeps less")
+            << true << true << "index.htm could not be uploaded: " + less + "\r\nThe window stays open.";
+        QTest::newRow("closing, tells no length") << false << true << unconfirmed;
+    }
+    void savingToServersThatCannotConfirm() {
+        QFETCH(bool, keepsLess);
+        QFETCH(bool, onClose);
+        QFETCH(QString, said);
+        FtpServer lying(testftp::UnverifiedUploads(keepsLess), testenv::MakeFolder("lying"));
+        QVERIFY2(lying.Start(), qPrintable(lying.Error()));
+        testenv::WriteFile(lying.Path("index.htm"), "<html>index</html>");
+        AddSite("Lying", lying.Port());
+        frmRemoteFiles& p = pane();
+        p.RefreshSites();
+        p.treeFTP->SetSelectedItem(nodeNamed(p, "Lying"));
+        p.cmdConnect();
+        QVERIFY(listed(p, "/"));
+        frmMain& main = frmMain::instance();
+        QVERIFY(fetched(p, "index.htm"));
+        QPointer<frmEdit> w = main.ActiveFormOrNull();
+        const QString copy = w->txtEdit->FileName;
+        w->txtEdit->SetText(QString(200 * 1024, 'e'));
+        QVERIFY(main.Save());
+        const QString question = "index.htm has changed since it came from the FTP site, and the site still "
+                                 "holds the old text.\r\nDo you want to upload it to /index.htm now?";
+        if (onClose) {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
+            QCOMPARE(vb::Unload(w.data()), !keepsLess);
+            QCOMPARE(prompts(), (QStringList{question, said.arg(copy)}));
+        } else {
+            p.FTPToolbar_ButtonClick(1);
+            QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
+            QCOMPARE(prompts(), QStringList{said.arg(copy)});
+            QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 1; }, kWait));
+        }
+        QCOMPARE(vb::Dialogs::MessageBoxes().last().buttons, int(vb::vbOKOnly | vb::vbExclamation));
+        // Closing now asks again only where the site lacks the page.
+        const qsizetype before = prompts().size();
+        if (w) {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+            QVERIFY(vb::Unload(w.data()));
+        }
+        QCOMPARE(prompts().size() - before, qsizetype(keepsLess ? 1 : 0));
+        p.cmdDisConnect();
+        QVERIFY(QTest::qWaitFor([&] { return p.FtP1->State() == FtpXCtl::stUnconnected; }, kWait));
     }
 
     // Leaving the program asks the same; Cancel keeps the program and the window.

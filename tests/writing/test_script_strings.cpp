@@ -64,11 +64,43 @@ private slots:
                                        << "100% >";
         QTest::newRow("break") << "a\nb"
                                << "a\" & vbCrLf & \"b";
+        QTest::newRow("quotes around a line join") << "x\" & vbCrLf & \"y"
+                                                   << "x\"\" & vbCrLf & \"\"y";
+        QTest::newRow("quotes around a split block end") << "\"%\" & \">\""
+                                                         << "\"\"%\"\" & \"\">\"\"";
     }
     void serverContents() {
         QFETCH(QString, text);
         QFETCH(QString, contents);
         QCOMPARE(ScriptStrings::ServerContents(text), contents);
+        // What the literal stands for when the page runs is the text again.
+        QCOMPARE(ScriptStrings::LiteralText(contents), QString(text).replace("\n", "\r\n"));
+    }
+
+    // A builder's statement is the inside of a literal already: its quotes stay, its "%>" is split.
+    void serverLiteral() {
+        QCOMPARE(ScriptStrings::ServerLiteral("a '\" & x & \"' %> b\r\nc"),
+                 QString("a '\" & x & \"' %\" & \"> b\" & vbCrLf & \"c"));
+    }
+
+    // Names as parts of identifiers: their identifier characters, each list's parts told apart, a name that
+    // is its own part keeping it.
+    void identifierParts_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("plain names as they are")
+            << QStringList{"id", "Name_2"} << QStringList{"id", "Name_2"};
+        QTest::newRow("blanks, quotes and a block end left out")
+            << QStringList{"Order Date", "q\" : x(\"y", "a%>b"} << QStringList{"OrderDate", "qxy", "ab"};
+        QTest::newRow("two names of one part") << QStringList{"a\"b", "a]b"} << QStringList{"ab", "ab2"};
+        QTest::newRow("a plain name keeps its part, wherever it stands")
+            << QStringList{"a b", "ab", "ab2"} << QStringList{"ab3", "ab", "ab2"};
+        QTest::newRow("nothing left of the name") << QStringList{"%%", "--"} << QStringList{"_1", "_2"};
+    }
+    void identifierParts() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, parts);
+        QCOMPARE(ScriptStrings::IdentifierParts(names), parts);
     }
 
     void javaScript_data() {

@@ -4,6 +4,8 @@
 #include "writing/ScriptStrings.h"
 #include "writing/mdlColor.h"
 
+#include <QHash>
+
 using vb::vbCrLf;
 using vb::vbTab;
 
@@ -26,6 +28,12 @@ QString l(const char* text) {
 // database, and a quote or block end in one must not become code.
 QString lit(const QString& name) {
     return ScriptStrings::ServerContents(name);
+}
+
+// A table or field name in the SQL of the page's server code: quoted for SQL where it needs it, then
+// made the inside of the string literal.
+QString sqlLit(const QString& name, SqlNames::Quoting quoting) {
+    return lit(SqlNames::Name(name, quoting));
 }
 
 // A value of the database printed into the page, as text (a Null prints nothing).
@@ -57,9 +65,19 @@ QString whichLines() {
 
 // The key compared in a WHERE clause: as a number (CLng fails the page on anything else), or as text
 // between apostrophes, the value given as already doubled or doubled here.
-QString keyCondition(const QString& key, bool numeric, const QString& quotedValue) {
-    if (numeric) return lit(key) + l("=") + Q + l(" & CLng(which)");
-    return lit(key) + l("='") + Q + l(" & ") + quotedValue + l(" & ") + Q + AP + Q;
+QString keyCondition(const QString& key, SqlNames::Quoting quoting, bool numeric,
+                     const QString& quotedValue) {
+    if (numeric) return sqlLit(key, quoting) + l("=") + Q + l(" & CLng(which)");
+    return sqlLit(key, quoting) + l("='") + Q + l(" & ") + quotedValue + l(" & ") + Q + AP + Q;
+}
+
+// The script variables that hold the posted fields' values, by field.
+QHash<QString, QString> postedVariables(const QStringList& posted) {
+    const QStringList parts = ScriptStrings::IdentifierParts(posted);
+    QHash<QString, QString> variables;
+    for (qsizetype i = 0; i < posted.size(); ++i)
+        variables.insert(posted.at(i), l("str") + parts.at(i));
+    return variables;
 }
 
 } // namespace
@@ -72,7 +90,11 @@ bool BeginsWithSelect(const QString& statement) {
 }
 
 QString SqlLiteral(const QString& statement) {
-    return ScriptStrings::JoinLines(statement);
+    return ScriptStrings::ServerLiteral(statement);
+}
+
+QString SelectAll(const QString& table, SqlNames::Quoting quoting) {
+    return ScriptStrings::Escape(l("Select * from ") + SqlNames::Name(table, quoting));
 }
 
 QString ConnectionBlock(const Names& n, const QString& openArgument, const QString& statement) {
@@ -189,10 +211,11 @@ Writing::Block DeletePage(const PageSet& p) {
     const Names& n = p.names;
     Writing::Block b;
     b.Add(vbCrLf + vbCrLf + whichLines(), kBlack);
-    b.Add(openLines(n, p.open) + n.sql + l("=") + Q + l("delete * from ") + lit(p.table) + l(" Where ") +
-              keyCondition(p.key, true, QString()) + vbCrLf + executeLine(n) + l("%>") + vbCrLf +
-              l("<% If Err.Number = 0 Then %>") + vbCrLf + l("<P>Record Successfully Deleted</p>") + vbCrLf +
-              l("<% End If %>") + vbCrLf + vbCrLf + vbCrLf + vbCrLf + closeConnection(n),
+    b.Add(openLines(n, p.open) + n.sql + l("=") + Q + l("delete * from ") + sqlLit(p.table, p.quoting) +
+              l(" Where ") + keyCondition(p.key, p.quoting, true, QString()) + vbCrLf + executeLine(n) +
+              l("%>") + vbCrLf + l("<% If Err.Number = 0 Then %>") + vbCrLf +
+              l("<P>Record Successfully Deleted</p>") + vbCrLf + l("<% End If %>") + vbCrLf + vbCrLf +
+              vbCrLf + vbCrLf + closeConnection(n),
           kAsp);
     return b;
 }
@@ -201,9 +224,9 @@ Writing::Block EditPage1(const PageSet& p) {
     const Names& n = p.names;
     const QString DQ = Q;
     Writing::Block b;
-    b.Add(whichLines() + openLines(n, p.open) + n.sql + l("=") + Q + l("Select * from ") + lit(p.table) +
-              l(" Where ") +
-              keyCondition(p.key, p.keyCount == 1,
+    b.Add(whichLines() + openLines(n, p.open) + n.sql + l("=") + Q + l("Select * from ") +
+              sqlLit(p.table, p.quoting) + l(" Where ") +
+              keyCondition(p.key, p.quoting, p.keyCount == 1,
                            l("Replace(which, ") + Q + AP + Q + l(", ") + Q + AP + AP + Q + l(")")) +
               vbCrLf + executeLine(n) + l("%>") + vbCrLf + vbCrLf + l("<FORM ACTION=") + Q + l("Edit2.asp") +
               Q + l("METHOD=POST>") + vbCrLf,
@@ -216,8 +239,9 @@ Writing::Block EditPage1(const PageSet& p) {
               kTable);
         b.Add(f, kBlack);
         b.Add(l("</td>") + vbCrLf + vbTab + vbTab + l("<td>") + l(" "), kTable);
-        b.Add(l("<input name=") + DQ + f + DQ + l(" type=") + DQ + l("text") + DQ + l(" value=") + DQ +
-                  l("<%=") + encoded(n.rs + l("(") + DQ + lit(f) + DQ + l(")")) + l(" %>") + DQ + l(">"),
+        b.Add(l("<input name=") + DQ + ScriptStrings::HtmlAttribute(f, u'"') + DQ + l(" type=") + DQ +
+                  l("text") + DQ + l(" value=") + DQ + l("<%=") +
+                  encoded(n.rs + l("(") + DQ + lit(f) + DQ + l(")")) + l(" %>") + DQ + l(">"),
               kForm);
         b.Add(l("</td>") + vbCrLf + vbTab + l("</tr>"), kTable);
     }
@@ -239,29 +263,32 @@ Writing::Block EditPage1(const PageSet& p) {
 Writing::Block EditPage2(const PageSet& p, const QStringList& posted) {
     const Names& n = p.names;
     const QString& S = n.sql;
+    const QHash<QString, QString> variable = postedVariables(posted);
     QString t;
     for (const QString& f : posted) {
-        const QString v = l("str") + f;
+        const QString v = variable.value(f);
         t += l("<% ") + v + l("=Request.form(") + Q + lit(f) + Q + l(")%>") + vbCrLf + l("<% ") + v +
              l("=Replace(") + v + l(", ") + Q + AP + Q + l(", ") + Q + AP + AP + Q + l(")") + l(" %>") +
              vbCrLf;
     }
-    t += l("<% which = str") + p.key + l(" %>") + vbCrLf;
+    t += l("<% which = ") + variable.value(p.key, l("str") + ScriptStrings::IdentifierPart(p.key)) +
+         l(" %>") + vbCrLf;
     t += vbCrLf + openLines(n, p.open);
-    t += vbCrLf + S + l("=") + Q + l("UPDATE ") + lit(p.table) + l(" SET ") + Q;
+    t += vbCrLf + S + l("=") + Q + l("UPDATE ") + sqlLit(p.table, p.quoting) + l(" SET ") + Q;
     // Every posted field but the key is set, wherever the key stands in the list.
     QStringList set;
     for (const QString& f : posted)
         if (f != p.key) set.append(f);
     for (qsizetype i = 0; i < set.size(); ++i) {
         const QString& f = set.at(i);
-        t += vbCrLf + S + l(" = ") + S + l(" & ") + Q + l("[") + lit(f) + l("]");
-        t += l(" = ") + AP + Q + l("& str") + f + l(" &") + Q + AP + (i + 1 < set.size() ? l(", ") + Q : Q);
+        t += vbCrLf + S + l(" = ") + S + l(" & ") + Q + lit(SqlNames::Bracketed(f, p.quoting));
+        t += l(" = ") + AP + Q + l("& ") + variable.value(f) + l(" &") + Q + AP +
+             (i + 1 < set.size() ? l(", ") + Q : Q);
     }
     // which holds the posted key with its apostrophes already doubled.
     t += vbCrLf + S + l(" = ") + S + l(" & ") + Q + l(" Where ") +
-         keyCondition(p.key, p.keyCount == 1, l("which")) + vbCrLf + executeLine(n) + l("%>") + vbCrLf +
-         vbCrLf;
+         keyCondition(p.key, p.quoting, p.keyCount == 1, l("which")) + vbCrLf + executeLine(n) + l("%>") +
+         vbCrLf + vbCrLf;
     t += vbCrLf + l("<% If Err.Number = 0 Then %>") + vbCrLf + l("<P>Update Successful!</p>") + vbCrLf +
          l("<% End If %>") + vbCrLf + vbCrLf;
     t += closeConnection(n);

@@ -3,6 +3,7 @@
 // the table's Delete and Edit links. Pure functions: the form writes what they return.
 #pragma once
 
+#include "database/SqlNames.h"
 #include "platform/VbColor.h"
 #include "writing/Block.h"
 
@@ -29,9 +30,14 @@ struct Part {
 // Whether the statement reads as a SELECT: "Select" at its start, letters in any case, after any blanks.
 bool BeginsWithSelect(const QString& statement);
 
-// The statement as the inside of the SQL string literal: its line breaks become " & vbCrLf & "; its own
-// quotes are a builder's code (the INSERT builder joins script variables in) and stay as they are.
+// The statement as the inside of the SQL string literal: its line breaks become " & vbCrLf & " and each
+// "%>" is split; its own quotes are a builder's code (the INSERT builder joins script variables in) and
+// stay as they are.
 QString SqlLiteral(const QString& statement);
+
+// "Select * from " and the table, as a statement the connection block takes: the inside of the
+// literal, the table quoted for SQL where its name needs it and the quotes of both doubled.
+QString SelectAll(const QString& table, SqlNames::Quoting quoting);
 
 // The five lines that create and open the connection and execute the statement into the recordset,
 // ending with "%>" and no line break.
@@ -71,6 +77,7 @@ struct PageSet {
     QString key;
     int keyCount = 0;   // entries of the key list: exactly one compares the key as a number
     QStringList fields; // the table's fields, in order
+    SqlNames::Quoting quoting = SqlNames::Quoting::Brackets; // how the database's SQL quotes names
 };
 // "DelRespond.asp" between its skeleton's "<body>" line and the rest of the skeleton.
 Writing::Block DeletePage(const PageSet& p);

@@ -20,6 +20,20 @@ QString KeyCell(int keyColumnPos) {
     return QStringLiteral("e.Item.Cells(%1).Text").arg(keyColumnPos - 1);
 }
 
+// A table or column name in the SQL of a string literal: quoted for SQL where it needs it, then made the
+// inside of the literal.
+QString SqlName(const Source& in, const QString& name) {
+    return ScriptStrings::ServerContents(SqlNames::Name(name, in.quoting));
+}
+
+// The text boxes of the fields' edit columns, named by the fields' identifier characters.
+QStringList TextBoxNames(const QStringList& fields) {
+    QStringList names = ScriptStrings::IdentifierParts(fields);
+    for (QString& name : names)
+        name.prepend(QStringLiteral("txt"));
+    return names;
+}
+
 // A ";" or a quote in a value must neither end the value early nor the VB literal.
 QString ServerConnection(const QString& server, const QString& user, const QString& password,
                          const QString& database) {
@@ -81,31 +95,31 @@ QString EditBlock(const Source& in, bool withPageLoad) {
              ServerConnection(in.server, in.user, in.password, in.database) + kQ + kCrLf;
     if (ole) s += QStringLiteral("Dim strConn as string = ") + AccessConnection(in.database) + kCrLf;
     const int k = in.keyColumnPos;
+    const QStringList boxes = TextBoxNames(in.fields);
     for (int i = 0; i < in.fields.size(); ++i) {
-        const QString plain = QString(in.fields.at(i)).remove(u' ');
-        s += kTab + QStringLiteral("Dim txt") + plain + QStringLiteral(" As textbox = E.Item.cells(") +
+        s += kTab + QStringLiteral("Dim ") + boxes.at(i) + QStringLiteral(" As textbox = E.Item.cells(") +
              QString::number(k + i) + QStringLiteral(").Controls(0)") + kCrLf;
     }
     s += kTab + QStringLiteral("Dim strUpdateStmt As String") + kCrLf;
-    s += kTab + QStringLiteral("strUpdateStmt =") + kQ + QStringLiteral(" UPDATE ") + in.table +
+    s += kTab + QStringLiteral("strUpdateStmt =") + kQ + QStringLiteral(" UPDATE ") + SqlName(in, in.table) +
          QStringLiteral(" SET") + kQ + QStringLiteral(" & _");
     for (int i = 0; i < in.fields.size(); ++i) {
         const QString& field = in.fields.at(i);
-        const QString plain = QString(field).remove(u' ');
         const bool last = i == in.fields.size() - 1;
         // The typed value goes in quotes, so its apostrophes are doubled.
-        s += kCrLf + kTab + kQ + QStringLiteral(" [") + field + QStringLiteral("] = '") + kQ +
-             QStringLiteral(" & Replace(txt") + plain + QStringLiteral(".Text, \"'\", \"''\") ") +
+        s += kCrLf + kTab + kQ + u' ' +
+             ScriptStrings::ServerContents(SqlNames::Bracketed(field, in.quoting)) + QStringLiteral(" = '") +
+             kQ + QStringLiteral(" & Replace(") + boxes.at(i) + QStringLiteral(".Text, \"'\", \"''\") ") +
              QStringLiteral(" & ") + kQ + (last ? QStringLiteral("'") : QStringLiteral("', ")) + kQ +
              QStringLiteral(" & _");
     }
     if (sql)
-        s += kCrLf + kTab + kQ + QStringLiteral(" WHERE ") + in.keyField + QStringLiteral(" = '") + kQ +
-             QStringLiteral(" & Replace(") + KeyCell(k) + QStringLiteral(", \"'\", \"''\") & ") + kQ +
-             QStringLiteral("'") + kQ;
+        s += kCrLf + kTab + kQ + QStringLiteral(" WHERE ") + SqlName(in, in.keyField) +
+             QStringLiteral(" = '") + kQ + QStringLiteral(" & Replace(") + KeyCell(k) +
+             QStringLiteral(", \"'\", \"''\") & ") + kQ + QStringLiteral("'") + kQ;
     if (ole)
-        s += kCrLf + kTab + kQ + QStringLiteral(" WHERE ") + in.keyField + QStringLiteral(" = ") + kQ +
-             QStringLiteral(" & CLng(") + KeyCell(k) + QStringLiteral(")   ");
+        s += kCrLf + kTab + kQ + QStringLiteral(" WHERE ") + SqlName(in, in.keyField) +
+             QStringLiteral(" = ") + kQ + QStringLiteral(" & CLng(") + KeyCell(k) + QStringLiteral(")   ");
     if (sql)
         s += kCrLf + kTab + conn + QStringLiteral(" = New SqlConnection(strConn)") + kCrLf + kTab +
              QStringLiteral("MyCommand = New SqlCommand(strUpdateStmt, ") + conn + QStringLiteral(")") +
@@ -154,7 +168,8 @@ QString DeleteBlock(const Source& in) {
         s += kTab + QStringLiteral("Dim strConn as String = ") + kQ +
              ServerConnection(in.server, in.user, in.password, in.sqlDatabaseName) + kQ + kCrLf;
         s += kTab + QStringLiteral("Dim DeleteCmd As String = ") + kQ + QStringLiteral("DELETE from ") +
-             in.table + QStringLiteral(" Where ") + in.keyField + QStringLiteral(" = @Id") + kQ + kCrLf;
+             SqlName(in, in.table) + QStringLiteral(" Where ") + SqlName(in, in.keyField) +
+             QStringLiteral(" = @Id") + kQ + kCrLf;
         s += kTab + QStringLiteral("Dim ") + conn + QStringLiteral(" as New SQLConnection(strConn)") + kCrLf;
         s += kTab + QStringLiteral("Dim Cmd as New SqlCommand(DeleteCmd, ") + conn + QStringLiteral(")") +
              kCrLf;
@@ -163,7 +178,8 @@ QString DeleteBlock(const Source& in) {
     } else {
         s += kTab + QStringLiteral("Dim strConn as String = ") + AccessConnection(in.database) + kCrLf;
         s += kTab + QStringLiteral("Dim DeleteCmd As String = ") + kQ + QStringLiteral("DELETE * from ") +
-             in.table + QStringLiteral(" Where ") + in.keyField + QStringLiteral(" = @Id") + kQ + kCrLf;
+             SqlName(in, in.table) + QStringLiteral(" Where ") + SqlName(in, in.keyField) +
+             QStringLiteral(" = @Id") + kQ + kCrLf;
         s +=
             kTab + QStringLiteral("Dim ") + conn + QStringLiteral(" as New OleDBConnection(strConn)") + kCrLf;
         s += kTab + QStringLiteral("Dim Cmd As New OleDbCommand(DeleteCmd, ") + conn + QStringLiteral(")") +
@@ -197,7 +213,7 @@ void WriteDelete(DataPage::PageEdit& page, const Source& source) {
     if (!CaretAfterAutogenerate(page)) return;
     page.Write(kCrLf + kTab + QStringLiteral("OnDeleteCommand=") + kQ + source.id +
                QStringLiteral("_DeleteCommand") + kQ + kCrLf + kTab + QStringLiteral("DataKeyField=") + kQ +
-               source.keyField + kQ);
+               ScriptStrings::HtmlAttribute(source.keyField, u'"') + kQ);
 }
 
 } // namespace DataGridHandlers

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assistants/data/PageEdit.h"
+#include "database/SqlNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct Source {
     int keyColumnPos = 0; // 1-based position of the last read-only column, 0 for none
     bool sqlClient = false;
     bool oleDb = false;
+    SqlNames::Quoting quoting = SqlNames::Quoting::Brackets; // how the database's SQL quotes names
 };
 
 // The provider flags made exclusive: SQL Server wins when both are set.

@@ -2,6 +2,7 @@
 
 #include "database/DotNetDataCode.h"
 #include "writing/PagePlaces.h"
+#include "writing/ScriptStrings.h"
 
 namespace DataGridMarkup {
 
@@ -34,15 +35,17 @@ QString StyleLines(const Style& style, int s) {
     return out;
 }
 
-QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result& result) {
+QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result& result,
+                   SqlNames::Quoting quoting) {
     const QString lead = kCrLf + kTab + kTab;
+    const auto attribute = [](const QString& value) { return ScriptStrings::HtmlAttribute(value, u'"'); };
     QString out;
     for (int i = 0; i < columns.size(); ++i) {
         const QString& t = columns.at(i).text;
         out += lead;
         if (t == QLatin1String("HyperLink Column")) {
             out += QStringLiteral("<asp:HyperLinkColumn HeaderText=\"Details\" DataNavigateURLField=\"") +
-                   keyField +
+                   attribute(keyField) +
                    QStringLiteral(
                        "\" DataNavigateURLFormatString=\"YourPage.aspx?id={0}\" Text=\"PutTextHere\" />");
         } else if (t == QLatin1String("Template Column")) {
@@ -60,8 +63,10 @@ QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result
             out += QStringLiteral("<asp:ButtonColumn Text=\"Delete\" HeaderText=\"Delete\" "
                                   "CommandName=\"Delete\"></asp:ButtonColumn>");
         } else {
-            out += QStringLiteral("<asp:BoundColumn DataField=\"") + t +
-                   QStringLiteral("\" SortExpression=\"") + t + QStringLiteral("\" HeaderText=\"") + t + u'"';
+            // The sort expression is joined into the statement's ORDER BY: the column as its SQL names it.
+            out += QStringLiteral("<asp:BoundColumn DataField=\"") + attribute(t) +
+                   QStringLiteral("\" SortExpression=\"") + attribute(SqlNames::Name(t, quoting)) +
+                   QStringLiteral("\" HeaderText=\"") + attribute(t) + u'"';
             if (columns.at(i).ticked) {
                 out += QStringLiteral(" ReadOnly=\"True\"");
                 result.keyColumnPos = i + 1;
@@ -195,8 +200,9 @@ Result Generate(DataPage::PageEdit& page, const Settings& in) {
     if (!in.columns.isEmpty()) tag += kCrLf + kTab + QStringLiteral("AutogenerateColumns=\"False\"");
     tag += u'>';
     if (!in.columns.isEmpty())
-        tag += kCrLf + kTab + QStringLiteral("<Columns>") + ColumnTags(in.columns, in.keyField, result) +
-               kCrLf + kTab + QStringLiteral("</Columns>");
+        tag += kCrLf + kTab + QStringLiteral("<Columns>") +
+               ColumnTags(in.columns, in.keyField, result, in.source.quoting) + kCrLf + kTab +
+               QStringLiteral("</Columns>");
     tag += kCrLf + QStringLiteral("</asp:DataGrid>");
     if (result.sortAndPage)
         tag += QStringLiteral("<asp:Label id=\"SqlHolder\" Runat=\"server\" Visible=\"false\" />");

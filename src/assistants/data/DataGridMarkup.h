@@ -62,8 +62,10 @@ inline constexpr qsizetype kPlaceholderLength = 31;
 QString AttributeLine(const QString& name, const QString& value);
 // The style attribute lines of style s (0 header, 1 item, 2 alternating item).
 QString StyleLines(const Style& style, int s);
-// The column tags; sets the column flags and key position of result.
-QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result& result);
+// The column tags (a bound column sorts by its name as the SQL names it); sets the column flags and
+// key position of result.
+QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result& result,
+                   SqlNames::Quoting quoting = SqlNames::Quoting::Brackets);
 
 // The whole generation on the page.
 Result Generate(DataPage::PageEdit& page, const Settings& settings);

@@ -11,10 +11,16 @@ namespace {
 
 const QString Q = QStringLiteral("\"");
 
+// A field as the statement holds it, behind its table (as TableSpaces gives it) when asked.
+QString statementField(const QString& field, SqlNames::Quoting quoting, const QString& table) {
+    const QString name = ScriptStrings::ServerContents(SqlNames::Name(field, quoting));
+    return table.isEmpty() ? name : ScriptStrings::ServerContents(table) + QLatin1Char('.') + name;
+}
+
 } // namespace
 
-QString TableSpaces(const QString& table) {
-    return table.contains(QLatin1Char(' ')) ? QStringLiteral("[") + table + QStringLiteral("]") : table;
+QString TableSpaces(const QString& table, SqlNames::Quoting quoting) {
+    return SqlNames::Name(table, quoting);
 }
 
 QStringList Operators() {
@@ -30,10 +36,10 @@ QString CleanWhere(const QString& field, const QString& op, const QString& value
 QString WhereClause(const Where& w) {
     if (w.field.isEmpty()) return QString();
     // Without a table there is no prefix: a field written ".Name" is no SQL.
-    const QString field =
-        w.tableFormat && !w.table.isEmpty() ? w.table + QLatin1Char('.') + w.field : w.field;
+    const QString field = statementField(w.field, w.quoting, w.tableFormat ? w.table : QString());
     if (!w.alphabetic) return CleanWhere(field, w.op, w.value);
-    if (w.value.startsWith(QLatin1Char('@'))) return CleanWhere(w.field, w.op, w.value);
+    if (w.value.startsWith(QLatin1Char('@')))
+        return CleanWhere(statementField(w.field, w.quoting, QString()), w.op, w.value);
     const bool like = w.op == QLatin1String("Like");
     const QString open = like ? QStringLiteral(" '%") : QStringLiteral(" '");
     const QString close = like ? QStringLiteral("%'") : QStringLiteral("'");
@@ -41,10 +47,10 @@ QString WhereClause(const Where& w) {
            ScriptStrings::SqlText(w.value) + QStringLiteral(" & ") + Q + close;
 }
 
-QString OrderClause(const QString& field, const QString& table, bool tableFormat, bool descending) {
+QString OrderClause(const QString& field, const QString& table, bool tableFormat, bool descending,
+                    SqlNames::Quoting quoting) {
     if (field.isEmpty()) return QString();
-    return QStringLiteral(" Order by ") +
-           (tableFormat && !table.isEmpty() ? table + QLatin1Char('.') : QString()) + field +
+    return QStringLiteral(" Order by ") + statementField(field, quoting, tableFormat ? table : QString()) +
            (descending ? QStringLiteral(" DESC") : QString());
 }
 

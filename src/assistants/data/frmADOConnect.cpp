@@ -312,7 +312,9 @@ void frmADOConnect::DoConnection() {
         strSQLVariableName = gSqlVarName.isEmpty() ? txtSQLName->Text() : gSqlVarName;
         vb::RichTextBox& txt = Writing::Editor();
         gSavedSelStart = static_cast<qint32>(txt.SelStart());
-        strSQL = gSelectedTable.isEmpty() ? rtbSQL->Text() : kSelectStart + gSelectedTable;
+        // The assistant's statement is the inside of the literal already; a table of the data-server
+        // pane is a name of the database, made so here.
+        strSQL = gSelectedTable.isEmpty() ? rtbSQL->Text() : AdoCode::SelectAll(gSelectedTable, TableQuoting);
         Writing::WriteStep step(txt);
         step.Write(Writing::Piece(AdoCode::ConnectionBlock(Names(), gConnOpenString, strSQL),
                                   mdlColor::kScriptColor));
@@ -328,6 +330,7 @@ void frmADOConnect::OutsideOutput(QString table, QString server, QString databas
         gConnDatabase = database;
         gConnUserId = user;
         gConnPassword = password;
+        TableQuoting = SqlNames::Of(gConnKind, server);
         DoConnection();
         MakeTable();
     });

@@ -63,6 +63,8 @@ public:
 
     // The connection chosen in the connection dialog for this assistant (and the SQL builders).
     CurrentConnection ConnectionProps;
+    // How the database of the table in txtTable quotes names (whoever sets the table sets it).
+    SqlNames::Quoting TableQuoting = SqlNames::Quoting::Brackets;
 
     // ---- Composed without a window
     // The data-source list from the driver manager's names: blank names skipped, adjacent repeats once.

@@ -141,6 +141,7 @@ AdoCode::PageSet frmADOConnect::pageSet() const {
     p.table = txtTable->Text();
     p.key = cboID->Text();
     p.keyCount = cboID->ListCount();
+    p.quoting = TableQuoting;
     for (int i = 0; i < cboFieldNames->ListCount(); ++i)
         p.fields.append(cboFieldNames->List(i));
     return p;

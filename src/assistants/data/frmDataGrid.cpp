@@ -379,6 +379,7 @@ DataGridMarkup::Settings frmDataGrid::Settings() const {
         src.fields.append(lst2->List(i));
     src.sqlClient = gDotNetSqlClient;
     src.oleDb = gDotNetOleDb;
+    src.quoting = src.sqlClient ? SqlNames::OfServer(src.server) : SqlNames::Quoting::Brackets;
     return s;
 }
 

@@ -304,7 +304,7 @@ void frmInsert::cmdEnter_Click() {
         sql.SetSelStart(0);
         sql.SetSelLength(sql.Text().size());
         cboTables->SetBackColor(kWhite);
-        sql.SetText(QStringLiteral("Insert into ") + cboTables->Text() + QStringLiteral(" ("));
+        sql.SetText(Head(cboTables->Text(), nameQuoting()));
         EnableBoxes();
     });
 }
@@ -339,7 +339,17 @@ void frmInsert::mnuRemoveVariables_Click() {
     removeCurrent(*lstVariables);
 }
 
-QString frmInsert::Statement(const QString& head, const QStringList& fields, const QStringList& variables) {
+SqlNames::Quoting frmInsert::nameQuoting() const {
+    return m_sqlServer ? SqlNames::OfServer(m_server.server.Name()) : SqlNames::Quoting::Brackets;
+}
+
+QString frmInsert::Head(const QString& table, SqlNames::Quoting quoting) {
+    return ScriptStrings::ServerContents(QStringLiteral("Insert into ") + SqlNames::Name(table, quoting) +
+                                         QStringLiteral(" ("));
+}
+
+QString frmInsert::Statement(const QString& head, const QStringList& fields, const QStringList& variables,
+                             SqlNames::Quoting quoting) {
     QString values;
     for (qsizetype i = 0; i < variables.size(); ++i) {
         // The value's own apostrophes are doubled when the page runs.
@@ -350,8 +360,8 @@ QString frmInsert::Statement(const QString& head, const QStringList& fields, con
     }
     QString text = head;
     for (qsizetype i = 0; i < fields.size(); ++i)
-        text += QStringLiteral("[") + fields.at(i) +
-                (i + 1 < fields.size() ? QStringLiteral("], ") : QStringLiteral("]"));
+        text += ScriptStrings::ServerContents(SqlNames::Bracketed(fields.at(i), quoting)) +
+                (i + 1 < fields.size() ? QStringLiteral(", ") : QString());
     return text + QStringLiteral(") VALUES (") + AP + Q + QStringLiteral(" & ") + values;
 }
 
@@ -363,7 +373,7 @@ void frmInsert::cmdApply_Click() {
         for (int i = 0; i < lstVariables->ListCount(); ++i)
             variables.append(lstVariables->List(i));
         frmADOConnect& ado = assistant();
-        ado.rtbSQL->SetText(Statement(ado.rtbSQL->Text(), fields, variables));
+        ado.rtbSQL->SetText(Statement(ado.rtbSQL->Text(), fields, variables, nameQuoting()));
         ado.chkTable->SetEnabled(false);
         ado.chkNone->SetValue(true);
         vb::Unload(this);

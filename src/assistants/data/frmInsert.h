@@ -6,6 +6,7 @@
 // script variable joined in between apostrophes, its own apostrophes doubled when the page runs.
 #pragma once
 
+#include "database/SqlNames.h"
 #include "database/mdlCatalogue.h"
 #include "platform/Controls.h"
 #include "platform/DaoDatabase.h"
@@ -50,9 +51,13 @@ public:
     QAction* mnuRemoveField = nullptr;
     QAction* mnuRemoveVariables = nullptr;
 
-    // The statement after Apply: head (what Enter wrote), the fields bracketed, the variables joined in
+    // The statement after Apply: head (what Enter wrote), the fields bracketed (a name that needs it
+    // quoted as the database quotes names) as the inside of the script literal, the variables joined in
     // as values, each with its apostrophes doubled when the page runs.
-    static QString Statement(const QString& head, const QStringList& fields, const QStringList& variables);
+    static QString Statement(const QString& head, const QStringList& fields, const QStringList& variables,
+                             SqlNames::Quoting quoting = SqlNames::Quoting::Brackets);
+    // The head Enter writes: "Insert into " and the table, as the inside of the script literal.
+    static QString Head(const QString& table, SqlNames::Quoting quoting);
 
     void FromTest();
     void GetVariables();
@@ -83,6 +88,8 @@ private:
     void SetScreenValues();
     bool ConnectCurrentServer();
     void removeCurrent(vb::ListBox& list);
+    // How the chosen database's SQL quotes names.
+    SqlNames::Quoting nameQuoting() const;
 
     bool m_sqlServer = false;
     bool m_noTable = false;

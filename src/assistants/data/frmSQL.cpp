@@ -16,6 +16,7 @@
 #include "platform/VbError.h"
 #include "settings/Options.h"
 #include "writing/ActiveEditor.h"
+#include "writing/ScriptStrings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -309,11 +310,25 @@ void frmSQL::DoTableSpaces() {
     // In delete mode From empties the table box once it has written the table: the statement's table
     // stays the one From wrote, so Where and Order by name it too.
     if (cboTables->Text().isEmpty() && gSqlDeleteMode) return;
-    msTableName = SqlClauses::TableSpaces(cboTables->Text());
+    msTableName = SqlClauses::TableSpaces(cboTables->Text(), nameQuoting());
 }
 
 bool frmSQL::tableFormat() const {
     return chkTableName->Value() == vb::vbChecked;
+}
+
+SqlNames::Quoting frmSQL::nameQuoting() const {
+    if (!mbSqlServer) return SqlNames::Quoting::Brackets;
+    const QString server = moServerObjects.server.Name();
+    return SqlNames::OfServer(server.isEmpty() ? gConnServer : server);
+}
+
+QString frmSQL::statementName(const QString& name) const {
+    return ScriptStrings::ServerContents(SqlNames::Name(name, nameQuoting()));
+}
+
+QString frmSQL::statementBracketed(const QString& name) const {
+    return ScriptStrings::ServerContents(SqlNames::Bracketed(name, nameQuoting()));
 }
 
 bool frmSQL::OrderByTest() {
@@ -324,7 +339,7 @@ bool frmSQL::OrderByTest() {
     }
     if (tableFormat()) DoTableSpaces();
     msOrderClause = SqlClauses::OrderClause(cboFieldNames->Text(), msTableName, tableFormat(),
-                                            chkDESC->Value() == vb::vbChecked);
+                                            chkDESC->Value() == vb::vbChecked, nameQuoting());
     return true;
 }
 
@@ -385,11 +400,13 @@ void frmSQL::WhereTest() {
     where.alphabetic = optAlphabetic->Value();
     where.tableFormat = tableFormat();
     where.table = msTableName;
+    where.quoting = nameQuoting();
     msWhereClause = SqlClauses::WhereClause(where);
 }
 
 void frmSQL::DoCleanWhere() {
-    msWhereClause = SqlClauses::CleanWhere(cboField->Text(), cboOperator->Text(), cboRequest->Text());
+    msWhereClause =
+        SqlClauses::CleanWhere(statementName(cboField->Text()), cboOperator->Text(), cboRequest->Text());
 }
 
 void frmSQL::cmdWhere_Click() {
@@ -442,9 +459,9 @@ void frmSQL::cmdField_Click() {
             cboSelect->SetBackColor(vb::vbRed);
             return;
         }
-        const QString piece = tableFormat() ? QStringLiteral("[") + cboTables->Text() +
-                                                  QStringLiteral("].[") + field + QStringLiteral("], ")
-                                            : QStringLiteral("[") + field + QStringLiteral("], ");
+        const QString piece =
+            (tableFormat() ? statementBracketed(cboTables->Text()) + QLatin1Char('.') : QString()) +
+            statementBracketed(field) + QStringLiteral(", ");
         const QString statement = txtSQL->Text();
         txtSQL->SetText(statement.isEmpty() ? QStringLiteral("Select ") + piece : statement + piece);
         const int entry = cboSelect->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -470,7 +487,7 @@ void frmSQL::afterFrom() {
 void frmSQL::cmdFrom_Click() {
     HTMLModule::Trap(caller("cmdFrom_Click"), [this] {
         DoTableSpaces();
-        const QString T = msTableName;
+        const QString T = ScriptStrings::ServerContents(msTableName);
         if (chkAll->Value() == vb::vbChecked) {
             txtSQL->SetText(QStringLiteral("Select * from ") + T);
             cboSelect->SetBackColor(vb::vbWhite);
@@ -560,7 +577,8 @@ void frmSQL::cmdAddTable_Click() {
             return;
         }
         DoTableSpaces();
-        txtSQL->SetText(txtSQL->Text() + QLatin1Char(' ') + msTableName + QStringLiteral(" ON"));
+        txtSQL->SetText(txtSQL->Text() + QLatin1Char(' ') + ScriptStrings::ServerContents(msTableName) +
+                        QStringLiteral(" ON"));
         cmdInner->SetEnabled(false);
         cmdAddField1->SetEnabled(true);
         cboSelect->SetBackColor(vb::vbMagenta);
@@ -576,8 +594,8 @@ void frmSQL::cmdAddField1_Click() {
         cboSelect->SetBackColor(vb::vbRed);
         return;
     }
-    txtSQL->SetText(txtSQL->Text() + QLatin1Char(' ') + msTableName + QLatin1Char('.') + field +
-                    QLatin1Char('='));
+    txtSQL->SetText(txtSQL->Text() + QLatin1Char(' ') + ScriptStrings::ServerContents(msTableName) +
+                    QLatin1Char('.') + statementName(field) + QLatin1Char('='));
     cmdAddField2->SetEnabled(true);
     cboSelect->SetBackColor(vb::vbMagenta);
     cmdAddField1->SetEnabled(false);
@@ -586,8 +604,8 @@ void frmSQL::cmdAddField1_Click() {
 void frmSQL::cmdAddField2_Click() {
     HTMLModule::Trap(caller("cmdAddField2_Click"), [this] {
         DoTableSpaces();
-        txtSQL->SetText(txtSQL->Text() + QLatin1Char(' ') + msTableName + QLatin1Char('.') +
-                        cboSelect->Text());
+        txtSQL->SetText(txtSQL->Text() + QLatin1Char(' ') + ScriptStrings::ServerContents(msTableName) +
+                        QLatin1Char('.') + statementName(cboSelect->Text()));
         cboSelect->SetBackColor(vb::vbWhite);
         cboTables->SetBackColor(vb::vbWhite);
         cmdAddField2->SetEnabled(false);
@@ -618,6 +636,7 @@ void frmSQL::cmdEnter_Click() {
         if (write) sql.SetText(txtSQL->Text());
         EnableBoxes();
         ado.txtTable->SetText(cboTables->Text());
+        ado.TableQuoting = nameQuoting();
         msFieldTable = cboTables->Text();
         if (mbSqlServer)
             GetSQLServerFields();
@@ -679,9 +698,9 @@ void frmSQL::tvwTest_DblClick() {
         if (node.IsNull()) return;
         const vb::Node table = node.Parent();
         if (!table.IsNull()) {
-            const QString piece = tableFormat() ? QStringLiteral("[") + table.Text() + QStringLiteral("].[") +
-                                                      node.Text() + QStringLiteral("], ")
-                                                : QStringLiteral("[") + node.Text() + QStringLiteral("], ");
+            const QString piece =
+                (tableFormat() ? statementBracketed(table.Text()) + QLatin1Char('.') : QString()) +
+                statementBracketed(node.Text()) + QStringLiteral(", ");
             txtSQL->SetSelText(txtSQL->Text().isEmpty() ? QStringLiteral("Select ") + piece : piece);
             cboTables->SetBackColor(vb::vbMagenta);
             cboTables->SetText(table.Text());

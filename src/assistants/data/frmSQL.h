@@ -8,6 +8,7 @@
 // by the data-server browser (OutsideLoad), the tag tree and the DataGrid assistant.
 #pragma once
 
+#include "database/SqlNames.h"
 #include "database/mdlCatalogue.h"
 #include "platform/Controls.h"
 #include "platform/DaoDatabase.h"
@@ -177,6 +178,12 @@ private:
     // The three field lists (and the ADO assistant's) as the catalogue fills them.
     mdlCatalogue::FieldLists fieldLists() const;
     bool tableFormat() const;
+    // How the chosen database's SQL quotes names; a name as the statement holds it: quoted for SQL
+    // where it needs it (Bracketed: a plain name in square brackets), then made the inside of the
+    // script literal the statement becomes.
+    SqlNames::Quoting nameQuoting() const;
+    QString statementName(const QString& name) const;
+    QString statementBracketed(const QString& name) const;
     // What From, Field 2 and a chosen table leave behind in the join and table controls.
     void afterFrom();
 };

@@ -61,8 +61,8 @@ void frmSQL::cmdExit_Click() {
         if (gSqlStandAlone) {
             Writing::WriteStep step(Writing::WriteStep::kInsertion);
             if (chkSQLvar->Value() == vb::vbChecked)
-                step.Write(gSqlVarName + QStringLiteral(" = \"") + ScriptStrings::JoinLines(txtSQL->Text()) +
-                           u'"');
+                step.Write(gSqlVarName + QStringLiteral(" = \"") +
+                           ScriptStrings::ServerLiteral(txtSQL->Text()) + u'"');
             else
                 step.Write(txtSQL->Text());
         }

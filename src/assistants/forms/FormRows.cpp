@@ -1,6 +1,7 @@
 #include "assistants/forms/FormRows.h"
 
 #include "platform/VbStrings.h"
+#include "writing/ScriptStrings.h"
 #include "writing/mdlColor.h"
 
 namespace FormRows {
@@ -9,18 +10,19 @@ namespace {
 
 const QString q = QStringLiteral("\"");
 
-QString element(const QString& f, const Settings& s) {
+QString element(const QString& f, const QString& id, const Settings& s) {
     if (!s.aspNet)
-        return QStringLiteral("<input name=") + q + f + q + QStringLiteral(" type=") + q + s.itemType + q +
-               s.sizeAttr + QStringLiteral(">");
-    QString e = QStringLiteral("<asp:textbox id=") + q + QStringLiteral("frm") + f + q +
+        return QStringLiteral("<input name=") + q + ScriptStrings::HtmlAttribute(f, u'"') + q +
+               QStringLiteral(" type=") + q + s.itemType + q + s.sizeAttr + QStringLiteral(">");
+    QString e = QStringLiteral("<asp:textbox id=") + q + QStringLiteral("frm") + id + q +
                 QStringLiteral(" Runat=\"server\" />");
     if (s.validate)
         e += vb::vbCrLf + QStringLiteral("<asp:RequiredFieldValidator Runat=\"server\" id=") + q +
-             QStringLiteral("vld") + f + q + QStringLiteral(" ControlToValidate=") + q +
-             QStringLiteral("frm") + f + q + QStringLiteral(" ErrorMessage=") + q + f +
-             QStringLiteral(" is required") + q + QStringLiteral(" display=\"Static\">") + vb::vbCrLf +
-             QStringLiteral("The ") + f + QStringLiteral(" field is Required!") + vb::vbCrLf +
+             QStringLiteral("vld") + id + q + QStringLiteral(" ControlToValidate=") + q +
+             QStringLiteral("frm") + id + q + QStringLiteral(" ErrorMessage=") + q +
+             ScriptStrings::HtmlAttribute(f, u'"') + QStringLiteral(" is required") + q +
+             QStringLiteral(" display=\"Static\">") + vb::vbCrLf + QStringLiteral("The ") + f +
+             QStringLiteral(" field is Required!") + vb::vbCrLf +
              QStringLiteral("</asp:RequiredFieldValidator>");
     return e;
 }
@@ -41,19 +43,22 @@ QString SizeAttr(const QString& width) {
 }
 
 Writing::Block Rows(const QStringList& fields, const Settings& s) {
+    // A control ID holds the name's identifier characters alone: the insert procedure reads the box so.
+    const QStringList ids = ScriptStrings::IdentifierParts(fields);
     Writing::Block b;
-    for (const QString& f : fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString& f = fields.at(i);
         if (s.table) {
             b.Add(vb::vbCrLf + QStringLiteral("\t<tr>") + vb::vbCrLf + QStringLiteral("\t\t<td align=") + q +
                       QStringLiteral("right") + q + QStringLiteral(">"),
                   mdlColor::kTableColor);
             b.Add(f, mdlColor::kBlack);
             b.Add(QStringLiteral("</td>") + vb::vbCrLf + QStringLiteral("\t\t<td> "), mdlColor::kTableColor);
-            b.Add(element(f, s), mdlColor::kFormColor);
+            b.Add(element(f, ids.at(i), s), mdlColor::kFormColor);
             b.Add(QStringLiteral("</td>") + vb::vbCrLf + QStringLiteral("\t</tr>"), mdlColor::kTableColor);
         } else {
             b.Add(f + QStringLiteral(" "), mdlColor::kBlack);
-            b.Add(element(f, s) + QStringLiteral("<br>") + vb::vbCrLf, mdlColor::kFormColor);
+            b.Add(element(f, ids.at(i), s) + QStringLiteral("<br>") + vb::vbCrLf, mdlColor::kFormColor);
         }
     }
     return b;

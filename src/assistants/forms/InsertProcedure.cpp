@@ -48,18 +48,21 @@ QString Placeholder() {
 QString Body(const Source& s) {
     const QString kind = s.sqlServer ? QStringLiteral("SQL") : QStringLiteral("OleDb");
     QStringList names, parameters, lines;
-    for (const QString& f : s.fields) {
-        names << ScriptStrings::Escape(f);
-        parameters << QStringLiteral("@") + ScriptStrings::Escape(f);
-        lines << QStringLiteral("\t.Add(New ") + kind + QStringLiteral("Parameter(") + q +
-                     QStringLiteral("@") + ScriptStrings::Escape(f) + q + QStringLiteral(", frm") + f +
-                     QStringLiteral(".text))") + crlf;
+    // The column as the SQL names it; the parameter and the text box (as the form's rows name it) by the
+    // name's identifier characters, which is all a parameter or a control ID can hold.
+    const QStringList ids = ScriptStrings::IdentifierParts(s.fields);
+    for (qsizetype i = 0; i < s.fields.size(); ++i) {
+        const QString parameter = QStringLiteral("@") + ids.at(i);
+        names << ScriptStrings::ServerContents(SqlNames::Name(s.fields.at(i), s.quoting));
+        parameters << parameter;
+        lines << QStringLiteral("\t.Add(New ") + kind + QStringLiteral("Parameter(") + q + parameter + q +
+                     QStringLiteral(", frm") + ids.at(i) + QStringLiteral(".text))") + crlf;
     }
     QString b;
     b += connectionLine(s) + crlf;
     b += QStringLiteral("Dim ") + kSqlVar + QStringLiteral(" as string = ") + q +
-         QStringLiteral("Insert into ") + ScriptStrings::Escape(s.table) + QStringLiteral(" (") +
-         names.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
+         QStringLiteral("Insert into ") + ScriptStrings::ServerContents(SqlNames::Name(s.table, s.quoting)) +
+         QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
          parameters.join(QStringLiteral(", ")) + QStringLiteral(")") + q + crlf;
     b += QStringLiteral("Dim ") + s.connName + QStringLiteral(" as New ") + kind +
          QStringLiteral("Connection(strConn)") + crlf;

@@ -4,6 +4,8 @@
 // onclick and the namespace imports the page lacks. Composed from the page's text alone.
 #pragma once
 
+#include "database/SqlNames.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,8 @@ struct Source {
     bool accessFullPath = false;
     QString connName; // the connection variable
     QString table;
-    QStringList fields; // each read from the text box "frm" + field
+    QStringList fields; // each read from the text box "frm" + field (its identifier characters)
+    SqlNames::Quoting quoting = SqlNames::Quoting::Brackets; // how the database's SQL quotes names
 };
 
 // The procedure's body, one line after another, each ended by a line break.

@@ -339,6 +339,7 @@ void frmForms::doDotnetInsert() {
         src.connName = gConnVarName;
         src.table = table;
         src.fields = entries(*cboFieldNames);
+        src.quoting = bSQLServerMode ? SqlNames::OfServer(m_loginServer) : SqlNames::Quoting::Brackets;
         Writing::WriteStep step(Writing::WriteStep::kInsertion);
         vb::RichTextBox& txt = step.Box();
         const InsertProcedure::Plan plan = InsertProcedure::Place(txt.Text(), txt.SelStart(), src);

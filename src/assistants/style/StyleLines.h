@@ -10,8 +10,13 @@ namespace StyleLines {
 
 // TAB + name + " : " + value + ";" + CRLF ("font-size", "vertical-align", "text-align", ...).
 QString Property(const QString& name, const QString& value);
-// The font family; "Arial" (exactly) gets its fallback list ", Helvetica, sans-serif".
+// The font family (CssFamily); "Arial" (exactly) gets its fallback list ", Helvetica, sans-serif".
 QString FontFamily(const QString& font);
+// A family name as a CSS font-family value: bare when it reads as a run of identifiers separated by single
+// blanks (Times New Roman, a generic family such as serif), else in double quotes, a quote or backslash
+// in it escaped ("C059", "Font 3D"); a CSS-wide keyword (inherit, initial, ...) is quoted too, so that it
+// names the family.
+QString CssFamily(const QString& family);
 // TAB + name + " : " + value + "pt;" + CRLF (the spacing lines of the Align tab).
 QString PointProperty(const QString& name, const QString& value);
 

@@ -1,0 +1,19 @@
+// Pictures made at their first use (drawn, measured, or asked whether they are empty) rather than when
+// they are listed: a list made ahead of pictures (a tree's image list, the pictures of every command of
+// the menus) costs nothing for those it never shows.
+#pragma once
+
+#include <QIcon>
+#include <QStyle>
+
+#include <functional>
+
+namespace vb {
+
+QIcon LazyPicture(std::function<QIcon()> make);
+// The style's standard picture (a folder, a file, a drive).
+QIcon StandardPicture(QStyle::StandardPixmap which);
+// The picture in a file (a resource's too).
+QIcon FilePicture(const QString& path);
+
+} // namespace vb
