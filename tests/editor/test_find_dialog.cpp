@@ -334,6 +334,30 @@ private slots:
         QTest::newRow("list tags for the tidy") << "x <p>y</p> x <li>z</li>x"
                                                 << "x"
                                                 << "</UL>";
+        QTest::newRow("hits in comments, shorter") << "<!-- catalog <b>catalog</b> --> catalog <i>catalog</i>"
+                                                   << "catalog"
+                                                   << "ca";
+        QTest::newRow("comment ends removed") << "<!-- a --> <b>x</b> <!-- c --> <i>y</i>"
+                                              << "-->"
+                                              << "";
+        QTest::newRow("block ends removed") << "<% a %> <b>x</b> <% c %> <i>y</i> %>"
+                                            << "%>"
+                                            << "";
+        QTest::newRow("strings in blocks opened") << "<% a = \"q\" : b = q %><p title=\"q\">q</p>"
+                                                  << "q"
+                                                  << "\"";
+        QTest::newRow("percent signs in tags and blocks removed") << "<a <%x>%> y>% <b> %<>z>"
+                                                                  << "%"
+                                                                  << "";
+        QTest::newRow("a block's ends made tags") << "<% x \"\" y> z %%> <i>w</i>"
+                                                  << "%"
+                                                  << "<b>";
+        QTest::newRow("tag ends turned into tags") << "<a b> c <i> d> e <p>"
+                                                   << ">"
+                                                   << "<";
+        QTest::newRow("at both ends, longer") << "cat<b>x</b>cat"
+                                              << "cat"
+                                              << "<p class=\"c\">";
         QString page;
         for (int i = 0; i < 300; ++i)
             page += QStringLiteral("<h2>Part %1</h2>\r\n<% Set MyRs = c.Execute(\"x\") %>\r\n<p>MyRs</p>\r\n")
