@@ -55,21 +55,54 @@ bool differsOutside(const QByteArray& a, const QByteArray& b, const QRect& area,
     return false;
 }
 
-// The screen's drawings until nothing has been drawn for a second and process pid has used (almost) no
-// CPU for half a second (timeoutMs at most); drawings within `ticking` (the status bar, whose clock
-// redraws every second) neither count nor keep the wait going.
+// The screen's pixels with those within `ticking` blanked.
+QByteArray screenWithout(const bench::XWatch& x, const QRect& screen, const QRect& ticking) {
+    QByteArray grab = x.Pixels(screen);
+    if (grab.size() != qsizetype(screen.width()) * screen.height() * 4) return grab;
+    auto* p = reinterpret_cast<quint32*>(grab.data());
+    const QRect blank = ticking.intersected(screen);
+    for (int y = blank.top(); y <= blank.bottom(); ++y)
+        std::fill_n(p + qsizetype(y) * screen.width() + blank.left(), blank.width(), 0u);
+    return grab;
+}
+
+// The screen's drawings until nothing has changed on it for a second and process pid has used (almost)
+// no CPU for half a second (timeoutMs at most). Drawings within `ticking` (the status bar, whose clock
+// redraws every second) neither count nor keep the wait going, and nor do a caret's blinks: a burst of
+// small drawings counts only when the screen (outside `ticking`) changed wider than a caret, which a
+// grab after it tells; a sizable drawing counts at once, and the screen is not read after it (the
+// drawings timed are not held up by grabs).
 std::vector<bench::Drawing> drawingsUntilIdle(bench::XWatch& x, qint64 pid, const QRect& ticking,
                                               int timeoutMs) {
+    const QRect screen = x.Geometry(x.Root());
+    QByteArray shown; // read after the first small burst, not while the key's drawings may be coming
     std::vector<bench::Drawing> seen;
     const qint64 end = bench::MonotonicNs() + qint64(timeoutMs) * 1000000;
     qint64 lastDrawn = bench::MonotonicNs(), ticks = bench::CpuTicks(pid), ticksSince = bench::MonotonicNs();
     while (bench::MonotonicNs() < end) {
+        std::vector<bench::Drawing> burst;
+        bool sizable = false;
         x.Read(20, [&](const bench::Drawing& d) {
             if (!bench::XWatch::Counts(d) || ticking.contains(d.rect)) return true;
-            seen.push_back(d);
-            lastDrawn = d.ns;
+            burst.push_back(d);
+            sizable = sizable || bench::XWatch::Sizable(d);
             return true;
         });
+        if (!burst.empty() && !sizable) {
+            // Against the screen as the last small burst left it; before the first and after a sizable
+            // one there is none to compare with, and the burst counts.
+            QByteArray now = screenWithout(x, screen, ticking);
+            const bool known = !shown.isEmpty();
+            const QRect changed = bench::DifferingBox(shown, now, screen.width(), screen.height());
+            shown = std::move(now);
+            if (known && changed.width() < 4) burst.clear();
+        } else if (sizable) {
+            shown.clear();
+        }
+        if (!burst.empty()) {
+            seen.insert(seen.end(), burst.begin(), burst.end());
+            lastDrawn = burst.back().ns;
+        }
         const qint64 now = bench::MonotonicNs(), used = bench::CpuTicks(pid);
         if (used > ticks + 2) {
             ticks = used;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -348,6 +349,20 @@ CommandButton::CommandButton(QWidget* parent) : Control<QPushButton>(parent) {
 
 void CommandButton::DoClick() {
     if (isEnabled() && Click) Click();
+}
+
+bool CommandButton::event(QEvent* e) {
+    // Alt and the caption's letter click at once, the button drawn pressed while its Click runs (the
+    // toolkit would hold it pressed for a tenth of a second before clicking). A letter that more than
+    // one button takes moves the focus, as the toolkit does.
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous() && isEnabled()) {
+        setDown(true);
+        repaint();
+        setDown(false);
+        click();
+        return true;
+    }
+    return Control<QPushButton>::event(e);
 }
 
 CommandButton* DialogButton(QWidget* window, bool enter) {

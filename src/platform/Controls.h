@@ -249,6 +249,9 @@ public:
     }
     void DoClick();
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     bool m_default = false;
     bool m_cancel = false;

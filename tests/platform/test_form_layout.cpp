@@ -163,6 +163,36 @@ private slots:
         QTRY_VERIFY(red->lineEdit()->hasFocus());
     }
 
+    // Alt and a button's letter click it at once, while the key is handled (not after a pause with the
+    // button held down); a letter two buttons share moves the focus between them and clicks neither.
+    void aButtonsLetterClicksAtOnce() {
+        Form f(QStringLiteral("frmButtonKeys"));
+        MakeControl<TextBox>(f.Client(), "txtFirst", 120, 120, 2000, 300);
+        auto* all = MakeControl<CommandButton>(f.Client(), "cmdAll", 120, 600, 1200, 375);
+        all->SetCaption(QStringLiteral("Replace &All"));
+        auto* one = MakeControl<CommandButton>(f.Client(), "cmdOne", 1440, 600, 1200, 375);
+        one->SetCaption(QStringLiteral("&Bold"));
+        auto* two = MakeControl<CommandButton>(f.Client(), "cmdTwo", 2760, 600, 1200, 375);
+        two->SetCaption(QStringLiteral("&Blue"));
+        QStringList clicked;
+        all->Click = [&] { clicked << QStringLiteral("all"); };
+        one->Click = [&] { clicked << QStringLiteral("one"); };
+        two->Click = [&] { clicked << QStringLiteral("two"); };
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(clicked, QStringList{QStringLiteral("all")});
+        QVERIFY(!all->isDown());
+        QTest::keyClick(&f, Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(one->hasFocus() || two->hasFocus());
+        QCOMPARE(clicked, QStringList{QStringLiteral("all")});
+        // Disabled, the button takes no click from its letter.
+        all->SetEnabled(false);
+        QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(clicked, QStringList{QStringLiteral("all")});
+    }
+
     void aSizeSetInLoadIsTheOuterSize_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
