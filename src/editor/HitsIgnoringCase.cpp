@@ -1,6 +1,7 @@
 #include "editor/HitsIgnoringCase.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,12 +16,35 @@ inline char16_t foldedAt(const char16_t* p, qsizetype i, qsizetype n) {
     return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
 
+// What the search does at a UTF-16 unit of the text that ends the place it judges, one byte a unit:
+// the low bits how far it may move on, the high bit that the unit may be find's last (folded) character
+// and the place is to be looked at closely.
+constexpr quint8 kLookClosely = 0x80;
+constexpr qsizetype kLongestMove = 0x7F;
+
+std::vector<quint8> movesFor(const std::vector<char16_t>& folded) {
+    const qsizetype m = qsizetype(folded.size());
+    // By folded character first: how far it stands from find's end, its last character left out.
+    std::vector<quint8> byFolded(65536, quint8(std::min(m, kLongestMove)));
+    for (qsizetype j = 0; j + 1 < m; ++j)
+        byFolded[folded[size_t(j)]] = quint8(std::min(m - 1 - j, kLongestMove));
+    byFolded[folded[size_t(m - 1)]] |= kLookClosely;
+    // Then by the text's own unit, folded as foldedAt folds it; half of a surrogate pair folds with its
+    // other half, so it is always looked at closely and moves on by one.
+    std::vector<quint8> moves(65536);
+    for (char32_t c = 0; c < 65536; ++c) {
+        const char16_t u = char16_t(c);
+        moves[c] = QChar::isSurrogate(u) ? quint8(kLookClosely | 1) : byFolded[foldedAt(&u, 0, 1)];
+    }
+    return moves;
+}
+
 } // namespace
 
 std::vector<vb::RichTextBox::Stretch> HitsIgnoringCase(QStringView text, QStringView find) {
     // Each place is judged by its last character first, and the search moves on by how far that
     // character stands from the end of find (all of find when it has none): most of a page's characters
-    // are never looked at, and those that are cost a subtraction when they are ASCII.
+    // are never looked at, and those that are cost a look-up in a table made for find.
     std::vector<vb::RichTextBox::Stretch> hits;
     const qsizetype n = text.size(), m = find.size();
     if (m == 0 || m > n) return hits;
@@ -28,15 +52,11 @@ std::vector<vb::RichTextBox::Stretch> HitsIgnoringCase(QStringView text, QString
     std::vector<char16_t> folded(static_cast<size_t>(m));
     for (qsizetype j = 0; j < m; ++j)
         folded[size_t(j)] = foldedAt(find.utf16(), j, m);
-    // Keyed by the folded character's low byte: characters that share it take the shortest move.
-    std::array<qsizetype, 256> move;
-    move.fill(m);
-    for (qsizetype j = 0; j + 1 < m; ++j)
-        move[folded[size_t(j)] & 0xFF] = m - 1 - j;
+    const std::vector<quint8> moves = movesFor(folded);
     const char16_t last = folded[size_t(m - 1)];
     for (qsizetype at = 0; at + m <= n;) {
-        const char16_t c = foldedAt(t, at + m - 1, n);
-        if (c == last) {
+        const quint8 move = moves[t[at + m - 1]];
+        if (move & kLookClosely && foldedAt(t, at + m - 1, n) == last) {
             qsizetype j = m - 2;
             while (j >= 0 && foldedAt(t, at + j, n) == folded[size_t(j)])
                 --j;
@@ -46,7 +66,7 @@ std::vector<vb::RichTextBox::Stretch> HitsIgnoringCase(QStringView text, QString
                 continue;
             }
         }
-        at += move[c & 0xFF];
+        at += move & kLongestMove;
     }
     return hits;
 }
