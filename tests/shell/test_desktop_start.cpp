@@ -99,7 +99,8 @@ private slots:
         testenv::WriteFile(store(), damaged);
         QFile::remove(store() + ".damaged");
         QProcess program;
-        QVERIFY(m_desktop.Launch(program));
+        // The message may come before the frame can be brought to the front.
+        QVERIFY(m_desktop.LaunchShown(program));
         // A message box over the frame: a second window of the program, smaller than the frame.
         QString box;
         QVERIFY2(QTest::qWaitFor(

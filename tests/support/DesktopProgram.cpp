@@ -134,16 +134,19 @@ QString DesktopProgram::FrameWindow(int ms) {
     return id;
 }
 
-bool DesktopProgram::Launch(QProcess& program, const QStringList& args) {
+bool DesktopProgram::LaunchShown(QProcess& program, const QStringList& args) {
     program.setProcessEnvironment(Environment());
     program.start(Binary(), args);
     if (!program.waitForStarted(10000)) return false;
     m_program = program.processId();
     const QString id = FrameWindow();
-    if (id.isEmpty()) return false;
-    // The frame takes its place once the window manager has framed it, and keys go to it once it is
-    // active and its start-up (the files it was given opened) is over.
-    return QTest::qWaitFor([&] { return m_desktop.Framed(id); }, 30000) && ActivateFrame() && WaitForStill();
+    // The frame takes its place once the window manager has framed it.
+    return !id.isEmpty() && QTest::qWaitFor([&] { return m_desktop.Framed(id); }, 30000);
+}
+
+bool DesktopProgram::Launch(QProcess& program, const QStringList& args) {
+    // Keys go to the frame once it is active and its start-up (the files it was given opened) is over.
+    return LaunchShown(program, args) && ActivateFrame() && WaitForStill();
 }
 
 int DesktopProgram::LaunchAgain(const QStringList& args) {

@@ -50,6 +50,9 @@ public:
     // Starts the program with args as a fresh process and waits until its frame is mapped, framed by the
     // window manager and active, and the program still; false when it did not come up.
     bool Launch(QProcess& program, const QStringList& args = {});
+    // The same start without bringing the frame to the front or waiting for it to be still: for a start
+    // that puts a message of its own over the frame.
+    bool LaunchShown(QProcess& program, const QStringList& args = {});
     // A second start of the program (which hands its arguments to the running one); its exit code.
     int LaunchAgain(const QStringList& args);
     // Waits for the process to end (true when it did).
