@@ -70,8 +70,8 @@ QByteArray screenWithout(const bench::XWatch& x, const QRect& screen, const QRec
 // no CPU for half a second (timeoutMs at most). Drawings within `ticking` (the status bar, whose clock
 // redraws every second) neither count nor keep the wait going, and nor do a caret's blinks: a burst of
 // small drawings counts only when the screen (outside `ticking`) changed wider than a caret, which a
-// grab after it tells; a sizable drawing counts at once, and the screen is not read after it (the
-// drawings timed are not held up by grabs).
+// grab after it tells; a sizable drawing counts at once, and the screen is read after it only once
+// nothing has been drawn for a tenth of a second (the drawings timed are not held up by grabs).
 std::vector<bench::Drawing> drawingsUntilIdle(bench::XWatch& x, qint64 pid, const QRect& ticking,
                                               int timeoutMs) {
     const QRect screen = x.Geometry(x.Root());
@@ -102,6 +102,10 @@ std::vector<bench::Drawing> drawingsUntilIdle(bench::XWatch& x, qint64 pid, cons
         if (!burst.empty()) {
             seen.insert(seen.end(), burst.begin(), burst.end());
             lastDrawn = burst.back().ns;
+        } else if (shown.isEmpty() && !seen.empty() && bench::MonotonicNs() - lastDrawn > 100000000LL) {
+            // Quiet for a tenth of a second after a sizable drawing: the screen as it left it, so
+            // that a caret's next blink is told from a drawing that changes what is shown.
+            shown = screenWithout(x, screen, ticking);
         }
         const qint64 now = bench::MonotonicNs(), used = bench::CpuTicks(pid);
         if (used > ticks + 2) {
