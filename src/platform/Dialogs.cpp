@@ -169,18 +169,22 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return result;
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled) {
     ScriptState& s = state();
     QString result;
+    bool cancel = false;
     if (s.scripted) {
         Dialogs::Answer a = nextAnswer();
+        cancel = a.cancel;
         result = a.cancel ? QString() : a.text;
     } else {
         bool ok = false;
         QString t = QInputDialog::getText(ownerOr(nullptr), titleOr(title), prompt, QLineEdit::Normal,
                                           defaultText, &ok);
+        cancel = !ok;
         result = ok ? t : QString();
     }
+    if (cancelled) *cancelled = cancel;
     s.log.append({QStringLiteral("InputBox"), prompt, titleOr(title), 0, result});
     return result;
 }

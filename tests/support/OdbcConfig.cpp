@@ -68,6 +68,7 @@ const DriverSpec kDrivers[] = {
     {"MDBTools", "libmdbodbc.so", true},
     {"PostgreSQL Unicode", "psqlodbcw.so", false},
     {"FreeTDS", "libtdsodbc.so", false},
+    {"MariaDB Unicode", "libmaodbc.so", false},
 };
 
 QMap<QString, QString> g_libraries;
