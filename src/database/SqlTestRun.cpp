@@ -6,6 +6,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoRecordset.h"
 #include "platform/Dialogs.h"
+#include "platform/InputValue.h"
 #include "platform/ListView.h"
 #include "platform/OdbcLink.h"
 #include "platform/VbStrings.h"
@@ -248,12 +249,11 @@ int TestInto(vb::ListView& list, const Inputs& in, QWidget* window) {
         Inputs run = in;
         for (const QString& name : JoinedValues(in.statement)) {
             if (run.values.contains(name)) continue;
-            bool cancelled = false;
-            const QString value = vb::InputBox(
+            const std::optional<QString> value = vb::InputValue(
                 QStringLiteral("The page joins %1 into the statement. Test it with this value of %1:").arg(name),
-                QStringLiteral("Test"), QString(), &cancelled);
-            if (cancelled) return;
-            run.values.insert(name, value);
+                QStringLiteral("Test"));
+            if (!value) return;
+            run.values.insert(name, *value);
         }
         const std::optional<Result> result = CatalogueWork::Fetch<Result>(
             QStringLiteral("Running the statement on \"%1\"...").arg(in.database), [run] { return Run(run); },

@@ -48,9 +48,9 @@ enum MsgBoxResult : int {
 
 // A message box; an empty title shows the program's title. Returns the button chosen.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
-// An input box; Cancel gives an empty text (and sets cancelled when given).
+// An input box; Cancel gives an empty text.
 QString InputBox(const QString& prompt, const QString& title = QString(),
-                 const QString& defaultText = QString(), bool* cancelled = nullptr);
+                 const QString& defaultText = QString());
 
 // Flags of the common dialogs, in the platform's numbering.
 enum CommonDialogFlags : int {

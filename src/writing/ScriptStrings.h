@@ -46,8 +46,5 @@ QString JsContents(const QString& text, QChar quote);
 // The text as an HTML attribute value between quote characters: the quote becomes its character
 // reference (&quot; or &#39;); everything else stays as typed, so that the user's own entities stay.
 QString HtmlAttribute(const QString& text, QChar quote);
-// An attribute value of the page as the browser reads it (and posts it, for a field's name): its
-// character references (&quot; &#39; &amp; &lt; &gt;, &#NN; and &#xHH;) made the characters.
-QString HtmlAttributeText(const QString& value);
 
 } // namespace ScriptStrings

@@ -331,7 +331,6 @@ void frmADOConnect::OutsideOutput(QString table, QString server, QString databas
         gConnUserId = user;
         gConnPassword = password;
         TableQuoting = SqlNames::Of(gConnKind, server);
-        TableOnServer = gConnKind == QLatin1String("sql");
         DoConnection();
         MakeTable();
     });

@@ -65,7 +65,6 @@ public:
     CurrentConnection ConnectionProps;
     // How the database of the table in txtTable quotes names (whoever sets the table sets it).
     SqlNames::Quoting TableQuoting = SqlNames::Quoting::Brackets;
-    bool TableOnServer = false; // the table is a server data source's (standard SQL, not Jet's)
 
     // ---- Composed without a window
     // The data-source list from the driver manager's names: blank names skipped, adjacent repeats once.

@@ -637,7 +637,6 @@ void frmSQL::cmdEnter_Click() {
         EnableBoxes();
         ado.txtTable->SetText(cboTables->Text());
         ado.TableQuoting = nameQuoting();
-        ado.TableOnServer = mbSqlServer;
         msFieldTable = cboTables->Text();
         if (mbSqlServer)
             GetSQLServerFields();
