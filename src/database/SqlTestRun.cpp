@@ -128,8 +128,9 @@ QString constantText(const QString& expression) {
 
 // The builder's Replace(variable, "'", "''"): the variable, else null.
 QString doubledVariable(const QString& expression) {
-    static const QRegularExpression replace(QStringLiteral(R"(^Replace\(\s*(.+?)\s*,\s*"'"\s*,\s*"''"\s*\)$)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression replace(
+        QStringLiteral(R"(^Replace\(\s*(.+?)\s*,\s*"'"\s*,\s*"''"\s*\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = replace.match(expression);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -250,7 +251,8 @@ int TestInto(vb::ListView& list, const Inputs& in, QWidget* window) {
         for (const QString& name : JoinedValues(in.statement)) {
             if (run.values.contains(name)) continue;
             const std::optional<QString> value = vb::InputValue(
-                QStringLiteral("The page joins %1 into the statement. Test it with this value of %1:").arg(name),
+                QStringLiteral("The page joins %1 into the statement. Test it with this value of %1:")
+                    .arg(name),
                 QStringLiteral("Test"));
             if (!value) return;
             run.values.insert(name, *value);

@@ -59,11 +59,11 @@ struct Result {
 Result Run(const Inputs& in);
 
 // The builder's TestSQL: clears the list's headers and items, asks for a sample value of each value the
-// page joins into the statement (the run stops when one is cancelled), runs the statement off the user-interface
-// thread under the hourglass (the user may stop waiting), adds one header per field at its first width
-// (a tenth of the list for the first field, 82 hundredths for the last of two or more, 4 hundredths for
-// those between), says "Sorry - no records in database" when there is no row, else adds the rows in one
-// batch and gives every column an equal share of the list. An error is reported for "TestSQL" of
+// page joins into the statement (the run stops when one is cancelled), runs the statement off the
+// user-interface thread under the hourglass (the user may stop waiting), adds one header per field at its
+// first width (a tenth of the list for the first field, 82 hundredths for the last of two or more, 4
+// hundredths for those between), says "Sorry - no records in database" when there is no row, else adds the
+// rows in one batch and gives every column an equal share of the list. An error is reported for "TestSQL" of
 // frmSQL. Returns the field count (0 when the run failed before the fields were known).
 int TestInto(vb::ListView& list, const Inputs& in, QWidget* window);
 

@@ -201,13 +201,15 @@ QStringList Link::Keywords() {
         return {};
     const char* text = reinterpret_cast<const char*>(buffer.data());
     QStringList words;
-    for (const QString& word : QString::fromLatin1(text, qstrnlen(text, buffer.size() - 1)).split(QLatin1Char(',')))
+    for (const QString& word :
+         QString::fromLatin1(text, qstrnlen(text, buffer.size() - 1)).split(QLatin1Char(',')))
         if (!word.trimmed().isEmpty()) words.append(word.trimmed().toUpper());
     return words;
 }
 
 QString Link::CatalogOf(const QString& database) {
-    if (database.isEmpty() || IsPostgres() || InfoText(SQL_CATALOG_NAME) != QLatin1String("Y")) return QString();
+    if (database.isEmpty() || IsPostgres() || InfoText(SQL_CATALOG_NAME) != QLatin1String("Y"))
+        return QString();
     return database;
 }
 
@@ -267,7 +269,8 @@ bool Statement::Tables(const QString& catalog, const QString& schema, const QStr
 bool Statement::Columns(const QString& schema, const QString& table, const QString& catalog) {
     if (!Valid()) return false;
     Arg c(catalog), s(schema), t(table), col(QStringLiteral("%"));
-    return Check(SQLColumnsW(m_stmt, c.ptr(), c.len(), s.ptr(), s.len(), t.ptr(), t.len(), col.ptr(), col.len()));
+    return Check(
+        SQLColumnsW(m_stmt, c.ptr(), c.len(), s.ptr(), s.len(), t.ptr(), t.len(), col.ptr(), col.len()));
 }
 
 bool Statement::PrimaryKeys(const QString& schema, const QString& table, const QString& catalog) {

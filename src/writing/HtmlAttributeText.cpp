@@ -5,7 +5,8 @@
 namespace Writing {
 
 QString HtmlAttributeText(const QString& value) {
-    static const QRegularExpression reference(QStringLiteral("&(quot|apos|amp|lt|gt|#[0-9]+|#[xX][0-9a-fA-F]+);"));
+    static const QRegularExpression reference(
+        QStringLiteral("&(quot|apos|amp|lt|gt|#[0-9]+|#[xX][0-9a-fA-F]+);"));
     QString out;
     qsizetype at = 0;
     for (auto it = reference.globalMatch(value); it.hasNext();) {
@@ -13,11 +14,16 @@ QString HtmlAttributeText(const QString& value) {
         out += QStringView(value).mid(at, m.capturedStart() - at);
         const QString name = m.captured(1);
         char32_t code = 0;
-        if (name == QLatin1String("quot")) code = U'"';
-        else if (name == QLatin1String("apos")) code = U'\'';
-        else if (name == QLatin1String("amp")) code = U'&';
-        else if (name == QLatin1String("lt")) code = U'<';
-        else if (name == QLatin1String("gt")) code = U'>';
+        if (name == QLatin1String("quot"))
+            code = U'"';
+        else if (name == QLatin1String("apos"))
+            code = U'\'';
+        else if (name == QLatin1String("amp"))
+            code = U'&';
+        else if (name == QLatin1String("lt"))
+            code = U'<';
+        else if (name == QLatin1String("gt"))
+            code = U'>';
         else {
             bool ok = false;
             const bool hex = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X');
@@ -33,6 +39,5 @@ QString HtmlAttributeText(const QString& value) {
     out += QStringView(value).mid(at);
     return out;
 }
-
 
 } // namespace Writing

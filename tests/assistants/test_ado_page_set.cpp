@@ -256,8 +256,9 @@ private slots:
     // A column whose name holds a quote: Edit1's form escapes it for HTML, Edit2 reads the name the
     // browser posts and updates the column of that name.
     void aQuoteInAColumnName() {
-        testenv::MakeSqliteFile(m_db, "CREATE TABLE people (id INTEGER PRIMARY KEY, \"Gift \"\"Wrap\"\" Note\" TEXT);"
-                                      "INSERT INTO people VALUES (1, 'none');");
+        testenv::MakeSqliteFile(
+            m_db, "CREATE TABLE people (id INTEGER PRIMARY KEY, \"Gift \"\"Wrap\"\" Note\" TEXT);"
+                  "INSERT INTO people VALUES (1, 'none');");
         testenv::OpenEditor(kPage, kCaret);
         Filled f;
         f.fields = {"id", "Gift \"Wrap\" Note"};
@@ -277,7 +278,8 @@ private slots:
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
         QCOMPARE(sql, QString("UPDATE people SET [Gift \"Wrap\" Note] = 'ribbon' Where id=1"));
         QCOMPARE(testenv::RunSqlite(m_db, sql), QString());
-        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT \"Gift \"\"Wrap\"\" Note\" FROM people"), QString("ribbon"));
+        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT \"Gift \"\"Wrap\"\" Note\" FROM people"),
+                 QString("ribbon"));
     }
 
     void savedInOrder() {

@@ -276,20 +276,66 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("asName");
         QTest::addColumn<QString>("bracketed");
-        QTest::newRow("MariaDB: plain") << "MariaDB" << "`" << "name" << "name" << "name";
-        QTest::newRow("MariaDB: a blank") << "MariaDB" << "`" << "Order Details" << "`Order Details`"
+        QTest::newRow("MariaDB: plain") << "MariaDB"
+                                        << "`"
+                                        << "name"
+                                        << "name"
+                                        << "name";
+        QTest::newRow("MariaDB: a blank") << "MariaDB"
+                                          << "`"
+                                          << "Order Details"
+                                          << "`Order Details`"
                                           << "`Order Details`";
-        QTest::newRow("MariaDB: a backtick") << "MariaDB" << "`" << "a`b" << "`a``b`" << "`a``b`";
-        QTest::newRow("MariaDB: a bracket and a quote") << "MariaDB" << "`" << "a]\"b" << "`a]\"b`" << "`a]\"b`";
-        QTest::newRow("MariaDB: reserved") << "MariaDB" << "`" << "Order" << "`Order`" << "`Order`";
-        QTest::newRow("MariaDB: its own keyword") << "MariaDB" << "`" << "rlike" << "`rlike`" << "`rlike`";
-        QTest::newRow("PostgreSQL: plain") << "PostgreSQL" << "\"" << "city" << "city" << "city";
-        QTest::newRow("PostgreSQL: a capital") << "PostgreSQL" << "\"" << "Customers" << "\"Customers\""
+        QTest::newRow("MariaDB: a backtick") << "MariaDB"
+                                             << "`"
+                                             << "a`b"
+                                             << "`a``b`"
+                                             << "`a``b`";
+        QTest::newRow("MariaDB: a bracket and a quote") << "MariaDB"
+                                                        << "`"
+                                                        << "a]\"b"
+                                                        << "`a]\"b`"
+                                                        << "`a]\"b`";
+        QTest::newRow("MariaDB: reserved") << "MariaDB"
+                                           << "`"
+                                           << "Order"
+                                           << "`Order`"
+                                           << "`Order`";
+        QTest::newRow("MariaDB: its own keyword") << "MariaDB"
+                                                  << "`"
+                                                  << "rlike"
+                                                  << "`rlike`"
+                                                  << "`rlike`";
+        QTest::newRow("PostgreSQL: plain") << "PostgreSQL"
+                                           << "\""
+                                           << "city"
+                                           << "city"
+                                           << "city";
+        QTest::newRow("PostgreSQL: a capital") << "PostgreSQL"
+                                               << "\""
+                                               << "Customers"
+                                               << "\"Customers\""
                                                << "\"Customers\"";
-        QTest::newRow("PostgreSQL: reserved") << "PostgreSQL" << "\"" << "user" << "\"user\"" << "\"user\"";
-        QTest::newRow("SQLite: a capital stays") << "SQLite" << "\"" << "Customers" << "Customers" << "Customers";
-        QTest::newRow("SQL Server: brackets") << "Microsoft SQL Server" << "\"" << "name" << "name" << "[name]";
-        QTest::newRow("SQL Server: reserved") << "Microsoft SQL Server" << "\"" << "Group" << "[Group]" << "[Group]";
+        QTest::newRow("PostgreSQL: reserved") << "PostgreSQL"
+                                              << "\""
+                                              << "user"
+                                              << "\"user\""
+                                              << "\"user\"";
+        QTest::newRow("SQLite: a capital stays") << "SQLite"
+                                                 << "\""
+                                                 << "Customers"
+                                                 << "Customers"
+                                                 << "Customers";
+        QTest::newRow("SQL Server: brackets") << "Microsoft SQL Server"
+                                              << "\""
+                                              << "name"
+                                              << "name"
+                                              << "[name]";
+        QTest::newRow("SQL Server: reserved") << "Microsoft SQL Server"
+                                              << "\""
+                                              << "Group"
+                                              << "[Group]"
+                                              << "[Group]";
     }
     void quotingFromTheDriver() {
         QFETCH(QString, dbms);

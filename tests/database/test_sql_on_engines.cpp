@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListView.h"
 #include "platform/OdbcLink.h"
+#include "platform/ServerCatalogue.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MariaDbServer.h"
@@ -41,8 +42,8 @@ using namespace vb;
 
 namespace {
 
-const QStringList kNames = {"items", "Customers", "Order", "Order Details", "a\"b", "O'Brien",
-                            "a]b",   "x%>y",      "a`b",   "Straße"};
+const QStringList kNames = {"items",   "Customers", "Order", "Order Details", "a\"b",
+                            "O'Brien", "a]b",       "x%>y",  "a`b",           "Straße"};
 
 enum class Engine { MariaDB, PostgreSQL, SQLite };
 const char* engineName(Engine e) {
@@ -209,8 +210,9 @@ class TestSqlOnEngines : public QObject {
                 QString out;
                 testenv::pg::Psql("CREATE DATABASE " + kPgDatabase + " OWNER webuser", "postgres", &out);
             }
-            testenv::odbc::AddDataSource(kPgSource, "PostgreSQL Unicode",
-                                         {{"Servername", testenv::pg::SocketFolder()}, {"Database", kPgDatabase}});
+            testenv::odbc::AddDataSource(
+                kPgSource, "PostgreSQL Unicode",
+                {{"Servername", testenv::pg::SocketFolder()}, {"Database", kPgDatabase}});
             break;
         case Engine::SQLite:
             break;
@@ -228,7 +230,8 @@ class TestSqlOnEngines : public QObject {
         QString values = "1";
         for (qsizetype i = 0; i < kNames.size(); ++i)
             values += ", 'v'";
-        for (const QString& sql : {"DELETE FROM " + own(e, table), "INSERT INTO " + own(e, table) + " VALUES (" + values + ")"}) {
+        for (const QString& sql :
+             {"DELETE FROM " + own(e, table), "INSERT INTO " + own(e, table) + " VALUES (" + values + ")"}) {
             const Outcome o = run(e, sql);
             QVERIFY2(o.ok, qPrintable(sql + ": " + o.error));
         }
@@ -300,6 +303,31 @@ private slots:
         }
         testenv::maria::Stop();
         testenv::pg::Stop();
+    }
+
+    // A MariaDB login sees every database: the tables and columns of the one chosen are its own alone.
+    void mariaDbListsTheChosenDatabase() {
+        setUp(Engine::MariaDB);
+        QVERIFY(testenv::maria::Sql("CREATE TABLE IF NOT EXISTS elsewhere (other_id INTEGER);"
+                                    "CREATE TABLE IF NOT EXISTS items (other_id INTEGER);",
+                                    testenv::maria::SecondDatabase()));
+        dmo::SQLServer server;
+        server.Connect(kMariaSource, testenv::maria::PasswordUser(), testenv::maria::Password());
+        const dmo::Database shop = server.Databases(testenv::maria::Database());
+        QStringList tables;
+        for (const dmo::Table& t : shop.Tables())
+            tables << t.Name();
+        tables.sort();
+        QStringList expected = kNames;
+        expected.sort();
+        QCOMPARE(tables, expected);
+        QStringList columns;
+        for (const dmo::Column& c : shop.Tables("items").Columns())
+            columns << c.Name();
+        QCOMPARE(columns, QStringList{"id"} + kNames);
+        QCOMPARE(shop.Tables("items").Columns("id").InPrimaryKey(), true);
+        shop.LoadAllColumns();
+        QCOMPARE(shop.Tables("items").CatalogueColumns().size(), kNames.size() + 1);
     }
 
     void everyStatementRuns_data() {
@@ -400,7 +428,8 @@ private slots:
             if (!reports.isEmpty() || b.ListView1->Count() != 1) {
                 g_failed[kWriters[5]][engineText] << name;
                 faults << kWriters[5] + ": " + statement + "\n    " +
-                              (reports.isEmpty() ? QString("%1 rows").arg(b.ListView1->Count()) : reports.join("\n"));
+                              (reports.isEmpty() ? QString("%1 rows").arg(b.ListView1->Count())
+                                                 : reports.join("\n"));
             }
             // The ASP.NET data code declares the builder's statement as its SQL string.
             DotNetDataCode::Input in;
@@ -418,7 +447,8 @@ private slots:
         testenv::vbs::State edit = page;
         const QString update = testenv::vbs::Run(AdoCode::EditPage2(p, fields).text, "MySQL", edit);
         check(kWriters[3], update);
-        QCOMPARE(run(e, "SELECT " + own(e, kNames.last()) + " FROM " + own(e, name)).value, QString("new 'v'"));
+        QCOMPARE(run(e, "SELECT " + own(e, kNames.last()) + " FROM " + own(e, name)).value,
+                 QString("new 'v'"));
 
         // ---- the INSERT builder's statement in the connection block, the key 2
         {

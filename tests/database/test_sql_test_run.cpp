@@ -117,7 +117,7 @@ private slots:
     void statementsAsSent_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("selectOfDelete");
-            QTest::newRow("Access delete") << "Delete * from [Order Details] where Qty > 1"
+        QTest::newRow("Access delete") << "Delete * from [Order Details] where Qty > 1"
                                        << "Select * from [Order Details] where Qty > 1";
         QTest::newRow("server delete, two blanks") << "Delete  from T"
                                                    << "Select * from T";
@@ -216,15 +216,18 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("nothing joined") << "Select * from T where a = 'x'" << QStringList() << "Select * from T where a = 'x'";
+        QTest::newRow("nothing joined")
+            << "Select * from T where a = 'x'" << QStringList() << "Select * from T where a = 'x'";
         QTest::newRow("the builder's alphabetic Where")
-            << "Select * from T Where city = '\" & Replace(strCity, \"'\", \"''\") & \"'" << QStringList{"strCity"}
-            << "Select * from T Where city = 'it''s'";
+            << "Select * from T Where city = '\" & Replace(strCity, \"'\", \"''\") & \"'"
+            << QStringList{"strCity"} << "Select * from T Where city = 'it''s'";
         QTest::newRow("a Like, and the value twice")
-            << "Select * from T Where a Like '%\" & Replace(v, \"'\", \"''\") & \"%' or b = '\" & Replace(v, \"'\", \"''\") & \"'"
+            << "Select * from T Where a Like '%\" & Replace(v, \"'\", \"''\") & \"%' or b = '\" & Replace(v, "
+               "\"'\", \"''\") & \"'"
             << QStringList{"v"} << "Select * from T Where a Like '%it''s%' or b = 'it''s'";
-        QTest::newRow("a bare expression") << "Select * from T Where id = \" & Request(\"id\") & \" order by id"
-                                           << QStringList{"Request(\"id\")"} << "Select * from T Where id = it's order by id";
+        QTest::newRow("a bare expression")
+            << "Select * from T Where id = \" & Request(\"id\") & \" order by id"
+            << QStringList{"Request(\"id\")"} << "Select * from T Where id = it's order by id";
         QTest::newRow("doubled quotes, a line break and a split block end")
             << "Select [a\"\"b] from T\" & vbCrLf & \"where c = '%\" & \">'" << QStringList()
             << "Select [a\"b] from T\r\nwhere c = '%>'";
@@ -243,7 +246,8 @@ private slots:
     // Test asks for a value of each variable the page joins in and runs the statement with it; Cancel
     // runs nothing.
     void askedValuesAreRun() {
-        const QString statement = "Select ID from Orders Where Customer = '\" & Replace(strWho, \"'\", \"''\") & \"'";
+        const QString statement =
+            "Select ID from Orders Where Customer = '\" & Replace(strWho, \"'\", \"''\") & \"'";
         Dialogs::QueueAnswer(Dialogs::Answer::Text("Cy"));
         QCOMPARE(SqlTestRun::TestInto(*m_list, fileRun(statement), nullptr), 1);
         QCOMPARE(Dialogs::Log().size(), 1);
@@ -276,14 +280,13 @@ private slots:
         in.trusted = trusted;
         in.user = trusted ? QString() : testenv::pg::PasswordUser();
         in.password = trusted ? QString() : testenv::pg::Password();
-        in.statement =
-            "Select [name] from customers";
+        in.statement = "Select [name] from customers";
         QCOMPARE(SqlTestRun::TestInto(*m_list, in, nullptr), 0);
         QCOMPARE(testenv::ErrorReports().size(), 1);
-        QVERIFY2(testenv::ErrorReports().first().contains("syntax error"), qPrintable(testenv::ErrorReports().first()));
+        QVERIFY2(testenv::ErrorReports().first().contains("syntax error"),
+                 qPrintable(testenv::ErrorReports().first()));
         Dialogs::Log().clear();
-        in.statement =
-            "Select name, city from customers where notes <> '[x]' or notes is null order by id";
+        in.statement = "Select name, city from customers where notes <> '[x]' or notes is null order by id";
         QCOMPARE(SqlTestRun::TestInto(*m_list, in, nullptr), 2);
         QVERIFY2(Dialogs::Log().isEmpty(),
                  Dialogs::Log().isEmpty() ? "" : qPrintable(Dialogs::Log().first().prompt));

@@ -97,8 +97,12 @@ bool client(const QStringList& extra, const QString& sql, const QString& databas
         if (output) *output = QStringLiteral("the server is not running");
         return false;
     }
-    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-S"), socketPath(), QStringLiteral("-u"),
-                     s.admin, QStringLiteral("--default-character-set=utf8mb4")};
+    QStringList args{QStringLiteral("--no-defaults"),
+                     QStringLiteral("-S"),
+                     socketPath(),
+                     QStringLiteral("-u"),
+                     s.admin,
+                     QStringLiteral("--default-character-set=utf8mb4")};
     args += extra;
     if (!database.isEmpty()) args << QStringLiteral("-D") << database;
     return run(s.client, args, output, 60000, sql.toUtf8());
@@ -118,11 +122,11 @@ void stopAtExit() {
 // ends, then stops the server and removes its folder.
 bool startReaper() {
     State& s = state();
-    const QString script = QStringLiteral(
-        "tail --pid=\"$1\" -f /dev/null\n"
-        "folder=$2\n"
-        "if [ -f \"$folder/server.pid\" ]; then pid=$(cat \"$folder/server.pid\"); kill -9 \"$pid\" 2>/dev/null; fi\n"
-        "[ -n \"$folder\" ] && rm -rf \"$folder\"\n");
+    const QString script = QStringLiteral("tail --pid=\"$1\" -f /dev/null\n"
+                                          "folder=$2\n"
+                                          "if [ -f \"$folder/server.pid\" ]; then pid=$(cat "
+                                          "\"$folder/server.pid\"); kill -9 \"$pid\" 2>/dev/null; fi\n"
+                                          "[ -n \"$folder\" ] && rm -rf \"$folder\"\n");
     QProcess reaper;
     reaper.setProgram(QStringLiteral("/bin/sh"));
     reaper.setArguments({QStringLiteral("-c"), script, QStringLiteral("maria-reaper"),
@@ -168,7 +172,8 @@ bool startServer(QString* out) {
             if (::kill(pid_t(pid), 0) != 0) break; // ended: the port was taken, or worse
             s.started = true;
             QString ignored;
-            if (QFileInfo::exists(socketPath()) && client({}, QStringLiteral("SELECT 1"), QString(), &ignored))
+            if (QFileInfo::exists(socketPath()) &&
+                client({}, QStringLiteral("SELECT 1"), QString(), &ignored))
                 return true;
             s.started = false;
             QThread::msleep(100);
@@ -241,8 +246,8 @@ bool Start() {
     if (s.tried) return false;
     s.tried = true;
     s.server = firstExisting({QStringLiteral("/usr/sbin/mariadbd"), QStringLiteral("/usr/sbin/mysqld")});
-    s.install = firstExisting({QStringLiteral("/usr/bin/mariadb-install-db"),
-                               QStringLiteral("/usr/bin/mysql_install_db")});
+    s.install = firstExisting(
+        {QStringLiteral("/usr/bin/mariadb-install-db"), QStringLiteral("/usr/bin/mysql_install_db")});
     s.client = firstExisting({QStringLiteral("/usr/bin/mariadb"), QStringLiteral("/usr/bin/mysql")});
     if (s.server.isEmpty() || s.install.isEmpty() || s.client.isEmpty()) {
         s.absent = true;
@@ -265,8 +270,9 @@ bool Start() {
         return false;
     }
     QString out;
-    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + s.folder + QStringLiteral("/data"),
-                     QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db")};
+    QStringList args{
+        QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + s.folder + QStringLiteral("/data"),
+        QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db")};
     if (geteuid() == 0) args << QStringLiteral("--user=root");
     if (!run(s.install, args, &out)) {
         s.reason = QStringLiteral("mariadb-install-db failed: ") + out;

@@ -38,7 +38,7 @@ bool Query(const QString& sql, QString* rows, const QString& database = QStringL
 #define REQUIRE_MARIADB_SERVER()                                                                             \
     do {                                                                                                     \
         if (!testenv::maria::Start()) {                                                                      \
-            if (testenv::maria::Absent()) QSKIP(qPrintable("No MariaDB here: " + testenv::maria::Reason()));  \
+            if (testenv::maria::Absent()) QSKIP(qPrintable("No MariaDB here: " + testenv::maria::Reason())); \
             QFAIL(qPrintable("The MariaDB fixture did not start: " + testenv::maria::Reason()));             \
         }                                                                                                    \
     } while (false)

@@ -211,9 +211,9 @@ Writing::Block DeletePage(const PageSet& p) {
     const Names& n = p.names;
     Writing::Block b;
     b.Add(vbCrLf + vbCrLf + whichLines(), kBlack);
-    b.Add(openLines(n, p.open) + n.sql + l("=") + Q + (p.server ? l("delete from ") : l("delete * from ")) + sqlLit(p.table, p.quoting) +
-              l(" Where ") + keyCondition(p.key, p.quoting, true, QString()) + vbCrLf + executeLine(n) +
-              l("%>") + vbCrLf + l("<% If Err.Number = 0 Then %>") + vbCrLf +
+    b.Add(openLines(n, p.open) + n.sql + l("=") + Q + (p.server ? l("delete from ") : l("delete * from ")) +
+              sqlLit(p.table, p.quoting) + l(" Where ") + keyCondition(p.key, p.quoting, true, QString()) +
+              vbCrLf + executeLine(n) + l("%>") + vbCrLf + l("<% If Err.Number = 0 Then %>") + vbCrLf +
               l("<P>Record Successfully Deleted</p>") + vbCrLf + l("<% End If %>") + vbCrLf + vbCrLf +
               vbCrLf + vbCrLf + closeConnection(n),
           kAsp);
