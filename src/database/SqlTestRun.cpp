@@ -56,7 +56,7 @@ struct Piece {
 // The inside of the literal read as the script reads it: "" is a quote, and a lone quote ends the text
 // before " & expression & " (its own strings and brackets kept whole) that joins a value in.
 QList<Piece> pieces(const QString& contents) {
-    QList<Piece> out{{}};
+    QList<Piece> out{Piece()};
     const qsizetype n = contents.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = contents.at(i);
@@ -75,6 +75,13 @@ QList<Piece> pieces(const QString& contents) {
         while (j < n && contents.at(j).isSpace())
             ++j;
         if (j < n && contents.at(j) == u'&') ++j;
+        qsizetype next = j;
+        while (next < n && contents.at(next).isSpace())
+            ++next;
+        if (next < n && contents.at(next) == u'"') { // " & " joins text to text (a split block end)
+            i = next + 1;
+            continue;
+        }
         int depth = 0;
         bool inString = false;
         qsizetype end = -1;
@@ -104,13 +111,13 @@ QList<Piece> pieces(const QString& contents) {
         }
         if (end < 0) { // no text after it: the rest is the expression
             out.append({true, contents.mid(j).trimmed()});
-            out.append({});
+            out.append(Piece());
             break;
         }
         QString expression = contents.mid(j, end - j).trimmed();
         expression.chop(1); // its "&"
         out.append({true, expression.trimmed()});
-        out.append({});
+        out.append(Piece());
         i = end + 1;
     }
     return out;

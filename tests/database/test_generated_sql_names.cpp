@@ -709,7 +709,7 @@ private slots:
         in.server = testenv::pg::SocketFolder();
         in.database = testenv::pg::Database();
         in.trusted = true;
-        in.statement = "Select [id], \"\"a\"\"\"\"b\"\" from \"\"Order Details\"\"";
+        in.statement = "Select id, \"\"a\"\"\"\"b\"\" from \"\"Order Details\"\"";
         QCOMPARE(SqlTestRun::TestInto(list, in, nullptr), 2);
         QCOMPARE(Dialogs::MessageBoxes().size(), 0);
     }

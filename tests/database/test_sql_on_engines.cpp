@@ -23,7 +23,9 @@
 #include "platform/ListView.h"
 #include "platform/OdbcLink.h"
 #include "platform/ServerCatalogue.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "support/CatalogueChecks.h"
 #include "support/EditorFixture.h"
 #include "support/MariaDbServer.h"
 #include "support/OdbcConfig.h"
@@ -154,11 +156,11 @@ class TestSqlOnEngines : public QObject {
     QString connectString(Engine e) const {
         switch (e) {
         case Engine::MariaDB:
-            return "DSN=" + kMariaSource + ";UID=" + testenv::maria::PasswordUser() + ";PWD={" +
-                   testenv::maria::Password() + "};";
+            return "DSN=" + kMariaSource + ";UID=" + testenv::maria::PasswordUser() + ";" +
+                   odbc::OdbcAttribute("PWD", testenv::maria::Password());
         case Engine::PostgreSQL:
-            return "DSN=" + kPgSource + ";UID=" + testenv::pg::PasswordUser() + ";PWD={" +
-                   testenv::pg::Password() + "};";
+            return "DSN=" + kPgSource + ";UID=" + testenv::pg::PasswordUser() + ";" +
+                   odbc::OdbcAttribute("PWD", testenv::pg::Password());
         case Engine::SQLite:
             break;
         }
@@ -257,6 +259,10 @@ class TestSqlOnEngines : public QObject {
         set.strPasswordProp = maria ? testenv::maria::Password() : testenv::pg::Password();
         gConnUserId = set.strUserIDProp;
         gConnPassword = set.strPasswordProp;
+        // The login the Test connects with, as the connection dialog leaves it.
+        gSqlServerName = set.strServerProp;
+        gSqlUserId = set.strUserIDProp;
+        gSqlPassword = set.strPasswordProp;
         ado.CMDsql->DoClick();
         return frmSQL::instance();
     }
@@ -429,7 +435,7 @@ private slots:
                 g_failed[kWriters[5]][engineText] << name;
                 faults << kWriters[5] + ": " + statement + "\n    " +
                               (reports.isEmpty() ? QString("%1 rows").arg(b.ListView1->Count())
-                                                 : reports.join("\n"));
+                                                 : Dialogs::MessageBoxes().first().prompt);
             }
             // The ASP.NET data code declares the builder's statement as its SQL string.
             DotNetDataCode::Input in;

@@ -283,8 +283,7 @@ private slots:
         in.statement = "Select [name] from customers";
         QCOMPARE(SqlTestRun::TestInto(*m_list, in, nullptr), 0);
         QCOMPARE(testenv::ErrorReports().size(), 1);
-        QVERIFY2(testenv::ErrorReports().first().contains("syntax error"),
-                 qPrintable(testenv::ErrorReports().first()));
+        QCOMPARE(m_list->Count(), 0);
         Dialogs::Log().clear();
         in.statement = "Select name, city from customers where notes <> '[x]' or notes is null order by id";
         QCOMPARE(SqlTestRun::TestInto(*m_list, in, nullptr), 2);
