@@ -3,6 +3,7 @@
 #include "database/mdlConnection.h"
 
 #include "writing/PagePlaces.h"
+#include "writing/ScriptDeclarations.h"
 #include "writing/ScriptStrings.h"
 
 namespace DotNetDataCode {
@@ -41,7 +42,9 @@ QString StatementLiteral(const QString& statement) {
     return ScriptStrings::ServerLiteral(statement);
 }
 
-QString Head(const Input& in) {
+namespace {
+
+QString ConnectionStringLines(const Input& in) {
     QString out;
     if (in.sqlClient && KnownStyle(in)) {
         // A ";" or a quote in a value must neither end the value early nor the VB literal.
@@ -50,40 +53,86 @@ QString Head(const Input& in) {
                                   ? QStringLiteral(";Trusted_Connection=yes;database=")
                                   : QStringLiteral(";uid=") + value(in.user) + QStringLiteral(";pwd=") +
                                         value(in.password) + QStringLiteral(";database=");
-        out += QStringLiteral("Dim strConn as string = ") + kQuote + QStringLiteral("server=") +
-               value(in.server) + login + value(in.database) + kQuote + kCrLf;
+        out += QStringLiteral("Dim ") + in.connStringVar + QStringLiteral(" as string = ") + kQuote +
+               QStringLiteral("server=") + value(in.server) + login + value(in.database) + kQuote + kCrLf;
     }
     if (in.oleDb && KnownStyle(in))
-        out += QStringLiteral("Dim strConn as string = ") + kQuote +
+        out += QStringLiteral("Dim ") + in.connStringVar + QStringLiteral(" as string = ") + kQuote +
                QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + kQuote +
                QStringLiteral(" & server.mappath(") + Quoted(in.accessPath) + QStringLiteral(") & ") +
                kQuote + u';' + kQuote + kCrLf;
+    return out;
+}
+
+QString SqlLine(const Input& in) {
     if ((in.sqlClient || in.oleDb) && !in.sorting)
-        out += QStringLiteral("Dim ") + SqlName(in) + QStringLiteral(" as string = ") +
+        return QStringLiteral("Dim ") + SqlName(in) + QStringLiteral(" as string = ") +
                Quoted(StatementLiteral(in.statement)) + kCrLf;
+    return {};
+}
+
+QString ConnectionLine(const Input& in, Provider p) {
+    return QStringLiteral("Dim ") + in.connVar +
+           (p == Provider::SqlClient ? QStringLiteral(" as New SQLConnection(")
+                                     : QStringLiteral(" as New OleDBConnection(")) +
+           in.connStringVar + u')' + kCrLf;
+}
+
+} // namespace
+
+Input OwnNames(const Input& in, const QString& page, qsizetype pos) {
+    using namespace ScriptDeclarations;
+    const QList<Declaration> taken = InScopeAt(page, pos);
+    Input out = in;
+    const auto choose = [&](QString& name, bool& declares, auto lineOf) {
+        const Choice c = FreeOrSame(name, taken, pos, [&](const QString& n) {
+            const QString keep = std::exchange(name, n);
+            const QString line = lineOf().trimmed();
+            name = keep;
+            return line;
+        });
+        name = c.name;
+        declares = c.declare;
+    };
+    choose(out.connStringVar, out.declaresConnString, [&] { return ConnectionStringLines(out); });
+    if (!out.sorting) {
+        out.sqlVar = SqlName(out);
+        choose(out.sqlVar, out.declaresSql, [&] { return SqlLine(out); });
+    }
+    const Provider p = out.sqlClient ? Provider::SqlClient : Provider::OleDb;
+    choose(out.connVar, out.declaresConn, [&] { return ConnectionLine(out, p); });
+    if (IsDataSet(out)) out.dataSetVar = FreeName(out.dataSetVar, taken);
+    if (IsDataReader(out)) out.readerVar = FreeName(out.readerVar, taken);
+    out.commandVar = FreeName(out.commandVar, taken);
+    return out;
+}
+
+QString Head(const Input& in) {
+    QString out;
+    if (in.declaresConnString) out += ConnectionStringLines(in);
+    if (in.declaresSql) out += SqlLine(in);
     return out;
 }
 
 QString ClassesCode(const Input& in, Provider p) {
     const bool sql = p == Provider::SqlClient;
     const QString adapterSource = in.sortAndPage ? QStringLiteral("SqlHolder.text") : SqlName(in);
-    QString out = QStringLiteral("Dim ") + in.connVar +
-                  (sql ? QStringLiteral(" as New SQLConnection(strConn)")
-                       : QStringLiteral(" as New OleDBConnection(strConn)")) +
-                  kCrLf;
+    const QString& cmd = in.commandVar;
+    QString out = in.declaresConn ? ConnectionLine(in, p) : QString();
     if (IsDataReader(in)) {
         out += QStringLiteral("Dim ") + in.readerVar +
                (sql ? QStringLiteral(" as SQLDataReader") : QStringLiteral(" as OleDBDataReader")) + kCrLf;
-        out += (sql ? QStringLiteral("Dim Cmd as New SQLCommand(")
-                    : QStringLiteral("Dim Cmd as New OLEDBCommand(")) +
+        out += QStringLiteral("Dim ") + cmd +
+               (sql ? QStringLiteral(" as New SQLCommand(") : QStringLiteral(" as New OLEDBCommand(")) +
                SqlName(in) + QStringLiteral(", ") + in.connVar + u')' + kCrLf;
         out += in.connVar + QStringLiteral(".Open()") + kCrLf;
     } else if (IsDataSet(in)) {
         out += QStringLiteral("Dim ") + in.dataSetVar + QStringLiteral(" as DataSet=New DataSet()") + kCrLf;
-        out += (sql ? QStringLiteral("Dim Cmd as New SQLDataAdapter(")
-                    : QStringLiteral("Dim Cmd as New OleDBDataAdapter(")) +
-               adapterSource + u',' + in.connVar + u')' + kCrLf;
-        out += QStringLiteral("Cmd.Fill(") + in.dataSetVar + u',' + TableLiteral(in) + u')' + kCrLf;
+        out +=
+            QStringLiteral("Dim ") + cmd +
+            (sql ? QStringLiteral(" as New SQLDataAdapter(") : QStringLiteral(" as New OleDBDataAdapter(")) +
+            adapterSource + u',' + in.connVar + u')' + kCrLf;
+        out += cmd + QStringLiteral(".Fill(") + in.dataSetVar + u',' + TableLiteral(in) + u')' + kCrLf;
     }
     return out;
 }
@@ -101,8 +150,8 @@ QString BindingCode(const Input& in, const QString& bind) {
         return out;
     }
     if (IsDataReader(in)) {
-        out += in.readerVar +
-               QStringLiteral("=Cmd.ExecuteReader(system.data.CommandBehavior.CloseConnection)") + kCrLf;
+        out += in.readerVar + u'=' + in.commandVar +
+               QStringLiteral(".ExecuteReader(system.data.CommandBehavior.CloseConnection)") + kCrLf;
         if (!bind.isEmpty()) {
             out += bind + QStringLiteral(".DataSource = ") + in.readerVar + kCrLf;
             out += bind + QStringLiteral(".DataBind()");

@@ -29,6 +29,14 @@ struct Input {
     QString connVar;
     QString dataSetVar;
     QString readerVar;
+    // The block's own names where it goes (OwnNames): the connection string and the command or adapter,
+    // and whether it declares the connection string, the SQL string and the connection itself or takes
+    // up the same declaration written before it.
+    QString connStringVar = QStringLiteral("strConn");
+    QString commandVar = QStringLiteral("Cmd");
+    bool declaresConnString = true;
+    bool declaresSql = true;
+    bool declaresConn = true;
 };
 
 // Whether anything is written at all: a provider chosen, or the DataGrid's sorting.
@@ -38,6 +46,13 @@ QString SqlName(const Input& in);
 // The statement as the inside of its string literal: as built, each line break joined with
 // " & vbCrLf & " and each "%>" split.
 QString StatementLiteral(const QString& statement);
+
+// The names of in where its code goes at pos of page, so that the procedure there declares each name
+// once: a name the scope already declares before pos by the very line the block would write (the same
+// connection string, statement or connection) is taken up; any other taken name gets a number (ds2).
+// The data set, reader and command are always the block's own. The SQL string of the DataGrid's sorting
+// keeps its name: the grid's procedures use it.
+Input OwnNames(const Input& in, const QString& page, qsizetype pos);
 
 // The connection strings and the SQL string declaration (without sorting), at the caret first.
 QString Head(const Input& in);

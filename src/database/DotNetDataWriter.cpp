@@ -87,15 +87,17 @@ void WriteSortDeclaration(Writing::WriteStep& step, const Input& in) {
 
 } // namespace
 
-void Write(const Input& in) {
-    if (!Writes(in)) return;
+void Write(const Input& given) {
+    if (!Writes(given)) return;
     Writing::WriteStep step(Writing::WriteStep::kInsertion);
     // The code names its SQL string "MySQL" when no name is set, and so does the program from now on.
-    if (gSqlVarName.isEmpty()) gSqlVarName = SqlName(in);
+    if (gSqlVarName.isEmpty()) gSqlVarName = SqlName(given);
     // The declaration is the SQL string of a provider's code: without a provider there is nothing to write.
-    if (!in.sqlClient && !in.oleDb) return;
+    if (!given.sqlClient && !given.oleDb) return;
     vb::RichTextBox& box = step.Box();
     const CodeFrame frame = CodeFrameAt(box.Text(), box.SelStart());
+    // Another data block in the same procedure already declares names of its own.
+    const Input in = OwnNames(given, box.Text(), frame.at >= 0 ? frame.at : box.SelStart());
     if (frame.at >= 0) {
         box.SetSelStart(frame.at);
         box.SetSelLength(0);

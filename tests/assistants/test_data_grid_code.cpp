@@ -1,7 +1,9 @@
 // The DataGrid assistant's data code on every kind of page, driven as a user does: the Data box, the
 // data-source panel on a real SQLite file through the ODBC driver, Get Tables and Apply, the SELECT builder
 // that comes up (the file, Select All, From, Finalize SQL, the binding dialog), then the grid's Apply;
-// the page then declares everything its code uses, connects, fills a data set and binds the grid.
+// the page then declares everything its code uses, connects, fills a data set and binds the grid. Two
+// data blocks on one page (a grid and the tag tree's data set or reader, in either order, on one table or
+// two): each declares its names once, and each control is bound to its own statement.
 #include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDataGrid.h"
@@ -21,11 +23,37 @@
 #include "support/OdbcConfig.h"
 #include "support/SelectBuilder.h"
 #include "support/SqliteFile.h"
+#include "support/TagTreeClicks.h"
 #include "support/TestEnv.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace vb;
+
+namespace {
+
+// The binding dialog answered with keys: the box has the focus, id is typed into it and Enter applies.
+void typeBinding(const QString& id) {
+    QueueModalScript("frmBindTo", [id](Form& f) {
+        auto& d = static_cast<frmBindTo&>(f);
+        QLineEdit* box = d.txtBindTo->lineEdit();
+        QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }, 10000));
+        QTest::keyClicks(box, id);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// The builder's statement on a table: every field, From, then Finalize SQL with the binding typed.
+void finalizeOn(frmSQL& b, const QString& table, const QString& id) {
+    testenv::Pick(*b.cboTables, table);
+    b.chkAll->SetValue(vbChecked);
+    b.cmdFrom->DoClick();
+    typeBinding(id);
+    b.cmdExit->DoClick();
+}
+
+} // namespace
 
 class TestDataGridCode : public QObject {
     Q_OBJECT
@@ -37,7 +65,9 @@ private slots:
         testenv::odbc::Init();
         m_db = testenv::MakeFolder("grid") + "/shop.db";
         testenv::MakeSqliteFile(m_db, "CREATE TABLE Items (ItemID INTEGER PRIMARY KEY, Name TEXT);"
-                                      "INSERT INTO Items VALUES (1, 'pen');");
+                                      "INSERT INTO Items VALUES (1, 'pen');"
+                                      "CREATE TABLE Orders (OrderID INTEGER PRIMARY KEY, Total REAL);");
+        frmMain::instance();
     }
     void init() {
         testenv::ResetCase();
@@ -116,6 +146,94 @@ private slots:
                              "<%@ Import Namespace=\"System.Data.OleDB\" %>\r\n"))
             faults << "missing: the import directives at the top";
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n') + "\n----\n" + text));
+        QVERIFY(testenv::ErrorReports().isEmpty());
+    }
+
+    // A data grid on table with its data, as the user makes it: the Data box, the file, Get Tables, the
+    // data-source Apply, the builder's statement finalized with id typed, then the grid's Apply with id.
+    void writeGrid(const QString& table, const QString& id) {
+        frmMain::instance().OpenAssistant(QStringLiteral("frmDataGrid"));
+        QVERIFY(frmDataGrid::HasInstance());
+        frmDataGrid& g = frmDataGrid::instance();
+        g.txtID->SetText(id);
+        g.chkData->SetValue(vbChecked);
+        g.panel->cboDatabases->SetText(m_db);
+        g.panel->cmdChooseTable->DoClick();
+        testenv::Pick(*g.panel->cboTables, table);
+        g.panel->cmdApplyDSNLess->DoClick();
+        QVERIFY(frmSQL::HasInstance());
+        frmSQL& b = frmSQL::instance();
+        if (b.cboTables->ListCount() == 0) testenv::ChooseDatabaseFile(b, m_db);
+        finalizeOn(b, table, id);
+        QVERIFY(!frmSQL::HasInstance());
+        g.cmdApply->DoClick();
+        QVERIFY(!frmDataGrid::HasInstance());
+    }
+
+    // The tag tree's ASP.NET data node "OleDBConnector > node" (DataSet or DataReader) on table.
+    void writeConnector(const QString& node, const QString& table, const QString& id) {
+        const QString db = m_db;
+        bool shown = false;
+        QueueModalScript("frmSQL", [&shown, db, table, id](Form& form) {
+            shown = true;
+            auto& b = static_cast<frmSQL&>(form);
+            testenv::ChooseDatabaseFile(b, db);
+            finalizeOn(b, table, id);
+        });
+        QVERIFY(testenv::DoubleClickTag(QStringList{"ASP.NET", "OleDBConnector", node}));
+        QVERIFY(shown);
+        QVERIFY(!frmSQL::HasInstance());
+    }
+
+    void twoDataBlocksOnOnePage_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("firstTable");
+        QTest::addColumn<QString>("secondTable");
+        const QList<std::pair<const char*, const char*>> pairs = {
+            {"grid", "DataSet"},       {"grid", "DataReader"}, {"DataSet", "grid"}, {"DataReader", "grid"},
+            {"DataSet", "DataReader"}, {"DataSet", "DataSet"}, {"grid", "grid"}};
+        for (const auto& [first, second] : pairs) {
+            QTest::addRow("%s then %s, two tables", first, second) << first << second << "Items"
+                                                                   << "Orders";
+            QTest::addRow("%s then %s, one table", first, second) << first << second << "Items"
+                                                                  << "Items";
+        }
+    }
+    void twoDataBlocksOnOnePage() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, firstTable);
+        QFETCH(QString, secondTable);
+        frmEdit* w = testenv::OpenMarked(
+            "<html>\r\n<head>\r\n<title>T</title>\r\n</head>\r\n<body>\r\n|</body>\r\n</html>");
+        const auto write = [this](const QString& what, const QString& table, const QString& id) {
+            if (what == "grid")
+                writeGrid(table, id);
+            else
+                writeConnector(what, table, id);
+        };
+        write(first, firstTable, "MasterGrid");
+        QVERIFY(!QTest::currentTestFailed());
+        // The user moves the caret back into the page's body for the second block.
+        RichTextBox& txt = *w->txtEdit;
+        txt.SetSelStart(txt.Text().indexOf("</body>"));
+        txt.SetSelLength(0);
+        write(second, secondTable, "DetailsGrid");
+        QVERIFY(!QTest::currentTestFailed());
+
+        const QString text = txt.Text();
+        const QString context = "\n----\n" + text;
+        QVERIFY2(testenv::DeclaredTwice(text).isEmpty(),
+                 qPrintable(testenv::DeclaredTwice(text).join('\n') + context));
+        QCOMPARE(testenv::BoundStatement(text, "MasterGrid"), "Select * from " + firstTable);
+        QCOMPARE(testenv::BoundStatement(text, "DetailsGrid"), "Select * from " + secondTable);
+        const QStringList names = {"strConn", "strConn2", "MySQL", "MySQL2", "MyConn", "MyConn2",
+                                   "Cmd",     "Cmd2",     "ds",    "ds2",    "objDR",  "objDR2"};
+        const QStringList early = testenv::UsedBeforeDeclared(text, names);
+        QVERIFY2(early.isEmpty(), qPrintable(early.join(", ") + context));
+        // The binding box took the typed ID in place of the one it showed.
+        QVERIFY2(!text.contains("MasterGridDetailsGrid"), qPrintable(text));
         QVERIFY(testenv::ErrorReports().isEmpty());
     }
 };

@@ -393,6 +393,83 @@ private slots:
         QCOMPARE(w->txtEdit->Text(), QString("<script runat=\"server\">\r\nx"));
         QVERIFY(Dialogs::Log().isEmpty());
     }
+
+    // A block written where the page already declares some of its names: a name declared before by the
+    // very line the block would write is taken up; any other declared name (in the procedure that holds
+    // the block, or outside every procedure) gets the first free number; another procedure's locals do
+    // not count. The page declares each name once, and the block's lines use its own names.
+    void aBlockTakesItsOwnNames_data() {
+        QTest::addColumn<Case>("setup");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("written");
+        const QString d = kSystemData + "\r\n" + kSqlClient + "\r\n" + kOleDb + "\r\n";
+        const QString load = kServer + kPageLoad;
+        const QString firstSet = kSqlConnPw + kSqlString + kSqlDataSet + kBoundSet;
+        Case items{"sql", "dataset"};
+        items.table = "Items";
+        items.statement = "Select * from Items";
+        QTest::newRow("after a data set of the same connection: the connection taken up")
+            << items << d + load + firstSet + "|End Sub\r\n" + kServerEnd
+            << "Dim strSQL2 as string = \"Select * from Items\"\r\n"
+               "Dim objDS2 as DataSet=New DataSet()\r\n"
+               "Dim Cmd2 as New SQLDataAdapter(strSQL2,objConn)\r\n"
+               "Cmd2.Fill(objDS2,\"Items\")\r\n"
+               "Grid1.Datasource=objDS2.Tables(\"Items\").DefaultView\r\nGrid1.DataBind()\r\n|End Sub";
+        QTest::newRow("the same statement again: only the data set and adapter are new")
+            << Case{"sql", "dataset"} << d + load + firstSet + "|End Sub\r\n" + kServerEnd
+            << "Dim objDS2 as DataSet=New DataSet()\r\n"
+               "Dim Cmd2 as New SQLDataAdapter(strSQL,objConn)\r\n"
+               "Cmd2.Fill(objDS2,\"Orders\")\r\n"
+               "Grid1.Datasource=objDS2.Tables(\"Orders\").DefaultView\r\nGrid1.DataBind()\r\n|End Sub";
+        QTest::newRow("another provider: its own connection string and connection")
+            << Case{"ole", "dataReader"} << d + load + firstSet + "|End Sub\r\n" + kServerEnd
+            << kOleConn.section(" = ", 0, 0).replace("strConn", "strConn2") + " = " +
+                   kOleConn.section(" = ", 1) +
+                   "Dim objConn2 as New OleDBConnection(strConn2)\r\n"
+                   "Dim objDR as OleDBDataReader\r\n"
+                   "Dim Cmd2 as New OLEDBCommand(strSQL, objConn2)\r\n"
+                   "objConn2.Open()\r\n"
+                   "objDR=Cmd2.ExecuteReader(system.data.CommandBehavior.CloseConnection)\r\n"
+                   "Grid1.DataSource = objDR\r\nGrid1.DataBind()\r\nobjConn2.Close()\r\n|End Sub";
+        QTest::newRow("the user's own variables: numbered past them")
+            << Case{"sql", "dataset"}
+            << d + load +
+                   "Dim Cmd As Integer, objDS(3) As String\r\nDim cmd2 = 1 ' taken too\r\n|End Sub\r\n" +
+                   kServerEnd
+            << kSqlConnPw + kSqlString +
+                   "Dim objConn as New SQLConnection(strConn)\r\n"
+                   "Dim objDS2 as DataSet=New DataSet()\r\n"
+                   "Dim Cmd3 as New SQLDataAdapter(strSQL,objConn)\r\n"
+                   "Cmd3.Fill(objDS2,\"Orders\")\r\n"
+                   "Grid1.Datasource=objDS2.Tables(\"Orders\").DefaultView\r\nGrid1.DataBind()\r\n|End Sub";
+        QTest::newRow("a page-level declaration counts, another procedure's locals do not")
+            << Case{"sql", "dataset"}
+            << d + kServer + "Protected strSQL as string = \"Select 1\"\r\nSub Other()\r\n" + firstSet +
+                   "End Sub\r\n" + kPageLoad + "|End Sub\r\n" + kServerEnd
+            << kSqlConnPw + "Dim strSQL2 as string = \"Select * from Orders\"\r\n" +
+                   "Dim objConn as New SQLConnection(strConn)\r\n"
+                   "Dim objDS as DataSet=New DataSet()\r\n"
+                   "Dim Cmd as New SQLDataAdapter(strSQL2,objConn)\r\n"
+                   "Cmd.Fill(objDS,\"Orders\")\r\n" +
+                   kBoundSet + "|End Sub";
+        QTest::newRow("the same line after the place cannot be taken up")
+            << Case{"sql", "dataset"} << d + load + "|\r\n" + kSqlConnPw + "End Sub\r\n" + kServerEnd
+            << "Dim strConn2 as string = " + kSqlConnPw.section(" = ", 1) + kSqlString +
+                   "Dim objConn as New SQLConnection(strConn2)\r\n" + kSqlDataSet.section("\r\n", 1) +
+                   kBoundSet + "|\r\n";
+    }
+    void aBlockTakesItsOwnNames() {
+        QFETCH(Case, setup);
+        QFETCH(QString, start);
+        QFETCH(QString, written);
+        frmEdit* w = testenv::OpenMarked(start);
+        const qsizetype at = start.indexOf('|');
+        runWriter(setup, "id:Grid1");
+        const QString text = w->txtEdit->Text();
+        const QString marked = text.left(w->txtEdit->SelStart()) + "|" + text.mid(w->txtEdit->SelStart());
+        QVERIFY2(marked.mid(at).startsWith(written), qPrintable(marked));
+        QVERIFY2(testenv::DeclaredTwice(text).isEmpty(), qPrintable(testenv::DeclaredTwice(text).join('\n')));
+    }
 };
 
 QTEST_MAIN(TestAspNetDataCode)

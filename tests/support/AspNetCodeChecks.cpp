@@ -48,4 +48,60 @@ QStringList DataCodeFaults(const QString& page, const QStringList& names, const 
     return faults;
 }
 
+namespace {
+
+QString Captured(const QString& page, const QString& pattern) {
+    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::MultilineOption);
+    return re.match(page).captured(1);
+}
+
+} // namespace
+
+QStringList DeclaredTwice(const QString& page) {
+    static const QRegularExpression procedure(QStringLiteral("^\\s*(?:\\w+\\s+)*(?:Sub|Function)\\s+\\w+"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("^\\s*End\\s+(?:Sub|Function)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*(?:Dim|Protected|Private|Public)\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList twice;
+    QString scope = QStringLiteral("the page");
+    QStringList seen, pageSeen;
+    for (const QString& line : page.split(QLatin1Char('\n'))) {
+        if (scope != QLatin1String("the page") && end.match(line).hasMatch()) {
+            scope = QStringLiteral("the page");
+            continue;
+        }
+        if (const auto m = procedure.match(line);
+            m.hasMatch() && !line.trimmed().startsWith(QLatin1String("End"))) {
+            scope = m.captured(0).trimmed();
+            seen.clear();
+            continue;
+        }
+        const auto d = declaration.match(line);
+        if (!d.hasMatch()) continue;
+        QStringList& names = scope == QLatin1String("the page") ? pageSeen : seen;
+        const QString name = d.captured(1).toLower();
+        if (names.contains(name)) twice << d.captured(1) + QStringLiteral(" in ") + scope;
+        names << name;
+    }
+    return twice;
+}
+
+QString BoundStatement(const QString& page, const QString& id) {
+    const QString e = QRegularExpression::escape(id);
+    const QString source = Captured(page, QStringLiteral("^\\s*%1\\.Datasource\\s*=\\s*(\\w+)").arg(e));
+    if (source.isEmpty()) return {};
+    QString command = Captured(page, QStringLiteral("^\\s*(\\w+)\\.Fill\\(%1,").arg(source));
+    if (command.isEmpty())
+        command = Captured(page, QStringLiteral("^\\s*%1\\s*=\\s*(\\w+)\\.ExecuteReader\\(").arg(source));
+    if (command.isEmpty()) return {};
+    const QString sql =
+        Captured(page, QStringLiteral("^\\s*Dim %1 as New \\w+\\((\\w+),\\s*\\w+\\)\\r?$").arg(command));
+    if (sql.isEmpty()) return {};
+    return Captured(page, QStringLiteral("^\\s*(?:Dim|Protected) %1 as string = \"(.*)\"\\r?$").arg(sql));
+}
+
 } // namespace testenv

@@ -2,6 +2,7 @@
 
 #include "assistants/Captioned.h"
 #include "database/mdlConnection.h"
+#include "editor/Module_Print.h"
 #include "platform/Keys.h"
 
 frmBindTo::frmBindTo() : vb::Form(QStringLiteral("frmBindTo")) {
@@ -16,6 +17,8 @@ frmBindTo::frmBindTo() : vb::Form(QStringLiteral("frmBindTo")) {
     Command1->SetDefault(true);
     chkBindTo->Click = [this] { chkBindTo_Click(); };
     txtBindTo->Change = [this] { txtBindTo_Change(); };
+    // The box shows the ID bound last: what the user types takes its place rather than joining it.
+    txtBindTo->GotFocus = [this] { Module_Print::SelectAllText(*txtBindTo); };
     Command1->Click = [this] { Command1_Click(); };
     cmdCancel->Click = [this] { cmdCancel_Click(); };
     SetKeyPreview(true);
