@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace ScriptStrings {
 
@@ -43,9 +44,22 @@ QString Escape(const QString& text) {
 }
 
 QString JoinLines(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QString out = text;
-    return out.replace(lineBreak, QStringLiteral("\" & vbCrLf & \""));
+    // Each break as it is: a lone CR or LF (in a name from a database) is not a CR LF.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            out += QStringLiteral("\" & vbCrLf & \"");
+            ++i;
+        } else if (text.at(i) == u'\r') {
+            out += QStringLiteral("\" & vbCr & \"");
+        } else if (text.at(i) == u'\n') {
+            out += QStringLiteral("\" & vbLf & \"");
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
 }
 
 QString Contents(const QString& text) {
@@ -59,7 +73,10 @@ QString ServerContents(const QString& text) {
 QString LiteralText(const QString& contents) {
     // Read from the left as the script reads it, so that a doubled quote is taken before it can pass for
     // the end of a join (a name holding " & vbCrLf & " stays that text).
-    static const QString lineJoin = QStringLiteral("\" & vbCrLf & \"");
+    static const std::pair<QString, QString> joins[] = {
+        {QStringLiteral("\" & vbCrLf & \""), QStringLiteral("\r\n")},
+        {QStringLiteral("\" & vbCr & \""), QStringLiteral("\r")},
+        {QStringLiteral("\" & vbLf & \""), QStringLiteral("\n")}};
     static const QString splitEnd = QStringLiteral("%\" & \">");
     QString out;
     out.reserve(contents.size());
@@ -68,9 +85,11 @@ QString LiteralText(const QString& contents) {
         if (rest.startsWith(u"\"\"")) {
             out += QLatin1Char('"');
             i += 2;
-        } else if (rest.startsWith(lineJoin)) {
-            out += QStringLiteral("\r\n");
-            i += lineJoin.size();
+        } else if (const auto join = std::find_if(std::begin(joins), std::end(joins),
+                                                  [&](const auto& j) { return rest.startsWith(j.first); });
+                   join != std::end(joins)) {
+            out += join->second;
+            i += join->first.size();
         } else if (rest.startsWith(splitEnd)) {
             out += QStringLiteral("%>");
             i += splitEnd.size();

@@ -12,8 +12,9 @@ namespace ScriptStrings {
 
 // The text as the contents of a string literal: each double quote doubled (say "hi" -> say ""hi"").
 QString Escape(const QString& text);
-// Each line break of the text (CR LF, a lone CR or a lone LF) becomes " & vbCrLf & ", which closes the
-// literal, joins the constant and opens the next literal: a several-line text becomes one expression.
+// Each line break of the text becomes " & vbCrLf & " (a lone CR " & vbCr & ", a lone LF " & vbLf & "),
+// which closes the literal, joins the constant and opens the next literal: a several-line text becomes one
+// expression that stands for the very same text.
 QString JoinLines(const QString& text);
 // Both: the quotes doubled, then the lines joined.
 QString Contents(const QString& text);
@@ -21,7 +22,7 @@ QString Contents(const QString& text);
 // stands: it is split across two literals ("%" & ">").
 QString ServerContents(const QString& text);
 // What the inside of a literal stands for when the page runs: each split "%>" whole again, each joined
-// line break a line break, each doubled quote one (the text ServerContents was given).
+// line break the break it was, each doubled quote one (the text ServerContents was given).
 QString LiteralText(const QString& contents);
 // A text that already is the inside of a literal (its own quotes close and reopen it on purpose, as the
 // SQL builders join script variables into their statements) placed in a server block: its lines joined

@@ -8,6 +8,7 @@
 #include "writing/ActiveEditor.h"
 #include "writing/Block.h"
 #include "writing/PagePlaces.h"
+#include "writing/WrittenBreaks.h"
 
 #include <algorithm>
 
@@ -23,7 +24,8 @@ qsizetype g_savedAt = -1;
 
 WriteStep::WriteStep(unsigned hold) : WriteStep(Editor(), hold) {}
 
-WriteStep::WriteStep(vb::RichTextBox& box, unsigned hold) : m_txt(box) {
+WriteStep::WriteStep(vb::RichTextBox& box, unsigned hold)
+    : m_txt(box), m_breaks(std::make_unique<WrittenBreaks>(box)) {
     if (hold & kInsertion) m_guard = std::make_unique<InsertGuard>();
     if (hold & kHourglass) m_hourglass = std::make_unique<vb::ScopedHourglass>();
     if (hold & kUpdateLock) m_lock = std::make_unique<vb::ScopedUpdateLock>(&m_txt);
@@ -31,6 +33,11 @@ WriteStep::WriteStep(vb::RichTextBox& box, unsigned hold) : m_txt(box) {
 
 WriteStep::~WriteStep() {
     if (m_notedSaved) g_savedAt = -1;
+    // The lines written end as the page's own lines do; an error on the way out leaves them as written.
+    try {
+        m_breaks->MakeNative();
+    } catch (...) {
+    }
     // The lock and the hourglass go before the insertion flag, whose end marks the document changed.
     m_lock.reset();
     m_hourglass.reset();
@@ -42,9 +49,12 @@ void WriteStep::SaveSelection(bool blankAtStart) {
 }
 
 qsizetype WriteStep::Write(const QString& text) {
+    m_breaks->CatchUp();
     m_lastAt = m_txt.SelStart();
     m_lastText = text;
+    const qsizetype replaced = m_txt.SelLength();
     m_txt.SetSelText(text);
+    m_breaks->Wrote(m_lastAt, replaced, true);
     return m_lastAt;
 }
 
@@ -116,7 +126,12 @@ qsizetype WriteStep::WriteOver(qsizetype pos, qsizetype length, const QString& t
 qsizetype WriteStep::WriteSaved() {
     SavedAt(m_txt.SelStart());
     // Writing nothing would drop the colour set for what follows (a wrap's black closing tag).
-    if (!gSavedSelText.isEmpty()) m_txt.SetSelText(gSavedSelText);
+    if (!gSavedSelText.isEmpty()) {
+        m_breaks->CatchUp();
+        const qsizetype replaced = m_txt.SelLength();
+        m_txt.SetSelText(gSavedSelText);
+        m_breaks->Wrote(g_savedAt, replaced, false);
+    }
     return g_savedAt;
 }
 
@@ -174,6 +189,10 @@ void SaveSelection(vb::RichTextBox& txt, bool blankAtStart) {
 }
 
 void SelectWritten(vb::RichTextBox& txt, qsizetype pos, qsizetype length) {
+    // Reckoned in the text as written: the page may have made its line breaks shorter since.
+    const qsizetype end = NativePosition(txt, pos + length);
+    pos = NativePosition(txt, pos);
+    length = end - pos;
     txt.SetSelStart(pos);
     txt.SetSelLength(length);
     gFoundPos = static_cast<qint32>(pos + 1);

@@ -21,6 +21,7 @@ class InsertGuard;
 namespace Writing {
 
 struct Block;
+class WrittenBreaks;
 
 // A colour that leaves the format at the caret as it is.
 inline constexpr vb::OleColor kKeepColor = -1;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<InsertGuard> m_guard;
     std::unique_ptr<vb::ScopedHourglass> m_hourglass;
     std::unique_ptr<vb::ScopedUpdateLock> m_lock;
+    std::unique_ptr<WrittenBreaks> m_breaks;
     qsizetype m_lastAt = -1;
     QString m_lastText;
     bool m_notedSaved = false;

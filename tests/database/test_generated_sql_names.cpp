@@ -1,7 +1,7 @@
 // Table and column names that are no plain SQL names (a blank, a quote, a server block's end, a quote
-// that would end the script's string and run the rest, a closing bracket), read from a real SQLite file
-// through ODBC and written by every writer of generated data code: the Data Server pane's table code,
-// the SELECT builder (fields, From, Where, Order by, Finalize), the INSERT builder, the ADO assistant's
+// that would end the script's string and run the rest, a closing bracket, a lone LF or CR), read from a real
+// SQLite file through ODBC and written by every writer of generated data code: the Data Server pane's table
+// code, the SELECT builder (fields, From, Where, Order by, Finalize), the INSERT builder, the ADO assistant's
 // page set, the form assistant's insert procedure, the DataGrid's handlers and sort column and the
 // ASP.NET data code. Each statement the generated script builds runs on the database; each server
 // block keeps its strings closed and no name runs as code. Plain names stay as they always were
@@ -59,6 +59,9 @@ const QList<HostileName> kNames = {
     {"a quote that would run the rest", "q\" : Response.Write(\"pwned", "[q\" : Response.Write(\"pwned]",
      "\"q\"\" : Response.Write(\"\"pwned\""},
     {"a closing bracket", "a]b", "\"a]b\"", "\"a]b\""},
+    // A line break of its own in a name: the generated code keeps it that break, not a CR LF.
+    {"a lone line feed", "a\nb", "[a\nb]", "\"a\nb\""},
+    {"a lone carriage return", "a\rc", "[a\rc]", "\"a\rc\""},
 };
 
 QString sqliteName(const QString& name) {
@@ -470,13 +473,17 @@ private slots:
         QStringList fields;
         for (const HostileName& c : kNames)
             fields << c.name;
-        const QString statement = frmInsert::Statement(frmInsert::Head(name, SqlNames::Quoting::Brackets),
-                                                       fields, {"v1", "v2", "v3", "v4", "v5"});
+        QStringList variables;
+        testenv::vbs::State s;
+        for (qsizetype i = 1; i <= fields.size(); ++i) {
+            variables << "v" + QString::number(i);
+            s.variables.insert("v" + QString::number(i), i == 1 ? "O'Hara" : "b");
+        }
+        const QString statement =
+            frmInsert::Statement(frmInsert::Head(name, SqlNames::Quoting::Brackets), fields, variables);
         const QString block =
             AdoCode::ConnectionBlock({"MyConn", "MyRs", "MySQL"}, "\"DSN=shop\"", statement);
         EXPECT_WHOLE(block);
-        testenv::vbs::State s;
-        s.variables = {{"v1", "O'Hara"}, {"v2", "b"}, {"v3", "c"}, {"v4", "d"}, {"v5", "e"}};
         const QString sql = testenv::vbs::Run(block, "MySQL", s);
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
         QVERIFY2(sql.startsWith("Insert into " + quoted + " ("), qPrintable(sql));
@@ -639,7 +646,12 @@ private slots:
                              DotNetDataCode::BindingCode(in, "Grid1");
         EXPECT_WHOLE("<script runat=\"server\">" + code + "</script>");
         QVERIFY2(code.contains("Cmd.Fill(ds,\"" +
-                               QString(quoted).replace("\"", "\"\"").replace("%>", "%\" & \">") + "\")"),
+                               QString(quoted)
+                                   .replace("\"", "\"\"")
+                                   .replace("%>", "%\" & \">")
+                                   .replace("\n", "\" & vbLf & \"")
+                                   .replace("\r", "\" & vbCr & \"") +
+                               "\")"),
                  qPrintable(code));
     }
 

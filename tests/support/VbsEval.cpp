@@ -120,6 +120,8 @@ struct Parser {
             QStringLiteral("request.form"), QStringLiteral("request.querystring")};
         if (functions.contains(lower)) return call(lower);
         if (lower == QLatin1String("vbcrlf")) return QStringLiteral("\r\n");
+        if (lower == QLatin1String("vbcr")) return QStringLiteral("\r");
+        if (lower == QLatin1String("vblf")) return QStringLiteral("\n");
         const QString name = indexedName(first).toLower();
         if (failed) return {};
         const auto given = state.variables.constFind(name);

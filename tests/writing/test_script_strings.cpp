@@ -32,10 +32,12 @@ private slots:
                                    << "one\r\ntwo"
                                    << "one\" & vbCrLf & \"two"
                                    << "one\" & vbCrLf & \"two";
+        // A lone CR or LF stays what it is, so that the literal stands for the same text (a name holding
+        // one is another name with a CR LF).
         QTest::newRow("lone CR and LF, empty line") << "a\rb\n\r\nc"
                                                     << "a\rb\n\r\nc"
-                                                    << "a\" & vbCrLf & \"b\" & vbCrLf & \"\" & vbCrLf & \"c"
-                                                    << "a\" & vbCrLf & \"b\" & vbCrLf & \"\" & vbCrLf & \"c";
+                                                    << "a\" & vbCr & \"b\" & vbLf & \"\" & vbCrLf & \"c"
+                                                    << "a\" & vbCr & \"b\" & vbLf & \"\" & vbCrLf & \"c";
         // The quotes the join writes are not doubled again.
         QTest::newRow("quote and break") << "\"a\"\r\nb"
                                          << "\"\"a\"\"\r\nb"
@@ -62,8 +64,12 @@ private slots:
                                 << "a\"\") %\" & \"><% x %\" & \">";
         QTest::newRow("percent alone") << "100% >"
                                        << "100% >";
-        QTest::newRow("break") << "a\nb"
+        QTest::newRow("break") << "a\r\nb"
                                << "a\" & vbCrLf & \"b";
+        QTest::newRow("lone LF and CR") << "a\nb\rc"
+                                        << "a\" & vbLf & \"b\" & vbCr & \"c";
+        QTest::newRow("quotes around lone breaks' joins") << "x\" & vbLf & \"y\" & vbCr & \"z"
+                                                          << "x\"\" & vbLf & \"\"y\"\" & vbCr & \"\"z";
         QTest::newRow("quotes around a line join") << "x\" & vbCrLf & \"y"
                                                    << "x\"\" & vbCrLf & \"\"y";
         QTest::newRow("quotes around a split block end") << "\"%\" & \">\""
@@ -74,7 +80,7 @@ private slots:
         QFETCH(QString, contents);
         QCOMPARE(ScriptStrings::ServerContents(text), contents);
         // What the literal stands for when the page runs is the text again.
-        QCOMPARE(ScriptStrings::LiteralText(contents), QString(text).replace("\n", "\r\n"));
+        QCOMPARE(ScriptStrings::LiteralText(contents), text);
     }
 
     // A builder's statement is the inside of a literal already: its quotes stay, its "%>" is split.
