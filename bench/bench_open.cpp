@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -129,6 +130,10 @@ int childPhases(const QString& file) {
         while (txt.ColoursPending())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     });
+    step("the whole text let go", [&] {
+        while (txt.TextHeld())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
     step("a wider window", [&] {
         frame.resize(1300, 800);
         settle();
@@ -158,8 +163,9 @@ void printRow(const QString& page, const QString& figure, const QString& ours, c
 // window shows what it shows once the program has settled (its title naming the page, idle, nothing more
 // drawn).
 struct RealOpen {
-    double ms = -1;      // hand-off to the page drawn
-    double grownMb = -1; // peak resident size with the page open, less the empty frame's peak
+    double ms = -1;         // hand-off to the page drawn
+    double grownMb = -1;    // peak resident size with the page open, less the empty frame's peak
+    double residentMb = -1; // resident size once the open has settled, less the empty frame's
     bool primaryBefore = false, primaryAfter = false; // PRIMARY owned before and after the open
 };
 
@@ -171,10 +177,21 @@ std::optional<RealOpen> openInRealProgram(const QString& binary, const QString& 
     x.UntilQuiet(300, 5000);
     RealOpen r;
     r.primaryBefore = x.PrimaryOwned();
-    const qint64 emptyKb = program.StatusKb("VmHWM:");
+    const qint64 emptyKb = program.StatusKb("VmHWM:"), emptyRssKb = program.StatusKb("VmRSS:");
     r.ms = program.ShowPage(x, file, why);
     if (r.ms < 0) return std::nullopt;
     r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
+    // What the page keeps once the program is done with the open: resident size after it has not shrunk
+    // for a second and a half (a copy of the text kept while it is read goes a second after its last read).
+    qint64 rssKb = program.StatusKb("VmRSS:"), lowest = rssKb;
+    for (qint64 since = bench::MonotonicNs(), checked = since;
+         bench::MonotonicNs() - checked < 1500000000 && bench::MonotonicNs() - since < 10000000000;) {
+        QThread::msleep(100);
+        rssKb = program.StatusKb("VmRSS:");
+        if (rssKb < lowest * 99 / 100) checked = bench::MonotonicNs();
+        lowest = std::min(lowest, rssKb);
+    }
+    r.residentMb = double(rssKb - emptyRssKb) / 1024;
     r.primaryAfter = x.PrimaryOwned();
     return r;
 }
@@ -196,7 +213,7 @@ std::optional<double> highlighterMs(const QString& file, const QString& syntax) 
 }
 
 struct PageRuns {
-    std::vector<double> ours, peer, ratios, grownMb;
+    std::vector<double> ours, peer, ratios, grownMb, residentMb;
     int primaryAfter = 0, primaryBefore = 0, opens = 0;
     QString failure;
 };
@@ -215,6 +232,7 @@ PageRuns realOpens(const QString& binary, const QString& file, const QString& sy
         ++r.opens;
         r.ours.push_back(o->ms);
         r.grownMb.push_back(o->grownMb);
+        r.residentMb.push_back(o->residentMb);
         r.primaryBefore += o->primaryBefore;
         r.primaryAfter += o->primaryAfter;
         if (syntax.isEmpty()) continue;
@@ -265,6 +283,18 @@ PageRuns pageRows(const QString& binary, const QString& name, const QString& fil
                  .arg(perPage.low, 0, 'f', 1)
                  .arg(perPage.high, 0, 'f', 1),
              QStringLiteral("<= 5 x"));
+    std::vector<double> kept;
+    for (double g : r.residentMb)
+        kept.push_back(g / pageMb);
+    const bench::Spread keptPerPage = bench::SpreadOf(kept);
+    printRow(name, QStringLiteral("resident memory grown, open settled"),
+             bench::Show(bench::SpreadOf(r.residentMb), "MB", 0),
+             QStringLiteral("the page: %1 MB").arg(pageMb, 0, 'f', 1),
+             QStringLiteral("%1 x (%2-%3)")
+                 .arg(keptPerPage.median, 0, 'f', 2)
+                 .arg(keptPerPage.low, 0, 'f', 2)
+                 .arg(keptPerPage.high, 0, 'f', 2),
+             QStringLiteral("<= 2.5 x"));
     printRow(name, QStringLiteral("PRIMARY claimed by the open"),
              QStringLiteral("%1 of %2").arg(r.primaryAfter - r.primaryBefore).arg(r.opens),
              QStringLiteral("owned before: %1").arg(r.primaryBefore), QStringLiteral("-"),

@@ -54,7 +54,8 @@ std::pair<qsizetype, bool> RichTextBox::viewOf(qsizetype p) const {
     if (const long v = sci(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, p - first); v > lineStart)
         return {v, false};
     const long pair = sci(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, p - first - 1);
-    return pair >= lineStart ? std::pair<qsizetype, bool>{pair, true} : std::pair<qsizetype, bool>{length, false};
+    return pair >= lineStart ? std::pair<qsizetype, bool>{pair, true}
+                             : std::pair<qsizetype, bool>{length, false};
 }
 
 qsizetype RichTextBox::toViewRaw(qsizetype p) const {
@@ -168,7 +169,8 @@ const QString& RichTextBox::Text() const {
 const QString& RichTextBox::whole() const {
     if (!m_wholeKept) {
         const qsizetype n = sci(Sci::SCI_GETLENGTH);
-        const auto* bytes = static_cast<const char*>(m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        const auto* bytes =
+            static_cast<const char*>(m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
         m_whole = FileIO::FromUtf8(QByteArrayView(bytes, n));
         giveStandInsBack(m_whole, 0, QByteArrayView(bytes, n));
         m_wholeKept = true;

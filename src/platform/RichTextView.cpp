@@ -97,7 +97,8 @@ void appendStyles(std::string& styles, StyledBytes& bytes, qsizetype units, char
     while (units > 0 && bytes.p < bytes.end) {
         const unsigned char c = *bytes.p;
         const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        const int word = c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+        const int word =
+            c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
         if (word != kind) {
             kind = word;
             current = word ? twin : style;
