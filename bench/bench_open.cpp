@@ -264,7 +264,6 @@ PageRuns pageRows(const QString& binary, const QString& name, const QString& fil
         return r;
     }
     const bench::Spread ours = bench::SpreadOf(r.ours), peer = bench::SpreadOf(r.peer);
-    const bench::Spread grown = bench::SpreadOf(r.grownMb);
     if (!syntax.isEmpty())
         printRow(name, QStringLiteral("second start with it, until drawn / peer"), bench::Show(ours, "ms", 0),
                  QStringLiteral("highlighter -s %1: %2").arg(syntax, bench::Show(peer, "ms", 0)),
@@ -272,29 +271,24 @@ PageRuns pageRows(const QString& binary, const QString& name, const QString& fil
     else
         printRow(name, QStringLiteral("open until drawn"), bench::Show(ours, "ms", 0), QStringLiteral("-"),
                  QStringLiteral("-"), QString());
-    std::vector<double> times;
-    for (double g : r.grownMb)
-        times.push_back(g / pageMb);
-    const bench::Spread perPage = bench::SpreadOf(times);
-    printRow(name, QStringLiteral("memory grown with the page open"), bench::Show(grown, "MB", 0),
-             QStringLiteral("the page: %1 MB").arg(pageMb, 0, 'f', 1),
-             QStringLiteral("%1 x (%2-%3)")
-                 .arg(perPage.median, 0, 'f', 1)
-                 .arg(perPage.low, 0, 'f', 1)
-                 .arg(perPage.high, 0, 'f', 1),
-             QStringLiteral("<= 5 x"));
-    std::vector<double> kept;
-    for (double g : r.residentMb)
-        kept.push_back(g / pageMb);
-    const bench::Spread keptPerPage = bench::SpreadOf(kept);
-    printRow(name, QStringLiteral("resident memory grown, open settled"),
-             bench::Show(bench::SpreadOf(r.residentMb), "MB", 0),
-             QStringLiteral("the page: %1 MB").arg(pageMb, 0, 'f', 1),
-             QStringLiteral("%1 x (%2-%3)")
-                 .arg(keptPerPage.median, 0, 'f', 2)
-                 .arg(keptPerPage.low, 0, 'f', 2)
-                 .arg(keptPerPage.high, 0, 'f', 2),
-             QStringLiteral("<= 2.5 x"));
+    // Memory against the page's size, as a row.
+    const auto memoryRow = [&](const QString& figure, const std::vector<double>& mb, int digits,
+                               const QString& goal) {
+        std::vector<double> times;
+        for (double g : mb)
+            times.push_back(g / pageMb);
+        const bench::Spread perPage = bench::SpreadOf(times);
+        printRow(name, figure, bench::Show(bench::SpreadOf(mb), "MB", 0),
+                 QStringLiteral("the page: %1 MB").arg(pageMb, 0, 'f', 1),
+                 QStringLiteral("%1 x (%2-%3)")
+                     .arg(perPage.median, 0, 'f', digits)
+                     .arg(perPage.low, 0, 'f', digits)
+                     .arg(perPage.high, 0, 'f', digits),
+                 goal);
+    };
+    memoryRow(QStringLiteral("memory grown with the page open"), r.grownMb, 1, QStringLiteral("<= 5 x"));
+    memoryRow(QStringLiteral("resident memory grown, open settled"), r.residentMb, 2,
+              QStringLiteral("<= 2.5 x"));
     printRow(name, QStringLiteral("PRIMARY claimed by the open"),
              QStringLiteral("%1 of %2").arg(r.primaryAfter - r.primaryBefore).arg(r.opens),
              QStringLiteral("owned before: %1").arg(r.primaryBefore), QStringLiteral("-"),
