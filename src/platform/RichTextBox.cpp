@@ -1058,34 +1058,6 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
     m_formattedCopy.reset();
     m_indexTimer->stop();
     const qsizetype n = m_size;
-    // Stretches close together (a Replace All's hits over a page) cost the view less as one edit of the
-    // text from the first to the last, written whole, than as an edit each: an edit costs the view about
-    // what rewriting this many bytes does.
-    constexpr qsizetype kBytesAnEditCosts = 1024;
-    qsizetype spanFrom = stretches.front().start, spanTo = stretches.back().start + stretches.back().length;
-    if (spanFrom > 0 && whole()[spanFrom - 1].isHighSurrogate()) --spanFrom;
-    if (spanTo < n && whole()[spanTo].isLowSurrogate()) ++spanTo;
-    if (stretches.size() > 1 && spanTo - spanFrom <= kBytesAnEditCosts * qsizetype(stretches.size())) {
-        ViewEdit edit;
-        edit.from = toViewRaw(spanFrom);
-        edit.to = toViewRaw(spanTo);
-        const qsizetype after = n - spanTo; // the text after the span, as it was
-        keepWhole(takeReplaced(stretches, textOf, newSize));
-        m_size = m_whole.size();
-        // The span's new text, encoded into a buffer of its own size.
-        const QStringView written = QStringView(m_whole).sliced(spanFrom, m_size - after - spanFrom);
-        edit.bytes.resize(ViewUtf8::Length(written, 0, written.size()));
-        ViewUtf8::EncodeInto(written, edit.bytes.data());
-        edit.standIns = ViewUtf8::StandInsOf(written);
-        {
-            ViewWrite write(*this);
-            replaceInView(edit); // its longest line measured with it
-        }
-        textChanged(stretches.front().start,
-                    m_size - (n - (stretches.back().start + stretches.back().length)));
-        takeBreakStyle();
-        return;
-    }
     {
         // The view's positions of the stretches first, from the text as it stands; then the edits from the
         // first stretch on, each moved by what the ones before it added (edits that go back through the
