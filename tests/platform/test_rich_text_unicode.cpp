@@ -298,7 +298,8 @@ private slots:
         QVERIFY(box->TextHeld());
         QVERIFY(QTest::qWaitFor([this] { return !box->TextHeld(); }, 10000));
         QCOMPARE(box->TextRange(0, -1), page);
-        QCOMPARE(box->TextRange(8, 2), page.mid(8, 2)); // the halves of a pair parted at both ends
+        QCOMPARE(box->TextRange(7, 2), page.mid(7, 2)); // a pair parted at the end
+        QCOMPARE(box->TextRange(9, 2), page.mid(9, 2)); // and at the start
         box->Select(3, 6);
         QCOMPARE(box->SelText(), page.mid(3, 6));
         box->SetSelStart(page.size());
