@@ -300,8 +300,8 @@ private slots:
         QCOMPARE(box->TextRange(0, -1), page);
         QCOMPARE(box->TextRange(7, 2), page.mid(7, 2)); // a pair parted at the end
         QCOMPARE(box->TextRange(9, 2), page.mid(9, 2)); // and at the start
-        box->Select(3, 6);
-        QCOMPARE(box->SelText(), page.mid(3, 6));
+        box->Select(3, 7);
+        QCOMPARE(box->SelText(), page.mid(3, 7));
         box->SetSelStart(page.size());
         box->SetSelText(QString(QChar(0xFDD0)));
         box->ReleaseText();
