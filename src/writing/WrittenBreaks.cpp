@@ -19,7 +19,7 @@ Shortened g_last;
 } // namespace
 
 WrittenBreaks::WrittenBreaks(vb::RichTextBox& box)
-    : m_box(box), m_revision(box.Revision()), m_size(box.Text().size()) {
+    : m_box(box), m_revision(box.Revision()), m_size(box.TextLength()) {
     // Positions handed over from now on are reckoned in the page as it stands.
     g_last = {};
 }
@@ -54,31 +54,33 @@ void WrittenBreaks::CatchUp() {
             m_written.clear(); // too long ago to tell: nothing is converted rather than the user's text
         } else {
             const qsizetype after = changed->length;
-            const qsizetype before = after - (m_box.Text().size() - m_size);
+            const qsizetype before = after - (m_box.TextLength() - m_size);
             moved(changed->start, before, after, false);
         }
     }
     m_revision = m_box.Revision();
-    m_size = m_box.Text().size();
+    m_size = m_box.TextLength();
 }
 
 void WrittenBreaks::Wrote(qsizetype at, qsizetype replaced, bool ours) {
-    const qsizetype written = m_box.Text().size() - m_size + replaced;
+    const qsizetype written = m_box.TextLength() - m_size + replaced;
     moved(at, replaced, written, ours);
     m_revision = m_box.Revision();
-    m_size = m_box.Text().size();
+    m_size = m_box.TextLength();
 }
 
 void WrittenBreaks::MakeNative() {
     CatchUp();
     const QString& br = m_box.LineBreak();
     if (br == QLatin1String("\r\n") || m_written.empty()) return;
-    const QString& text = m_box.Text();
     std::vector<vb::RichTextBox::Stretch> breaks;
     Shortened shortened{&m_box, 0, {}};
     for (const Stretch& s : m_written) {
-        for (qsizetype i = text.indexOf(QLatin1String("\r\n"), s.start); i >= 0 && i + 2 <= s.end;
-             i = text.indexOf(QLatin1String("\r\n"), i + 2)) {
+        // Only what the step wrote is read, not the whole page.
+        const QString written = m_box.TextRange(s.start, s.end - s.start);
+        for (qsizetype at = written.indexOf(QLatin1String("\r\n")); at >= 0;
+             at = written.indexOf(QLatin1String("\r\n"), at + 2)) {
+            const qsizetype i = s.start + at;
             breaks.push_back({i, 2});
             // LF keeps the second character, CR the first: the other one goes.
             shortened.dropped.push_back(br == QLatin1String("\n") ? i : i + 1);
@@ -91,7 +93,7 @@ void WrittenBreaks::MakeNative() {
     g_last = std::move(shortened);
     m_written.clear();
     m_revision = m_box.Revision();
-    m_size = m_box.Text().size();
+    m_size = m_box.TextLength();
 }
 
 qsizetype NativePosition(const vb::RichTextBox& box, qsizetype pos) {
