@@ -3,6 +3,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace vb {
 
@@ -10,14 +13,28 @@ namespace {
 constexpr int kIconRole = Qt::UserRole + 1;
 constexpr int kKeyRole = Qt::UserRole + 2;
 
-// Rows of the list's fixed height, when it has one.
+// The height a row of text in font needs. In many fonts the accents of capitals (À, É) reach above the
+// font's ascent, and a row of the font's height alone cuts them off; the text is centred, so the room
+// goes both ways.
+int inkRowHeight(const QFont& font) {
+    const QFontMetricsF fm(font);
+    const QRectF ink =
+        fm.tightBoundingRect(QStringLiteral("\u00C0\u00C5\u00C9\u00CE\u00D5\u00DC\u00C7gjpqy|"));
+    const qreal over = std::max({qreal(0), -ink.top() - fm.ascent(), ink.bottom() - fm.descent()});
+    return qCeil(fm.height() + 2 * over) + 2;
+}
+
+// Rows of the list's fixed height, when it has one; else tall enough for every letter.
 class RowHeightDelegate : public QStyledItemDelegate {
 public:
     explicit RowHeightDelegate(const ListView* view)
         : QStyledItemDelegate(const_cast<ListView*>(view)), m_view(view) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (m_view->RowHeight() > 0) size.setHeight(TwipsToPixels(m_view->RowHeight()));
+        if (m_view->RowHeight() > 0)
+            size.setHeight(TwipsToPixels(m_view->RowHeight()));
+        else
+            size.setHeight(std::max(size.height(), inkRowHeight(option.font)));
         return size;
     }
 

@@ -1,5 +1,7 @@
 // The list view (current item and highlight kept apart, the one-character type-ahead, icons, column
 // width) and keystrokes in the key-sending syntax, queued or delivered at once.
+#include "platform/Controls.h"
+#include "platform/Form.h"
 #include "platform/ListView.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -14,6 +16,42 @@ class TestListViewAndKeys : public QObject {
 private slots:
     void initTestCase() { testenv::Init(); }
     void init() { testenv::ResetCase(); }
+
+    // Accented capitals are drawn whole: a row's text is not cut at the font's ascent, in the font a form
+    // gives its controls (the data viewer's rows) and in larger ones. The accents stand above where the
+    // plain capitals begin, and clear of the row's top.
+    void accentsOfCapitalsAreDrawn_data() {
+        QTest::addColumn<double>("points"); // 0: the form's own font
+        QTest::newRow("a form's font") << 0.0;
+        QTest::newRow("10 pt") << 10.0;
+        QTest::newRow("16 pt") << 16.0;
+    }
+    void accentsOfCapitalsAreDrawn() {
+        QFETCH(double, points);
+        Form form(QStringLiteral("frmRows"));
+        auto* list = MakeControl<ListView>(form.Client(), "ListView1", 0, 0, 4000, 3000);
+        if (points > 0) {
+            QFont font = list->font();
+            font.setPointSizeF(points);
+            list->setFont(font);
+        }
+        list->AddColumnHeader("t", "T", 3500);
+        list->AddRows({{QStringLiteral("\u00C0\u00C9\u00CE\u00D5\u00DC")}, {"AEIOU"}});
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage shot = list->viewport()->grab().toImage();
+        // The first line of a row holding ink (-1: none).
+        auto topInk = [&](int row) {
+            const QRect r = list->visualItemRect(list->topLevelItem(row));
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 160) return y - r.top();
+            return -1;
+        };
+        const int accented = topInk(0), plain = topInk(1);
+        QVERIFY2(accented >= 1 && plain - accented >= 2,
+                 qPrintable(QString("accents from line %1, capitals from %2").arg(accented).arg(plain)));
+    }
 
     void currentAndHighlightAreApart() {
         ListView list;
