@@ -223,9 +223,9 @@ void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
     QStringList kept;
     for (const vb::dao::TableDef& t : database.TableDefs())
         if (!LeftOutOfAccess(t.Name())) kept.append(t.Name());
+    const QHash<QString, QStringList> names = database.AllFieldNames();
     for (qsizetype from = 0; from < kept.size(); from += partSize) {
         const QStringList some = kept.mid(from, partSize);
-        const QHash<QString, QStringList> names = database.FieldNames(some);
         QList<TableInfo> tables;
         tables.reserve(some.size());
         for (const QString& name : some) {

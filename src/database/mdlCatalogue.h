@@ -63,8 +63,8 @@ void ReadServerTables(const vb::dmo::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part);
 void ReadAccessTables(const vb::dao::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part);
-// Every table the filter keeps with its field names alone (no attributes), part partSize tables at a
-// time: one catalogue call a part that reads no more than a listing of names shows.
+// Every table the filter keeps with its field names alone (no attributes), handed over partSize tables
+// at a time: the names of all come from one catalogue call that reads no more than a listing shows.
 void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
                           const std::function<void(QList<TableInfo>)>& part);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionString.h"
 #include "platform/OdbcLink.h"
+#include "platform/SqliteTableText.h"
 #include "platform/VbError.h"
 
 #include <QHash>
@@ -213,9 +214,6 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
     return byTable;
 }
 
-// SQLite: every table's field names in place order, in one statement. Each table comes as one row that
-// holds its names as a JSON array: the driver copies every value it returns, so a row a table instead of a
-// row a field is most of the cost saved on a large file. Rows too long for the block are read value by value.
 // The names of a JSON array of strings none of which holds an escape (a quote inside a name would be
 // one): every quote then opens or closes a name. False for any other text.
 bool plainNames(QStringView json, QStringList& names) {
@@ -240,8 +238,11 @@ bool plainNames(QStringView json, QStringList& names) {
     return true;
 }
 
-QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
-                                             const QStringList& among = {}) {
+// The field names the engine's table_info gives, by the statement it runs for each table: for the tables
+// whose own statement the schema reading does not follow (virtual tables and the like). Each table comes
+// as one row that holds its names as a JSON array (the driver copies every value it returns).
+QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                                   const QStringList& among) {
     QHash<QString, QStringList> names;
     bool malformed = false;
     auto add = [&](QString table, QStringView json) {
@@ -258,6 +259,41 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
     const QString sql = QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "
                                        "pragma_table_info(m.name) p) FROM sqlite_master m WHERE %1")
                             .arg(sqliteTablesAmong(among));
+    odbc::Statement s(link.shared_from_this());
+    if (!runAmong(s, sql, among)) {
+        error = s.LastError();
+        return {};
+    }
+    while (s.Fetch()) {
+        QString table = s.Text(1);
+        add(std::move(table), s.Text(2));
+    }
+    error = s.LastError();
+    if (!error.isEmpty()) return {};
+    if (malformed) {
+        error = {odbc::Diagnostic{QStringLiteral("HY000"), 0,
+                                  QStringLiteral("The driver's list of field names could not be read.")}};
+        return {};
+    }
+    return names;
+}
+
+// SQLite: every table's field names in place order, from one read of the schema table: each table's
+// statement as the file keeps it, whose columns are read from its text. Rows too long for the block are
+// read value by value.
+QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                             const QStringList& among = {}) {
+    QHash<QString, QStringList> names;
+    QStringList unread; // tables whose statement is not read here: the engine lists their fields
+    auto add = [&](QString table, QStringView statement) {
+        QStringList fields;
+        if (sqlite::DeclaredColumns(statement, fields))
+            names.insert(std::move(table), std::move(fields));
+        else
+            unread.append(std::move(table));
+    };
+    const QString sql =
+        QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE %1").arg(sqliteTablesAmong(among));
     bool truncated = false;
     {
         odbc::Statement s(link.shared_from_this());
@@ -266,7 +302,7 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
             return {};
         }
         using K = odbc::RowBlocks;
-        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn}, 1024, 64);
+        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn}, 2048, 64);
         while (rows.Next())
             add(rows.Text(1), rows.TextView(2));
         error = s.LastError();
@@ -275,6 +311,7 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
     }
     if (truncated) {
         names.clear();
+        unread.clear();
         odbc::Statement s(link.shared_from_this());
         if (!runAmong(s, sql, among)) {
             error = s.LastError();
@@ -287,11 +324,11 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
         error = s.LastError();
         if (!error.isEmpty()) return {};
     }
-    if (malformed) {
-        error = {odbc::Diagnostic{QStringLiteral("HY000"), 0,
-                                  QStringLiteral("The driver's list of field names could not be read.")}};
-        return {};
-    }
+    if (unread.isEmpty()) return names;
+    const QHash<QString, QStringList> listed = sqliteListedFieldNames(link, error, unread);
+    if (!error.isEmpty()) return {};
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+        names.insert(it.key(), it.value());
     return names;
 }
 
