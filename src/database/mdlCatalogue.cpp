@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace mdlCatalogue {
@@ -219,23 +221,17 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
 }
 
 void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
-                          const std::function<void(QList<TableInfo>)>& part) {
+                          const std::function<void(QList<TableFieldNames>)>& part) {
     QStringList kept;
     for (const vb::dao::TableDef& t : database.TableDefs())
         if (!LeftOutOfAccess(t.Name())) kept.append(t.Name());
     const QHash<QString, QStringList> names = database.AllFieldNames();
     for (qsizetype from = 0; from < kept.size(); from += partSize) {
-        const QStringList some = kept.mid(from, partSize);
-        QList<TableInfo> tables;
-        tables.reserve(some.size());
-        for (const QString& name : some) {
-            TableInfo& info = tables.emplaceBack();
-            info.name = name;
-            const QStringList fields = names.value(name);
-            info.fields.reserve(fields.size());
-            for (const QString& f : fields)
-                info.fields.append({f});
-        }
+        const qsizetype to = std::min(kept.size(), from + partSize);
+        QList<TableFieldNames> tables;
+        tables.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            tables.append({kept[i], QString(), names.value(kept[i])});
         part(std::move(tables));
     }
 }
