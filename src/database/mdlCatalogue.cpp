@@ -222,17 +222,15 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
 
 void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
                           const std::function<void(QList<TableFieldNames>)>& part) {
-    QStringList kept;
-    for (const vb::dao::TableDef& t : database.TableDefs())
-        if (!LeftOutOfAccess(t.Name())) kept.append(t.Name());
-    const QHash<QString, QStringList> names = database.AllFieldNames();
-    for (qsizetype from = 0; from < kept.size(); from += partSize) {
-        const qsizetype to = std::min(kept.size(), from + partSize);
-        QList<TableFieldNames> tables;
-        tables.reserve(to - from);
+    QList<std::pair<QString, QStringList>> tables = database.TablesWithFieldNames();
+    tables.removeIf([](const auto& t) { return LeftOutOfAccess(t.first); });
+    for (qsizetype from = 0; from < tables.size(); from += partSize) {
+        const qsizetype to = std::min(tables.size(), from + partSize);
+        QList<TableFieldNames> some;
+        some.reserve(to - from);
         for (qsizetype i = from; i < to; ++i)
-            tables.append({kept[i], QString(), names.value(kept[i])});
-        part(std::move(tables));
+            some.append({tables[i].first, QString(), tables[i].second});
+        part(std::move(some));
     }
 }
 

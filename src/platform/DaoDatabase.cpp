@@ -278,19 +278,16 @@ QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc:
     return names;
 }
 
-// SQLite: every table's field names in place order, from one read of the schema table: each table's
-// statement as the file keeps it, whose columns are read from its text. Rows too long for the block are
-// read value by value.
-QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
-                                             const QStringList& among = {}) {
-    QHash<QString, QStringList> names;
+// SQLite: the tables among those named (every one when none is), in the schema table's order, each with
+// its field names in place order, from one read of the schema table: each table's statement as the file
+// keeps it, whose columns are read from its text. Rows too long for the block are read value by value.
+QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                                         const QStringList& among = {}) {
+    QList<std::pair<QString, QStringList>> tables;
     QStringList unread; // tables whose statement is not read here: the engine lists their fields
     auto add = [&](QString table, QStringView statement) {
-        QStringList fields;
-        if (sqlite::DeclaredColumns(statement, fields))
-            names.insert(std::move(table), std::move(fields));
-        else
-            unread.append(std::move(table));
+        std::pair<QString, QStringList>& t = tables.emplaceBack(std::move(table), QStringList());
+        if (!sqlite::DeclaredColumns(statement, t.second)) unread.append(t.first);
     };
     const QString sql =
         QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE %1").arg(sqliteTablesAmong(among));
@@ -310,7 +307,7 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
         truncated = rows.Truncated();
     }
     if (truncated) {
-        names.clear();
+        tables.clear();
         unread.clear();
         odbc::Statement s(link.shared_from_this());
         if (!runAmong(s, sql, among)) {
@@ -324,11 +321,20 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
         error = s.LastError();
         if (!error.isEmpty()) return {};
     }
-    if (unread.isEmpty()) return names;
+    if (unread.isEmpty()) return tables;
     const QHash<QString, QStringList> listed = sqliteListedFieldNames(link, error, unread);
     if (!error.isEmpty()) return {};
-    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
-        names.insert(it.key(), it.value());
+    for (std::pair<QString, QStringList>& t : tables)
+        if (t.second.isEmpty()) t.second = listed.value(t.first);
+    return tables;
+}
+
+// The same by table.
+QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                             const QStringList& among = {}) {
+    QHash<QString, QStringList> names;
+    for (std::pair<QString, QStringList>& t : sqliteTableFields(link, error, among))
+        names.insert(std::move(t.first), std::move(t.second));
     return names;
 }
 
@@ -662,6 +668,25 @@ QHash<QString, QStringList> fieldNamesOf(DatabaseImpl& d, const QStringList* amo
 }
 
 } // namespace
+
+QList<std::pair<QString, QStringList>> Database::TablesWithFieldNames() const {
+    if (!d) Raise(errObjectNotSet);
+    QList<std::pair<QString, QStringList>> tables;
+    auto l = d->link();
+    if (l->IsSqlite() && !d->tablesLoaded) {
+        // The driver lists the schema table's tables in its order: one read gives them with their fields.
+        QList<odbc::Diagnostic> error;
+        tables = sqliteTableFields(*l, error);
+        if (!error.isEmpty())
+            raiseCatalogue(error, QStringLiteral("Cannot list the tables of \"%1\"").arg(d->path));
+        tables.removeIf([](const auto& t) { return t.first.startsWith(QLatin1String("sqlite_")); });
+        return tables;
+    }
+    const QHash<QString, QStringList> names = AllFieldNames();
+    for (const TableDef& t : std::as_const(d->tables))
+        tables.append({t.Name(), names.value(t.Name())});
+    return tables;
+}
 
 QHash<QString, QStringList> Database::AllFieldNames() const {
     if (!d) Raise(errObjectNotSet);
