@@ -5,9 +5,10 @@
 // shows once the process has settled (bench/XWatch); each peer is a fresh process, timed whole; the two are
 // taken in turn, and each figure is the median of the runs, with the lowest and the highest beside it:
 //   file:   a SQLite file of 1,000 tables x 20 columns added through "MS Access" (its tables and every
-//           field into the tree), against the sqlite3 program listing every table's columns;
+//           field into the tree), against the sqlite3 program's ".schema" of the file;
 //   server: the same catalogue in a PostgreSQL database (the tests' server fixture) added with a user
-//           login (tables, columns and stored procedures), against psql listing the same.
+//           login (tables, columns and stored procedures), against psql reading the same tables, their
+//           columns and the procedures from the server's own catalogue, as its "\d" does.
 //     bench/with_xvfb build/bench/bench_data_server [--runs N]
 #include "BenchStats.h"
 #include "XWatch.h"
@@ -109,9 +110,6 @@ qint64 program(const QString& name, const QStringList& arguments, int* lines,
     *lines = int(p.readAllStandardOutput().count('\n'));
     return t.nsecsElapsed();
 }
-
-const char* const kSqliteListing = "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                                   "WHERE m.type = 'table' ORDER BY m.rowid, p.cid;";
 
 // In a fresh process: the main frame with its Data Server pane shown, as a user has it; once the parent
 // says "go" on the standard input, the file or the server is added once. Prints "start NS" (the monotonic
@@ -241,7 +239,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         const double ms = timedFill(self, {QStringLiteral("file"), path}, &nodes);
         if (ms >= 0) ours.push_back(ms);
-        theirs.push_back(double(program(sqlite3, {path, QLatin1String(kSqliteListing)}, &lines)) / 1e6);
+        theirs.push_back(double(program(sqlite3, {path, QStringLiteral(".schema")}, &lines)) / 1e6);
     }
     row("SQLite file, 1,000 x 20", "sqlite3", ours, nodes, theirs, lines);
 
@@ -266,11 +264,15 @@ int main(int argc, char** argv) {
         testenv::pg::Database(),
         QStringLiteral("-At"),
         QStringLiteral("-c"),
-        QStringLiteral("SELECT table_schema, table_name, column_name FROM information_schema.columns "
-                       "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') "
-                       "ORDER BY table_schema, table_name, ordinal_position; "
-                       "SELECT routine_name FROM information_schema.routines "
-                       "WHERE routine_schema NOT IN ('pg_catalog', 'information_schema');")};
+        QStringLiteral("SELECT n.nspname, c.relname, a.attname FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                       "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                       "WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+                       "AND n.nspname <> 'pg_catalog' AND n.nspname <> 'information_schema' "
+                       "AND n.nspname !~ '^pg_toast' ORDER BY 1, 2, a.attnum; "
+                       "SELECT p.proname FROM pg_catalog.pg_proc p "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname <> 'pg_catalog' AND n.nspname <> 'information_schema';")};
     const QStringList login = {QStringLiteral("server"), testenv::pg::SocketFolder(), testenv::pg::Database(),
                                testenv::pg::PasswordUser(), testenv::pg::Password()};
     ours.clear();
