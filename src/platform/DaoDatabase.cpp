@@ -238,6 +238,23 @@ bool plainNames(QStringView json, QStringList& names) {
     return true;
 }
 
+// Runs sql, whose condition sqliteTablesAmong(among) made, and hands each row's two texts to row, value by
+// value (which takes texts of any length). False on a failure, kept in error.
+bool eachPair(odbc::Link& link, const QString& sql, const QStringList& among, QList<odbc::Diagnostic>& error,
+              const std::function<void(QString, QStringView)>& row) {
+    odbc::Statement s(link.shared_from_this());
+    if (!runAmong(s, sql, among)) {
+        error = s.LastError();
+        return false;
+    }
+    while (s.Fetch()) {
+        QString first = s.Text(1);
+        row(std::move(first), s.Text(2));
+    }
+    error = s.LastError();
+    return error.isEmpty();
+}
+
 // The field names the engine's table_info gives, by the statement it runs for each table: for the tables
 // whose own statement the schema reading does not follow (virtual tables and the like). Each table comes
 // as one row that holds its names as a JSON array (the driver copies every value it returns).
@@ -259,17 +276,7 @@ QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc:
     const QString sql = QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "
                                        "pragma_table_info(m.name) p) FROM sqlite_master m WHERE %1")
                             .arg(sqliteTablesAmong(among));
-    odbc::Statement s(link.shared_from_this());
-    if (!runAmong(s, sql, among)) {
-        error = s.LastError();
-        return {};
-    }
-    while (s.Fetch()) {
-        QString table = s.Text(1);
-        add(std::move(table), s.Text(2));
-    }
-    error = s.LastError();
-    if (!error.isEmpty()) return {};
+    if (!eachPair(link, sql, among, error, add)) return {};
     if (malformed) {
         error = {odbc::Diagnostic{QStringLiteral("HY000"), 0,
                                   QStringLiteral("The driver's list of field names could not be read.")}};
@@ -309,17 +316,7 @@ QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList
     if (truncated) {
         tables.clear();
         unread.clear();
-        odbc::Statement s(link.shared_from_this());
-        if (!runAmong(s, sql, among)) {
-            error = s.LastError();
-            return {};
-        }
-        while (s.Fetch()) {
-            QString table = s.Text(1);
-            add(std::move(table), s.Text(2));
-        }
-        error = s.LastError();
-        if (!error.isEmpty()) return {};
+        if (!eachPair(link, sql, among, error, add)) return {};
     }
     if (unread.isEmpty()) return tables;
     const QHash<QString, QStringList> listed = sqliteListedFieldNames(link, error, unread);

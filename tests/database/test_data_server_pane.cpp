@@ -52,6 +52,20 @@ QString shopFile(const QString& name, const QString& extra = QString()) {
                                        extra);
 }
 
+// The nodes of a shop file with its table "Order Lines" of the fields given, as the tree lists them.
+QStringList shopRows(const QString& path, const QStringList& lineFields) {
+    const QString key = "Ole." + path + ".shop.db";
+    QStringList rows = kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
+                                            key + " > tbl.Customers | Customers | table | ",
+                                            "tbl.Customers > fld.Customers.id | id | page | ",
+                                            "tbl.Customers > fld.Customers.name | name | page | ",
+                                            "tbl.Customers > fld.Customers.city | city | page | ",
+                                            key + " > tbl.Order Lines | Order Lines | table | "};
+    for (const QString& f : lineFields)
+        rows << "tbl.Order Lines > fld.Order Lines." + f + " | " + f + " | page | ";
+    return rows;
+}
+
 // Adds the file through "Add New Connection" > "MS Access".
 void addFile(frmDataServer& p, const QString& path) {
     testenv::AddFileConnection(p, path);
@@ -139,16 +153,7 @@ private slots:
         const QString path = shopFile("one", "CREATE TABLE \"Order Lines\" (qty INTEGER, note TEXT);");
         addFile(p, path);
         const QString key = "Ole." + path + ".shop.db";
-        const QStringList expected =
-            kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
-                                 key + " > tbl.Customers | Customers | table | ",
-                                 "tbl.Customers > fld.Customers.id | id | page | ",
-                                 "tbl.Customers > fld.Customers.name | name | page | ",
-                                 "tbl.Customers > fld.Customers.city | city | page | ",
-                                 key + " > tbl.Order Lines | Order Lines | table | ",
-                                 "tbl.Order Lines > fld.Order Lines.qty | qty | page | ",
-                                 "tbl.Order Lines > fld.Order Lines.note | note | page | "};
-        QCOMPARE(testenv::NodeRows(*p.tvwTest), expected);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), shopRows(path, {"qty", "note"}));
         QVERIFY(p.tvwTest->Nodes.Item(key).Expanded());
         QCOMPARE(gAccessDbPath, path);
         QCOMPARE(gPickedAccessDb, "shop.db");
@@ -220,17 +225,7 @@ private slots:
         QCOMPARE(p.tvwTest->SelectedItem().Key(), "fld.Order Lines.the note");
         QCOMPARE(editor->txtEdit->Text(), "<%=MyRs(\"the note\") %>");
         QCOMPARE(testenv::ErrorReports(), QStringList());
-        const QString key = "Ole." + path + ".shop.db";
-        const QStringList expected =
-            kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
-                                 key + " > tbl.Customers | Customers | table | ",
-                                 "tbl.Customers > fld.Customers.id | id | page | ",
-                                 "tbl.Customers > fld.Customers.name | name | page | ",
-                                 "tbl.Customers > fld.Customers.city | city | page | ",
-                                 key + " > tbl.Order Lines | Order Lines | table | ",
-                                 "tbl.Order Lines > fld.Order Lines.qty | qty | page | ",
-                                 "tbl.Order Lines > fld.Order Lines.the note | the note | page | "};
-        QCOMPARE(testenv::NodeRows(*p.tvwTest), expected);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), shopRows(path, {"qty", "the note"}));
     }
 
     void aFileThatDoesNotOpenAddsNothing() {
