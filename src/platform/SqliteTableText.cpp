@@ -92,6 +92,60 @@ public:
         return true;
     }
 
+    // The rest of a column's definition or of a table constraint, up to the comma or the closing
+    // parenthesis at its own level, which it gives (End for a text left open); generated tells whether a
+    // bare AS stands at that level ("GENERATED ALWAYS AS (...)" or "AS (...)"). Names, strings and
+    // comments are passed over whole; the rest is not looked at more than that asks.
+    Kind skipDefinition(bool& generated) {
+        int depth = 0;
+        while (m_at < m_end) {
+            const char16_t c = *m_at;
+            switch (c) {
+            case '(':
+                ++depth;
+                ++m_at;
+                continue;
+            case ')':
+                ++m_at;
+                if (depth == 0) return Kind::Close;
+                --depth;
+                continue;
+            case ',':
+                ++m_at;
+                if (depth == 0) return Kind::Comma;
+                continue;
+            case '"':
+            case '\'':
+            case '`':
+            case '[':
+                if (!skipQuoted(c == '[' ? u']' : c)) return Kind::End;
+                continue;
+            case '-':
+            case '/':
+                if (m_at + 1 < m_end && m_at[1] == (c == '-' ? u'-' : u'*'))
+                    skipBlanks();
+                else
+                    ++m_at;
+                continue;
+            default:
+                break;
+            }
+            if (isDigit(c)) {
+                while (m_at < m_end && (isWordChar(*m_at) || *m_at == '.'))
+                    ++m_at;
+            } else if (isWordChar(c) && c != '$') {
+                const char16_t* start = m_at;
+                while (m_at < m_end && isWordChar(*m_at))
+                    ++m_at;
+                if (depth == 0 && isKeyword(QStringView(start, m_at), QLatin1StringView("AS")))
+                    generated = true;
+            } else {
+                ++m_at;
+            }
+        }
+        return Kind::End;
+    }
+
 private:
     void skipBlanks() {
         while (m_at < m_end) {
@@ -129,6 +183,19 @@ private:
             }
             t.kind = Kind::Quoted;
             return true;
+        }
+    }
+
+    bool skipQuoted(char16_t close) {
+        const bool doubles = close != u']';
+        ++m_at;
+        for (;;) {
+            while (m_at < m_end && *m_at != close)
+                ++m_at;
+            if (m_at == m_end) return false;
+            ++m_at;
+            if (!doubles || m_at == m_end || *m_at != close) return true;
+            ++m_at;
         }
     }
 
@@ -175,6 +242,7 @@ bool DeclaredColumns(QStringView statement, QStringList& names) {
     }
     if (t.kind != Kind::Open) return false; // "AS SELECT ..." or anything else: the engine tells
     QStringList found;
+    found.reserve(16);
     bool constraints = false;
     for (;;) {
         // One column (or table constraint), up to the comma or the closing parenthesis at its level.
@@ -184,23 +252,11 @@ bool DeclaredColumns(QStringView statement, QStringList& names) {
             if (!isName(t)) return false;
             found.append(t.kind == Kind::Word ? t.text.toString() : t.name);
         }
-        bool generated = false;
-        int depth = 0;
-        for (;;) {
-            if (!next() || t.kind == Kind::End) return false;
-            if (t.kind == Kind::Open) {
-                ++depth;
-            } else if (t.kind == Kind::Close) {
-                if (depth == 0) break;
-                --depth;
-            } else if (depth == 0 && (t.kind == Kind::Comma)) {
-                break;
-            } else if (depth == 0 && isWord(t, "AS")) {
-                generated = true; // "GENERATED ALWAYS AS (...)" or "AS (...)": the engine lists none
-            }
-        }
+        bool generated = false; // the engine lists no generated column
+        const Kind end = tokens.skipDefinition(generated);
+        if (end == Kind::End) return false;
         if (generated && !constraints) found.removeLast();
-        if (t.kind == Kind::Close) break;
+        if (end == Kind::Close) break;
     }
     if (found.isEmpty()) return false;
     names = std::move(found);
