@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using DataServerKeys::Connection;
 using DataServerKeys::Join;
@@ -88,19 +90,26 @@ void frmDataServer::SQLServerTreeDb() {
         connection.SetTag(QVariant::fromValue(c));
 
         vb::dmo::SQLServer server = m_server.server;
-        const auto tables = CatalogueWork::Fetch<QList<mdlCatalogue::TableFieldNames>>(
+        // The database is held until the stored procedures are read, which then take it again over the
+        // same login rather than logging in once more.
+        struct Read {
+            vb::dmo::Database database;
+            QList<mdlCatalogue::TableFieldNames> tables;
+        };
+        std::optional<Read> read = CatalogueWork::Fetch<Read>(
             QStringLiteral("Reading the tables of \"%1\"...").arg(database),
             [server, database] {
-                const vb::dmo::Database db = server.Databases(database);
-                db.LoadAllColumnNames();
-                QList<mdlCatalogue::TableFieldNames> list;
-                for (const vb::dmo::Table& t : db.Tables())
+                Read r;
+                r.database = server.Databases(database);
+                r.database.LoadAllColumnNames();
+                for (const vb::dmo::Table& t : r.database.Tables())
                     if (!mdlCatalogue::LeftOutOfServer(t.Name()))
-                        list.append({t.Name(), t.Owner(), t.ColumnNames()});
-                return list;
+                        r.tables.append({t.Name(), t.Owner(), t.ColumnNames()});
+                return r;
             },
             this);
-        if (!tables) return;
+        if (!read) return;
+        const QList<mdlCatalogue::TableFieldNames>* tables = &read->tables;
         {
             vb::ScopedUpdateLock lock(tvwTest);
             addTables(*tvwTest, connection, *tables, [&](const mdlCatalogue::TableFieldNames& t) {
@@ -139,8 +148,14 @@ void frmDataServer::SQLServerTreeDb() {
                 this);
         });
         if (procedures) prsLoadSP(*procedures);
+        // Both let go on the worker, where their connections are closed.
         CatalogueWork::Run(
-            QStringLiteral("Closing the connection..."), [second]() mutable { second.DisConnect(); }, this);
+            QStringLiteral("Closing the connection..."),
+            [second, tablesDb = std::exchange(read->database, {})]() mutable {
+                second.DisConnect();
+                tablesDb = {};
+            },
+            this);
         gConnTrusted = false;
     });
 }

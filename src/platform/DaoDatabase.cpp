@@ -1,13 +1,12 @@
 #include "platform/DaoDatabase.h"
 
 #include "platform/ConnectionString.h"
+#include "platform/JsonNames.h"
 #include "platform/OdbcLink.h"
 #include "platform/SqliteTableText.h"
 #include "platform/VbError.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -214,30 +213,6 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
     return byTable;
 }
 
-// The names of a JSON array of strings none of which holds an escape (a quote inside a name would be
-// one): every quote then opens or closes a name. False for any other text.
-bool plainNames(QStringView json, QStringList& names) {
-    if (json.contains(QLatin1Char('\\')) || !json.startsWith(QLatin1Char('[')) ||
-        !json.endsWith(QLatin1Char(']')))
-        return false;
-    QStringList found;
-    qsizetype at = 1;
-    const qsizetype end = json.size() - 1;
-    while (at < end) {
-        if (!found.isEmpty()) {
-            if (json[at] != QLatin1Char(',')) return false;
-            ++at;
-        }
-        if (at >= end || json[at] != QLatin1Char('"')) return false;
-        const qsizetype close = json.indexOf(QLatin1Char('"'), at + 1);
-        if (close < 0 || close >= end) return false;
-        found.append(json.mid(at + 1, close - at - 1).toString());
-        at = close + 1;
-    }
-    names = std::move(found);
-    return true;
-}
-
 // Runs sql, whose condition sqliteTablesAmong(among) made, and hands each row's two texts to row, value by
 // value (which takes texts of any length). False on a failure, kept in error.
 bool eachPair(odbc::Link& link, const QString& sql, const QStringList& among, QList<odbc::Diagnostic>& error,
@@ -263,14 +238,7 @@ QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc:
     QHash<QString, QStringList> names;
     bool malformed = false;
     auto add = [&](QString table, QStringView json) {
-        QStringList& fields = names[std::move(table)];
-        if (plainNames(json, fields)) return;
-        QJsonParseError parsed;
-        const QJsonArray array = QJsonDocument::fromJson(json.toUtf8(), &parsed).array();
-        if (parsed.error != QJsonParseError::NoError) malformed = true;
-        fields.reserve(array.size());
-        for (const QJsonValue& v : array)
-            fields.append(v.toString());
+        if (!data::JsonNames(json, names[std::move(table)])) malformed = true;
     };
     // pragma_table_info gives a table's columns in their place order.
     const QString sql = QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "

@@ -1,11 +1,13 @@
 #include "platform/ServerCatalogue.h"
 
 #include "platform/ConnectionString.h"
+#include "platform/JsonNames.h"
 #include "platform/OdbcDataSources.h"
 #include "platform/OdbcLink.h"
 #include "platform/VbError.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -56,6 +58,71 @@ std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int time
     return link;
 }
 
+// Logins shared by the objects that log in the same way (the same connection string): a second server
+// object logged in as a first still is, or a database taken again while an object of the first is in
+// use, works over the one driver connection rather than logging in again, which costs the server and
+// the client a password exchange each time. Servers and databases are kept apart. A database's
+// connection goes when the last object that uses it lets it go; a server's when the last server that
+// holds it disconnects.
+struct SharedLogin {
+    std::weak_ptr<odbc::Link> link;
+    int servers = 0; // the server objects that hold it
+};
+struct SharedLogins {
+    QMutex lock;
+    QHash<QString, SharedLogin> servers;
+    QHash<QString, SharedLogin> databases;
+};
+// Kept to the very end: a server object may let its login go as the program ends.
+SharedLogins& logins() {
+    static SharedLogins* all = new SharedLogins;
+    return *all;
+}
+
+std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& login, int timeout,
+                                       const QString& what) {
+    const QString odbcString = data::ServerOdbcString(login);
+    QHash<QString, SharedLogin>& shared = server ? logins().servers : logins().databases;
+    {
+        QMutexLocker lock(&logins().lock);
+        // Logins no object uses any more are forgotten, with their passwords.
+        shared.removeIf([](QHash<QString, SharedLogin>::iterator entry) { return entry->link.expired(); });
+        auto known = shared.find(odbcString);
+        if (known != shared.end()) {
+            std::shared_ptr<odbc::Link> link = known->link.lock();
+            if (link && link->Connected()) {
+                if (server) ++known->servers;
+                return link;
+            }
+            shared.erase(known);
+        }
+    }
+    std::shared_ptr<odbc::Link> link = connectLink(login, timeout, what);
+    QMutexLocker lock(&logins().lock);
+    SharedLogin& entry = shared[odbcString];
+    entry.link = link;
+    entry.servers = server ? 1 : 0;
+    return link;
+}
+
+// A server object lets its login go: disconnected when it was the last server holding it (the
+// statements over it fail from then on), or only let go.
+void releaseServerLink(std::shared_ptr<odbc::Link>& link, const data::ServerLogin& login, bool disconnect) {
+    if (!link) return;
+    bool last = true;
+    {
+        QMutexLocker lock(&logins().lock);
+        QHash<QString, SharedLogin>& shared = logins().servers;
+        auto known = shared.find(data::ServerOdbcString(login));
+        if (known != shared.end() && known->link.lock() == link) {
+            last = --known->servers <= 0;
+            if (last) shared.erase(known);
+        }
+    }
+    if (last && disconnect) link->Disconnect();
+    link.reset();
+}
+
 } // namespace
 
 struct ServerImpl {
@@ -64,6 +131,8 @@ struct ServerImpl {
     QString name;
     data::ServerLogin login;
     std::shared_ptr<odbc::Link> link;
+
+    ~ServerImpl() { releaseServerLink(link, login, false); }
 
     std::shared_ptr<odbc::Link> connected() const {
         if (!link || !link->Connected())
@@ -282,43 +351,47 @@ struct DatabaseImpl {
         };
         if (!link->IsPostgres()) return fromColumns();
         // The server's own catalogue, straight: its generic column listing works out types and sizes
-        // for every column, which costs many times what the names alone do.
+        // for every column, which costs many times what the names alone do. Each table comes as one row
+        // with its names in column order as a JSON array (the driver copies every value it returns).
         const QString what = QStringLiteral("Cannot read the columns of \"%1\"").arg(name);
-        QHash<QString, QList<QPair<qlonglong, QString>>> found;
+        const QString sql = QStringLiteral("SELECT n.nspname, c.relname, "
+                                           "array_to_json(array_agg(a.attname ORDER BY a.attnum))::text "
+                                           "FROM pg_catalog.pg_attribute a "
+                                           "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                           "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
+                                           "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
+        QHash<QString, QStringList> found;
+        bool malformed = false;
+        auto add = [&](QStringView schema, QStringView table, QStringView json) {
+            if (!data::JsonNames(json, found[tableKey(schema, table)])) malformed = true;
+        };
+        bool truncated = false;
         {
             odbc::Statement s(link);
-            if (!s.ExecDirect(QStringLiteral("SELECT n.nspname, c.relname, a.attnum, a.attname "
-                                             "FROM pg_catalog.pg_attribute a "
-                                             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                                             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
-                                             "AND NOT a.attisdropped")))
-                raiseCall(s.LastError(), what);
+            if (!s.ExecDirect(sql)) raiseCall(s.LastError(), what);
             using K = odbc::RowBlocks;
-            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::IntegerColumn, K::TextColumn});
-            QString key;
-            QList<QPair<qlonglong, QString>>* list = nullptr;
-            while (rows.Next()) {
-                const QStringView schema = rows.TextView(1), table = rows.TextView(2);
-                if (!list || !isTableKey(key, schema, table)) {
-                    key = tableKey(schema, table);
-                    list = &found[key];
-                }
-                list->append({rows.Integer(3), rows.Text(4)});
+            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::TextColumn}, 2048, 64);
+            while (rows.Next())
+                add(rows.TextView(1), rows.TextView(2), rows.TextView(3));
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+            truncated = rows.Truncated();
+        }
+        if (truncated) {
+            // A table of many columns or long names: read again value by value, which takes any length.
+            found.clear();
+            odbc::Statement s(link);
+            if (!s.ExecDirect(sql)) raiseCall(s.LastError(), what);
+            while (s.Fetch()) {
+                const QString schema = s.Text(1);
+                const QString table = s.Text(2);
+                add(schema, table, s.Text(3));
             }
             if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
-            // A name longer than the server allows by default: the generic listing takes it.
-            if (rows.Truncated()) return fromColumns();
         }
+        if (malformed) return fromColumns(); // the generic listing reads what this could not
         for (const Table& t : tables) {
-            QList<QPair<qlonglong, QString>> columns =
-                found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
-            std::sort(columns.begin(), columns.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            t.d->names.clear();
-            t.d->names.reserve(columns.size());
-            for (const auto& c : std::as_const(columns))
-                t.d->names.append(c.second);
+            t.d->names = found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
             t.d->namesRead = true;
         }
     }
@@ -513,14 +586,13 @@ void SQLServer::Connect(const QString& serverName, const QString& login, const Q
         l.password = password;
     }
     d->name = server;
-    d->link =
-        connectLink(l, d->loginTimeout, QStringLiteral("Cannot connect to the server \"%1\"").arg(server));
+    d->link = sharedLink(true, l, d->loginTimeout,
+                         QStringLiteral("Cannot connect to the server \"%1\"").arg(server));
     d->login = l;
 }
 
 void SQLServer::DisConnect() {
-    if (d->link) d->link->Disconnect();
-    d->link.reset();
+    releaseServerLink(d->link, d->login, true);
 }
 
 QStringList SQLServer::DatabaseNames() const {
@@ -568,9 +640,9 @@ Database SQLServer::Databases(const QString& name) const {
     Database db;
     db.d = std::make_shared<DatabaseImpl>();
     db.d->name = name;
-    db.d->link = connectLink(
-        l, d->loginTimeout,
-        QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
+    db.d->link =
+        sharedLink(false, l, d->loginTimeout,
+                   QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
     return db;
 }
 
