@@ -64,6 +64,15 @@ std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int time
 // the client a password exchange each time. Servers and databases are kept apart. A database's
 // connection goes when the last object that uses it lets it go; a server's when the last server that
 // holds it disconnects.
+// Whether the driver still holds the login: one the server ended is known to it once a call on it has
+// failed. A driver that cannot tell shares nothing.
+bool alive(odbc::Link& link) {
+    if (!link.Connected()) return false;
+    SQLUINTEGER dead = SQL_CD_TRUE;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(link.Handle(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_FALSE;
+}
+
 struct SharedLogin {
     std::weak_ptr<odbc::Link> link;
     int servers = 0; // the server objects that hold it
@@ -90,7 +99,7 @@ std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& log
         auto known = shared.find(odbcString);
         if (known != shared.end()) {
             std::shared_ptr<odbc::Link> link = known->link.lock();
-            if (link && link->Connected()) {
+            if (link && alive(*link)) {
                 if (server) ++known->servers;
                 return link;
             }
