@@ -423,8 +423,33 @@ struct DatabaseImpl {
         return list;
     }
 
+    // PostgreSQL, every schema's: the driver's own listing works out eight columns for each of the
+    // server's thousands of functions; its catalogue gives the two wanted, a block of rows at a time.
+    // False for a name too long for the block, which the driver's listing then takes.
+    bool allPostgresProcedures(QList<StoredProcedure>& list) {
+        odbc::Statement s(link);
+        const QString what = QStringLiteral("Cannot list the procedures of \"%1\"").arg(name);
+        if (!s.ExecDirect(QStringLiteral("SELECT n.nspname, p.proname FROM pg_catalog.pg_namespace n, "
+                                         "pg_catalog.pg_proc p WHERE p.pronamespace = n.oid")))
+            raiseCall(s.LastError(), what);
+        using K = odbc::RowBlocks;
+        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn});
+        while (rows.Next()) {
+            StoredProcedure& p = list.emplaceBack();
+            p.m_owner = rows.Text(1);
+            p.m_name = rows.Text(2);
+            p.m_system = isSystemSchema(p.m_owner);
+            p.m_link = link;
+        }
+        if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+        if (!rows.Truncated()) return true;
+        list.clear();
+        return false;
+    }
+
     QList<StoredProcedure> procedures(const QString& schema) {
         QList<StoredProcedure> list;
+        if (schema.isNull() && link->IsPostgres() && allPostgresProcedures(list)) return list;
         odbc::Statement s(link);
         if (!s.Procedures(schema.isNull() ? QStringLiteral("%") : link->ExactPattern(schema),
                           QStringLiteral("%")))
