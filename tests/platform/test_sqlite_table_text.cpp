@@ -86,6 +86,68 @@ private slots:
         QTest::newRow("made from a query") << "CREATE TABLE src (x, y);"
                                               "CREATE TABLE t AS SELECT x, y + 1, 'q' AS \"r\"\"s\" FROM src"
                                            << true;
+        QTest::newRow("defaults holding commas, parentheses and quotes")
+            << "CREATE TABLE t (a TEXT DEFAULT 'it''s, (so)', b INT DEFAULT (abs(-1) + max(2, 3)), "
+               "c TEXT DEFAULT \"x,y\", d BLOB DEFAULT x'00FF', e REAL DEFAULT -1.5e-3, "
+               "f TEXT DEFAULT (',' || ')' || '(' || '\"'), g DEFAULT CURRENT_TIMESTAMP, h INT DEFAULT "
+               "+7, "
+               "i TEXT DEFAULT '--', j TEXT DEFAULT '/*', k)"
+            << true;
+        QTest::newRow("names with blanks, keywords and comment marks")
+            << "CREATE TABLE t (\" a b \" INT, [ c ] TEXT, \"--x\" INT, [/*y*/] INT, \"CONSTRAINT\" INT, "
+               "[PRIMARY] TEXT, `unique` INT, \"check\" TEXT, [foreign], \"as\", \" \" INT, action INT, "
+               "abort TEXT, key, \"AS\"\"\" INT, ['] INT, `\"` TEXT, \"(\", [,])"
+            << true;
+        QTest::newRow("named column constraints")
+            << "CREATE TABLE u (x, y);"
+               "CREATE TABLE t (a INT CONSTRAINT nn NOT NULL CONSTRAINT ck CHECK (a > 0 AND a < "
+               "length('),(')), "
+               "b TEXT CONSTRAINT \"fk, x\" REFERENCES u (x) ON DELETE SET NULL DEFERRABLE INITIALLY "
+               "DEFERRED, "
+               "c INTEGER CONSTRAINT [p k] PRIMARY KEY ASC ON CONFLICT REPLACE AUTOINCREMENT, "
+               "d TEXT UNIQUE ON CONFLICT IGNORE COLLATE RTRIM)"
+            << true;
+        QTest::newRow("table constraints without commas between them")
+            << "CREATE TABLE u (x, y, PRIMARY KEY (x, y));"
+               "CREATE TABLE t (a, b, c, CONSTRAINT one PRIMARY KEY (a, b) CONSTRAINT \"two, 2\" UNIQUE (c) "
+               "CHECK (c IN ('a,b', ')', (1))) FOREIGN KEY (b, c) REFERENCES u (x, y) ON DELETE CASCADE)"
+            << true;
+        QTest::newRow("types of several words and sizes")
+            << "CREATE TABLE t (a UNSIGNED BIG INT, b VARYING CHARACTER(255), c NATIVE CHARACTER (70, 2), "
+               "d DOUBLE PRECISION, e \"quoted type\", f INT(-5), g [bracketed type] (+1, -2), h)"
+            << true;
+        QTest::newRow("generated among the rest")
+            << "CREATE TABLE t (a INT, b TEXT AS (CAST(a AS TEXT)) STORED, c GENERATED ALWAYS AS (a), "
+               "d TEXT COLLATE NOCASE, e INT CHECK (CAST(a AS INT) > 0) AS (a * 3), f)"
+            << true;
+        QTest::newRow("added after table constraints")
+            << "CREATE TABLE t (a INT, b TEXT, PRIMARY KEY (a), UNIQUE (b), CHECK (a <> 1));"
+               "ALTER TABLE t ADD COLUMN c INT DEFAULT 5;"
+               "ALTER TABLE t ADD COLUMN \"d, e\" TEXT DEFAULT ')';"
+               "ALTER TABLE t ADD COLUMN g AS (a + 1);"
+               "ALTER TABLE t ADD COLUMN h"
+            << true;
+        QTest::newRow("added after a comment")
+            << "CREATE TABLE t (a INT -- the last one, so far\n);"
+               "ALTER TABLE t ADD COLUMN b /* new, ( */ TEXT;"
+               "ALTER TABLE t ADD COLUMN [c d] -- a name, then its type\n INT"
+            << true;
+        QTest::newRow("renamed") << "CREATE TABLE \"old name\" ([x y] INT, z, w);"
+                                    "ALTER TABLE \"old name\" RENAME TO t;"
+                                    "ALTER TABLE t RENAME COLUMN z TO \"select\";"
+                                    "ALTER TABLE t RENAME COLUMN w TO [a \"\" b]"
+                                 << true;
+        QTest::newRow("renamed, and the table it refers to renamed")
+            << "CREATE TABLE u (id INTEGER PRIMARY KEY);"
+               "CREATE TABLE v (a REFERENCES u (id), b, FOREIGN KEY (b) REFERENCES u);"
+               "ALTER TABLE v RENAME TO t;"
+               "ALTER TABLE u RENAME TO \"w, x\";"
+               "ALTER TABLE t ADD COLUMN c REFERENCES \"w, x\" (id)"
+            << true;
+        QTest::newRow("strict without rowid")
+            << "CREATE TABLE t (a TEXT PRIMARY KEY, b ANY, c INT) STRICT, WITHOUT ROWID" << true;
+        QTest::newRow("comment before the options")
+            << "CREATE TABLE t (a TEXT PRIMARY KEY, b) /* (c, d) */ WITHOUT ROWID" << true;
         QTest::newRow("virtual") << "CREATE VIRTUAL TABLE t USING fts5(title, body)" << false;
     }
     void columnsAsTheEngineListsThem() {
