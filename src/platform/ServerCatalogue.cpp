@@ -65,13 +65,17 @@ std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int time
 // the client a password exchange each time. Servers and databases are kept apart. A database's
 // connection goes when the last object that uses it lets it go; a server's when the last server that
 // holds it disconnects.
-// Whether the driver still holds the login: one the server ended is known to it once a call on it has
-// failed. A driver that cannot tell shares nothing.
+// Whether the server still holds the login. A driver learns that the server ended a session only from a
+// call that fails, so the server is asked once, which costs far less than logging in anew; a driver that
+// cannot tell, or a server that does not take the question, shares nothing.
 bool alive(odbc::Link& link) {
     if (!link.Connected()) return false;
     SQLUINTEGER dead = SQL_CD_TRUE;
-    return SQL_SUCCEEDED(SQLGetConnectAttr(link.Handle(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-           dead == SQL_CD_FALSE;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(link.Handle(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) ||
+        dead != SQL_CD_FALSE)
+        return false;
+    odbc::Statement s(link.shared_from_this());
+    return s.ExecDirect(QStringLiteral("SELECT 1"));
 }
 
 struct SharedLogin {
@@ -93,19 +97,24 @@ std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& log
                                        const QString& what) {
     const QString odbcString = data::ServerOdbcString(login);
     QHash<QString, SharedLogin>& shared = server ? logins().servers : logins().databases;
+    std::shared_ptr<odbc::Link> known;
     {
         QMutexLocker lock(&logins().lock);
         // Logins no object uses any more are forgotten, with their passwords.
         shared.removeIf([](QHash<QString, SharedLogin>::iterator entry) { return entry->link.expired(); });
-        auto known = shared.find(odbcString);
-        if (known != shared.end()) {
-            std::shared_ptr<odbc::Link> link = known->link.lock();
-            if (link && alive(*link)) {
-                if (server) ++known->servers;
-                return link;
-            }
-            shared.erase(known);
+        known = shared.value(odbcString).link.lock();
+    }
+    // The server is asked outside the lock: other logins need not wait for its answer.
+    const bool share = known && alive(*known);
+    {
+        QMutexLocker lock(&logins().lock);
+        auto entry = shared.find(odbcString);
+        const bool same = entry != shared.end() && known && entry->link.lock() == known;
+        if (share && same) {
+            if (server) ++entry->servers;
+            return known;
         }
+        if (same) shared.erase(entry);
     }
     std::shared_ptr<odbc::Link> link = connectLink(login, timeout, what);
     QMutexLocker lock(&logins().lock);

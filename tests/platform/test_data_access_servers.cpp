@@ -333,6 +333,23 @@ private slots:
         QVERIFY(server.Databases(testenv::pg::SecondDatabase()).Tables().isEmpty());
     }
 
+    // A session the server ended before any call on it failed: the driver still takes it for held, so
+    // a database opened again meanwhile must not be handed that login.
+    void aDatabaseOpenedAgainAfterTheServerEndedItsSession() {
+        REQUIRE_PG_SERVER();
+        dmo::SQLServer server = passwordLogin();
+        dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
+        QString out;
+        QVERIFY2(testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                  "WHERE usename = 'webuser' AND datname = 'archive';"),
+                                   QStringLiteral("postgres"), &out),
+                 qPrintable(out));
+        QString text;
+        QCOMPARE(testenv::ErrorOf([&] { server.Databases(testenv::pg::SecondDatabase()).Tables(); }, &text),
+                 0);
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+    }
+
     void serverNamedByDataSource() {
         REQUIRE_PG_SERVER();
         testenv::odbc::AddDataSource(QStringLiteral("ShopServer"), QStringLiteral("PostgreSQL Unicode"),
