@@ -55,6 +55,17 @@ class TestDataAccessServers : public QObject {
         return server;
     }
 
+    // The server ends every session of the user in the second database.
+    static bool endArchiveSessions() {
+        QString out;
+        const bool ok =
+            testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                             "WHERE usename = 'webuser' AND datname = 'archive';"),
+                              QStringLiteral("postgres"), &out);
+        if (!ok) qWarning("%s", qPrintable(out));
+        return ok;
+    }
+
 private slots:
     void initTestCase() {
         testenv::Init();
@@ -321,11 +332,7 @@ private slots:
         REQUIRE_PG_SERVER();
         dmo::SQLServer server = passwordLogin();
         dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
-        QString out;
-        QVERIFY2(testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                  "WHERE usename = 'webuser' AND datname = 'archive';"),
-                                   QStringLiteral("postgres"), &out),
-                 qPrintable(out));
+        QVERIFY(endArchiveSessions());
         QString text;
         QCOMPARE(testenv::ErrorOf([&] { archive.Tables(); }, &text), int(data::dmoErrNotConnected));
         QVERIFY2(text.contains(QLatin1String("archive")), qPrintable(text));
@@ -339,11 +346,7 @@ private slots:
         REQUIRE_PG_SERVER();
         dmo::SQLServer server = passwordLogin();
         dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
-        QString out;
-        QVERIFY2(testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                  "WHERE usename = 'webuser' AND datname = 'archive';"),
-                                   QStringLiteral("postgres"), &out),
-                 qPrintable(out));
+        QVERIFY(endArchiveSessions());
         QString text;
         QCOMPARE(testenv::ErrorOf([&] { server.Databases(testenv::pg::SecondDatabase()).Tables(); }, &text),
                  0);
