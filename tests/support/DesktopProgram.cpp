@@ -404,6 +404,20 @@ bool DesktopProgram::WaitForStill(int ms) const {
         ms);
 }
 
+QList<QPair<int, int>> WhiteRuns(const QImage& picture, int x, int minHeight) {
+    QList<QPair<int, int>> runs;
+    int top = -1;
+    for (int y = 0; y <= picture.height(); ++y) {
+        const bool white = y < picture.height() && picture.pixel(x, y) == qRgb(255, 255, 255);
+        if (white && top < 0) top = y;
+        if (!white && top >= 0) {
+            if (y - top >= minHeight) runs.append({top, y - 1});
+            top = -1;
+        }
+    }
+    return runs;
+}
+
 double DifferingShare(const QImage& a, const QImage& b, const QRect& area, int shade) {
     if (a.size() != b.size() || a.isNull()) return 1.0;
     const QRect r = area.isNull() ? a.rect() : area.intersected(a.rect());
