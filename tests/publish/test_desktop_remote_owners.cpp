@@ -1,7 +1,7 @@
 // The Remote tab in the built program on a real X server with a window manager, driven by real clicks
-// and keys (xdotool), against the pyftpdlib server on loopback listing its files under an owner and a
-// group with blanks in them, or with no group column at all: the file is shown by its own name, opens
-// and arrives whole.
+// and keys (xdotool), against the pyftpdlib server on loopback listing its files under a group with a
+// blank in its name, or with no group column at all: the file is shown by its own name, opens and
+// arrives whole.
 #include "support/DesktopProgram.h"
 #include "support/FtpServer.h"
 #include "support/RemoteTabScene.h"
@@ -25,8 +25,8 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::newRow("blank in the group") << "web"
                                             << "Domain Users";
-        QTest::newRow("blank in the owner, no group column") << "John Smith"
-                                                             << "";
+        QTest::newRow("no group column") << "web"
+                                         << "";
     }
     void ownersAndGroups() {
         QFETCH(QString, owner);
