@@ -49,9 +49,11 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(SANITIZE_JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(SANITIZE_JOBS)
 
-# The table of speed figures beside their peers and goals (bench/run); bench-all runs every benchmark
+# The table of speed figures beside their peers and goals (bench/run), with the peer editors the
+# benchmarks run beside the program (scripts/install-deps --bench); bench-all runs every benchmark
 # program, each on a desktop of its own (bench/with_xvfb).
 bench: build
+	./scripts/install-deps --bench
 	cmake --build $(BUILD) --target bench_all -j $(JOBS)
 	./bench/run $(BUILD)
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace bench {
@@ -50,6 +51,30 @@ inline QString LoadAverage() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
     return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 3);
+}
+
+// The rows of a figure beside Geany's (the lightest editor a web developer would pick instead, run in
+// turn in the same run): the heading, then for each row the program's figure, Geany's, the ratio of the
+// medians and the machine's load as the row's runs ended (load, the 1, 5 and 15 minute averages; now when
+// not given).
+inline void PrintBesideGeanyHeading(const char* what) {
+    std::printf("\n%s beside Geany, fresh processes in turn, median (lowest-highest):\n", what);
+    std::printf("| %-56s | %-24s | %-24s | %-6s | %-14s |\n", "row", "webrix", "Geany", "ratio", "load");
+    std::printf("|%s|%s|%s|%s|%s|\n", QByteArray(58, '-').constData(), QByteArray(26, '-').constData(),
+                QByteArray(26, '-').constData(), QByteArray(8, '-').constData(),
+                QByteArray(16, '-').constData());
+}
+
+inline void PrintBesideGeany(const QString& row, const Spread& ours, const Spread& geany, const char* unit,
+                             int decimals, const QString& load = {}) {
+    const QString ratio = ours.ok() && geany.ok() && geany.median > 0
+                              ? QString::number(ours.median / geany.median, 'f', 2)
+                              : QStringLiteral("-");
+    std::printf("| %-56s | %-24s | %-24s | %-6s | %-14s |\n", qPrintable(row),
+                qPrintable(Show(ours, unit, decimals)), qPrintable(Show(geany, unit, decimals)),
+                qPrintable(ratio),
+                qPrintable((load.isEmpty() ? LoadAverage() : load).section(QLatin1Char(' '), 0, 2)));
+    std::fflush(stdout);
 }
 
 } // namespace bench

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cstdio>
@@ -39,6 +40,35 @@ std::optional<Programs> ProgramsFor(const QStringList& args, const char* benchma
     return p;
 }
 
+QString GeanyBinary() {
+    static const QString found = [] {
+        const QString path = QStandardPaths::findExecutable(QStringLiteral("geany"));
+        if (path.isEmpty())
+            std::fprintf(stderr,
+                         "Geany is not installed (scripts/install-deps --bench): its columns show -\n");
+        return path;
+    }();
+    return found;
+}
+
+qint64 StatusKb(qint64 pid, const char* field) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
+    return -1;
+}
+
+QString RealProgram::Title() const {
+    return m_editor == Editor::Geany ? QStringLiteral("Geany") : QStringLiteral("Webrix");
+}
+
+QStringList RealProgram::Arguments(const QStringList& files) const {
+    if (m_editor == Editor::Webrix) return files;
+    return QStringList{QStringLiteral("-c"), m_root.path() + QStringLiteral("/geany")} + files;
+}
+
 bool RealProgram::Start(XWatch& x, const QStringList& args, QString* why, int quietMs) {
     if (!launch(x, args, why)) return false;
     x.UntilQuiet(quietMs, 60000);
@@ -64,7 +94,7 @@ double RealProgram::pageShown(XWatch& x, const QString& file, qint64 from, QStri
 
 QProcessEnvironment RealProgram::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* sub : {"config", "data", "temp", "runtime"}) {
+    for (const char* sub : {"config", "data", "temp", "runtime", "cache"}) {
         const QString path = m_root.path() + QLatin1Char('/') + QLatin1String(sub);
         QDir().mkpath(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -74,6 +104,7 @@ QProcessEnvironment RealProgram::Environment() const {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.path() + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root.path() + QStringLiteral("/cache"));
     env.insert(QStringLiteral("TEMP"), m_root.path() + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));
     env.remove(QStringLiteral("TMPDIR"));
@@ -91,11 +122,13 @@ bool RealProgram::launch(XWatch& x, const QStringList& args, QString* why) {
     m_process.setProcessEnvironment(Environment());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(m_binary, args);
+    m_process.start(m_binary, Arguments(args));
     if (!m_process.waitForStarted(10000)) return fail(QStringLiteral("%1 did not start").arg(m_binary));
-    // The frame is up once its channel listens (the splash is gone by then).
-    if (Channel().isEmpty()) return fail(QStringLiteral("%1 opened no channel").arg(m_binary));
-    const unsigned long frame = x.WindowOf(Pid(), QStringLiteral("Webrix"), 60000);
+    // The frame is up once its channel listens (the splash is gone by then); Geany listens before its
+    // window shows.
+    if (m_editor == Editor::Webrix && Channel().isEmpty())
+        return fail(QStringLiteral("%1 opened no channel").arg(m_binary));
+    const unsigned long frame = x.WindowOf(Pid(), Title(), 60000);
     if (!frame) return fail(QStringLiteral("no frame of %1 showed").arg(m_binary));
     x.Watch(frame);
     x.Activate(frame);
@@ -122,7 +155,7 @@ qint64 RealProgram::HandOff(const QString& file) {
     m_second.setStandardOutputFile(QProcess::nullDevice());
     m_second.setStandardErrorFile(QProcess::nullDevice());
     const qint64 sent = MonotonicNs();
-    m_second.start(m_binary, {file});
+    m_second.start(m_binary, Arguments({file}));
     return m_second.waitForStarted(10000) ? sent : 0;
 }
 
@@ -133,15 +166,6 @@ double RealProgram::ShowPage(XWatch& x, const QString& file, QString* why) {
         return -1;
     }
     return pageShown(x, file, sent, why);
-}
-
-qint64 RealProgram::StatusKb(const char* field) const {
-    QFile f(QStringLiteral("/proc/%1/status").arg(Pid()));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
-    return -1;
 }
 
 void RealProgram::Kill() {

@@ -1,7 +1,9 @@
 // The built program as a user starts it: a fresh process of build/webrix on the X display, with folders
 // of its own (settings, data, runtime, temporary files), its frame found and watched through the X
 // server (XWatch) until its start-up drawing is over; pages handed to it by a second start; its memory
-// read from /proc.
+// read from /proc. Geany, the lightest of the editors a web developer would pick instead, runs the same
+// way beside it: its configuration folder (-c) and the desktop folders it writes to (recent files,
+// caches) are the run's own, so the user's settings are neither read nor changed.
 #pragma once
 
 #include "XWatch.h"
@@ -22,9 +24,18 @@ struct Programs {
 };
 std::optional<Programs> ProgramsFor(const QStringList& args, const char* benchmark);
 
+// Geany as installed (Debian's package, which `scripts/install-deps --bench` installs); empty, after saying
+// so on the standard error once, when it is not there: its columns then show "-".
+QString GeanyBinary();
+
+// A field of /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
+qint64 StatusKb(qint64 pid, const char* field);
+
 class RealProgram {
 public:
-    explicit RealProgram(QString binary) : m_binary(std::move(binary)) {}
+    enum class Editor { Webrix, Geany };
+    explicit RealProgram(QString binary, Editor editor = Editor::Webrix)
+        : m_binary(std::move(binary)), m_editor(editor) {}
     // The program a benchmark times: the one its arguments name after --binary, else the build's, beside
     // the benchmarks' folder; empty, after saying so, when it is not there.
     static QString FromArguments(const QStringList& args);
@@ -32,6 +43,10 @@ public:
     RealProgram(const RealProgram&) = delete;
     RealProgram& operator=(const RealProgram&) = delete;
 
+    // What the window's title starts or ends with ("Webrix", "Geany").
+    QString Title() const;
+    // The arguments the program is started with for files (Geany's own configuration folder first).
+    QStringList Arguments(const QStringList& files) const;
     // Starts the program with args, waits for its frame, makes it the active window, watches it and waits
     // until nothing has been drawn for quietMs; false (with why) when it did not come up.
     bool Start(XWatch& x, const QStringList& args, QString* why, int quietMs = 700);
@@ -49,8 +64,8 @@ public:
     // its title (XWatch::UntilSettled); the ms from the hand-off to the drawing that showed the page, -1
     // (with why) when it did not show within ten minutes.
     double ShowPage(XWatch& x, const QString& file, QString* why);
-    // A field of /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
-    qint64 StatusKb(const char* field) const;
+    // A field of the program's /proc/PID/status in kB (VmRSS:, VmHWM:), -1 when it cannot be read.
+    qint64 StatusKb(const char* field) const { return bench::StatusKb(Pid(), field); }
     // Ends the process at once (what it would ask on closing is not what is measured).
     void Kill();
 
@@ -64,6 +79,7 @@ private:
     QString Channel() const;
 
     QString m_binary;
+    Editor m_editor;
     QProcess m_process;
     QTemporaryDir m_root;
     QProcess m_second;

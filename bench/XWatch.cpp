@@ -89,7 +89,7 @@ XWatch::~XWatch() {
     XCloseDisplay(dpy(m_display));
 }
 
-unsigned long XWatch::WindowOf(qint64 pid, const QString& titlePrefix, int ms) {
+unsigned long XWatch::WindowOf(qint64 pid, const QString& name, int ms) {
     if (!m_display) return 0;
     Display* d = dpy(m_display);
     QElapsedTimer clock;
@@ -99,13 +99,13 @@ unsigned long XWatch::WindowOf(qint64 pid, const QString& titlePrefix, int ms) {
         const QByteArray list = property(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW);
         const auto* ids = reinterpret_cast<const unsigned long*>(list.constData());
         for (qsizetype i = 0; i < list.size() / qsizetype(sizeof(unsigned long)); ++i)
-            if (IsWindowOf(ids[i], pid, titlePrefix)) return ids[i];
+            if (IsWindowOf(ids[i], pid, name)) return ids[i];
         QThread::msleep(20);
     } while (clock.elapsed() < ms);
     return 0;
 }
 
-bool XWatch::IsWindowOf(unsigned long w, qint64 pid, const QString& titlePrefix) const {
+bool XWatch::IsWindowOf(unsigned long w, qint64 pid, const QString& name) const {
     if (!m_display) return false;
     Display* d = dpy(m_display);
     const QByteArray owner = property(d, w, "_NET_WM_PID", XA_CARDINAL);
@@ -120,7 +120,8 @@ bool XWatch::IsWindowOf(unsigned long w, qint64 pid, const QString& titlePrefix)
     const auto* type = reinterpret_cast<const unsigned long*>(types.constData());
     const qsizetype count = types.size() / qsizetype(sizeof(unsigned long));
     if (std::find(type, type + count, splash) != type + count) return false;
-    return titleOf(d, w).startsWith(titlePrefix);
+    const QString title = titleOf(d, w);
+    return title.startsWith(name) || title.endsWith(name);
 }
 
 void XWatch::WatchNewWindows() {

@@ -34,9 +34,9 @@ public:
     bool Ok() const { return m_display != nullptr; }
     QString Error() const { return m_error; }
 
-    // The mapped top-level window of process pid whose title starts with titlePrefix (0 when none shows
-    // within ms).
-    unsigned long WindowOf(qint64 pid, const QString& titlePrefix, int ms);
+    // The mapped top-level window of process pid whose title starts or ends with name (a program puts its
+    // own name first or last; empty: any title), 0 when none shows within ms.
+    unsigned long WindowOf(qint64 pid, const QString& name, int ms);
     // Watches the drawing of window w (and of the windows inside it) from now on.
     void Watch(unsigned long w);
     unsigned long Watched() const { return m_window; }
@@ -77,9 +77,9 @@ public:
     // Reads the drawings of the watched window and of the windows made since WatchNewWindows for up to ms
     // (at most), handing each with its window to seen; seen returns false to stop early.
     void ReadWindows(int ms, const std::function<bool(unsigned long, const Drawing&)>& seen);
-    // Whether window w is mapped, belongs to process pid, is no splash screen and its title starts with
-    // titlePrefix.
-    bool IsWindowOf(unsigned long w, qint64 pid, const QString& titlePrefix) const;
+    // Whether window w is mapped, belongs to process pid, is no splash screen and its title starts or ends
+    // with name.
+    bool IsWindowOf(unsigned long w, qint64 pid, const QString& name) const;
     // The pixels of window w (32-bit per pixel, as the server holds them) and its size.
     QByteArray PixelsOf(unsigned long w, QSize* size) const;
 

@@ -22,8 +22,10 @@
 //     when typing pauses included (the page's size should not show in it: the 5 MB page's figure within
 //     1.5 times the 20 KB page's);
 // The peer, in turn with each run: a plain Qt text view holding the same page (bench/peer_window FILE),
-// the same first key and letters. Each run is a fresh process; a figure is the median over the runs of each
-// run's median, with the lowest and the highest run's median beside it.
+// the same first key and letters; and Geany (the lightest of the editors a web developer would pick
+// instead, its configuration folder the run's own), handed the same page by a second start and typed
+// into as the program is (its completion lists aside). Each run is a fresh process; a figure is the median
+// over the runs of each run's median, with the lowest and the highest run's median beside it.
 //     bench/with_xvfb build/bench/bench_keys [--runs N]
 // With BENCH_KEYS_DUMP set, every drawing after each key is printed to stderr (key, time, rectangle).
 #include "BenchPage.h"
@@ -269,9 +271,11 @@ void completions(bench::XWatch& x, Run& r) {
     }
 }
 
-std::optional<Run> ourRun(const QString& binary, const QString& file, KeyLine* line, QString* why) {
+// A run of the program, or of Geany with editor Geany (which has no completion rows).
+std::optional<Run> editorRun(const QString& binary, bench::RealProgram::Editor editor, const QString& file,
+                             KeyLine* line, QString* why) {
     bench::XWatch x;
-    bench::RealProgram program(binary);
+    bench::RealProgram program(binary, editor);
     if (!program.Start(x, {}, why)) return std::nullopt;
     x.MovePointer(1279, 1023); // the pointer off the window, so that no hover is drawn
     Run r;
@@ -287,7 +291,7 @@ std::optional<Run> ourRun(const QString& binary, const QString& file, KeyLine* l
     typeLetters(x, r);
     *line = keyLine(afterFirst, r.letterLine);
     r.cpuPerKey.push_back(cpuPerTypedKey(x, program.Pid()));
-    completions(x, r);
+    if (editor == bench::RealProgram::Editor::Webrix) completions(x, r);
     typeAtEnd(x, r);
     return r;
 }
@@ -416,17 +420,21 @@ int main(int argc, char** argv) {
     } sizes[] = {{"20 KB", 20 * 1024}, {"5 MB", 5 * 1024 * 1024}};
     std::map<std::string, std::pair<std::vector<double>, std::vector<double>>>
         figures; // CPU per key, ours and the peer's
+    const QString geany = bench::GeanyBinary();
+    std::map<std::string, Totals> ourTotals, geanyTotals;
+    std::map<std::string, QString> loads; // as each page's runs ended
     for (const auto& size : sizes) {
         const QString file = dir.path() + QStringLiteral("/keys-%1.asp").arg(size.bytes);
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly) || f.write(bench::MakeLargePage(size.bytes).toUtf8()) < 0) return 1;
         f.close();
-        Totals ours, theirs;
+        Totals ours, theirs, &geanys = geanyTotals[size.label];
         QString failure;
         for (int i = 0; i < runs; ++i) {
             QString why;
             KeyLine ourLine, peerLine;
-            if (std::optional<Run> r = ourRun(binary, file, &ourLine, &why)) {
+            if (std::optional<Run> r =
+                    editorRun(binary, bench::RealProgram::Editor::Webrix, file, &ourLine, &why)) {
                 if (const double first = ourFirstKeyAtOnce(binary, file, ourLine); first >= 0)
                     r->firstKey.push_back(first);
                 ours.Add(*r);
@@ -438,8 +446,17 @@ int main(int argc, char** argv) {
                     r->firstKey.push_back(first);
                 theirs.Add(*r);
             }
+            KeyLine geanyLine;
+            if (geany.isEmpty()) continue;
+            if (std::optional<Run> r =
+                    editorRun(geany, bench::RealProgram::Editor::Geany, file, &geanyLine, &why))
+                geanys.Add(*r);
+            else
+                std::fprintf(stderr, "a run of Geany on %s failed: %s\n", size.label, qPrintable(why));
         }
+        loads[size.label] = bench::LoadAverage();
         figures[size.label] = {ours.medians["cpu"], theirs.medians["cpu"]};
+        ourTotals[size.label] = ours;
         if (!failure.isEmpty())
             std::fprintf(stderr, "a run of %s failed: %s\n", size.label, qPrintable(failure));
         auto show = [](Totals& t, const char* name, const char* unit, int decimals = 1) {
@@ -480,5 +497,18 @@ int main(int argc, char** argv) {
     };
     printRow("both", QStringLiteral("CPU per key, 5 MB page over 20 KB page"), ratio(0), ratio(1), "<= 1.5x");
     std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
+    bench::PrintBesideGeanyHeading("Keys");
+    for (const auto& size : sizes) {
+        const auto row = [&](const char* figure, const char* name, const char* unit, int decimals) {
+            bench::PrintBesideGeany(
+                QStringLiteral("%1: %2").arg(QLatin1String(size.label), QLatin1String(figure)),
+                bench::SpreadOf(ourTotals[size.label].medians[name]),
+                bench::SpreadOf(geanyTotals[size.label].medians[name]), unit, decimals, loads[size.label]);
+        };
+        row("CPU per key, 200 keys at 10 a second", "cpu", "ms", 2);
+        row("typed letter, until drawn", "letter", "ms", 1);
+        row("letter typed at the page's end, until drawn", "end", "ms", 1);
+        row("page handed over, until drawn", "open", "ms", 0);
+    }
     return 0;
 }

@@ -7,15 +7,19 @@
 //     to HTML as a fresh process;
 //   - the program's peak memory with the page open, less the empty frame's, against the page's size, and
 //     whether the open left the page in the PRIMARY selection (only a user's own selection should);
-//   - the same open at 20 and 50 MB (the time should grow in step with the size).
+//   - the same open at 20 and 50 MB (the time should grow in step with the size);
+//   - beside Geany (the lightest of the editors a web developer would pick instead, its configuration
+//     folder the run's own), in turn with each open of the 5 MB and the 20 MB ASP pages: the same hand-off
+//     until drawn, and the resident memory the open added (once the page is drawn and the program idle,
+//     less before the hand-off) over the page's size.
 // (Start-up and the empty frame's memory are bench_startup's: the real program, not this one, whose own
 // frame also loads the software renderer and the web engine the program leaves for later; Replace All on
 // the ASP page is bench_replace_all's.)
 // Each figure is the median of the runs, with the lowest and the highest beside it.
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
-//     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages]
+//     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages | --geany]
 // (--binary times another build of the program, such as the one before a change; --pages gives the three
-// 5 MB pages' rows only.)
+// 5 MB pages' rows only; --geany the 5 MB and 20 MB ASP pages' rows with Geany's beside them only.)
 #include "BenchPage.h"
 #include "BenchStats.h"
 #include "RealProgram.h"
@@ -51,13 +55,8 @@ constexpr qsizetype kMB = 1024 * 1024;
 
 // ---------------------------------------------------------------- the measured side (a child process)
 
-qint64 statusKb(const char* field) { // a line of /proc/self/status, in kB
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
-    return -1;
+qint64 statusKb(const char* field) { // a line of this process's /proc status, in kB
+    return bench::StatusKb(QCoreApplication::applicationPid(), field);
 }
 
 // This run's folder (program folder, settings, temporary files).
@@ -158,23 +157,27 @@ void printRow(const QString& page, const QString& figure, const QString& ours, c
 // window shows what it shows once the program has settled (its title naming the page, idle, nothing more
 // drawn).
 struct RealOpen {
-    double ms = -1;      // hand-off to the page drawn
-    double grownMb = -1; // peak resident size with the page open, less the empty frame's peak
+    double ms = -1;         // hand-off to the page drawn
+    double grownMb = -1;    // peak resident size with the page open, less the empty frame's peak
+    double rssGrownMb = -1; // resident size once the page is drawn, less before the hand-off
     bool primaryBefore = false, primaryAfter = false; // PRIMARY owned before and after the open
 };
 
-std::optional<RealOpen> openInRealProgram(const QString& binary, const QString& file, QString* why) {
+std::optional<RealOpen>
+openInRealProgram(const QString& binary, const QString& file, QString* why,
+                  bench::RealProgram::Editor editor = bench::RealProgram::Editor::Webrix) {
     bench::XWatch x;
-    bench::RealProgram program(binary);
+    bench::RealProgram program(binary, editor);
     if (!program.Start(x, {}, why)) return std::nullopt;
     x.MovePointer(0, 0); // the pointer off the page, so that no hover is drawn
     x.UntilQuiet(300, 5000);
     RealOpen r;
     r.primaryBefore = x.PrimaryOwned();
-    const qint64 emptyKb = program.StatusKb("VmHWM:");
+    const qint64 emptyKb = program.StatusKb("VmHWM:"), emptyRssKb = program.StatusKb("VmRSS:");
     r.ms = program.ShowPage(x, file, why);
     if (r.ms < 0) return std::nullopt;
     r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
+    r.rssGrownMb = double(program.StatusKb("VmRSS:") - emptyRssKb) / 1024;
     r.primaryAfter = x.PrimaryOwned();
     return r;
 }
@@ -197,13 +200,18 @@ std::optional<double> highlighterMs(const QString& file, const QString& syntax) 
 
 struct PageRuns {
     std::vector<double> ours, peer, ratios, grownMb;
+    // Beside Geany: the hand-off until drawn, and the resident memory grown over the page's size.
+    std::vector<double> rssPerPage, geanyMs, geanyRssPerPage;
+    QString load; // as the runs ended
     int primaryAfter = 0, primaryBefore = 0, opens = 0;
     QString failure;
 };
 
 // The opens of one page in the real program, each followed by the highlighter on the same page (none
-// when syntax is empty).
-PageRuns realOpens(const QString& binary, const QString& file, const QString& syntax, int runs) {
+// when syntax is empty) and by Geany's open of it (when geany is given).
+PageRuns realOpens(const QString& binary, const QString& file, const QString& syntax, const QString& geany,
+                   int runs) {
+    const double pageMb = double(QFileInfo(file).size()) / kMB;
     PageRuns r;
     for (int i = 0; i < runs; ++i) {
         QString why;
@@ -215,14 +223,25 @@ PageRuns realOpens(const QString& binary, const QString& file, const QString& sy
         ++r.opens;
         r.ours.push_back(o->ms);
         r.grownMb.push_back(o->grownMb);
+        r.rssPerPage.push_back(o->rssGrownMb / pageMb);
         r.primaryBefore += o->primaryBefore;
         r.primaryAfter += o->primaryAfter;
-        if (syntax.isEmpty()) continue;
-        if (const std::optional<double> p = highlighterMs(file, syntax)) {
-            r.peer.push_back(*p);
-            r.ratios.push_back(o->ms / *p);
+        if (!syntax.isEmpty()) {
+            if (const std::optional<double> p = highlighterMs(file, syntax)) {
+                r.peer.push_back(*p);
+                r.ratios.push_back(o->ms / *p);
+            }
+        }
+        if (geany.isEmpty()) continue;
+        if (const std::optional<RealOpen> g =
+                openInRealProgram(geany, file, &why, bench::RealProgram::Editor::Geany)) {
+            r.geanyMs.push_back(g->ms);
+            r.geanyRssPerPage.push_back(g->rssGrownMb / pageMb);
+        } else {
+            std::fprintf(stderr, "an open in Geany failed: %s\n", qPrintable(why));
         }
     }
+    r.load = bench::LoadAverage();
     return r;
 }
 
@@ -237,9 +256,9 @@ QString ratioOf(const bench::Spread& a, const bench::Spread& b, const bench::Spr
 // The rows of one page: the open against the highlighter, the memory it took against the page's size,
 // and whether the open left the page in the PRIMARY selection.
 PageRuns pageRows(const QString& binary, const QString& name, const QString& file, const QString& syntax,
-                  int runs, const char* goal) {
+                  const QString& geany, int runs, const char* goal) {
     const double pageMb = double(QFileInfo(file).size()) / kMB;
-    PageRuns r = realOpens(binary, file, syntax, runs);
+    PageRuns r = realOpens(binary, file, syntax, geany, runs);
     if (!r.opens) {
         printRow(name, QStringLiteral("open until drawn"), QStringLiteral("failed"), r.failure,
                  QStringLiteral("-"), QString());
@@ -272,13 +291,18 @@ PageRuns pageRows(const QString& binary, const QString& name, const QString& fil
     return r;
 }
 
-// The open at 5, 20 and 50 MB: the time should grow in step with the size.
-void scaleRows(const QString& binary, const QString& dir, const PageRuns& fiveMb, int runs) {
+// The open at 20 and 50 MB (only 20 with twentyOnly), beside the 5 MB page's: the time should grow in step
+// with the size. Geany opens the 20 MB page in turn; the 20 MB page's runs.
+PageRuns scaleRows(const QString& binary, const QString& dir, const PageRuns& fiveMb, const QString& geany,
+                   int runs, bool twentyOnly) {
     const double five = bench::SpreadOf(fiveMb.ours).median;
+    PageRuns twenty;
     for (int mb : {20, 50}) {
+        if (mb > 20 && twentyOnly) break;
         const QString file = QStringLiteral("%1/scale-%2mb.asp").arg(dir).arg(mb);
         writeFile(file, bench::MakeLargePage(mb * kMB).toUtf8());
-        const PageRuns r = pageRows(binary, QStringLiteral("ASP %1 MB").arg(mb), file, QString(), runs, "");
+        const PageRuns r = pageRows(binary, QStringLiteral("ASP %1 MB").arg(mb), file, QString(),
+                                    mb == 20 ? geany : QString(), runs, "");
         const bench::Spread s = bench::SpreadOf(r.ours);
         printRow(QStringLiteral("ASP %1/5 MB").arg(mb),
                  QStringLiteral("open until drawn, %1 MB over 5 MB").arg(mb), QStringLiteral("-"),
@@ -286,6 +310,20 @@ void scaleRows(const QString& binary, const QString& dir, const PageRuns& fiveMb
                  s.ok() && five > 0 ? QString::number(s.median / five, 'f', 2) : QStringLiteral("-"),
                  mb == 20 ? QStringLiteral("<= 4.4") : QStringLiteral("<= 11"));
         QFile::remove(file);
+        if (mb == 20) twenty = r;
+    }
+    return twenty;
+}
+
+// The ASP pages' opens beside Geany's.
+void geanyRows(const PageRuns& fiveMb, const PageRuns& twentyMb) {
+    bench::PrintBesideGeanyHeading("Opening the ASP pages");
+    for (const auto& [name, r] : {std::pair{"5 MB", &fiveMb}, std::pair{"20 MB", &twentyMb}}) {
+        bench::PrintBesideGeany(QStringLiteral("ASP %1: second start with it, until drawn").arg(name),
+                                bench::SpreadOf(r->ours), bench::SpreadOf(r->geanyMs), "ms", 0, r->load);
+        bench::PrintBesideGeany(QStringLiteral("ASP %1: resident memory grown / page size").arg(name),
+                                bench::SpreadOf(r->rssPerPage), bench::SpreadOf(r->geanyRssPerPage), "x", 2,
+                                r->load);
     }
 }
 } // namespace
@@ -314,6 +352,8 @@ int main(int argc, char** argv) {
     auto option = [&args](const char* name) { return bench::Option(args, name); };
     const int runs = option("--runs").isEmpty() ? 5 : std::max(1, option("--runs").toInt());
     const bool pagesOnly = args.contains(QStringLiteral("--pages"));
+    const bool geanyOnly = args.contains(QStringLiteral("--geany"));
+    const QString geany = pagesOnly ? QString() : bench::GeanyBinary();
     const QString binary = bench::RealProgram::FromArguments(args);
     if (binary.isEmpty() || !bench::OnDesktop(argv[0])) return 1;
 
@@ -331,18 +371,25 @@ int main(int argc, char** argv) {
     const QString asp = dir.path() + QStringLiteral("/page.asp");
     writeFile(asp, bench::MakeLargePage(5 * kMB).toUtf8());
     const PageRuns aspRuns =
-        pageRows(binary, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), runs, "<= 0.25");
+        pageRows(binary, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), geany, runs, "<= 0.25");
+    if (geanyOnly) {
+        geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, true));
+        std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
+        return 0;
+    }
     const QString html = dir.path() + QStringLiteral("/menu.htm");
     writeFile(html, bench::MakeWindows1252Page(5 * kMB));
-    pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), runs, "<= 0.35");
+    pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), QString(), runs,
+             "<= 0.35");
     const QString manual = dir.path() + QStringLiteral("/manual.html");
     writeFile(manual, bench::MakeManualPage(5 * kMB));
-    pageRows(binary, QStringLiteral("HTML manual 5MB"), manual, QStringLiteral("HTML"), runs, "<= 0.35");
+    pageRows(binary, QStringLiteral("HTML manual 5MB"), manual, QStringLiteral("HTML"), QString(), runs,
+             "<= 0.35");
     if (pagesOnly) {
         std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
         return 0;
     }
-    scaleRows(binary, dir.path(), aspRuns, runs);
+    geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, false));
     std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }

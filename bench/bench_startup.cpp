@@ -2,10 +2,11 @@
 // its start until the X server has the drawing after which its frame shows what it shows once it has
 // settled (every window the program makes is watched from the moment it is made, bench/XWatch). Beside
 // it, in turn in the same run, its peer: a plain Qt window (bench/peer_window) started and timed the same
-// way. The splash screen's fixed wait (its timer, which the program reports with WEBRIX_STARTUP_TIMES set)
-// is left out of the first row; the program's own mark of its first drawing is shown for comparison. The
-// very first start, which seeds the program folder, has a column of its own. Memory is the peak resident
-// size, CPU user + system time, both until the frame has settled.
+// way, and Geany (the lightest of the editors a web developer would pick instead; its configuration folder
+// the run's own). The splash screen's fixed wait (its timer, which the program reports with
+// WEBRIX_STARTUP_TIMES set) is left out of the first row; the program's own mark of its first drawing is
+// shown for comparison. The very first start, which seeds the program folder, has a column of its own. Memory
+// is the peak resident size, CPU user + system time, both until the frame has settled.
 //     bench/with_xvfb build/bench/bench_startup [--runs N]
 #include "BenchStats.h"
 #include "RealProgram.h"
@@ -30,19 +31,11 @@ struct Start {
     double peakMb = 0, cpu = 0;
 };
 
-qint64 statusKb(qint64 pid, const char* field) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
-
-// Starts binary (its window's title starting with title) and reads the drawings of every window it makes
-// until its window has settled: no drawing for a second and (almost) no CPU used for half a second.
-std::optional<Start> startOnce(const QString& binary, const QString& title, const QProcessEnvironment& env,
-                               QString* why) {
+// Starts binary with args (its window's title starting or ending with title) and reads the drawings of every
+// window it makes until its window has settled: no drawing for a second and (almost) no CPU used for half a
+// second.
+std::optional<Start> startOnce(const QString& binary, const QStringList& args, const QString& title,
+                               const QProcessEnvironment& env, QString* why) {
     bench::XWatch x;
     if (!x.Ok()) {
         *why = x.Error();
@@ -53,7 +46,7 @@ std::optional<Start> startOnce(const QString& binary, const QString& title, cons
     p.setProcessEnvironment(env);
     p.setStandardErrorFile(QProcess::nullDevice());
     const qint64 started = bench::MonotonicNs();
-    p.start(binary, {});
+    p.start(binary, args);
     if (!p.waitForStarted(10000)) {
         *why = binary + QStringLiteral(" did not start");
         return std::nullopt;
@@ -69,9 +62,9 @@ std::optional<Start> startOnce(const QString& binary, const QString& title, cons
             if (!frame && x.IsWindowOf(w, pid, title)) frame = w;
             if (w != frame || !bench::XWatch::Counts(d)) return true;
             burstOpen = d.ns;
-            // A caret's blink (a drawing within a box of a few letters) does not keep the window from
-            // settling.
-            if (d.rect.width() >= 40 || d.rect.height() >= 40) lastDrawn = d.ns;
+            // A caret's blink (a drawing within a box of a few letters, or of the caret's line in some
+            // views) does not keep the window from settling.
+            if (bench::XWatch::Sizable(d)) lastDrawn = d.ns;
             return true;
         });
         const qint64 now = bench::MonotonicNs();
@@ -100,7 +93,7 @@ std::optional<Start> startOnce(const QString& binary, const QString& title, cons
         if (bench::DifferingPixels(it->second, last) > tolerance) break;
         s.drawn = double(it->first - started) / 1e9;
     }
-    s.peakMb = double(statusKb(pid, "VmHWM:")) / 1024.0;
+    s.peakMb = double(bench::StatusKb(pid, "VmHWM:")) / 1024.0;
     s.cpu = double(bench::CpuTicks(pid)) / double(sysconf(_SC_CLK_TCK));
     // Ended as a session's end ends it (its layout saved for the next start, as a user's would be).
     p.terminate();
@@ -140,23 +133,36 @@ int main(int argc, char** argv) {
     const bench::RealProgram folders(binary); // the program's folders, kept over the runs
     QProcessEnvironment env = folders.Environment();
     env.insert(QStringLiteral("WEBRIX_STARTUP_TIMES"), QStringLiteral("1"));
+    // Geany with a configuration folder of the run's own, kept over its runs as the program's are.
+    const QString geany = bench::GeanyBinary();
+    const bench::RealProgram geanyFolders(geany, bench::RealProgram::Editor::Geany);
+    const QStringList geanyArgs = geanyFolders.Arguments({});
+    const QProcessEnvironment geanyEnv = geanyFolders.Environment();
     const QString load = bench::LoadAverage();
     QString why;
-    const std::optional<Start> first = startOnce(binary, QStringLiteral("Webrix"), env, &why);
+    const std::optional<Start> first = startOnce(binary, {}, QStringLiteral("Webrix"), env, &why);
     if (!first) {
         std::fprintf(stderr, "the first start failed: %s\n", qPrintable(why));
         return 1;
     }
-    std::vector<Start> ours, peers;
-    for (int i = 0; i < programs->runs; ++i) { // in turn, so that both meet the same load
-        if (const std::optional<Start> s = startOnce(binary, QStringLiteral("Webrix"), env, &why))
+    const std::optional<Start> geanyFirst =
+        geany.isEmpty() ? std::nullopt : startOnce(geany, geanyArgs, QStringLiteral("Geany"), geanyEnv, &why);
+    std::vector<Start> ours, peers, geanys;
+    for (int i = 0; i < programs->runs; ++i) { // in turn, so that all meet the same load
+        if (const std::optional<Start> s = startOnce(binary, {}, QStringLiteral("Webrix"), env, &why))
             ours.push_back(*s);
         else
             std::fprintf(stderr, "a start failed: %s\n", qPrintable(why));
-        if (const std::optional<Start> s = startOnce(programs->peer, QStringLiteral("Peer"), env, &why))
+        if (const std::optional<Start> s = startOnce(programs->peer, {}, QStringLiteral("Peer"), env, &why))
             peers.push_back(*s);
         else
             std::fprintf(stderr, "a start of the peer failed: %s\n", qPrintable(why));
+        if (geany.isEmpty()) continue;
+        if (const std::optional<Start> s =
+                startOnce(geany, geanyArgs, QStringLiteral("Geany"), geanyEnv, &why))
+            geanys.push_back(*s);
+        else
+            std::fprintf(stderr, "a start of Geany failed: %s\n", qPrintable(why));
     }
     auto spread = [](const std::vector<Start>& starts, const std::function<double(const Start&)>& figure) {
         std::vector<double> v;
@@ -217,5 +223,17 @@ int main(int argc, char** argv) {
                  peers, [](const Start& s) { return s.cpu; }, "s", 3),
              single(first->cpu, "s", 3), "-");
     std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
+    bench::PrintBesideGeanyHeading("Start-up");
+    bench::PrintBesideGeany(QStringLiteral("start-up, until the frame's first drawing as it stays"),
+                            ourFigure, spread(geanys, withoutWait), "s", 3);
+    bench::PrintBesideGeany(
+        QStringLiteral("  the very first start (one run)"), bench::SpreadOf({withoutWait(*first)}),
+        geanyFirst ? bench::SpreadOf({withoutWait(*geanyFirst)}) : bench::Spread(), "s", 3);
+    bench::PrintBesideGeany(QStringLiteral("start-up peak memory"),
+                            spread(ours, [](const Start& s) { return s.peakMb; }),
+                            spread(geanys, [](const Start& s) { return s.peakMb; }), "MB", 0);
+    bench::PrintBesideGeany(QStringLiteral("start-up CPU (user + system)"),
+                            spread(ours, [](const Start& s) { return s.cpu; }),
+                            spread(geanys, [](const Start& s) { return s.cpu; }), "s", 3);
     return ours.empty() || peers.empty() ? 1 : 0;
 }

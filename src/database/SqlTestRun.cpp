@@ -6,6 +6,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoRecordset.h"
 #include "platform/Dialogs.h"
+#include "platform/InputValue.h"
 #include "platform/ListView.h"
 #include "platform/OdbcLink.h"
 #include "platform/VbStrings.h"
@@ -44,33 +45,133 @@ QString SelectOfDelete(const QString& statement) {
     return m.captured(1) + QStringLiteral("Select * from ") + statement.mid(m.capturedEnd());
 }
 
-QString BracketsToQuotes(const QString& statement) {
-    QString out;
-    out.reserve(statement.size() + 8);
-    QChar quote; // the quote of the quoted text we are in, or null outside
-    for (qsizetype i = 0; i < statement.size(); ++i) {
-        const QChar c = statement.at(i);
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote) quote = QChar(); // a doubled quote closes and reopens: same result
+namespace {
+
+// One piece of the literal's inside: text, or a script expression joined in.
+struct Piece {
+    bool joined = false;
+    QString text;
+};
+
+// The inside of the literal read as the script reads it: "" is a quote, and a lone quote ends the text
+// before " & expression & " (its own strings and brackets kept whole) that joins a value in.
+QList<Piece> pieces(const QString& contents) {
+    QList<Piece> out{Piece()};
+    const qsizetype n = contents.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = contents.at(i);
+        if (c != u'"') {
+            out.last().text += c;
+            ++i;
             continue;
         }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            out += c;
+        if (i + 1 < n && contents.at(i + 1) == u'"') {
+            out.last().text += c;
+            i += 2;
             continue;
         }
-        if (c == u'[') {
-            const qsizetype close = statement.indexOf(u']', i + 1);
-            if (close > i) {
-                QString name = statement.mid(i + 1, close - i - 1);
-                name.replace(u'"', QStringLiteral("\"\""));
-                out += u'"' + name + u'"';
-                i = close;
+        // The end of the text: " & expression & " up to the quote that opens the text again.
+        qsizetype j = i + 1;
+        while (j < n && contents.at(j).isSpace())
+            ++j;
+        if (j < n && contents.at(j) == u'&') ++j;
+        qsizetype next = j;
+        while (next < n && contents.at(next).isSpace())
+            ++next;
+        if (next < n && contents.at(next) == u'"') { // " & " joins text to text (a split block end)
+            i = next + 1;
+            continue;
+        }
+        int depth = 0;
+        bool inString = false;
+        qsizetype end = -1;
+        for (qsizetype k = j; k < n; ++k) {
+            const QChar d = contents.at(k);
+            if (inString) {
+                if (d == u'"') inString = false;
                 continue;
             }
+            if (d == u'"') {
+                // The quote after the last "&" at depth 0 opens the text again.
+                if (depth == 0) {
+                    qsizetype back = k - 1;
+                    while (back >= j && contents.at(back).isSpace())
+                        --back;
+                    if (back >= j && contents.at(back) == u'&') {
+                        end = k;
+                        break;
+                    }
+                }
+                inString = true;
+            } else if (d == u'(') {
+                ++depth;
+            } else if (d == u')') {
+                --depth;
+            }
         }
-        out += c;
+        if (end < 0) { // no text after it: the rest is the expression
+            out.append({true, contents.mid(j).trimmed()});
+            out.append(Piece());
+            break;
+        }
+        QString expression = contents.mid(j, end - j).trimmed();
+        expression.chop(1); // its "&"
+        out.append({true, expression.trimmed()});
+        out.append(Piece());
+        i = end + 1;
+    }
+    return out;
+}
+
+// A joined expression's own text: a line break, a split block end or a string; else null.
+QString constantText(const QString& expression) {
+    if (expression.compare(QLatin1String("vbCrLf"), Qt::CaseInsensitive) == 0) return QStringLiteral("\r\n");
+    if (expression.compare(QLatin1String("vbCr"), Qt::CaseInsensitive) == 0) return QStringLiteral("\r");
+    if (expression.compare(QLatin1String("vbLf"), Qt::CaseInsensitive) == 0) return QStringLiteral("\n");
+    if (expression.size() >= 2 && expression.startsWith(u'"') && expression.endsWith(u'"'))
+        return expression.mid(1, expression.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return QString();
+}
+
+// The builder's Replace(variable, "'", "''"): the variable, else null.
+QString doubledVariable(const QString& expression) {
+    static const QRegularExpression replace(
+        QStringLiteral(R"(^Replace\(\s*(.+?)\s*,\s*"'"\s*,\s*"''"\s*\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = replace.match(expression);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+QStringList JoinedValues(const QString& statement) {
+    QStringList names;
+    for (const Piece& p : pieces(statement)) {
+        if (!p.joined || !constantText(p.text).isNull()) continue;
+        const QString variable = doubledVariable(p.text);
+        const QString name = variable.isNull() ? p.text : variable;
+        if (!name.isEmpty() && !names.contains(name)) names.append(name);
+    }
+    return names;
+}
+
+QString PageStatement(const QString& statement, const QHash<QString, QString>& values) {
+    QString out;
+    for (const Piece& p : pieces(statement)) {
+        if (!p.joined) {
+            out += p.text;
+            continue;
+        }
+        const QString constant = constantText(p.text);
+        if (!constant.isNull()) {
+            out += constant;
+            continue;
+        }
+        const QString variable = doubledVariable(p.text);
+        if (variable.isNull())
+            out += values.value(p.text);
+        else
+            out += QString(values.value(variable)).replace(u'\'', QStringLiteral("''"));
     }
     return out;
 }
@@ -125,9 +226,7 @@ Result Run(const Inputs& in) {
         if (!conn.ReadOnly()) conn.BeginTrans();
         RollbackOnExit rollback(conn);
         // The statement box holds the inside of the page's literal: run what the page would send.
-        QString sql = SelectOfDelete(ScriptStrings::LiteralText(in.statement));
-        auto link = conn.Link();
-        if (link && link->IsPostgres()) sql = BracketsToQuotes(sql);
+        const QString sql = SelectOfDelete(PageStatement(in.statement, in.values));
         vb::ado::Recordset rs;
         rs.Open(sql, conn);
         if (rs.State() == vb::ado::adStateOpen) {
@@ -155,8 +254,18 @@ int TestInto(vb::ListView& list, const Inputs& in, QWidget* window) {
     list.Clear();
     list.ClearColumnHeaders();
     HTMLModule::Trap(HTMLModule::Caller(QStringLiteral("frmSQL"), QStringLiteral("TestSQL")), [&] {
+        Inputs run = in;
+        for (const QString& name : JoinedValues(in.statement)) {
+            if (run.values.contains(name)) continue;
+            const std::optional<QString> value = vb::InputValue(
+                QStringLiteral("The page joins %1 into the statement. Test it with this value of %1:")
+                    .arg(name),
+                QStringLiteral("Test"));
+            if (!value) return;
+            run.values.insert(name, *value);
+        }
         const std::optional<Result> result = CatalogueWork::Fetch<Result>(
-            QStringLiteral("Running the statement on \"%1\"...").arg(in.database), [in] { return Run(in); },
+            QStringLiteral("Running the statement on \"%1\"...").arg(in.database), [run] { return Run(run); },
             window);
         if (!result) return;
         columns = static_cast<int>(result->names.size());

@@ -235,10 +235,13 @@ void CommandBarTool::Apply() {
         if (bandKind == BandKind::Popup && !m_shortcuts.isEmpty())
             text += QLatin1Char('\t') + QKeySequence(m_shortcuts.first()).toString(QKeySequence::NativeText);
         m_action->setText(text);
-        m_action->setIconText(PlainCaption(m_caption));
-        m_action->setToolTip(m_toolTip.isEmpty() ? PlainCaption(m_caption) : m_toolTip);
+        const QString plain = PlainCaption(m_caption);
+        m_action->setIconText(plain);
+        m_action->setToolTip(m_toolTip.isEmpty() ? plain : m_toolTip);
         m_action->setWhatsThis(m_description);
-        m_action->setIcon(m_image);
+        // An action told its picture again tells every menu and button showing it to lay itself out
+        // anew, even when the picture is the one it has: each setter of a tool ends here.
+        if (m_action->icon().cacheKey() != m_image.cacheKey()) m_action->setIcon(m_image);
         m_action->setEnabled(m_enabled);
         // Only a checked tool is checkable, so unchecked menu items show no empty box.
         m_action->setCheckable(m_checked);

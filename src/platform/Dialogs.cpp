@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/InputValue.h"
 
 #include "platform/App.h"
 #include "platform/ScreenFonts.h"
@@ -170,18 +171,22 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return InputValue(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> InputValue(const QString& prompt, const QString& title, const QString& defaultText) {
     ScriptState& s = state();
-    QString result;
+    std::optional<QString> result;
     if (s.scripted) {
         Dialogs::Answer a = nextAnswer();
-        result = a.cancel ? QString() : a.text;
+        if (!a.cancel) result = a.text;
     } else {
         bool ok = false;
         QString t = QInputDialog::getText(ownerOr(nullptr), titleOr(title), prompt, QLineEdit::Normal,
                                           defaultText, &ok);
-        result = ok ? t : QString();
+        if (ok) result = t;
     }
-    s.log.append({QStringLiteral("InputBox"), prompt, titleOr(title), 0, result});
+    s.log.append({QStringLiteral("InputBox"), prompt, titleOr(title), 0, result.value_or(QString())});
     return result;
 }
 

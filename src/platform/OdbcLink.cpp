@@ -188,6 +188,31 @@ QString Link::QuoteIdentifier(const QString& name) {
     return quote + inner + close;
 }
 
+QStringList Link::Keywords() {
+    if (!m_connected) return {};
+    // A long list: asked for its length first.
+    SQLSMALLINT length = 0;
+    SQLCHAR probe[2] = {};
+    if (!SQL_SUCCEEDED(SQLGetInfoA(m_dbc, SQL_KEYWORDS, probe, SQLSMALLINT(sizeof(probe)), &length)) ||
+        length <= 0)
+        return {};
+    std::vector<SQLCHAR> buffer(size_t(length) + 1, 0);
+    if (!SQL_SUCCEEDED(SQLGetInfoA(m_dbc, SQL_KEYWORDS, buffer.data(), SQLSMALLINT(buffer.size()), &length)))
+        return {};
+    const char* text = reinterpret_cast<const char*>(buffer.data());
+    QStringList words;
+    for (const QString& word :
+         QString::fromLatin1(text, qstrnlen(text, buffer.size() - 1)).split(QLatin1Char(',')))
+        if (!word.trimmed().isEmpty()) words.append(word.trimmed().toUpper());
+    return words;
+}
+
+QString Link::CatalogOf(const QString& database) {
+    if (database.isEmpty() || IsPostgres() || InfoText(SQL_CATALOG_NAME) != QLatin1String("Y"))
+        return QString();
+    return database;
+}
+
 // ---- Statement ----
 
 Statement::Statement(std::shared_ptr<Link> link) : m_link(std::move(link)) {
@@ -241,16 +266,17 @@ bool Statement::Tables(const QString& catalog, const QString& schema, const QStr
     return Check(SQLTablesW(m_stmt, c.ptr(), c.len(), s.ptr(), s.len(), t.ptr(), t.len(), y.ptr(), y.len()));
 }
 
-bool Statement::Columns(const QString& schema, const QString& table) {
+bool Statement::Columns(const QString& schema, const QString& table, const QString& catalog) {
     if (!Valid()) return false;
-    Arg s(schema), t(table), col(QStringLiteral("%"));
-    return Check(SQLColumnsW(m_stmt, nullptr, 0, s.ptr(), s.len(), t.ptr(), t.len(), col.ptr(), col.len()));
+    Arg c(catalog), s(schema), t(table), col(QStringLiteral("%"));
+    return Check(
+        SQLColumnsW(m_stmt, c.ptr(), c.len(), s.ptr(), s.len(), t.ptr(), t.len(), col.ptr(), col.len()));
 }
 
-bool Statement::PrimaryKeys(const QString& schema, const QString& table) {
+bool Statement::PrimaryKeys(const QString& schema, const QString& table, const QString& catalog) {
     if (!Valid()) return false;
-    Arg s(schema), t(table);
-    return Check(SQLPrimaryKeysW(m_stmt, nullptr, 0, s.ptr(), s.len(), t.ptr(), t.len()));
+    Arg c(catalog), s(schema), t(table);
+    return Check(SQLPrimaryKeysW(m_stmt, c.ptr(), c.len(), s.ptr(), s.len(), t.ptr(), t.len()));
 }
 
 bool Statement::Procedures(const QString& schema, const QString& name) {

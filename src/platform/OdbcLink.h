@@ -64,6 +64,12 @@ public:
     QString ExactPattern(const QString& name);
     // name quoted by the driver's identifier quote ("a""b" for the SQLite and PostgreSQL drivers).
     QString QuoteIdentifier(const QString& name);
+    // The words the driver lists as its engine's own keywords (SQL_KEYWORDS), upper case.
+    QStringList Keywords();
+    // The catalog that holds the tables of the database of that name: the name itself where the
+    // engine's catalogs are its databases and one connection sees them all (MariaDB), else null (no
+    // filter: a PostgreSQL or SQLite connection sees its own database only).
+    QString CatalogOf(const QString& database);
 
     // Statement bookkeeping (Statement does this itself).
     void Attach(Statement* statement) { m_statements.insert(statement); }
@@ -96,8 +102,8 @@ public:
 
     // Catalogue calls; an empty argument is passed as NULL (no filter), as drivers expect.
     bool Tables(const QString& catalog, const QString& schema, const QString& table, const QString& types);
-    bool Columns(const QString& schema, const QString& table);
-    bool PrimaryKeys(const QString& schema, const QString& table);
+    bool Columns(const QString& schema, const QString& table, const QString& catalog = QString());
+    bool PrimaryKeys(const QString& schema, const QString& table, const QString& catalog = QString());
     bool Procedures(const QString& schema, const QString& name);
     bool ExecDirect(const QString& sql);
     // Prepares sql, binds values to its "?" markers in order and runs it. A Null (invalid QVariant) is

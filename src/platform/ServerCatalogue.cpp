@@ -3,6 +3,7 @@
 #include "platform/ConnectionString.h"
 #include "platform/OdbcDataSources.h"
 #include "platform/OdbcLink.h"
+#include "platform/SqlDialect.h"
 #include "platform/VbError.h"
 
 #include <QHash>
@@ -77,6 +78,7 @@ struct ServerImpl {
 struct TableImpl {
     std::shared_ptr<odbc::Link> link;
     QString database;
+    QString catalog; // the database's catalog where the link sees others too
     QString name;
     QString owner;
     bool loaded = false;
@@ -90,7 +92,8 @@ struct TableImpl {
             Raise(data::dmoErrNotConnected,
                   QStringLiteral("The database \"%1\" is not connected.").arg(database));
         QHash<QString, QList<Column>> found;
-        ReadColumns(link, owner.isEmpty() ? QString() : link->ExactPattern(owner), link->ExactPattern(name),
+        ReadColumns(link, catalog, owner.isEmpty() ? QString() : link->ExactPattern(owner),
+                    link->ExactPattern(name),
                     QStringLiteral("Cannot read the columns of \"%1\" in \"%2\"").arg(name, database), found);
         columns = found.value(owner + QLatin1Char('\n') + name);
         if (owner.isEmpty()) {
@@ -104,8 +107,8 @@ struct TableImpl {
 
     // The columns the catalogue lists for the patterns, by schema + "\n" + table. The rows come a block
     // at a time; a value too long for the block's buffers sends the read back to value by value.
-    static void ReadColumns(const std::shared_ptr<odbc::Link>& link, const QString& schemaPattern,
-                            const QString& tablePattern, const QString& what,
+    static void ReadColumns(const std::shared_ptr<odbc::Link>& link, const QString& catalog,
+                            const QString& schemaPattern, const QString& tablePattern, const QString& what,
                             QHash<QString, QList<Column>>& found) {
         QString key;                   // schema + "\n" + table of the rows coming in a row
         QList<Column>* list = nullptr; // its list
@@ -124,7 +127,7 @@ struct TableImpl {
         };
         {
             odbc::Statement s(link);
-            if (!s.Columns(schemaPattern, tablePattern)) raiseCall(s.LastError(), what);
+            if (!s.Columns(schemaPattern, tablePattern, catalog)) raiseCall(s.LastError(), what);
             using K = odbc::RowBlocks;
             // by position: schema, table, name, SQL type, type name, size, digits, nullable, default, place
             odbc::RowBlocks rows(s, {K::Skipped, K::TextColumn, K::TextColumn, K::TextColumn,
@@ -149,7 +152,7 @@ struct TableImpl {
         found.clear();
         list = nullptr;
         odbc::Statement s(link);
-        if (!s.Columns(schemaPattern, tablePattern)) raiseCall(s.LastError(), what);
+        if (!s.Columns(schemaPattern, tablePattern, catalog)) raiseCall(s.LastError(), what);
         while (s.Fetch()) {
             // by position, left to right
             const QString schema = s.Text(2);
@@ -187,7 +190,7 @@ struct TableImpl {
                          [](const Column& a, const Column& b) { return a.m_ordinal < b.m_ordinal; });
         if (link->Supports(SQL_API_SQLPRIMARYKEYS)) {
             odbc::Statement s(link);
-            if (s.PrimaryKeys(owner.isEmpty() ? QString() : owner, name)) {
+            if (s.PrimaryKeys(owner.isEmpty() ? QString() : owner, name, catalog)) {
                 QStringList keys;
                 while (s.Fetch()) {
                     QString schema = s.Text(2);
@@ -220,6 +223,7 @@ struct TableImpl {
 struct DatabaseImpl {
     std::shared_ptr<odbc::Link> link;
     QString name;
+    QString catalog; // see TableImpl
     bool tablesLoaded = false;
     QList<Table> tables;
     QList<View> views;
@@ -231,11 +235,14 @@ struct DatabaseImpl {
                   QStringLiteral("The database \"%1\" is not connected.").arg(name));
         odbc::Statement s(link);
         const QString what = QStringLiteral("Cannot list the tables of \"%1\"").arg(name);
-        if (!s.Tables(QString(), QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
+        if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
             raiseCall(s.LastError(), what);
         tables.clear();
         views.clear();
         while (s.Fetch()) {
+            // A driver that lists every database's tables whatever catalog it was asked for.
+            const QString rowCatalog = s.Text(1);
+            if (!catalog.isEmpty() && !rowCatalog.isEmpty() && rowCatalog != catalog) continue;
             QString schema = s.Text(2);
             QString table = s.Text(3);
             QString type = s.Text(4).trimmed();
@@ -244,6 +251,7 @@ struct DatabaseImpl {
                 t.d = std::make_shared<TableImpl>();
                 t.d->link = link;
                 t.d->database = name;
+                t.d->catalog = catalog;
                 t.d->name = table;
                 t.d->owner = schema;
                 tables.append(t);
@@ -261,7 +269,7 @@ struct DatabaseImpl {
     void loadAllColumns() {
         loadTables();
         QHash<QString, QList<Column>> found;
-        TableImpl::ReadColumns(link, QStringLiteral("%"), QStringLiteral("%"),
+        TableImpl::ReadColumns(link, catalog, QStringLiteral("%"), QStringLiteral("%"),
                                QStringLiteral("Cannot read the columns of \"%1\"").arg(name), found);
         for (const Table& t : tables) {
             QList<Column> columns = found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
@@ -516,6 +524,7 @@ void SQLServer::Connect(const QString& serverName, const QString& login, const Q
     d->link =
         connectLink(l, d->loginTimeout, QStringLiteral("Cannot connect to the server \"%1\"").arg(server));
     d->login = l;
+    odbc::RememberDialect(server, odbc::DialectOf(*d->link));
 }
 
 void SQLServer::DisConnect() {
@@ -571,6 +580,7 @@ Database SQLServer::Databases(const QString& name) const {
     db.d->link = connectLink(
         l, d->loginTimeout,
         QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
+    db.d->catalog = db.d->link->CatalogOf(name);
     return db;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/RichTextBox.h"
 #include "settings/Options.h"
 #include "shell/frmMain.h"
+#include "support/CatalogueChecks.h"
 #include "support/DataChecks.h"
 #include "support/EditorFixture.h"
 #include "support/OdbcConfig.h"
@@ -250,6 +251,35 @@ private slots:
         QCOMPARE(items(*frmFocus::instance().cboFormFields), (QStringList{"id", "name", "city"}));
         QVERIFY(frmRequest::instance().txtVariable->Text().isEmpty());
         QCOMPARE(Clipboard::GetText(), QString("kept"));
+    }
+
+    // A column whose name holds a quote: Edit1's form escapes it for HTML, Edit2 reads the name the
+    // browser posts and updates the column of that name.
+    void aQuoteInAColumnName() {
+        testenv::MakeSqliteFile(
+            m_db, "CREATE TABLE people (id INTEGER PRIMARY KEY, \"Gift \"\"Wrap\"\" Note\" TEXT);"
+                  "INSERT INTO people VALUES (1, 'none');");
+        testenv::OpenEditor(kPage, kCaret);
+        Filled f;
+        f.fields = {"id", "Gift \"Wrap\" Note"};
+        frmADOConnect& d = fillAssistant(f);
+        for (int i = 0; i < 4; ++i)
+            Dialogs::QueueAnswer(Dialogs::Answer::Cancel());
+        d.cmdApply->DoClick();
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        const QString edit1 = fileText(testenv::TempFolder() + "/Edit1.asp");
+        QVERIFY2(edit1.contains("<input name=\"Gift &quot;Wrap&quot; Note\""), qPrintable(edit1));
+        const QString edit2 = fileText(testenv::TempFolder() + "/Edit2.asp");
+        QVERIFY2(edit2.contains("Request.form(\"Gift \"\"Wrap\"\" Note\")"), qPrintable(edit2));
+        QVERIFY2(!edit2.contains("&quot;"), qPrintable(edit2));
+        testenv::vbs::State s;
+        s.request = {{"id", "1"}, {"gift \"wrap\" note", "ribbon"}};
+        const QString sql = testenv::vbs::Run(edit2, "MySQL", s);
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        QCOMPARE(sql, QString("UPDATE people SET [Gift \"Wrap\" Note] = 'ribbon' Where id=1"));
+        QCOMPARE(testenv::RunSqlite(m_db, sql), QString());
+        QCOMPARE(testenv::QuerySqlite(m_db, "SELECT \"Gift \"\"Wrap\"\" Note\" FROM people"),
+                 QString("ribbon"));
     }
 
     void savedInOrder() {

@@ -267,6 +267,33 @@ private slots:
         QCOMPARE(g.Label25->Caption(), QString());
     }
 
+    // The Columns tab asks for the SELECT builder while no statement is chosen, and every return to
+    // the dialog shows Main then; once the builder has closed, returning shows the Columns tab, which
+    // stays the user's: clicking it again opens no builder, and a later return leaves it in front.
+    void dataGridColumnsTabOnceAStatementIsChosen() {
+        QStringList opened;
+        frmMain::instance().AssistantOpeners.insert(QStringLiteral("frmSQL"),
+                                                    [&opened] { opened << QStringLiteral("frmSQL"); });
+        frmDataGrid& g = frmDataGrid::instance();
+        g.chkData->SetValue(vbChecked);
+        g.SSTab1->SetTab(0);
+        g.Form_Activate();
+        QCOMPARE(g.SSTab1->Tab(), 0);
+        g.SSTab1->SetTab(5);
+        QCOMPARE(opened, QStringList{QStringLiteral("frmSQL")});
+        g.Form_Activate(); // back from the builder, which has closed
+        QCOMPARE(g.SSTab1->Tab(), 5);
+        g.SSTab1->SetTab(0);
+        g.SSTab1->SetTab(5);
+        QCOMPARE(opened, QStringList{QStringLiteral("frmSQL")});
+        g.Form_Activate();
+        QCOMPARE(g.SSTab1->Tab(), 5);
+        // The Columns tab's controls are the user's.
+        g.tvColumns->SetSelectedItem(g.tvColumns->Nodes.Item(QStringLiteral("C2")));
+        g.cmdSelect->DoClick();
+        QCOMPARE(g.lstSelected->List(0), QStringLiteral("Edit, Update, Cancel"));
+    }
+
     // Each edit of the DataGrid's table box adds its text to the DataMember list: every key typed, not
     // a pick from the list.
     void dataGridTableEditsFillDataMember() {

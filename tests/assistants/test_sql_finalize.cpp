@@ -311,7 +311,7 @@ private slots:
                      testenv::pg::SocketFolder() + ";uid=" + testenv::pg::PasswordUser() + ";pwd=\"\"" +
                      testenv::pg::Password() + "\"\"" + // enclosed: it holds a ";"
                      ";database=shop\"\r\n"
-                     "Dim MySQL as string = \"Select [customer_id], [total] from orders\"\r\n"
+                     "Dim MySQL as string = \"Select customer_id, total from orders\"\r\n"
                      "Dim MyConn as New SQLConnection(strConn)\r\n"
                      "Dim objDR as SQLDataReader\r\n"
                      "Dim Cmd as New SQLCommand(MySQL, MyConn)\r\n"

@@ -809,6 +809,48 @@ private slots:
             QCOMPARE(w->txtEdit->ColorAt(run.start), run.color);
     }
 
+    // The binding flow's ASP.NET data mode and bound control end with it: a classic page's Select made
+    // next writes its statement alone, asks for no binding and adds no ASP.NET code.
+    void bindingFlowEndsWithIt() {
+        frmDataServer& p = testenv::FreshDataServerPane();
+        const QString path =
+            testenv::MakeSqliteFile(testenv::MakeFolder("bindend") + "/shop.db",
+                                    "CREATE TABLE Customers (id INTEGER PRIMARY KEY, name TEXT);");
+        addFile(p, path);
+        frmEdit* w = testenv::OpenEditor("<p>old</p>\r\n", 12);
+        w->txtEdit->FileName = QFileInfo(path).path() + "/page.aspx";
+        gConnVarName = "MyConn";
+        gDataSetVarName = "ds";
+        gDataControlId = "MyDataGrid";
+        p.optDotNet->SetValue(true);
+        select(p, "tbl.Customers");
+        QueueModalScript("frmSQL", [&](Form& f) {
+            testenv::FinalizeFields(static_cast<frmSQL&>(f), {"name"}, "dgCustomers");
+        });
+        PopupScript::Queue(QStringLiteral("mnuUnderSelect(0)"));
+        rightPress(p);
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QVERIFY(w->txtEdit->Text().contains("dgCustomers.DataBind()"));
+        QVERIFY(!gDotNetOleDb && !gDotNetSqlClient);
+        QCOMPARE(gDataControlId, QString("MyDataGrid"));
+
+        frmEdit* leak = testenv::OpenEditor("<html>\r\n<body>\r\n\r\n</body>\r\n</html>", 16);
+        leak->txtEdit->FileName = QFileInfo(path).path() + "/leak.asp";
+        ModalShowsWithoutScript().clear();
+        frmSQL& b = testenv::OpenSqlBuilder();
+        testenv::ChooseDatabaseFile(b, path);
+        testenv::Pick(*b.cboTables, "Customers");
+        testenv::Pick(*b.cboSelect, "name");
+        b.cmdField->DoClick();
+        b.cmdFrom->DoClick();
+        b.cmdEnter->DoClick();
+        b.cmdExit->DoClick();
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QVERIFY2(ModalShowsWithoutScript().isEmpty(), qPrintable(ModalShowsWithoutScript().join(',')));
+        QCOMPARE(leak->txtEdit->Text(),
+                 QString("<html>\r\n<body>\r\nSelect [name] from Customers\r\n</body>\r\n</html>"));
+    }
+
     void viewerShowsTheRowsAsTheListNeedsThem() {
         frmDataServer& p = testenv::FreshDataServerPane();
         QString rows;

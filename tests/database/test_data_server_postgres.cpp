@@ -304,7 +304,7 @@ private slots:
                     : "uid=" + testenv::pg::PasswordUser() + ";pwd=\"\"" + testenv::pg::Password() + "\"\"";
         const QString code = "Dim strConn as string = \"server=Shop;" + login +
                              ";database=shop\"\r\n"
-                             "Dim MySQL as string = \"Select [customer_id], [total] from orders\"\r\n"
+                             "Dim MySQL as string = \"Select customer_id, total from orders\"\r\n"
                              "Dim MyConn as New SQLConnection(strConn)\r\n"
                              "Dim ds as DataSet=New DataSet()\r\n"
                              "Dim Cmd as New SQLDataAdapter(MySQL,MyConn)\r\n"

@@ -229,6 +229,10 @@ private slots:
                                                << "[Café]"
                                                << "[Café]"
                                                << "\"Café\"";
+        QTest::newRow("a reserved word") << "Order"
+                                         << "[Order]"
+                                         << "[Order]"
+                                         << "\"Order\"";
         QTest::newRow("empty: as it is, bracketed as the builders always wrote it") << ""
                                                                                     << ""
                                                                                     << "[]"
@@ -243,20 +247,105 @@ private slots:
         QFETCH(QString, inQuotes);
         QCOMPARE(SqlNames::Name(name, SqlNames::Quoting::Brackets), asName);
         QCOMPARE(SqlNames::Bracketed(name, SqlNames::Quoting::Brackets), bracketed);
-        if (!name.isEmpty() && !SqlNames::IsPlain(name))
+        if (!name.isEmpty() && asName != name)
             QCOMPARE(SqlNames::Name(name, SqlNames::Quoting::DoubleQuotes), inQuotes);
     }
 
-    // A server named by a data source quotes as its driver does; a host is the PostgreSQL driver's.
+    // A server named by a data source not yet logged in to quotes as its registered driver's engine
+    // does; a host is the PostgreSQL driver's.
     void serverQuoting() {
+        using Marks = SqlNames::Quoting::Marks;
         testenv::odbc::AddDataSource("PgShop", "PostgreSQL Unicode", {{"Servername", "/tmp"}});
         testenv::odbc::AddDataSource("TdsShop", "FreeTDS", {{"Server", "h"}});
-        QCOMPARE(SqlNames::OfServer("PgShop"), SqlNames::Quoting::DoubleQuotes);
-        QCOMPARE(SqlNames::OfServer("pgshop"), SqlNames::Quoting::DoubleQuotes);
-        QCOMPARE(SqlNames::OfServer("TdsShop"), SqlNames::Quoting::Brackets);
-        QCOMPARE(SqlNames::OfServer("db.example.org"), SqlNames::Quoting::DoubleQuotes);
+        testenv::odbc::AddDataSource("MyShop", "MariaDB Unicode", {{"Server", "127.0.0.1"}});
+        QCOMPARE(SqlNames::OfServer("PgShop").GetMarks(), Marks::DoubleQuotes);
+        QVERIFY(SqlNames::OfServer("PgShop").FoldsToLower());
+        QCOMPARE(SqlNames::OfServer("pgshop").GetMarks(), Marks::DoubleQuotes);
+        QCOMPARE(SqlNames::OfServer("TdsShop").GetMarks(), Marks::Brackets);
+        QCOMPARE(SqlNames::OfServer("MyShop").GetMarks(), Marks::Backticks);
+        QCOMPARE(SqlNames::OfServer("db.example.org").GetMarks(), Marks::DoubleQuotes);
         QCOMPARE(SqlNames::Of("ole", "PgShop"), SqlNames::Quoting::Brackets);
-        QCOMPARE(SqlNames::Of("sql", "PgShop"), SqlNames::Quoting::DoubleQuotes);
+        QCOMPARE(SqlNames::Of("sql", "PgShop").GetMarks(), Marks::DoubleQuotes);
+    }
+
+    // What the driver says decides: brackets only where the engine reads them; a reserved word, or a
+    // capital where the engine folds bare names to lower case, is quoted; the engine's own keywords too.
+    void quotingFromTheDriver_data() {
+        QTest::addColumn<QString>("dbms");
+        QTest::addColumn<QString>("quote");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("asName");
+        QTest::addColumn<QString>("bracketed");
+        QTest::newRow("MariaDB: plain") << "MariaDB"
+                                        << "`"
+                                        << "name"
+                                        << "name"
+                                        << "name";
+        QTest::newRow("MariaDB: a blank") << "MariaDB"
+                                          << "`"
+                                          << "Order Details"
+                                          << "`Order Details`"
+                                          << "`Order Details`";
+        QTest::newRow("MariaDB: a backtick") << "MariaDB"
+                                             << "`"
+                                             << "a`b"
+                                             << "`a``b`"
+                                             << "`a``b`";
+        QTest::newRow("MariaDB: a bracket and a quote") << "MariaDB"
+                                                        << "`"
+                                                        << "a]\"b"
+                                                        << "`a]\"b`"
+                                                        << "`a]\"b`";
+        QTest::newRow("MariaDB: reserved") << "MariaDB"
+                                           << "`"
+                                           << "Order"
+                                           << "`Order`"
+                                           << "`Order`";
+        QTest::newRow("MariaDB: its own keyword") << "MariaDB"
+                                                  << "`"
+                                                  << "rlike"
+                                                  << "`rlike`"
+                                                  << "`rlike`";
+        QTest::newRow("PostgreSQL: plain") << "PostgreSQL"
+                                           << "\""
+                                           << "city"
+                                           << "city"
+                                           << "city";
+        QTest::newRow("PostgreSQL: a capital") << "PostgreSQL"
+                                               << "\""
+                                               << "Customers"
+                                               << "\"Customers\""
+                                               << "\"Customers\"";
+        QTest::newRow("PostgreSQL: reserved") << "PostgreSQL"
+                                              << "\""
+                                              << "user"
+                                              << "\"user\""
+                                              << "\"user\"";
+        QTest::newRow("SQLite: a capital stays") << "SQLite"
+                                                 << "\""
+                                                 << "Customers"
+                                                 << "Customers"
+                                                 << "Customers";
+        QTest::newRow("SQL Server: brackets") << "Microsoft SQL Server"
+                                              << "\""
+                                              << "name"
+                                              << "name"
+                                              << "[name]";
+        QTest::newRow("SQL Server: reserved") << "Microsoft SQL Server"
+                                              << "\""
+                                              << "Group"
+                                              << "[Group]"
+                                              << "[Group]";
+    }
+    void quotingFromTheDriver() {
+        QFETCH(QString, dbms);
+        QFETCH(QString, quote);
+        QFETCH(QString, name);
+        QFETCH(QString, asName);
+        QFETCH(QString, bracketed);
+        const SqlNames::Quoting q = SqlNames::Quoting::FromDriver(dbms, quote, {"RLIKE", "SHOW"});
+        QCOMPARE(SqlNames::Name(name, q), asName);
+        QCOMPARE(SqlNames::Bracketed(name, q), bracketed);
     }
 
     // ---- the Data Server pane: "SQL - Select" on a file's table
@@ -620,7 +709,7 @@ private slots:
         in.server = testenv::pg::SocketFolder();
         in.database = testenv::pg::Database();
         in.trusted = true;
-        in.statement = "Select [id], \"\"a\"\"\"\"b\"\" from \"\"Order Details\"\"";
+        in.statement = "Select id, \"\"a\"\"\"\"b\"\" from \"\"Order Details\"\"";
         QCOMPARE(SqlTestRun::TestInto(list, in, nullptr), 2);
         QCOMPARE(Dialogs::MessageBoxes().size(), 0);
     }

@@ -6,6 +6,7 @@
 #include "database/SqlTestRun.h"
 #include "platform/Dialogs.h"
 #include "platform/ListView.h"
+#include "support/CatalogueChecks.h"
 #include "support/OdbcConfig.h"
 #include "support/PgServer.h"
 #include "support/SqliteFile.h"
@@ -116,36 +117,26 @@ private slots:
     void statementsAsSent_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("selectOfDelete");
-        QTest::addColumn<QString>("forPostgres");
         QTest::newRow("Access delete") << "Delete * from [Order Details] where Qty > 1"
-                                       << "Select * from [Order Details] where Qty > 1"
-                                       << "Delete * from \"Order Details\" where Qty > 1";
+                                       << "Select * from [Order Details] where Qty > 1";
         QTest::newRow("server delete, two blanks") << "Delete  from T"
-                                                   << "Select * from T"
-                                                   << "Delete  from T";
+                                                   << "Select * from T";
         QTest::newRow("lower case, leading blank") << " delete from T"
-                                                   << " Select * from T"
-                                                   << " delete from T";
+                                                   << " Select * from T";
         QTest::newRow("a select stays") << "Select [A] from T where B = '[x]' and C = \"[y]\""
-                                        << "Select [A] from T where B = '[x]' and C = \"[y]\""
-                                        << "Select \"A\" from T where B = '[x]' and C = \"[y]\"";
+                                        << "Select [A] from T where B = '[x]' and C = \"[y]\"";
         QTest::newRow("a quote doubled inside quoted text")
             << "Select [A] from T where B = 'it''s [x]' or [C]=1"
-            << "Select [A] from T where B = 'it''s [x]' or [C]=1"
-            << "Select \"A\" from T where B = 'it''s [x]' or \"C\"=1";
+            << "Select [A] from T where B = 'it''s [x]' or [C]=1";
         QTest::newRow("a name holding a double quote") << "Select [a\"b] from T"
-                                                       << "Select [a\"b] from T"
-                                                       << "Select \"a\"\"b\" from T";
+                                                       << "Select [a\"b] from T";
         QTest::newRow("a name starting with delete is no delete") << "Deleted from T"
-                                                                  << "Deleted from T"
                                                                   << "Deleted from T";
     }
     void statementsAsSent() {
         QFETCH(QString, statement);
         QFETCH(QString, selectOfDelete);
-        QFETCH(QString, forPostgres);
         QCOMPARE(SqlTestRun::SelectOfDelete(statement), selectOfDelete);
-        QCOMPARE(SqlTestRun::BracketsToQuotes(statement), forPostgres);
     }
 
     // Rows and cells on an SQLite file, by both file kinds: a Null shows as one blank in any field
@@ -220,8 +211,60 @@ private slots:
                  QString("0"));
     }
 
-    // The server: trusted and password logins, bracketed names sent in double quotes, and a Delete that
-    // leaves every row.
+    // The statement the page sends: the values its script joins in, asked for by name.
+    void pageStatement_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("nothing joined")
+            << "Select * from T where a = 'x'" << QStringList() << "Select * from T where a = 'x'";
+        QTest::newRow("the builder's alphabetic Where")
+            << "Select * from T Where city = '\" & Replace(strCity, \"'\", \"''\") & \"'"
+            << QStringList{"strCity"} << "Select * from T Where city = 'it''s'";
+        QTest::newRow("a Like, and the value twice")
+            << "Select * from T Where a Like '%\" & Replace(v, \"'\", \"''\") & \"%' or b = '\" & Replace(v, "
+               "\"'\", \"''\") & \"'"
+            << QStringList{"v"} << "Select * from T Where a Like '%it''s%' or b = 'it''s'";
+        QTest::newRow("a bare expression")
+            << "Select * from T Where id = \" & Request(\"id\") & \" order by id"
+            << QStringList{"Request(\"id\")"} << "Select * from T Where id = it's order by id";
+        QTest::newRow("doubled quotes, a line break and a split block end")
+            << "Select [a\"\"b] from T\" & vbCrLf & \"where c = '%\" & \">'" << QStringList()
+            << "Select [a\"b] from T\r\nwhere c = '%>'";
+    }
+    void pageStatement() {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, sent);
+        QCOMPARE(SqlTestRun::JoinedValues(statement), asked);
+        QHash<QString, QString> values;
+        for (const QString& name : asked)
+            values.insert(name, "it's");
+        QCOMPARE(SqlTestRun::PageStatement(statement, values), sent);
+    }
+
+    // Test asks for a value of each variable the page joins in and runs the statement with it; Cancel
+    // runs nothing.
+    void askedValuesAreRun() {
+        const QString statement =
+            "Select ID from Orders Where Customer = '\" & Replace(strWho, \"'\", \"''\") & \"'";
+        Dialogs::QueueAnswer(Dialogs::Answer::Text("Cy"));
+        QCOMPARE(SqlTestRun::TestInto(*m_list, fileRun(statement), nullptr), 1);
+        QCOMPARE(Dialogs::Log().size(), 1);
+        QCOMPARE(Dialogs::Log().first().kind, QString("InputBox"));
+        QCOMPARE(Dialogs::Log().first().prompt,
+                 QString("The page joins strWho into the statement. Test it with this value of strWho:"));
+        QCOMPARE(m_list->Count(), 1);
+        Dialogs::Log().clear();
+        m_list->Clear();
+        Dialogs::QueueAnswer(Dialogs::Answer::Cancel());
+        QCOMPARE(SqlTestRun::TestInto(*m_list, fileRun(statement), nullptr), 0);
+        QCOMPARE(Dialogs::Log().size(), 1);
+        QCOMPARE(m_list->Count(), 0);
+    }
+
+    // The server: trusted and password logins, names as the page writes them for this engine, a
+    // bracketed name failing as it fails on the page, and a Delete that leaves every row.
     void serverRuns_data() {
         QTest::addColumn<bool>("trusted");
         QTest::newRow("trusted") << true;
@@ -237,15 +280,19 @@ private slots:
         in.trusted = trusted;
         in.user = trusted ? QString() : testenv::pg::PasswordUser();
         in.password = trusted ? QString() : testenv::pg::Password();
-        in.statement =
-            "Select [name], [city] from [customers] where [notes] <> '[x]' or [notes] is null order by [id]";
+        in.statement = "Select [name] from customers";
+        QCOMPARE(SqlTestRun::TestInto(*m_list, in, nullptr), 0);
+        QCOMPARE(testenv::ErrorReports().size(), 1);
+        QCOMPARE(m_list->Count(), 0);
+        Dialogs::Log().clear();
+        in.statement = "Select name, city from customers where notes <> '[x]' or notes is null order by id";
         QCOMPARE(SqlTestRun::TestInto(*m_list, in, nullptr), 2);
         QVERIFY2(Dialogs::Log().isEmpty(),
                  Dialogs::Log().isEmpty() ? "" : qPrintable(Dialogs::Log().first().prompt));
         QCOMPARE(row(*m_list, 1), (QStringList{"Ann", " "}));
         QCOMPARE(row(*m_list, 2), (QStringList{"Bob", "Lyon"}));
 
-        in.statement = "Delete  from [order_lines] where [qty] > 4";
+        in.statement = "Delete  from order_lines where qty > 4";
         SqlTestRun::TestInto(*m_list, in, nullptr);
         QCOMPARE(m_list->Count(), 1);
         QCOMPARE(row(*m_list, 1), (QStringList{"1", "2", "5"}));

@@ -64,10 +64,9 @@ struct DriverSpec {
     bool fileUsage;
 };
 const DriverSpec kDrivers[] = {
-    {"SQLite3", "libsqlite3odbc.so", false},
-    {"MDBTools", "libmdbodbc.so", true},
-    {"PostgreSQL Unicode", "psqlodbcw.so", false},
-    {"FreeTDS", "libtdsodbc.so", false},
+    {"SQLite3", "libsqlite3odbc.so", false},       {"MDBTools", "libmdbodbc.so", true},
+    {"PostgreSQL Unicode", "psqlodbcw.so", false}, {"FreeTDS", "libtdsodbc.so", false},
+    {"MariaDB Unicode", "libmaodbc.so", false},
 };
 
 QMap<QString, QString> g_libraries;

@@ -1,7 +1,7 @@
 // The ODBC set-up of a test program: a folder of this run holding odbcinst.ini (the SQLite3,
-// MDBTools, PostgreSQL Unicode and FreeTDS drivers, found from the system's /etc/odbcinst.ini or at
-// Debian's library paths) and odbc.ini (data sources the test adds), with ODBCSYSINI pointing at it
-// and ODBCINI at an empty user file, so the user's own data sources never show.
+// MDBTools, PostgreSQL Unicode, FreeTDS and MariaDB Unicode drivers, found from the system's
+// /etc/odbcinst.ini or at Debian's library paths) and odbc.ini (data sources the test adds), with ODBCSYSINI
+// pointing at it and ODBCINI at an empty user file, so the user's own data sources never show.
 #pragma once
 
 #include <QList>

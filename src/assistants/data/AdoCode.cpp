@@ -32,7 +32,7 @@ QString lit(const QString& name) {
 
 // A table or field name in the SQL of the page's server code: quoted for SQL where it needs it, then
 // made the inside of the string literal.
-QString sqlLit(const QString& name, SqlNames::Quoting quoting) {
+QString sqlLit(const QString& name, const SqlNames::Quoting& quoting) {
     return lit(SqlNames::Name(name, quoting));
 }
 
@@ -65,7 +65,7 @@ QString whichLines() {
 
 // The key compared in a WHERE clause: as a number (CLng fails the page on anything else), or as text
 // between apostrophes, the value given as already doubled or doubled here.
-QString keyCondition(const QString& key, SqlNames::Quoting quoting, bool numeric,
+QString keyCondition(const QString& key, const SqlNames::Quoting& quoting, bool numeric,
                      const QString& quotedValue) {
     if (numeric) return sqlLit(key, quoting) + l("=") + Q + l(" & CLng(which)");
     return sqlLit(key, quoting) + l("='") + Q + l(" & ") + quotedValue + l(" & ") + Q + AP + Q;
@@ -93,7 +93,7 @@ QString SqlLiteral(const QString& statement) {
     return ScriptStrings::ServerLiteral(statement);
 }
 
-QString SelectAll(const QString& table, SqlNames::Quoting quoting) {
+QString SelectAll(const QString& table, const SqlNames::Quoting& quoting) {
     return ScriptStrings::Escape(l("Select * from ") + SqlNames::Name(table, quoting));
 }
 
@@ -211,9 +211,9 @@ Writing::Block DeletePage(const PageSet& p) {
     const Names& n = p.names;
     Writing::Block b;
     b.Add(vbCrLf + vbCrLf + whichLines(), kBlack);
-    b.Add(openLines(n, p.open) + n.sql + l("=") + Q + l("delete * from ") + sqlLit(p.table, p.quoting) +
-              l(" Where ") + keyCondition(p.key, p.quoting, true, QString()) + vbCrLf + executeLine(n) +
-              l("%>") + vbCrLf + l("<% If Err.Number = 0 Then %>") + vbCrLf +
+    b.Add(openLines(n, p.open) + n.sql + l("=") + Q + (p.server ? l("delete from ") : l("delete * from ")) +
+              sqlLit(p.table, p.quoting) + l(" Where ") + keyCondition(p.key, p.quoting, true, QString()) +
+              vbCrLf + executeLine(n) + l("%>") + vbCrLf + l("<% If Err.Number = 0 Then %>") + vbCrLf +
               l("<P>Record Successfully Deleted</p>") + vbCrLf + l("<% End If %>") + vbCrLf + vbCrLf +
               vbCrLf + vbCrLf + closeConnection(n),
           kAsp);

@@ -37,7 +37,7 @@ QString SqlLiteral(const QString& statement);
 
 // "Select * from " and the table, as a statement the connection block takes: the inside of the
 // literal, the table quoted for SQL where its name needs it and the quotes of both doubled.
-QString SelectAll(const QString& table, SqlNames::Quoting quoting);
+QString SelectAll(const QString& table, const SqlNames::Quoting& quoting);
 
 // The five lines that create and open the connection and execute the statement into the recordset,
 // ending with "%>" and no line break.
@@ -78,6 +78,7 @@ struct PageSet {
     int keyCount = 0;   // entries of the key list: exactly one compares the key as a number
     QStringList fields; // the table's fields, in order
     SqlNames::Quoting quoting = SqlNames::Quoting::Brackets; // how the database's SQL quotes names
+    bool server = false; // a server data source's table: standard SQL, not an Access-role file's Jet SQL
 };
 // "DelRespond.asp" between its skeleton's "<body>" line and the rest of the skeleton.
 Writing::Block DeletePage(const PageSet& p);

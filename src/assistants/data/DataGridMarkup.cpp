@@ -36,7 +36,7 @@ QString StyleLines(const Style& style, int s) {
 }
 
 QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result& result,
-                   SqlNames::Quoting quoting) {
+                   const SqlNames::Quoting& quoting) {
     const QString lead = kCrLf + kTab + kTab;
     const auto attribute = [](const QString& value) { return ScriptStrings::HtmlAttribute(value, u'"'); };
     QString out;

@@ -65,7 +65,7 @@ QString StyleLines(const Style& style, int s);
 // The column tags (a bound column sorts by its name as the SQL names it); sets the column flags and
 // key position of result.
 QString ColumnTags(const QList<Column>& columns, const QString& keyField, Result& result,
-                   SqlNames::Quoting quoting = SqlNames::Quoting::Brackets);
+                   const SqlNames::Quoting& quoting = SqlNames::Quoting::Brackets);
 
 // The whole generation on the page.
 Result Generate(DataPage::PageEdit& page, const Settings& settings);

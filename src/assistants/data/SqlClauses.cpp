@@ -12,14 +12,14 @@ namespace {
 const QString Q = QStringLiteral("\"");
 
 // A field as the statement holds it, behind its table (as TableSpaces gives it) when asked.
-QString statementField(const QString& field, SqlNames::Quoting quoting, const QString& table) {
+QString statementField(const QString& field, const SqlNames::Quoting& quoting, const QString& table) {
     const QString name = ScriptStrings::ServerContents(SqlNames::Name(field, quoting));
     return table.isEmpty() ? name : ScriptStrings::ServerContents(table) + QLatin1Char('.') + name;
 }
 
 } // namespace
 
-QString TableSpaces(const QString& table, SqlNames::Quoting quoting) {
+QString TableSpaces(const QString& table, const SqlNames::Quoting& quoting) {
     return SqlNames::Name(table, quoting);
 }
 
@@ -48,7 +48,7 @@ QString WhereClause(const Where& w) {
 }
 
 QString OrderClause(const QString& field, const QString& table, bool tableFormat, bool descending,
-                    SqlNames::Quoting quoting) {
+                    const SqlNames::Quoting& quoting) {
     if (field.isEmpty()) return QString();
     return QStringLiteral(" Order by ") + statementField(field, quoting, tableFormat ? table : QString()) +
            (descending ? QStringLiteral(" DESC") : QString());

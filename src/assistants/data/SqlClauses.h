@@ -15,7 +15,7 @@ namespace SqlClauses {
 
 // The table as the statement's SQL names it: as it is when plain, else quoted (in square brackets when
 // its name holds a blank and no "]").
-QString TableSpaces(const QString& table, SqlNames::Quoting quoting = SqlNames::Quoting::Brackets);
+QString TableSpaces(const QString& table, const SqlNames::Quoting& quoting = SqlNames::Quoting::Brackets);
 
 // The operators offered for a WHERE clause, in the order shown ("=>" stays as it always read).
 QStringList Operators();
@@ -39,7 +39,7 @@ QString WhereClause(const Where& where);
 // " Order by " + field (behind its table in Table.Field format) + " DESC" when descending; "" for no
 // field.
 QString OrderClause(const QString& field, const QString& table, bool tableFormat, bool descending,
-                    SqlNames::Quoting quoting = SqlNames::Quoting::Brackets);
+                    const SqlNames::Quoting& quoting = SqlNames::Quoting::Brackets);
 
 // The variables of the page's script blocks that take a Request value, in document order, repeats kept:
 // for each block in which "=Request" (any case) comes before its "%>", the text from the second

@@ -17,6 +17,7 @@
 #include "settings/Options.h"
 #include "shell/MainFrameHooks.h"
 #include "writing/ActiveEditor.h"
+#include "writing/HtmlAttributeText.h"
 #include "writing/WriteStep.h"
 #include "writing/mdlColor.h"
 
@@ -142,6 +143,7 @@ AdoCode::PageSet frmADOConnect::pageSet() const {
     p.key = cboID->Text();
     p.keyCount = cboID->ListCount();
     p.quoting = TableQuoting;
+    p.server = gConnKind == QLatin1String("sql");
     for (int i = 0; i < cboFieldNames->ListCount(); ++i)
         p.fields.append(cboFieldNames->List(i));
     return p;
@@ -205,8 +207,9 @@ void frmADOConnect::CheckForDelete() {
         const QString folder = PageFolder();
         vb::ComboBox& grabbed = *frmRequest::instance().cboFormField;
         QStringList posted;
+        // The scan reads the names as the page writes them; the browser posts them unescaped.
         for (int i = 0; i < grabbed.ListCount(); ++i)
-            posted.append(grabbed.List(i));
+            posted.append(Writing::HtmlAttributeText(grabbed.List(i)));
         if (posted.isEmpty()) vb::Raise(5, QStringLiteral("Edit1.asp holds no form fields to update."));
         makePage(QStringLiteral("Edit2.asp"), AdoCode::EditPage2(p, posted),
                  folder + QStringLiteral("/Edit2.asp"), folder + QStringLiteral("/edit2.asp"));

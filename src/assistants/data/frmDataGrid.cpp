@@ -231,7 +231,13 @@ void frmDataGrid::Form_Load() {
 
 void frmDataGrid::Form_Activate() {
     styles->ResetSwitchCaptions();
-    SSTab1->SetTab(0);
+    // Back from the builder it opened: the Columns tab it was opened for.
+    if (mBuilderOpened && !mStatementChosen && !vb::FindForm(QStringLiteral("frmSQL"))) {
+        mStatementChosen = true;
+        SSTab1->SetTab(5);
+        return;
+    }
+    if (!mStatementChosen) SSTab1->SetTab(0);
 }
 
 void frmDataGrid::Form_KeyPress(int& KeyAscii) {
@@ -338,9 +344,11 @@ void frmDataGrid::chkData_Click() {
 }
 
 void frmDataGrid::SSTab1_Click(int) {
-    // The SELECT builder opens beside the dialog.
-    if (SSTab1->Tab() == 5 && Assistants::Has(QStringLiteral("frmSQL")))
+    // The SELECT builder opens beside the dialog until a statement is chosen.
+    if (SSTab1->Tab() == 5 && !mStatementChosen && Assistants::Has(QStringLiteral("frmSQL"))) {
+        mBuilderOpened = true;
         Assistants::OpenOther(QStringLiteral("frmSQL"));
+    }
 }
 
 DataGridMarkup::Settings frmDataGrid::Settings() const {

@@ -75,6 +75,10 @@ public:
     bool mHasEditColumn = false;
     bool mHasDeleteColumn = false;
     int mKeyColumnPos = 0;
+    // The SELECT builder was opened from the Columns tab, and has since closed: a statement is chosen,
+    // and the tab is the user's to use.
+    bool mBuilderOpened = false;
+    bool mStatementChosen = false;
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -343,13 +343,13 @@ SqlNames::Quoting frmInsert::nameQuoting() const {
     return m_sqlServer ? SqlNames::OfServer(m_server.server.Name()) : SqlNames::Quoting::Brackets;
 }
 
-QString frmInsert::Head(const QString& table, SqlNames::Quoting quoting) {
+QString frmInsert::Head(const QString& table, const SqlNames::Quoting& quoting) {
     return ScriptStrings::ServerContents(QStringLiteral("Insert into ") + SqlNames::Name(table, quoting) +
                                          QStringLiteral(" ("));
 }
 
 QString frmInsert::Statement(const QString& head, const QStringList& fields, const QStringList& variables,
-                             SqlNames::Quoting quoting) {
+                             const SqlNames::Quoting& quoting) {
     QString values;
     for (qsizetype i = 0; i < variables.size(); ++i) {
         // The value's own apostrophes are doubled when the page runs.

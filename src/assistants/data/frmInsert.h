@@ -55,9 +55,9 @@ public:
     // quoted as the database quotes names) as the inside of the script literal, the variables joined in
     // as values, each with its apostrophes doubled when the page runs.
     static QString Statement(const QString& head, const QStringList& fields, const QStringList& variables,
-                             SqlNames::Quoting quoting = SqlNames::Quoting::Brackets);
+                             const SqlNames::Quoting& quoting = SqlNames::Quoting::Brackets);
     // The head Enter writes: "Insert into " and the table, as the inside of the script literal.
-    static QString Head(const QString& table, SqlNames::Quoting quoting);
+    static QString Head(const QString& table, const SqlNames::Quoting& quoting);
 
     void FromTest();
     void GetVariables();
