@@ -48,20 +48,9 @@ class TestSelectBuilderCatalogue : public QObject {
     // from its Select button takes it over.
     frmSQL& onServer(const QString& password) {
         testenv::OpenEditor();
-        frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
-        frmADOConnect& ado = frmADOConnect::instance();
-        ado.chkDSNLess->SetValue(vbChecked);
-        frmDSNLess::UnloadDefault();
-        CurrentConnection& set = ado.ConnectionProps;
-        set.strServerProp = kDataSource;
-        set.strDatabaseProp = "shop";
-        set.strDatabaseTypeProp = "SQL Server";
-        set.strUserIDProp = testenv::pg::PasswordUser();
-        set.strPasswordProp = password;
-        gConnUserId = testenv::pg::PasswordUser();
-        gConnPassword = testenv::pg::Password();
-        ado.CMDsql->DoClick();
-        return frmSQL::instance();
+        return testenv::OpenSqlBuilderOnServer(
+            {kDataSource, "shop", "SQL Server", testenv::pg::PasswordUser(), password},
+            testenv::pg::PasswordUser(), testenv::pg::Password());
     }
 
 private slots:

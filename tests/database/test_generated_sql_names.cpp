@@ -127,17 +127,6 @@ QStringList serverCodeFaults(const QString& page) {
     return faults;
 }
 
-// The value of the first "Dim name as String = expression" of VB.NET code, for the given names.
-QString dimValue(const QString& code, const QString& name, const QHash<QString, QString>& names = {}) {
-    const QRegularExpression dim("Dim " + name + " as string = (.*)\r\n",
-                                 QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = dim.match(code);
-    if (!m.hasMatch()) return "(no " + name + ")";
-    QString error;
-    const std::optional<QString> value = testenv::EvaluateStringExpression(m.captured(1), names, &error);
-    return value ? *value : "(" + error + ")";
-}
-
 // The page's server code is whole; else the faults, each on a line.
 #define EXPECT_WHOLE(page)                                                                                   \
     do {                                                                                                     \
@@ -567,7 +556,7 @@ private slots:
         // Every parameter and text box by an identifier.
         static const QRegularExpression parameter("Parameter\\(\"@(\\w*)\", frm(\\w*)\\.text\\)\\)");
         QCOMPARE(procedure.count(parameter), kNames.size());
-        const QString sql = dimValue(procedure, "MySQL");
+        const QString sql = testenv::DimValue(procedure, "MySQL");
         QVERIFY2(sql.startsWith("Insert into " + quoted + " ("), qPrintable(sql));
         // Parameters not given are Null to SQLite: the statement itself is what runs here.
         QCOMPARE(testenv::RunSqlite(m_db, sql), QString());
@@ -616,7 +605,7 @@ private slots:
                  QString("n'v"));
         const QString del = DataGridHandlers::DeleteBlock(src);
         EXPECT_WHOLE("<script runat=\"server\">" + del + "</script>");
-        const QString deleteSql = dimValue(del, "DeleteCmd");
+        const QString deleteSql = testenv::DimValue(del, "DeleteCmd");
         QCOMPARE(deleteSql, "DELETE * from " + quoted + " Where " + quoted + " = @Id");
         QCOMPARE(testenv::RunSqlite(m_db, QString(deleteSql).replace("DELETE * from", "DELETE from")),
                  QString());

@@ -109,17 +109,6 @@ const QStringList kWriters = {"Data Server pane: SQL - Select",
 QMap<QString, QMap<QString, QStringList>> g_failed;
 QMap<QString, QSet<QString>> g_ran;
 
-// The value of the first "Dim name as String = expression" of VB.NET code.
-QString dimValue(const QString& code, const QString& name, const QHash<QString, QString>& names = {}) {
-    const QRegularExpression dim("Dim " + QRegularExpression::escape(name) + " as string = (.*)\r\n",
-                                 QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = dim.match(code);
-    if (!m.hasMatch()) return "(no " + name + ")";
-    QString error;
-    const std::optional<QString> value = testenv::EvaluateStringExpression(m.captured(1), names, &error);
-    return value ? *value : "(" + error + ")";
-}
-
 // The parameters of an ADO.NET command (@name outside quoted text) given a value, as the provider binds it.
 QString bound(const QString& sql, const QString& value) {
     QString out;
@@ -246,25 +235,16 @@ class TestSqlOnEngines : public QObject {
             testenv::ChooseDatabaseFile(b, m_file);
             return b;
         }
-        frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
-        frmADOConnect& ado = frmADOConnect::instance();
-        ado.chkDSNLess->SetValue(vbChecked);
-        frmDSNLess::UnloadDefault();
-        CurrentConnection& set = ado.ConnectionProps;
         const bool maria = e == Engine::MariaDB;
-        set.strServerProp = maria ? kMariaSource : kPgSource;
-        set.strDatabaseProp = maria ? testenv::maria::Database() : kPgDatabase;
-        set.strDatabaseTypeProp = "SQL Server";
-        set.strUserIDProp = maria ? testenv::maria::PasswordUser() : testenv::pg::PasswordUser();
-        set.strPasswordProp = maria ? testenv::maria::Password() : testenv::pg::Password();
-        gConnUserId = set.strUserIDProp;
-        gConnPassword = set.strPasswordProp;
+        const CurrentConnection set{maria ? kMariaSource : kPgSource,
+                                    maria ? testenv::maria::Database() : kPgDatabase, "SQL Server",
+                                    maria ? testenv::maria::PasswordUser() : testenv::pg::PasswordUser(),
+                                    maria ? testenv::maria::Password() : testenv::pg::Password()};
         // The login the Test connects with, as the connection dialog leaves it.
         gSqlServerName = set.strServerProp;
         gSqlUserId = set.strUserIDProp;
         gSqlPassword = set.strPasswordProp;
-        ado.CMDsql->DoClick();
-        return frmSQL::instance();
+        return testenv::OpenSqlBuilderOnServer(set, set.strUserIDProp, set.strPasswordProp);
     }
 
 private slots:
@@ -447,7 +427,8 @@ private slots:
             in.table = SqlNames::Name(name, quoting);
             in.connVar = "MyConn";
             in.dataSetVar = "ds";
-            check(kWriters[11], dimValue(DotNetDataCode::Head(in), "MySQL", {{"strValue", "it's v"}}), 1);
+            check(kWriters[11],
+                  testenv::DimValue(DotNetDataCode::Head(in), "MySQL", {{"strValue", "it's v"}}), 1);
         }
 
         testenv::vbs::State edit = page;
@@ -480,7 +461,7 @@ private slots:
             src.table = name;
             src.fields = fields;
             src.quoting = quoting;
-            check(kWriters[7], bound(dimValue(InsertProcedure::Procedure(src), "MySQL"), "'3'"));
+            check(kWriters[7], bound(testenv::DimValue(InsertProcedure::Procedure(src), "MySQL"), "'3'"));
         }
 
         // ---- the DataGrid's update, sort and delete
@@ -517,7 +498,7 @@ private slots:
             check(kWriters[10], "SELECT * FROM " + own(e, name) + " ORDER BY " + expression);
         }
         {
-            QString sql = bound(dimValue(DataGridHandlers::DeleteBlock(grid), "DeleteCmd"), "1");
+            QString sql = bound(testenv::DimValue(DataGridHandlers::DeleteBlock(grid), "DeleteCmd"), "1");
             // The Access-role file keeps the Jet dialect, as written; its SQLite file reads the rest.
             if (!server) {
                 QVERIFY2(sql.startsWith("DELETE * from "), qPrintable(sql));

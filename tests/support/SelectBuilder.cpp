@@ -1,7 +1,11 @@
 #include "support/SelectBuilder.h"
 
+#include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmBindTo.h"
+#include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSQL.h"
+#include "database/CurrentConnection.h"
+#include "database/mdlConnection.h"
 #include "platform/Dialogs.h"
 #include "shell/frmMain.h"
 
@@ -11,6 +15,19 @@ namespace testenv {
 
 frmSQL& OpenSqlBuilder() {
     frmMain::instance().DispatchCommandTool(QStringLiteral("miSelect"));
+    return frmSQL::instance();
+}
+
+frmSQL& OpenSqlBuilderOnServer(const CurrentConnection& set, const QString& loginUser,
+                               const QString& loginPassword) {
+    frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
+    frmADOConnect& ado = frmADOConnect::instance();
+    ado.chkDSNLess->SetValue(vb::vbChecked);
+    frmDSNLess::UnloadDefault();
+    ado.ConnectionProps = set;
+    gConnUserId = loginUser;
+    gConnPassword = loginPassword;
+    ado.CMDsql->DoClick();
     return frmSQL::instance();
 }
 

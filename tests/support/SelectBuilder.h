@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class frmSQL;
+class CurrentConnection;
 namespace vb {
 class ComboBox;
 }
@@ -14,6 +15,10 @@ namespace testenv {
 
 // The builder opened stand-alone (the command bar's "miSelect").
 frmSQL& OpenSqlBuilder();
+// The builder opened from the ADO assistant's Select button, the assistant holding the server
+// connection set (as the connection dialog leaves it) and the program logged in as loginUser.
+frmSQL& OpenSqlBuilderOnServer(const CurrentConnection& set, const QString& loginUser,
+                               const QString& loginPassword);
 // Choose with the open dialog answering path.
 void ChooseDatabaseFile(frmSQL& builder, const QString& path);
 // Selects the entry reading text (its Click runs); a test failure when there is none.

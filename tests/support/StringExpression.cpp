@@ -2,6 +2,8 @@
 
 #include "support/VbsEval.h"
 
+#include <QRegularExpression>
+
 namespace testenv {
 
 std::optional<QString> EvaluateStringExpression(const QString& expr, const QHash<QString, QString>& names,
@@ -14,6 +16,17 @@ std::optional<QString> EvaluateStringExpression(const QString& expr, const QHash
     if (error) *error = state.error;
     if (!state.error.isEmpty()) return std::nullopt;
     return value;
+}
+
+QString DimValue(const QString& code, const QString& name, const QHash<QString, QString>& names) {
+    const QRegularExpression dim(QStringLiteral("Dim ") + QRegularExpression::escape(name) +
+                                     QStringLiteral(" as string = (.*)\r\n"),
+                                 QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = dim.match(code);
+    if (!m.hasMatch()) return QStringLiteral("(no ") + name + QLatin1Char(')');
+    QString error;
+    const std::optional<QString> value = EvaluateStringExpression(m.captured(1), names, &error);
+    return value ? *value : QLatin1Char('(') + error + QLatin1Char(')');
 }
 
 } // namespace testenv

@@ -16,4 +16,8 @@ namespace testenv {
 std::optional<QString> EvaluateStringExpression(const QString& expr, const QHash<QString, QString>& names,
                                                 QString* error = nullptr);
 
+// The value of the first "Dim name as String = expression" of VB.NET code, for the given names; a text
+// in parentheses saying what went wrong when there is none or it cannot be evaluated.
+QString DimValue(const QString& code, const QString& name, const QHash<QString, QString>& names = {});
+
 } // namespace testenv
