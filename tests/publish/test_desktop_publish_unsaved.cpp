@@ -42,6 +42,13 @@ private slots:
         QProcess program;
         QVERIFY(m_desktop.Launch(program, {page}));
         const QString frame = m_desktop.FrameWindow();
+        // A message box of the program: a window titled "Webrix" in front that is not the frame (whose
+        // own title may read so while it closes its documents).
+        const auto boxShows = [&] {
+            const QString active = m_desktop.ActiveWindow();
+            return !active.isEmpty() && active != frame &&
+                   m_desktop.Xdotool({QStringLiteral("getwindowname"), active}) == QLatin1String("Webrix");
+        };
         QVERIFY2(m_desktop.WaitForTitle("page.htm", kWait), qPrintable(m_desktop.FrameTitle()));
         const QImage shown = m_desktop.Grab(frame);
         m_desktop.Click(frame, shown.width() / 2, shown.height() / 2); // the page fills the middle
@@ -56,13 +63,13 @@ private slots:
         const QString dialog = m_desktop.ActiveWindow();
 
         m_desktop.Key("alt+s");
-        QVERIFY(QTest::qWaitFor([&] { return tab.BoxShows() && m_desktop.ActiveWindow() != dialog; }, kWait));
+        QVERIFY(QTest::qWaitFor([&] { return boxShows() && m_desktop.ActiveWindow() != dialog; }, kWait));
         m_desktop.Key("n");
         QVERIFY(m_desktop.WaitForActiveWindow(dialog, kWait));
         QCOMPARE(testenv::ReadFile(page), QByteArray("<p>saved</p>"));
 
         m_desktop.Key("alt+s");
-        QVERIFY(QTest::qWaitFor([&] { return tab.BoxShows() && m_desktop.ActiveWindow() != dialog; }, kWait));
+        QVERIFY(QTest::qWaitFor([&] { return boxShows() && m_desktop.ActiveWindow() != dialog; }, kWait));
         m_desktop.Key("y");
         QVERIFY(QTest::qWaitFor(
             [&] { return testenv::ReadFile(server.Path("page.htm")) == "<p>saved</p>new"; }, kWait));
@@ -74,8 +81,8 @@ private slots:
         // The page is saved: quitting asks nothing.
         m_desktop.Xdotool({"windowactivate", "--sync", frame});
         m_desktop.Key("alt+F4");
-        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning || tab.BoxShows(); },
-                                kWait));
+        QVERIFY(
+            QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning || boxShows(); }, kWait));
         const bool asked = program.state() != QProcess::NotRunning;
         if (asked) m_desktop.Key("n");
         QVERIFY(m_desktop.Ends(program));

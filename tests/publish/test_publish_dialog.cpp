@@ -46,7 +46,8 @@ QByteArray randomBytes(qsizetype size) {
 // The served folder as every case starts from it.
 void fillRoot(const FtpServer& server) {
     QDir root(server.Root());
-    for (const QString& name : root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QFileInfo info(root.filePath(name));
         if (info.isDir() && !info.isSymLink())
             QDir(info.filePath()).removeRecursively();
