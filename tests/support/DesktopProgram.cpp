@@ -206,9 +206,12 @@ bool DesktopProgram::Menu(const QString& keys, int ms) {
 
 bool DesktopProgram::CloseAnswering(QProcess& program, const QString& question, const QString& answer,
                                     int ms) {
+    // The frame's own title may hold the question's words: only another window asks.
+    const QString closed = ActiveWindow();
     const auto asking = [&] {
         const QString id = ActiveWindow();
-        return !id.isEmpty() && Xdotool({QStringLiteral("getwindowname"), id}).contains(question);
+        return !id.isEmpty() && id != closed &&
+               Xdotool({QStringLiteral("getwindowname"), id}).contains(question);
     };
     const auto ended = [&] { return program.state() == QProcess::NotRunning; };
     Key(QStringLiteral("alt+F4"));

@@ -77,8 +77,9 @@ public:
     // Chooses from the menus by keys ("alt+f x": File, then Exit): each key after the first is pressed
     // once the menus the keys before it open show. False when a menu did not show.
     bool Menu(const QString& keys, int ms = 30000);
-    // Closes the frame with Alt+F4 and answers each question it asks (a window whose title contains
-    // question) with the key answer, until the process ends; false when it did not end.
+    // Closes the frame (the active window) with Alt+F4 and answers each question it asks (another
+    // window whose title contains question) with the key answer, until the process ends; false when it did
+    // not end.
     bool CloseAnswering(QProcess& program, const QString& question, const QString& answer, int ms = 30000);
 
     QString Xdotool(const QStringList& args) const { return m_desktop.Xdotool(args); }
