@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -128,6 +129,10 @@ int childPhases(const QString& file) {
         while (txt.ColoursPending())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     });
+    step("the whole text let go", [&] {
+        while (txt.TextHeld())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
     step("a wider window", [&] {
         frame.resize(1300, 800);
         settle();
@@ -159,7 +164,7 @@ void printRow(const QString& page, const QString& figure, const QString& ours, c
 struct RealOpen {
     double ms = -1;         // hand-off to the page drawn
     double grownMb = -1;    // peak resident size with the page open, less the empty frame's peak
-    double rssGrownMb = -1; // resident size once the page is drawn, less before the hand-off
+    double rssGrownMb = -1; // resident size once the page is drawn and settled, less before the hand-off
     bool primaryBefore = false, primaryAfter = false; // PRIMARY owned before and after the open
 };
 
@@ -177,7 +182,17 @@ openInRealProgram(const QString& binary, const QString& file, QString* why,
     r.ms = program.ShowPage(x, file, why);
     if (r.ms < 0) return std::nullopt;
     r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
-    r.rssGrownMb = double(program.StatusKb("VmRSS:") - emptyRssKb) / 1024;
+    // What the page keeps once the editor is done with the open: resident size after it has not shrunk
+    // for a second and a half (a copy of the text kept while it is read goes a second after its last read).
+    qint64 rssKb = program.StatusKb("VmRSS:"), lowest = rssKb;
+    for (qint64 since = bench::MonotonicNs(), checked = since;
+         bench::MonotonicNs() - checked < 1500000000 && bench::MonotonicNs() - since < 10000000000;) {
+        QThread::msleep(100);
+        rssKb = program.StatusKb("VmRSS:");
+        if (rssKb < lowest * 99 / 100) checked = bench::MonotonicNs();
+        lowest = std::min(lowest, rssKb);
+    }
+    r.rssGrownMb = double(rssKb - emptyRssKb) / 1024;
     r.primaryAfter = x.PrimaryOwned();
     return r;
 }

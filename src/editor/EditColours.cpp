@@ -12,7 +12,7 @@ namespace EditColours {
 
 void Remember(frmEdit& w, qsizetype unclosedAt) {
     const vb::RichTextBox& txt = *w.txtEdit;
-    w.Coloured = {true, txt.Revision(), txt.FormatRevision(), txt.Text().size(), unclosedAt};
+    w.Coloured = {true, txt.Revision(), txt.FormatRevision(), txt.TextLength(), unclosedAt};
 }
 
 std::optional<vb::RichTextBox::Stretch> ChangedSinceColouring(const frmEdit& w) {
@@ -30,7 +30,7 @@ qsizetype ColourChanged(frmEdit& w, qsizetype from, qsizetype to) {
     const qsizetype unclosedAt = colours.unclosedScriptAt ? *colours.unclosedScriptAt
                                  : given.unclosedScriptAt < 0
                                      ? -1
-                                     : given.unclosedScriptAt + txt.Text().size() - given.length;
+                                     : given.unclosedScriptAt + txt.TextLength() - given.length;
     Remember(w, unclosedAt);
     return unclosedAt;
 }
@@ -60,7 +60,7 @@ void ColoursFollowEdits::Changed() {
     const vb::RichTextBox& txt = *m_w.txtEdit;
     const quint64 revision = txt.Revision();
     if (revision == m_seen) return;
-    const qsizetype size = txt.Text().size();
+    const qsizetype size = txt.TextLength();
     const vb::RichTextBox::Stretch changed =
         txt.ChangedSince(m_seen).value_or(vb::RichTextBox::Stretch{0, size});
     // The stretches noted before move with the text, or take in the change where it wrote over them.

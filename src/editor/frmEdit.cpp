@@ -202,7 +202,7 @@ void frmEdit::GetCharPos(vb::RichTextBox& txt, vb::Label& label) {
     m_caretLineStart = txt.LineIndex(m_caretLine);
     // The column counts characters as the user sees them, not the units of the text.
     const qsizetype lineStart = std::clamp<qsizetype>(m_caretLineStart, 0, caret);
-    const qsizetype column = vb::CharacterCount(QStringView(txt.Text()).sliced(lineStart, caret - lineStart));
+    const qsizetype column = vb::CharacterCount(txt.TextRange(lineStart, caret - lineStart));
     label.SetCaption(QStringLiteral("Line: ") + QString::number(m_caretLine + 1) +
                      QStringLiteral("   Col: ") + QString::number(column + 1));
 }

@@ -592,7 +592,7 @@ void frmEdit::placesFollowEdit() {
     // The places move with each change at its own cost; a part of the page not searched yet (while the
     // page is first searched, or after a change too large to follow) is searched once typing pauses.
     if (!m_textPlaces) return;
-    if (textPlaces().SearchedTo() >= txtEdit->Text().size() || !m_placesTimer) return;
+    if (textPlaces().SearchedTo() >= txtEdit->TextLength() || !m_placesTimer) return;
     constexpr int kPauseMs = 300;
     m_placesTimer->start(kPauseMs);
 }

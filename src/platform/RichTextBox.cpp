@@ -116,6 +116,7 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
     sci(Sci::SCI_INDICSETSTYLE, 8, Sci::INDIC_TEXTFORE);
     sci(Sci::SCI_INDICSETFLAGS, 8, Sci::SC_INDICFLAG_VALUEBEFORE);
+    sci(Sci::SCI_INDICSETSTYLE, kStandInIndicator, Sci::INDIC_HIDDEN);
     // Scintilla's own keys that edit in ways this control does not (the editor's menus own those keys):
     // line cut, duplicate and transpose, case changes, undo on Alt+Backspace, overtype, zoom.
     const int ctrl = Sci::SCMOD_CTRL << 16, shift = Sci::SCMOD_SHIFT << 16, alt = Sci::SCMOD_ALT << 16;
@@ -142,6 +143,9 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_indexTimer->setSingleShot(true);
     m_indexTimer->setInterval(0);
     QObject::connect(m_indexTimer, &QTimer::timeout, this, [this] { m_runs.Index(); });
+    m_wholeTimer = new QTimer(this);
+    m_wholeTimer->setSingleShot(true);
+    QObject::connect(m_wholeTimer, &QTimer::timeout, this, [this] { dropWholeIfUnread(); });
     m_view->attach(this);
 }
 
@@ -234,7 +238,7 @@ int RichTextBox::keyOf(const CharFmt& f) {
 }
 
 bool RichTextBox::isBreak(qsizetype pos) const {
-    return pos >= 0 && pos < m_text.size() && isBreakChar(m_text[pos]);
+    return pos >= 0 && pos < m_size && isBreakChar(unitAt(pos));
 }
 
 int RichTextBox::keyAt(qsizetype pos) const {
@@ -250,10 +254,10 @@ int RichTextBox::keyAtCaret(qsizetype pos) const {
     qsizetype q = pos - 1;
     if (q < 0) return 0;
     if (pos == m_breakWriteEnd) return m_runs.KeyAt(q);
-    if (isBreakChar(m_text[q])) {
-        if (m_text[q] == QLatin1Char('\n') && q > 0 && m_text[q - 1] == QLatin1Char('\r')) --q;
+    if (const char16_t c = unitAt(q); isBreakChar(c)) {
+        if (c == u'\n' && q > 0 && unitAt(q - 1) == u'\r') --q;
         --q;
-        if (q < 0 || isBreakChar(m_text[q])) return 0;
+        if (q < 0 || isBreakChar(unitAt(q))) return 0;
     }
     return m_runs.KeyAt(q);
 }
@@ -301,7 +305,7 @@ void RichTextBox::applyFormat(const FmtChange& change, qsizetype a, qsizetype le
                                (!change.family || *change.family == FontName()) &&
                                (!change.size || *change.size == FontSize());
     if (!showsAsBefore) ++m_formatRevision;
-    if (a == 0 && len == m_text.size()) {
+    if (a == 0 && len == m_size) {
         m_runs.MapAll(changed); // the whole text (a font for the page): every run in place
     } else {
         std::vector<FormatRuns::Piece> pieces = m_runs.Pieces(a, a + len);
@@ -378,7 +382,7 @@ void RichTextBox::SetTextFont(const QString& name, double points) {
     FmtChange c;
     if (!name.isEmpty()) c.family = name;
     if (points > 0) c.size = points;
-    applyFormat(c, 0, m_text.size());
+    applyFormat(c, 0, m_size);
 }
 
 double RichTextBox::SelFontSize() const {
@@ -405,13 +409,14 @@ bool RichTextBox::ItalicAt(qsizetype pos) const {
 
 QList<RichTextBox::FormatRun> RichTextBox::Runs(qsizetype start, qsizetype length) const {
     QList<FormatRun> runs;
-    start = std::clamp<qsizetype>(start, 0, m_text.size());
-    qsizetype end = length < 0 ? m_text.size() : std::min<qsizetype>(m_text.size(), start + length);
+    start = std::clamp<qsizetype>(start, 0, m_size);
+    qsizetype end = length < 0 ? m_size : std::min<qsizetype>(m_size, start + length);
     if (start >= end) return runs;
+    const QString text = textRange(start, end);
     m_runs.ForEach(start, end, [&](qsizetype s, qsizetype e, int key) {
         // Line breaks show no format: a run begins at its first other character, and the line breaks
         // between two runs belong to the one before them.
-        while (s < e && isBreakChar(m_text[s]))
+        while (s < e && isBreakChar(text[s - start]))
             ++s;
         if (s == e) return true;
         const CharFmt& f = fmtOf(key);
@@ -456,7 +461,7 @@ void RichTextBox::ApplyColorRuns(const std::vector<ColorRun>& runs, bool resetFi
         return;
     }
     ++m_formatRevision;
-    const qsizetype n = m_text.size();
+    const qsizetype n = m_size;
     // Colour and boldness over each run; everything else each character had stays.
     std::vector<FormatRuns::Span> spans, old;
     m_runs.ForEach(0, n, [&old](qsizetype s, qsizetype e, int key) {
@@ -522,7 +527,7 @@ private:
 
 void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunSink&)>& produce) {
     ++m_formatRevision;
-    const qsizetype n = m_text.size();
+    const qsizetype n = m_size;
     m_runs.BeginAssign(n, size_t(n));
     RunKeys keys(*this);
     qsizetype prevEnd = 0;
@@ -542,12 +547,12 @@ void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunS
 }
 
 void RichTextBox::colorRunsGiven(qsizetype firstChanged) {
-    if (m_text.size() <= kIndexAtOnce)
+    if (m_size <= kIndexAtOnce)
         m_runs.Index();
     else
         m_indexTimer->start();
     markStale(firstChanged);
-    repaintView(firstChanged, m_text.size());
+    repaintView(firstChanged, m_size);
 }
 
 namespace {
@@ -588,8 +593,8 @@ std::pair<qsizetype, qsizetype> differing(const std::vector<FormatRuns::Piece>& 
 } // namespace
 
 void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vector<ColorRun>& runs) {
-    start = std::clamp<qsizetype>(start, 0, m_text.size());
-    end = std::clamp<qsizetype>(end, start, m_text.size());
+    start = std::clamp<qsizetype>(start, 0, m_size);
+    end = std::clamp<qsizetype>(end, start, m_size);
     checkRuns(runs, start);
     if (!runs.empty() && runs.back().start + runs.back().length > end)
         Raise(errInvalidCall, QStringLiteral("colour runs outside the stretch"));
@@ -618,7 +623,7 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
 void RichTextBox::RecolorStretches(const std::vector<RecolouredStretch>& stretches,
                                    const std::vector<ColorRun>& runs) {
     if (stretches.empty()) return;
-    const qsizetype n = m_text.size();
+    const qsizetype n = m_size;
     std::vector<FormatRuns::Splicing> splicings;
     splicings.reserve(stretches.size());
     std::vector<FormatRuns::Piece> pieces;
@@ -654,43 +659,24 @@ void RichTextBox::RecolorStretches(const std::vector<RecolouredStretch>& stretch
 
 // ---------------------------------------------------------------- editing
 
-namespace {
-
-// [a, b) of text replaced by inserted. The text's room grows by an eighth at a time: a string grown only
-// to the size asked is moved whole on every key typed into a large page.
-void replaceText(QString& text, qsizetype a, qsizetype b, const QString& inserted) {
-    const qsizetype size = text.size() + inserted.size() - (b - a);
-    if (size > text.capacity()) text.reserve(size + size / 8);
-    text.replace(a, b - a, inserted);
-}
-
-} // namespace
-
 void RichTextBox::replaceModel(qsizetype a, qsizetype b, const QString& inserted,
                                const std::vector<FormatRuns::Piece>& formats, bool recordUndo) {
     if (recordUndo) {
-        m_undo.push_back({a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, false});
+        m_undo.push_back({a, textRange(a, b), m_runs.Pieces(a, b), inserted, false});
         m_redo.clear();
     }
     const ViewEdit edit = viewEdit(a, b, inserted);
-    replaceText(m_text, a, b, inserted);
+    textEdited(a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Splice(a, b - a, formats);
     {
         // The view holds every line break as written, as the model counts lines.
         ViewWrite write(*this);
-        replaceInView(edit.from, edit.to, edit.bytes);
+        replaceInView(edit);
         styleWritten(edit.from, a, a + inserted.size()); // before the layout, as typed text
         setViewSelection(ToView(a + inserted.size()), ToView(a + inserted.size()));
     }
     markStale(a);
-}
-
-std::vector<RichTextBox::ViewEdit> RichTextBox::viewEdits(const std::vector<Stretch>& stretches,
-                                                          const StretchText& textOf) const {
-    std::vector<ViewEdit> edits;
-    forEachViewEdit(stretches, textOf, [&edits](const ViewEdit& e) { edits.push_back(e); });
-    return edits;
 }
 
 void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const StretchText& textOf,
@@ -699,22 +685,26 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
     // half too, as the model's edit may part the pair or join the half with another; edits that meet
     // are one edit, and with joinNear so are those on one line near enough (the text between written
     // again). Each is handed on as it is found: a page's thousands are never held at once.
-    const qsizetype n = m_text.size();
+    const QString& page = whole();
+    const qsizetype n = page.size();
     const auto widened = [&](const Stretch& s) {
         qsizetype a = s.start, b = a + s.length;
-        if (a > 0 && m_text[a - 1].isHighSurrogate()) --a;
-        if (b < n && m_text[b].isLowSurrogate()) ++b;
+        if (a > 0 && page[a - 1].isHighSurrogate()) --a;
+        if (b < n && page[b].isLowSurrogate()) ++b;
         return std::pair{a, b};
     };
     // A text that comes back for each stretch (Replace All's, and what its Undo writes back) is encoded
     // once.
     QByteArray bytes;
+    std::vector<ViewUtf8::StandIn> standIns;
     QStringView last;
-    const auto encodedText = [&](size_t i) -> const QByteArray& {
+    const auto encodedText = [&](size_t i) {
         const QStringView text = textOf(i);
-        if (i == 0 || text != last) bytes = ViewUtf8::Encode(text);
+        if (i == 0 || text != last) {
+            bytes = ViewUtf8::Encode(text);
+            standIns = ViewUtf8::StandInsOf(text);
+        }
         last = text;
-        return bytes;
     };
     // The view holds the model's text encoded: after the first edit's place, each place is the one before
     // it moved by the bytes between them (asking the view for each would walk a line per stretch, a whole
@@ -726,20 +716,20 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
         size_t after = first + 1;
         for (; after < stretches.size(); ++after) {
             const auto [a, b] = widened(stretches[after]);
-            if (a > to && !(joinNear && nearEnough(QStringView(m_text).sliced(to, a - to), b - from))) break;
+            if (a > to && !(joinNear && nearEnough(QStringView(page).sliced(to, a - to), b - from))) break;
             to = b;
         }
         // Whether a CR LF pair around the edit is parted or made, before or after it: the view's index of
         // UTF-16 positions is then made anew. The edits of one call never meet, so the characters around
         // each are the model's.
-        const auto charAt = [&](qsizetype i) { return i >= 0 && i < n ? m_text[i].unicode() : char16_t(0); };
+        const auto charAt = [&](qsizetype i) { return i >= 0 && i < n ? page[i].unicode() : char16_t(0); };
         const auto pair = [](char16_t a, char16_t b) { return a == u'\r' && b == u'\n'; };
         const char16_t before = charAt(from - 1), next = charAt(to);
         const bool pairedBefore = pair(before, from < to ? charAt(from) : next) ||
                                   pair(from < to ? charAt(to - 1) : before, next) ||
                                   (from < to && pair(before, next));
-        e.from = modelAt < 0 ? toViewRaw(from) : viewAt + ViewUtf8::Length(m_text, modelAt, from);
-        e.to = e.from + ViewUtf8::Length(m_text, from, to);
+        e.from = modelAt < 0 ? toViewRaw(from) : viewAt + ViewUtf8::Length(page, modelAt, from);
+        e.to = e.from + ViewUtf8::Length(page, from, to);
         modelAt = to;
         viewAt = e.to;
         const Stretch& only = stretches[first];
@@ -747,14 +737,17 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
             QString text;
             qsizetype at = from;
             for (size_t i = first; i < after; ++i) {
-                text += QStringView(m_text).sliced(at, stretches[i].start - at);
+                text += QStringView(page).sliced(at, stretches[i].start - at);
                 text += textOf(i);
                 at = stretches[i].start + stretches[i].length;
             }
-            text += QStringView(m_text).sliced(at, to - at);
+            text += QStringView(page).sliced(at, to - at);
             e.bytes = ViewUtf8::Encode(text);
+            e.standIns = ViewUtf8::StandInsOf(text);
         } else {
-            e.bytes = encodedText(first);
+            encodedText(first);
+            e.bytes = bytes;
+            e.standIns = standIns;
         }
         const char16_t firstNew = e.bytes.isEmpty() ? next : char16_t(uchar(e.bytes.front()));
         const char16_t lastNew = e.bytes.isEmpty() ? before : char16_t(uchar(e.bytes.back()));
@@ -765,46 +758,69 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
 }
 
 RichTextBox::ViewEdit RichTextBox::viewEdit(qsizetype a, qsizetype b, const QString& inserted) const {
-    return viewEdits({{a, b - a}}, [&inserted](size_t) { return QStringView(inserted); }).front();
+    // forEachViewEdit's edit for one stretch, from the characters around it alone: a key typed into a
+    // page does not have the whole text made.
+    qsizetype from = a, to = b;
+    if (from > 0 && QChar::isHighSurrogate(unitAt(from - 1))) --from;
+    if (to < m_size && QChar::isLowSurrogate(unitAt(to))) ++to;
+    const QString text = from < a || to > b ? textRange(from, a) + inserted + textRange(b, to) : inserted;
+    const auto pair = [](char16_t a, char16_t b) { return a == u'\r' && b == u'\n'; };
+    const char16_t before = unitAt(from - 1), next = unitAt(to);
+    const bool pairedBefore = pair(before, from < to ? unitAt(from) : next) ||
+                              pair(from < to ? unitAt(to - 1) : before, next) ||
+                              (from < to && pair(before, next));
+    ViewEdit e;
+    e.from = toViewRaw(from);
+    e.to = from < to ? toViewRaw(to) : e.from;
+    e.bytes = ViewUtf8::Encode(text);
+    e.standIns = ViewUtf8::StandInsOf(text);
+    const char16_t firstNew = e.bytes.isEmpty() ? next : char16_t(uchar(e.bytes.front()));
+    const char16_t lastNew = e.bytes.isEmpty() ? before : char16_t(uchar(e.bytes.back()));
+    e.pairsChange = pairedBefore || pair(before, firstNew) || pair(lastNew, next);
+    return e;
 }
 
-void RichTextBox::replaceInView(qsizetype from, qsizetype to, const QByteArray& bytes, bool* repairLater) {
+void RichTextBox::replaceInView(const ViewEdit& edit, bool* repairLater) {
     // The view removes, then inserts: a pair parted or joined at either step (a lone CR and a lone LF
     // that meet once the old text is gone, and part again as the new text comes) leaves its index of
     // UTF-16 positions wrong.
+    const qsizetype from = edit.from, to = edit.to;
     const bool parts = pairAt(from) || pairAt(to) ||
                        (from < to && from > 0 && sci(Sci::SCI_GETCHARAT, from - 1) == '\r' &&
                         sci(Sci::SCI_GETCHARAT, to) == '\n');
-    writeInView(from, to, bytes);
-    const bool repair = parts || pairAt(from) || pairAt(from + bytes.size());
+    writeInView(from, to, edit);
+    const bool repair = parts || pairAt(from) || pairAt(from + edit.bytes.size());
     if (repairLater)
         *repairLater = *repairLater || repair;
     else if (repair)
         repairLineIndex();
-    fitMeasuredPiecesAfter(from, bytes);
+    fitMeasuredPiecesAfter(from, edit.bytes);
 }
 
-void RichTextBox::writeInView(qsizetype from, qsizetype to, const QByteArray& bytes) {
+void RichTextBox::writeInView(qsizetype from, qsizetype to, const ViewEdit& edit) {
     sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
-    m_view->SendScintilla(Sci::SCI_REPLACETARGET, bytes.size(), static_cast<const char*>(bytes.constData()));
+    m_view->SendScintilla(Sci::SCI_REPLACETARGET, edit.bytes.size(),
+                          static_cast<const char*>(edit.bytes.constData()));
+    markStandIns(from, edit.bytes.size(), edit.standIns);
 }
 
 qsizetype RichTextBox::longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo) const {
-    const qsizetype n = m_text.size();
+    const QString& page = whole();
+    const qsizetype n = page.size();
     from = std::max(from, measuredTo);
     if (from > to || from >= n) return 0;
     qsizetype start = from;
-    while (start > measuredTo && !isBreakChar(m_text[start - 1]))
+    while (start > measuredTo && !isBreakChar(page[start - 1]))
         --start;
     qsizetype longest = 0;
     for (;;) {
         qsizetype end = start;
-        while (end < n && !isBreakChar(m_text[end]))
+        while (end < n && !isBreakChar(page[end]))
             ++end;
-        longest = std::max(longest, ViewUtf8::Length(m_text, start, end));
+        longest = std::max(longest, ViewUtf8::Length(page, start, end));
         measuredTo = end;
         if (end >= to || end >= n) return longest;
-        start = end + (m_text[end] == u'\r' && end + 1 < n && m_text[end + 1] == u'\n' ? 2 : 1);
+        start = end + (page[end] == u'\r' && end + 1 < n && page[end + 1] == u'\n' ? 2 : 1);
     }
 }
 
@@ -845,6 +861,7 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
     sci(Sci::SCI_SETUNDOCOLLECTION, 0);
     sci(Sci::SCI_EMPTYUNDOBUFFER);
     sci(Sci::SCI_CLEARALL);
+    m_anyStandIn = false;
     // Room for the whole text and a sixteenth more for edits (a Replace All that lengthens thousands of
     // words): a text that fills its room has the view move it, and its style bytes, to a room a fifth
     // larger.
@@ -863,8 +880,11 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
         qsizetype to = std::min(text.size(), from + kLoadPiece);
         // A piece never ends inside a surrogate pair or a CR LF pair.
         if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r'))) ++to;
-        const char* end = ViewUtf8::EncodeInto(QStringView(text).sliced(from, to - from), piece.data());
+        const QStringView part = QStringView(text).sliced(from, to - from);
+        const char* end = ViewUtf8::EncodeInto(part, piece.data());
+        const qsizetype at = sci(Sci::SCI_GETLENGTH);
         m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - piece.constData(), piece.constData());
+        markStandIns(at, 0, ViewUtf8::StandInsOf(part));
         longest = std::max(longest, longestLine(QByteArrayView(piece.constData(), end), run));
         from = to;
     }
@@ -891,22 +911,23 @@ void RichTextBox::loadWholeText(QString&& text, qsizetype utf8Bytes) {
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
-    m_text = std::move(text);
-    // Room for typing, made now rather than at the first key.
-    m_text.reserve(m_text.size() + m_text.size() / 8);
-    textChanged(0, m_text.size());
+    // The text the view is loaded from is the whole text for its first readers (a colouring of the page).
+    m_size = text.size();
+    keepWhole(std::move(text));
+    textChanged(0, m_size);
     takeBreakStyle();
-    m_runs.Reset(m_text.size());
-    loadView(m_text, utf8Bytes);
+    m_runs.Reset(m_size);
+    loadView(m_whole, utf8Bytes);
 }
 
 void RichTextBox::takeBreakStyle() {
     // A new text's line breaks give the style of those written later (CR LF when it has none); Enter
     // writes it too.
-    if (m_text.contains(QLatin1String("\r\n")) ||
-        (!m_text.contains(QLatin1Char('\n')) && !m_text.contains(QLatin1Char('\r'))))
+    const QString& text = whole();
+    if (text.contains(QLatin1String("\r\n")) ||
+        (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
         m_break = QStringLiteral("\r\n");
-    else if (m_text.contains(QLatin1Char('\n')))
+    else if (text.contains(QLatin1Char('\n')))
         m_break = QStringLiteral("\n");
     else
         m_break = QStringLiteral("\r");
@@ -951,16 +972,17 @@ qsizetype checkedStretches(const std::vector<RichTextBox::Stretch>& stretches, q
 } // namespace
 
 void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const QString& with) {
-    const qsizetype n = m_text.size();
+    const qsizetype n = m_size;
     const qsizetype removed = checkedStretches(stretches, n);
     if (stretches.empty()) return;
     // The step as the history keeps it: what each stretch held, the formats and the selection before.
     UndoEntry step;
     step.removed.reserve(removed);
     step.parts.reserve(stretches.size());
+    const QString& page = whole();
     for (const Stretch& s : stretches) {
         step.parts.push_back({s.start, s.length, with.size()});
-        step.removed += QStringView(m_text).sliced(s.start, s.length);
+        step.removed += QStringView(page).sliced(s.start, s.length);
     }
     const qsizetype selStart = SelStart(), selEnd = selStart + SelLength();
     step.selStart = selStart;
@@ -1005,7 +1027,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements)
     // Each stretch with a text of its own (a tidy of the page), written where it changes; it ends the
     // history as an assignment of the whole text does.
     if (replacements.empty()) return;
-    const qsizetype n = m_text.size();
+    const qsizetype n = m_size;
     std::vector<Stretch> stretches;
     stretches.reserve(replacements.size());
     qsizetype written = 0;
@@ -1016,7 +1038,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements)
     const qsizetype newSize = n - checkedStretches(stretches, n) + written;
     const StretchText textOf = [&replacements](size_t i) { return QStringView(replacements[i].with); };
     replaceStretches(stretches, textOf, newSize);
-    m_runs.Reset(m_text.size());
+    m_runs.Reset(m_size);
     ++m_formatRevision; // every format is gone
     markStale(0);
     setTextDone();
@@ -1035,7 +1057,7 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
     m_viewRemoved.reset();
     m_formattedCopy.reset();
     m_indexTimer->stop();
-    const qsizetype n = m_text.size();
+    const qsizetype n = m_size;
     {
         // The view's positions of the stretches first, from the text as it stands; then the edits from the
         // first stretch on, each moved by what the ones before it added (edits that go back through the
@@ -1047,7 +1069,7 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         forEachViewEdit(
             stretches, textOf,
             [&](const ViewEdit& e) {
-                writeInView(e.from + shift, e.to + shift, e.bytes);
+                writeInView(e.from + shift, e.to + shift, e);
                 repair = repair || e.pairsChange;
                 shift += e.bytes.size() - (e.to - e.from);
             },
@@ -1055,8 +1077,9 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         if (repair) repairLineIndex();
     }
     const qsizetype kept = n - (stretches.back().start + stretches.back().length);
-    m_text = takeReplaced(stretches, textOf, newSize);
-    textChanged(stretches.front().start, m_text.size() - kept);
+    keepWhole(takeReplaced(stretches, textOf, newSize));
+    m_size = m_whole.size();
+    textChanged(stretches.front().start, m_size - kept);
     takeBreakStyle();
     // The view's memory of measured pieces, for the longest line the stretches wrote into, found in the
     // model (the view would search its line tables for each stretch).
@@ -1081,8 +1104,7 @@ void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
     qsizetype shift = 0, offset = 0, written = 0;
     for (const UndoEntry::Part& p : entry.parts) {
         const qsizetype at = p.pos + shift;
-        if (at + p.inserted > m_text.size() || offset + p.removed > entry.removed.size())
-            return; // not this text's
+        if (at + p.inserted > m_size || offset + p.removed > entry.removed.size()) return; // not this text's
         stretches.push_back({at, p.inserted});
         reverse.parts.push_back({at, p.inserted, p.removed});
         from.push_back(offset);
@@ -1091,8 +1113,9 @@ void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
         shift += p.inserted - p.removed;
     }
     reverse.removed.reserve(written);
+    const QString& page = whole();
     for (const Stretch& s : stretches)
-        reverse.removed += QStringView(m_text).sliced(s.start, s.length);
+        reverse.removed += QStringView(page).sliced(s.start, s.length);
     reverse.selStart = SelStart();
     reverse.selEnd = reverse.selStart + SelLength();
     reverse.pageFormats = std::move(m_runs);
@@ -1100,13 +1123,13 @@ void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
     const StretchText textOf = [&](size_t i) {
         return QStringView(removed).sliced(from[i], entry.parts[i].removed);
     };
-    replaceStretches(stretches, textOf, m_text.size() - written + removed.size());
+    replaceStretches(stretches, textOf, m_size - written + removed.size());
     // The formats the page had come back with it: they are the text's own, not for a colouring to redo.
-    const bool formatsBack = entry.pageFormats && entry.pageFormats->Size() == m_text.size();
+    const bool formatsBack = entry.pageFormats && entry.pageFormats->Size() == m_size;
     if (formatsBack)
         m_runs = std::move(*entry.pageFormats);
     else
-        m_runs.Reset(m_text.size());
+        m_runs.Reset(m_size);
     if (!m_runs.Indexed()) m_indexTimer->start();
     into.push_back(std::move(reverse));
     ++m_formatRevision; // the formats went outside the stretches written too
@@ -1116,7 +1139,7 @@ void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {
 void RichTextBox::pageStepDone(qsizetype selStart, qsizetype selEnd, bool ownFormats) {
     markStale(0);
     repaintView();
-    setViewSelection(ToView(std::min(selStart, m_text.size())), ToView(std::min(selEnd, m_text.size())));
+    setViewSelection(ToView(std::min(selStart, m_size)), ToView(std::min(selEnd, m_size)));
     resetPending();
     noteOwnFormat(this, ownFormats);
     if (Change) Change();
@@ -1129,19 +1152,21 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const S
     // and every stretch is at least as long as its new text (moved down, from the first on) or at most as
     // long and the room holds the longer text (moved up, from the last on): a page's Replace All then
     // takes no new memory.
-    const qsizetype n = m_text.size();
+    whole();
+    QString& page = m_whole;
+    const qsizetype n = page.size();
     bool shorter = true, longer = true;
     for (size_t i = 0; i < stretches.size(); ++i) {
         const QStringView t = textOf(i);
         shorter = shorter && stretches[i].length >= t.size();
         longer = longer && stretches[i].length <= t.size();
         // A text that is part of this one would be written over as it is read.
-        if (t.constData() >= m_text.constData() && t.constData() < m_text.constData() + n)
+        if (t.constData() >= page.constData() && t.constData() < page.constData() + n)
             shorter = longer = false;
     }
-    if (!stretches.empty() && m_text.isDetached() && (shorter || (longer && newSize <= m_text.capacity()))) {
+    if (!stretches.empty() && page.isDetached() && (shorter || (longer && newSize <= page.capacity()))) {
         if (shorter) {
-            QChar* d = m_text.data();
+            QChar* d = page.data();
             qsizetype to = stretches.front().start;
             for (size_t i = 0; i < stretches.size(); ++i) {
                 const QStringView t = textOf(i);
@@ -1152,10 +1177,10 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const S
                 std::memmove(d + to, d + from, size_t(next - from) * sizeof(QChar));
                 to += next - from;
             }
-            m_text.resize(newSize);
+            page.resize(newSize);
         } else {
-            m_text.resize(newSize);
-            QChar* d = m_text.data();
+            page.resize(newSize);
+            QChar* d = page.data();
             qsizetype to = newSize, end = n;
             for (size_t i = stretches.size(); i-- > 0;) {
                 const QStringView t = textOf(i);
@@ -1167,17 +1192,17 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const S
                 end = stretches[i].start;
             }
         }
-        return std::move(m_text);
+        return std::move(page);
     }
     QString text;
     text.reserve(newSize);
     qsizetype from = 0;
     for (size_t i = 0; i < stretches.size(); ++i) {
-        text += QStringView(m_text).sliced(from, stretches[i].start - from);
+        text += QStringView(page).sliced(from, stretches[i].start - from);
         text += textOf(i);
         from = stretches[i].start + stretches[i].length;
     }
-    text += QStringView(m_text).sliced(from);
+    text += QStringView(page).sliced(from);
     return text;
 }
 
@@ -1186,7 +1211,7 @@ void RichTextBox::textChanged(qsizetype from, qsizetype to) {
     constexpr size_t kRemembered = 256;
     if (m_changes.size() == kRemembered) m_changes.erase(m_changes.begin());
     // The end is kept as the length of the text after it: later changes before it do not move that.
-    m_changes.push_back({++m_revision, from, m_text.size() - to});
+    m_changes.push_back({++m_revision, from, m_size - to});
 }
 
 qsizetype RichTextBox::ChangedFrom(quint64 revision) const {
@@ -1195,14 +1220,14 @@ qsizetype RichTextBox::ChangedFrom(quint64 revision) const {
 }
 
 std::optional<RichTextBox::Stretch> RichTextBox::ChangedSince(quint64 revision) const {
-    if (revision >= m_revision) return Stretch{m_text.size(), 0};
+    if (revision >= m_revision) return Stretch{m_size, 0};
     if (m_changes.empty() || m_changes.front().revision > revision + 1) return std::nullopt; // too old
-    qsizetype from = m_text.size(), kept = m_text.size();
+    qsizetype from = m_size, kept = m_size;
     for (auto it = m_changes.rbegin(); it != m_changes.rend() && it->revision > revision; ++it) {
         from = std::min(from, it->from);
         kept = std::min(kept, it->kept);
     }
-    return Stretch{from, m_text.size() - kept - from};
+    return Stretch{from, m_size - kept - from};
 }
 
 std::optional<std::vector<RichTextBox::Stretch>> RichTextBox::WrittenSince(quint64 revision,
@@ -1225,14 +1250,14 @@ qsizetype RichTextBox::SelLength() const {
 }
 
 QString RichTextBox::SelText() const {
-    qsizetype s = SelStart();
-    return m_text.mid(s, SelLength());
+    const qsizetype s = SelStart();
+    return textRange(s, s + SelLength());
 }
 
 void RichTextBox::SetSelStart(qsizetype pos) {
     // A move by code keeps a pending format: a writer's own caret steps do not undo its colour.
     if (pos < 0) Raise(errInvalidProperty);
-    qsizetype v = ToView(std::min<qsizetype>(pos, m_text.size()));
+    qsizetype v = ToView(std::min<qsizetype>(pos, m_size));
     setViewSelection(v, v);
     emitSelChangeIfMoved(false);
 }
@@ -1240,7 +1265,7 @@ void RichTextBox::SetSelStart(qsizetype pos) {
 void RichTextBox::SetSelLength(qsizetype length) {
     if (length < 0) Raise(errInvalidProperty);
     qsizetype start = SelStart();
-    qsizetype end = std::min<qsizetype>(start + length, m_text.size());
+    qsizetype end = std::min<qsizetype>(start + length, m_size);
     setViewSelection(ToView(start), ToView(end));
     emitSelChangeIfMoved(false);
 }
@@ -1267,7 +1292,8 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     if (m_syncing || !m_view) return;
     if (type & Sci::SC_MOD_BEFOREDELETE) {
         const qsizetype a = ToModel(pos), b = ToModel(pos + length);
-        m_viewRemoval = ViewRemoval{a, b, keyForWrite(a, b), pairAt(pos) || pairAt(pos + length)};
+        m_viewRemoval =
+            ViewRemoval{a, b, keyForWrite(a, b), pairAt(pos) || pairAt(pos + length), textRange(a, b)};
         m_viewAhead = true;
         return;
     }
@@ -1277,7 +1303,7 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
     }
     m_viewAhead = false; // the view's edit is done: the model follows it now
     qsizetype a = 0, b = 0;
-    QString inserted;
+    QString inserted, removed;
     int key = 0;
     bool inPlaceOfRemoval = false;
     if (type & Sci::SC_MOD_DELETETEXT) {
@@ -1286,6 +1312,7 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
         a = m_viewRemoval->a;
         b = m_viewRemoval->b;
         key = m_viewRemoval->key;
+        removed = m_viewRemoval->text;
         m_viewRemoved = m_viewRemoval;
         m_viewRemoval.reset();
     } else if (type & Sci::SC_MOD_INSERTTEXT) {
@@ -1295,6 +1322,7 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
             repairLineIndex();
         a = b = ToModel(pos);
         inserted = FileIO::FromUtf8(QByteArrayView(text, length));
+        markStandIns(pos, length, {}); // the view's own text is as it reads
         // Text typed over a selection takes the selection's format and is one step of the history.
         inPlaceOfRemoval = m_viewRemoved && m_viewRemoved->a == a && !m_undo.empty() && m_undo.back().typed &&
                            m_undo.back().pos == a && m_undo.back().inserted.isEmpty();
@@ -1309,16 +1337,16 @@ void RichTextBox::onViewModified(int pos, int type, const char* text, int length
             m_undo.back().inserted = inserted;
             m_redo.clear();
         } else {
-            recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
+            recordTyped(UndoEntry{a, removed, m_runs.Pieces(a, b), inserted, true});
         }
     }
-    replaceText(m_text, a, b, inserted);
+    textEdited(a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
     noteOwnFormat(this, false);
     if (!m_composing && !(type & Sci::SC_PERFORMED_UNDO)) resetPending();
     markStale(a);
-    if (a > 0 && a < m_text.size() && m_text[a - 1].isHighSurrogate() && m_text[a].isLowSurrogate())
+    if (a > 0 && a < m_size && QChar::isHighSurrogate(unitAt(a - 1)) && QChar::isLowSurrogate(unitAt(a)))
         m_joinedHalves.push_back(a - 1);
     fitMeasuredPiecesAfter(pos, QByteArrayView(text, (type & Sci::SC_MOD_INSERTTEXT) ? length : 0));
     viewEdited();
@@ -1366,16 +1394,17 @@ bool RichTextBox::deleteInView(bool back) {
     qsizetype a = SelStart(), b = a + SelLength();
     if (a == b) {
         // One character: a CR LF pair and a surrogate pair go as a whole.
-        auto oneCharacter = [this](qsizetype p) { // m_text[p] and m_text[p + 1]
-            return p >= 0 && p + 1 < m_text.size() &&
-                   ((m_text[p] == QLatin1Char('\r') && m_text[p + 1] == QLatin1Char('\n')) ||
-                    (m_text[p].isHighSurrogate() && m_text[p + 1].isLowSurrogate()));
+        auto oneCharacter = [this](qsizetype p) { // the units at p and p + 1
+            if (p < 0 || p + 1 >= m_size) return false;
+            const char16_t c = unitAt(p), next = unitAt(p + 1);
+            return (c == u'\r' && next == u'\n') ||
+                   (QChar::isHighSurrogate(c) && QChar::isLowSurrogate(next));
         };
         if (back) {
             if (a == 0) return true;
             a -= oneCharacter(a - 2) ? 2 : 1;
         } else {
-            if (b == m_text.size()) return true;
+            if (b == m_size) return true;
             b += oneCharacter(b) ? 2 : 1;
         }
     }
@@ -1387,16 +1416,16 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
     // What the view's own edit would have done, as onViewModified follows it: the selection's format (or
     // the one before the caret), one step of the history with the letters typed before it.
     const int key = keyForWrite(a, b);
-    recordTyped(UndoEntry{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), inserted, true});
+    recordTyped(UndoEntry{a, textRange(a, b), m_runs.Pieces(a, b), inserted, true});
     const ViewEdit edit = viewEdit(a, b, inserted);
-    replaceText(m_text, a, b, inserted);
+    textEdited(a, b, inserted);
     textChanged(a, a + inserted.size());
     m_runs.Replace(a, b - a, inserted.size(), key);
     noteOwnFormat(this, false);
     resetPending();
     {
         ViewWrite write(*this);
-        replaceInView(edit.from, edit.to, edit.bytes);
+        replaceInView(edit);
         // Typed text takes its formats before placing the caret lays its line out: the layout then still
         // holds when the view paints (formats given later would have the line laid out once more).
         styleWritten(edit.from, a, a + inserted.size());
@@ -1446,11 +1475,13 @@ void RichTextBox::rejoinHalvesInView() {
     std::sort(m_joinedHalves.begin(), m_joinedHalves.end(), std::greater<>());
     ViewWrite write(*this);
     for (const qsizetype p : m_joinedHalves) {
-        if (p + 1 >= m_text.size() || !m_text[p].isHighSurrogate() || !m_text[p + 1].isLowSurrogate())
+        if (p + 1 >= m_size || !QChar::isHighSurrogate(unitAt(p)) || !QChar::isLowSurrogate(unitAt(p + 1)))
             continue;
-        const qsizetype from = toViewRaw(p), to = toViewRaw(p + 2);
-        const QByteArray pair = ViewUtf8::Encode(QStringView(m_text).sliced(p, 2));
-        if (to - from != pair.size()) replaceInView(from, to, pair);
+        ViewEdit pair;
+        pair.from = toViewRaw(p);
+        pair.to = toViewRaw(p + 2);
+        pair.bytes = ViewUtf8::Encode(textRange(p, p + 2));
+        if (pair.to - pair.from != pair.bytes.size()) replaceInView(pair);
     }
     m_joinedHalves.clear();
 }
@@ -1467,8 +1498,8 @@ void RichTextBox::applyUndo(UndoEntry entry, std::vector<UndoEntry>& into) {
     if (!entry.parts.empty()) return applyPageStep(std::move(entry), into);
     // Puts entry.removed back in place of entry.inserted, with its formats.
     const qsizetype a = entry.pos;
-    const qsizetype b = std::min<qsizetype>(a + entry.inserted.size(), m_text.size());
-    UndoEntry reverse{a, m_text.mid(a, b - a), m_runs.Pieces(a, b), entry.removed, false};
+    const qsizetype b = std::min<qsizetype>(a + entry.inserted.size(), m_size);
+    UndoEntry reverse{a, textRange(a, b), m_runs.Pieces(a, b), entry.removed, false};
     std::vector<FormatRuns::Piece> formats = std::move(entry.removedFormats);
     qsizetype covered = 0;
     for (const FormatRuns::Piece& p : formats)
@@ -1515,7 +1546,7 @@ void RichTextBox::Paste() {
 }
 
 void RichTextBox::SelectAll() {
-    Select(0, m_text.size());
+    Select(0, m_size);
 }
 
 void RichTextBox::LoadFile(const QString& path) {
@@ -1529,7 +1560,7 @@ void RichTextBox::LoadFile(const QString& path) {
 
 void RichTextBox::SaveFile(const QString& path, int format, const FileIO::DiskStamp* unchangedSince) {
     Q_UNUSED(format)
-    FileIO::WriteAtomic(path, FileIO::Encode(m_text, m_encoding, path), false, true, unchangedSince);
+    FileIO::WriteAtomic(path, FileIO::Encode(whole(), m_encoding, path), false, true, unchangedSince);
     m_diskPath = path;
     m_diskStamp = FileIO::StampOf(path);
 }

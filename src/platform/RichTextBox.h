@@ -6,17 +6,20 @@
 // Colours, boldness, italics and fonts are runs held by this object with the text; format-only changes are
 // not text changes and never enter the undo history.
 //
-// The text and its formats live in this object (the model); the on-screen view (a Scintilla editing
-// component) holds the text once more, in UTF-8, with every line break as written, kept in step with the
-// model both ways, so typing, undo, cut and paste in the view update the model. The view is given the
-// formats of the lines it is about to show, so colouring a whole page costs no more than colouring what
-// shows.
+// The text lives once, in the on-screen view (a Scintilla editing component), in UTF-8, with every line
+// break as written; positions, lines and pieces of the text are read from it through its index of UTF-16
+// positions, and Text() is made from it when asked (see there). A character the view cannot hold as
+// itself stands in it as a stand-in (ViewUtf8), what it stands for marked over it. The formats live in
+// this object (the model), kept in step with the view both ways, so typing, undo, cut and paste in the
+// view update the model. The view is given the formats of the lines it is about to show, so colouring a
+// whole page costs no more than colouring what shows.
 #pragma once
 
 #include "platform/Controls.h"
 #include "platform/FileIO.h"
 #include "platform/FormatRuns.h"
 #include "platform/VbColor.h"
+#include "platform/ViewUtf8.h"
 
 #include <QTextDocument>
 #include <Qsci/qsciscintillabase.h>
@@ -38,7 +41,19 @@ public:
     ~RichTextBox() override;
 
     // ---- text and selection
-    const QString& Text() const { return m_text; }
+    // The whole text, made from the view when first asked and kept in step with every change while
+    // readers keep coming back to it: it goes once no one has read it for a while (never inside a modal
+    // window's loop), so a page that is only looked at is held once. The reference stays valid as long
+    // as this object; read pieces with TextRange rather than the whole where only a piece is wanted.
+    const QString& Text() const;
+    // [start, start + length) of the text, clipped, read from the view (no whole text made).
+    QString TextRange(qsizetype start, qsizetype length) const;
+    // The text's length in UTF-16 units.
+    qsizetype TextLength() const { return m_size; }
+    // Whether the whole text is held beside the view now; ReleaseText lets it go at once (a reader done
+    // with a whole page; a reference to it then reads empty).
+    bool TextHeld() const { return m_wholeKept; }
+    void ReleaseText();
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
     void SetText(QString&& text); // the same, the text taken over rather than copied
@@ -331,6 +346,7 @@ private:
     struct ViewEdit {
         qsizetype from = 0, to = 0;
         QByteArray bytes;
+        std::vector<ViewUtf8::StandIn> standIns; // those of bytes
         bool pairsChange = false; // it parts a CR LF pair around it or makes one (told from the model)
     };
     // The view's edits for the model's text with each stretch i replaced by textOf(i), taken before the
@@ -342,9 +358,8 @@ private:
                          const std::function<void(const ViewEdit&)>& take, bool joinNear = false) const;
     ViewEdit viewEdit(qsizetype a, qsizetype b, const QString& inserted) const; // [a, b) of the model
     // repairLater: set when the view's index of line positions is to be made anew (else it is, at once).
-    void replaceInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes,
-                       bool* repairLater = nullptr);
-    void writeInView(qsizetype viewFrom, qsizetype viewTo, const QByteArray& bytes); // the edit alone
+    void replaceInView(const ViewEdit& edit, bool* repairLater = nullptr);
+    void writeInView(qsizetype viewFrom, qsizetype viewTo, const ViewEdit& edit); // the edit alone
     // The bytes of the longest line that holds a part of [from, to) of the model's text, the lines up to
     // `measuredTo` left out (they were measured already); measuredTo takes the end of the last line read.
     qsizetype longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo) const;
@@ -377,7 +392,8 @@ private:
     // ---- the view shows the model's formats: styles for the formats in use, made on first use
     int styleOf(int key);
     void configureStyle(int style, const CharFmt& f);
-    void styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
+    // Returns the bytes it styled.
+    qsizetype styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
     void styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
     void styleRange(qsizetype viewFrom, qsizetype viewTo);
     void onStyleNeeded(qsizetype viewTo);
@@ -389,7 +405,32 @@ private:
     void repaintView();
     void repaintView(qsizetype modelFrom, qsizetype modelTo);
 
-    QString m_text;
+    // ---- the text, read from the view (RichTextStore.cpp)
+    // The view position of the character at p, and whether p stands between the halves of a surrogate
+    // pair (the position is then the pair's).
+    std::pair<qsizetype, bool> viewOf(qsizetype p) const;
+    char16_t unitAt(qsizetype p) const; // 0 outside the text
+    QString textRange(qsizetype a, qsizetype b) const;
+    const QString& whole() const;
+    // The view's bytes [from, to) as text, the stand-ins given back as what they stand for.
+    QString viewText(qsizetype from, qsizetype to) const;
+    void giveStandInsBack(QString& text, qsizetype viewFrom, QByteArrayView bytes) const;
+    // After bytes for text were written at viewFrom: what its stand-ins stand for is marked over them.
+    void markStandIns(qsizetype viewFrom, qsizetype bytes, const std::vector<ViewUtf8::StandIn>& standIns);
+    // The text changed: [a, b) became inserted (its length given when the text is not at hand).
+    void textEdited(qsizetype a, qsizetype b, const QString& inserted);
+    void wholeDropLater() const;
+    void dropWholeIfUnread();
+    void keepWhole(QString&& text); // text is the whole text as the view now holds it
+
+    // The hidden indicator over each stand-in of the view, its value what the stand-in stands for.
+    static constexpr int kStandInIndicator = 9;
+    qsizetype m_size = 0;
+    mutable QString m_whole;          // the whole text, while m_wholeKept
+    mutable bool m_wholeKept = false; // it is in step with the view
+    mutable bool m_wholeRead = false; // it was read since the last look
+    QTimer* m_wholeTimer = nullptr;
+    bool m_anyStandIn = false; // the view may hold a marked stand-in
     quint64 m_revision = 0;
     quint64 m_formatRevision = 0;
     struct TextChange {
@@ -430,6 +471,7 @@ private:
         qsizetype a = 0, b = 0;
         int key = 0;
         bool partsPair = false;
+        QString text; // what it removes, read before the view removes it
     };
     std::optional<ViewRemoval> m_viewRemoval;
     std::optional<ViewRemoval> m_viewRemoved; // the last removal of this event, for a write in its place

@@ -42,9 +42,6 @@ constexpr qsizetype kFewestMeasuredPieces = 1024;
 constexpr qsizetype kMeasuredPieces = 256 * 1024;
 // The first formats' styles have such a twin; later ones are measured in longer pieces.
 constexpr int kTwinStyles = 48;
-// Positions this far into a line are not counted from its start when the line allows (a minified page
-// is one line of megabytes, and every key asks for the caret's position several times).
-constexpr qsizetype kCountAtOnce = 4096;
 
 int styleId(int n) {
     return n < Sci::STYLE_DEFAULT ? n : n + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
@@ -81,40 +78,41 @@ long rgb(const QColor& c) {
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
-// Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
-// the view: positions in it then map by their offset from the line's start, without counting.
-bool lineOfSingleBytes(const QsciScintillaBase& view, long line) {
-    auto at = [&view](unsigned int msg, long l) {
-        return view.SendScintilla(msg, static_cast<unsigned long>(l), long(Sci::SC_LINECHARACTERINDEX_UTF16));
-    };
-    return at(Sci::SCI_POSITIONFROMLINE, line + 1) - at(Sci::SCI_POSITIONFROMLINE, line) ==
-           at(Sci::SCI_INDEXPOSITIONFROMLINE, line + 1) - at(Sci::SCI_INDEXPOSITIONFROMLINE, line);
-}
+// The view's bytes that the styles go over, walked a character at a time; owed: units of the next run
+// that the last one took (the second half of a pair it ended in).
+struct StyledBytes {
+    const unsigned char* p = nullptr;
+    const unsigned char* end = nullptr;
+    qsizetype owed = 0;
+};
 
-// Appends the styles of text[from, to) to styles: words in twin, what stands between them in style, no
-// piece of one style longer than kMeasuredPiece bytes (a long one alternates the two).
-void appendStyles(std::string& styles, const QString& text, qsizetype from, qsizetype to, char style,
-                  char twin) {
-    const QChar* p = text.constData();
+// Appends the styles of the next `units` UTF-16 units of bytes to styles: words in twin, what stands
+// between them in style, no piece of one style longer than kMeasuredPiece bytes (a long one alternates
+// the two). A pair the units end inside is taken whole.
+void appendStyles(std::string& styles, StyledBytes& bytes, qsizetype units, char style, char twin) {
+    units -= bytes.owed;
+    bytes.owed = 0;
     int kind = -1, pieceBytes = 0;
     char current = style;
-    for (qsizetype i = from; i < to; ++i) {
-        const char16_t c = p[i].unicode();
-        const bool ascii = c < 0x80;
-        const int bytes = ascii ? 1 : int(ViewUtf8::Length(text, i, i + 1));
+    while (units > 0 && bytes.p < bytes.end) {
+        const unsigned char c = *bytes.p;
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const int word =
-            !ascii || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+            c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
         if (word != kind) {
             kind = word;
             current = word ? twin : style;
             pieceBytes = 0;
-        } else if (pieceBytes + bytes > kMeasuredPiece) {
+        } else if (pieceBytes + n > kMeasuredPiece) {
             current = current == style ? twin : style;
             pieceBytes = 0;
         }
-        pieceBytes += bytes;
-        styles.append(size_t(bytes), current);
+        pieceBytes += n;
+        styles.append(size_t(n), current);
+        bytes.p += n;
+        units -= n == 4 ? 2 : 1;
     }
+    if (units < 0) bytes.owed = -units;
 }
 } // namespace
 
@@ -275,38 +273,6 @@ void RichTextBox::repairLineIndex() {
     sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
 }
 
-qsizetype RichTextBox::toViewRaw(qsizetype p) const {
-    // Through the view's index of each line's first UTF-16 position: a line is counted, never the page.
-    p = std::max<qsizetype>(p, 0);
-    const long line = sci(Sci::SCI_LINEFROMINDEXPOSITION, p, Sci::SC_LINECHARACTERINDEX_UTF16);
-    const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
-    const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
-    if (p <= first) return lineStart;
-    if (p - first > kCountAtOnce && lineOfSingleBytes(*m_view, line))
-        return std::min<qsizetype>(lineStart + (p - first), sci(Sci::SCI_GETLENGTH));
-    const long v = sci(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, p - first);
-    return v < 0 ? sci(Sci::SCI_GETLENGTH) : v;
-}
-
-qsizetype RichTextBox::ToView(qsizetype p) const {
-    p = std::clamp<qsizetype>(p, 0, m_text.size());
-    // Between the CR and the LF of a pair is the end of the line; inside a surrogate pair, before it.
-    if (p > 0 && p < m_text.size() &&
-        ((m_text[p - 1] == QLatin1Char('\r') && m_text[p] == QLatin1Char('\n')) ||
-         (m_text[p - 1].isHighSurrogate() && m_text[p].isLowSurrogate())))
-        --p;
-    return toViewRaw(p);
-}
-
-qsizetype RichTextBox::ToModel(qsizetype v) const {
-    v = std::clamp<qsizetype>(v, 0, sci(Sci::SCI_GETLENGTH));
-    const long line = sci(Sci::SCI_LINEFROMPOSITION, v);
-    const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
-    const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
-    if (v - lineStart > kCountAtOnce && lineOfSingleBytes(*m_view, line)) return first + (v - lineStart);
-    return first + (v > lineStart ? sci(Sci::SCI_COUNTCODEUNITS, lineStart, v) : 0);
-}
-
 // ---------------------------------------------------------------- the view's styles
 
 void RichTextBox::configureStyle(int style, const CharFmt& f) {
@@ -350,10 +316,16 @@ int RichTextBox::styleOf(int key) {
     return style;
 }
 
-void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo) {
+qsizetype RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo) {
     // The styles of the model's formats over [modelFrom, modelTo), which starts at view position viewFrom.
+    const auto [viewTo, endsInside] = viewOf(modelTo);
+    const qsizetype byteCount = std::max<qsizetype>(0, (endsInside ? viewTo + 4 : viewTo) - viewFrom);
+    std::string text(size_t(byteCount) + 1, '\0');
+    m_view->SendScintilla(Sci::SCI_GETTEXTRANGE, long(viewFrom), long(viewFrom + byteCount), text.data());
+    StyledBytes bytes{reinterpret_cast<const unsigned char*>(text.data()),
+                      reinterpret_cast<const unsigned char*>(text.data()) + byteCount, 0};
     std::string styles;
-    styles.reserve(size_t(modelTo - modelFrom) + 16);
+    styles.reserve(size_t(byteCount) + 16);
     struct Colouring {
         qsizetype at, length;
         OleColor color;
@@ -370,7 +342,7 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
     m_runs.ForEach(modelFrom, modelTo, [&](qsizetype s, qsizetype e, int key) {
         const int style = styleOf(key);
         const qsizetype at = qsizetype(styles.size());
-        appendStyles(styles, m_text, s, e, char(style), char(twinOf(style)));
+        appendStyles(styles, bytes, e - s, char(style), char(twinOf(style)));
         if (m_keyByIndicator[size_t(key)])
             colourings.push_back({viewFrom + at, qsizetype(styles.size()) - at, fmtOf(key).color});
         return true;
@@ -379,21 +351,22 @@ void RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype m
     m_view->SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), static_cast<void*>(styles.data()));
     const bool anyColouring =
         std::find(m_keyByIndicator.begin(), m_keyByIndicator.end(), true) != m_keyByIndicator.end();
-    if (!anyColouring) return;
+    if (!anyColouring) return qsizetype(styles.size());
     sci(Sci::SCI_SETINDICATORCURRENT, kColourIndicator);
     sci(Sci::SCI_INDICATORCLEARRANGE, viewFrom, long(styles.size()));
     for (const Colouring& c : colourings) {
         sci(Sci::SCI_SETINDICATORVALUE, Sci::SC_INDICVALUEBIT | rgb(ToQColor(c.color)));
         sci(Sci::SCI_INDICATORFILLRANGE, c.at, c.length);
     }
+    return qsizetype(styles.size());
 }
 
 void RichTextBox::styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo) {
     // Text just written to the view at viewFrom for the model's [modelFrom, modelTo) takes its formats
     // when the view's styling reaches it (else it is styled in its turn). The view's edit took the halves
     // of a pair it parted: so do its styles.
-    if (modelFrom > 0 && m_text[modelFrom - 1].isHighSurrogate()) --modelFrom;
-    if (modelTo < m_text.size() && m_text[modelTo].isLowSurrogate()) ++modelTo;
+    if (modelFrom > 0 && QChar::isHighSurrogate(unitAt(modelFrom - 1))) --modelFrom;
+    if (modelTo < m_size && QChar::isLowSurrogate(unitAt(modelTo))) ++modelTo;
     if (modelFrom >= modelTo || sci(Sci::SCI_GETENDSTYLED) < viewFrom) return;
     styleView(viewFrom, modelFrom, modelTo);
 }
@@ -401,12 +374,11 @@ void RichTextBox::styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetyp
 void RichTextBox::styleRange(qsizetype from, qsizetype viewTo) {
     // The model's formats over the view's [from, viewTo); the view's styling stands at viewTo after it.
     qsizetype modelFrom = ToModel(from);
-    const qsizetype modelTo = std::min(ToModel(viewTo), m_text.size());
+    const qsizetype modelTo = std::min(ToModel(viewTo), m_size);
     while (modelFrom < modelTo) {
         qsizetype to = std::min(modelTo, modelFrom + kStylePiece);
-        if (to < modelTo && m_text[to - 1].isHighSurrogate()) ++to;
-        styleView(from, modelFrom, to);
-        from += ViewUtf8::Length(m_text, modelFrom, to);
+        if (to < modelTo && QChar::isHighSurrogate(unitAt(to - 1))) ++to;
+        from += styleView(from, modelFrom, to);
         modelFrom = to;
     }
 }
@@ -519,11 +491,12 @@ QTextDocument* RichTextBox::document() const {
     doc->setUndoRedoEnabled(false);
     doc->setDefaultFont(m_view->font());
     QString plain;
-    plain.reserve(m_text.size());
+    const QString& text = whole();
+    plain.reserve(text.size());
     std::vector<qsizetype> pairs; // model positions of the LF of each CR LF
-    for (qsizetype i = 0; i < m_text.size(); ++i) {
-        const QChar c = m_text[i];
-        if (c == QLatin1Char('\n') && i > 0 && m_text[i - 1] == QLatin1Char('\r')) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') && i > 0 && text[i - 1] == QLatin1Char('\r')) {
             pairs.push_back(i);
             continue;
         }
@@ -537,7 +510,7 @@ QTextDocument* RichTextBox::document() const {
     QTextCharFormat black;
     black.setForeground(QColor(Qt::black));
     c.insertText(plain, black);
-    m_runs.ForEach(0, m_text.size(), [&](qsizetype s, qsizetype e, int key) {
+    m_runs.ForEach(0, text.size(), [&](qsizetype s, qsizetype e, int key) {
         if (key == 0) return true;
         const CharFmt& f = fmtOf(key);
         QTextCharFormat cf;

@@ -100,4 +100,40 @@ qsizetype Length(QStringView text, qsizetype from, qsizetype to) {
     return bytes;
 }
 
+std::vector<StandIn> StandInsOf(QStringView text) {
+    std::vector<StandIn> standIns;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype byte = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype ascii = asciiRunEnd(p, i, n);
+        byte += ascii - i;
+        i = ascii;
+        if (i == n) break;
+        const char16_t c = p[i];
+        if (c < 0x800) {
+            byte += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[++i]);
+            if (isNoncharacter(u)) standIns.push_back({byte, u});
+            byte += 4;
+        } else {
+            if (QChar::isSurrogate(c) || isNoncharacter(c)) standIns.push_back({byte, c});
+            byte += 3;
+        }
+    }
+    return standIns;
+}
+
+qsizetype Units(QByteArrayView bytes) {
+    // One unit a character, two for one of four bytes: the lead bytes counted, continuations left out.
+    qsizetype units = 0;
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        units += (c & 0xC0) != 0x80;
+        units += c >= 0xF0;
+    }
+    return units;
+}
+
 } // namespace vb::ViewUtf8

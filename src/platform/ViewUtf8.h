@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringView>
+#include <vector>
 
 namespace vb::ViewUtf8 {
 
@@ -26,5 +27,17 @@ char* EncodeInto(QStringView text, char* out);
 // The view's bytes for text[from, to) of a longer text: a surrogate pair split by from or to is counted
 // whole, with its first half.
 qsizetype Length(QStringView text, qsizetype from, qsizetype to);
+
+// A stand-in of Encode's bytes and what it stands for: a surrogate without its other half or a
+// noncharacter of the first plane (one UTF-16 unit, three bytes), or a noncharacter past it (its code
+// point, four bytes).
+struct StandIn {
+    qsizetype byte = 0; // where it starts in the bytes
+    char32_t value = 0;
+};
+// The stand-ins Encode writes for text, in order (none for most texts, found without encoding them).
+std::vector<StandIn> StandInsOf(QStringView text);
+// The UTF-16 units of the view's bytes (whole characters).
+qsizetype Units(QByteArrayView bytes);
 
 } // namespace vb::ViewUtf8

@@ -224,6 +224,8 @@ private slots:
 
             const QString before = box.Text();
             const qsizetype a = box.SelStart(), b = a + box.SelLength();
+            // Every other step edits the text with only the view holding it.
+            if (n % 2) box.ReleaseText();
             // How often each kind of step comes, in the order of the cases below.
             static const int weights[] = {8, 2, 3, 3, 3, 8, 4, 1, 3, 2, 2, 2, 2, 2};
             int op = fuzz.pick(int(std::accumulate(std::begin(weights), std::end(weights), 0)));

@@ -287,6 +287,31 @@ private slots:
         }
     }
 
+    void theTextReadFromTheViewAloneIsExact() {
+        // A page read whole is held beside the view only while it is read; once it is let go, every read
+        // comes from the view, characters it holds as stand-ins given back as they are, before and after
+        // edits.
+        const QString page = QStringLiteral("a\r\nb") + QChar(0xD83D) + QStringLiteral("c\n") +
+                             QChar(0xFFFE) + QString::fromUcs4(U"\U0001FFFF") + QStringLiteral("d\re") +
+                             QChar(0xDE00);
+        box->SetText(page);
+        QVERIFY(box->TextHeld());
+        QVERIFY(QTest::qWaitFor([this] { return !box->TextHeld(); }, 10000));
+        QCOMPARE(box->TextRange(0, -1), page);
+        QCOMPARE(box->TextRange(7, 2), page.mid(7, 2)); // a pair parted at the end
+        QCOMPARE(box->TextRange(9, 2), page.mid(9, 2)); // and at the start
+        box->Select(3, 7);
+        QCOMPARE(box->SelText(), page.mid(3, 7));
+        box->SetSelStart(page.size());
+        box->SetSelText(QString(QChar(0xFDD0)));
+        box->ReleaseText();
+        QCOMPARE(box->Text(), page + QChar(0xFDD0));
+        box->ReleaseText();
+        box->Undo();
+        QCOMPARE(box->Text(), page);
+        QCOMPARE(testenv::Disagreement(*box), QString());
+    }
+
     void aZeroWidthNoBreakSpaceTypedIsKept() {
         // U+FEFF typed into the view through an input method (a byte-order mark when it begins a file) is a
         // character like any other: the text holds it where the view does.

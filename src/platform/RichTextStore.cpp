@@ -1,0 +1,226 @@
+// The text of a rich-text box as its view holds it: positions counted through the view's index of UTF-16
+// positions, pieces of the text read from its bytes, the whole text made when asked and kept while it is
+// read, and the marks that tell what the view's stand-ins stand for.
+#include "platform/RichTextBox.h"
+
+#include "platform/FileIO.h"
+#include "platform/RichTextView.h"
+
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+
+namespace vb {
+
+using Sci = QsciScintillaBase;
+
+namespace {
+// Positions this far into a line are not counted from its start when the line allows (a minified page
+// is one line of megabytes, and every key asks for the caret's position several times).
+constexpr qsizetype kCountAtOnce = 4096;
+// The whole text goes when no one has read it for this long.
+constexpr int kWholeKeptMs = 1000;
+
+// Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
+// the view: positions in it then map by their offset from the line's start, without counting.
+bool lineOfSingleBytes(const QsciScintillaBase& view, long line) {
+    auto at = [&view](unsigned int msg, long l) {
+        return view.SendScintilla(msg, static_cast<unsigned long>(l), long(Sci::SC_LINECHARACTERINDEX_UTF16));
+    };
+    return at(Sci::SCI_POSITIONFROMLINE, line + 1) - at(Sci::SCI_POSITIONFROMLINE, line) ==
+           at(Sci::SCI_INDEXPOSITIONFROMLINE, line + 1) - at(Sci::SCI_INDEXPOSITIONFROMLINE, line);
+}
+
+int bytesOfLead(unsigned char c) {
+    return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+} // namespace
+
+// ---------------------------------------------------------------- positions
+
+std::pair<qsizetype, bool> RichTextBox::viewOf(qsizetype p) const {
+    // Through the view's index of each line's first UTF-16 position: a line is counted, never the page.
+    p = std::clamp<qsizetype>(p, 0, m_size);
+    const long length = sci(Sci::SCI_GETLENGTH);
+    if (p == m_size) return {length, false};
+    const long line = sci(Sci::SCI_LINEFROMINDEXPOSITION, p, Sci::SC_LINECHARACTERINDEX_UTF16);
+    const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
+    const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    if (p <= first) return {lineStart, false};
+    if (p - first > kCountAtOnce && lineOfSingleBytes(*m_view, line))
+        return {std::min<qsizetype>(lineStart + (p - first), length), false};
+    // A count that ends inside a character of two units has the view give no position after the line's
+    // start: p is then that character's second half.
+    if (const long v = sci(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, p - first); v > lineStart)
+        return {v, false};
+    const long pair = sci(Sci::SCI_POSITIONRELATIVECODEUNITS, lineStart, p - first - 1);
+    return pair >= lineStart ? std::pair<qsizetype, bool>{pair, true}
+                             : std::pair<qsizetype, bool>{length, false};
+}
+
+qsizetype RichTextBox::toViewRaw(qsizetype p) const {
+    return viewOf(p).first;
+}
+
+qsizetype RichTextBox::ToView(qsizetype p) const {
+    // Between the CR and the LF of a pair is the end of the line; inside a surrogate pair, before it.
+    const auto [v, insidePair] = viewOf(p);
+    if (insidePair) return v;
+    return pairAt(v) ? v - 1 : v;
+}
+
+qsizetype RichTextBox::ToModel(qsizetype v) const {
+    v = std::clamp<qsizetype>(v, 0, sci(Sci::SCI_GETLENGTH));
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, v);
+    const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
+    const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    if (v - lineStart > kCountAtOnce && lineOfSingleBytes(*m_view, line)) return first + (v - lineStart);
+    return first + (v > lineStart ? sci(Sci::SCI_COUNTCODEUNITS, lineStart, v) : 0);
+}
+
+// ---------------------------------------------------------------- reading the text
+
+QString RichTextBox::viewText(qsizetype from, qsizetype to) const {
+    if (from >= to) return {};
+    QByteArray bytes(to - from + 1, Qt::Uninitialized);
+    m_view->SendScintilla(Sci::SCI_GETTEXTRANGE, long(from), long(to), bytes.data());
+    bytes.truncate(to - from);
+    QString text = FileIO::FromUtf8(bytes);
+    giveStandInsBack(text, from, bytes);
+    return text;
+}
+
+void RichTextBox::giveStandInsBack(QString& text, qsizetype viewFrom, QByteArrayView bytes) const {
+    if (!m_anyStandIn) return;
+    const qsizetype end = viewFrom + bytes.size();
+    qsizetype pos = viewFrom, byte = 0, unit = 0; // byte of bytes and its unit of text
+    while (pos < end) {
+        const long value = sci(Sci::SCI_INDICATORVALUEAT, kStandInIndicator, pos);
+        const qsizetype runEnd = std::min<qsizetype>(sci(Sci::SCI_INDICATOREND, kStandInIndicator, pos), end);
+        if (runEnd <= pos) return;
+        if (value == 0) {
+            pos = runEnd;
+            continue;
+        }
+        // The characters before the run's first are counted to find its place in the text.
+        for (; byte < pos - viewFrom; ++byte)
+            unit += ((uchar(bytes[byte]) & 0xC0) != 0x80) + (uchar(bytes[byte]) >= 0xF0);
+        while (byte < runEnd - viewFrom) {
+            const int n = bytesOfLead(uchar(bytes[byte]));
+            if (n == 4) {
+                const char32_t c = char32_t(value);
+                text[unit] = QChar::highSurrogate(c);
+                text[unit + 1] = QChar::lowSurrogate(c);
+                unit += 2;
+            } else {
+                text[unit] = QChar(char16_t(value));
+                unit += 1;
+            }
+            byte += n;
+        }
+        pos = runEnd;
+    }
+}
+
+void RichTextBox::markStandIns(qsizetype viewFrom, qsizetype bytes,
+                               const std::vector<ViewUtf8::StandIn>& standIns) {
+    // A mark the edit's place had stretches over text written at its end: the written text's are its own.
+    if (!m_anyStandIn && standIns.empty()) return;
+    sci(Sci::SCI_SETINDICATORCURRENT, kStandInIndicator);
+    if (m_anyStandIn && bytes > 0) sci(Sci::SCI_INDICATORCLEARRANGE, viewFrom, bytes);
+    for (const ViewUtf8::StandIn& s : standIns) {
+        sci(Sci::SCI_SETINDICATORVALUE, s.value);
+        sci(Sci::SCI_INDICATORFILLRANGE, viewFrom + s.byte, s.value > 0xFFFF ? 4 : 3);
+    }
+    m_anyStandIn = m_anyStandIn || !standIns.empty();
+}
+
+QString RichTextBox::textRange(qsizetype a, qsizetype b) const {
+    a = std::clamp<qsizetype>(a, 0, m_size);
+    b = std::clamp<qsizetype>(b, a, m_size);
+    if (a == b) return {};
+    if (m_wholeKept) return m_whole.mid(a, b - a);
+    const auto [from, fromInside] = viewOf(a);
+    auto [to, toInside] = viewOf(b);
+    QString text = viewText(from, toInside ? to + 4 : to);
+    if (toInside) text.chop(1);
+    if (fromInside) text.remove(0, 1);
+    return text;
+}
+
+char16_t RichTextBox::unitAt(qsizetype p) const {
+    if (p < 0 || p >= m_size) return 0;
+    if (m_wholeKept) return m_whole[p].unicode();
+    const auto [v, inside] = viewOf(p);
+    const auto lead = uchar(sci(Sci::SCI_GETCHARAT, v));
+    if (lead < 0x80 && !m_anyStandIn) return lead;
+    const QString c = viewText(v, v + bytesOfLead(lead));
+    return c.isEmpty() ? 0 : c[inside && c.size() > 1 ? 1 : 0].unicode();
+}
+
+QString RichTextBox::TextRange(qsizetype start, qsizetype length) const {
+    return textRange(start, length < 0 ? m_size : start + length);
+}
+
+const QString& RichTextBox::Text() const {
+    return whole();
+}
+
+const QString& RichTextBox::whole() const {
+    if (!m_wholeKept) {
+        const qsizetype n = sci(Sci::SCI_GETLENGTH);
+        const auto* bytes =
+            static_cast<const char*>(m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        m_whole = FileIO::FromUtf8(QByteArrayView(bytes, n));
+        giveStandInsBack(m_whole, 0, QByteArrayView(bytes, n));
+        m_wholeKept = true;
+        wholeDropLater();
+    }
+    m_wholeRead = true;
+    return m_whole;
+}
+
+void RichTextBox::wholeDropLater() const {
+    if (!m_wholeTimer->isActive()) m_wholeTimer->start(kWholeKeptMs);
+}
+
+void RichTextBox::dropWholeIfUnread() {
+    // Read since the last look, or a reader may be waiting in a modal window's loop: kept a while more.
+    if (!m_wholeKept) return;
+    if (m_wholeRead || QThread::currentThread()->loopLevel() > 1) {
+        m_wholeRead = false;
+        m_wholeTimer->start(kWholeKeptMs);
+        return;
+    }
+    ReleaseText();
+}
+
+void RichTextBox::ReleaseText() {
+    m_whole = QString();
+    m_wholeKept = false;
+    m_wholeRead = false;
+}
+
+void RichTextBox::keepWhole(QString&& text) {
+    m_whole = std::move(text);
+    m_wholeKept = true;
+    m_wholeRead = true;
+    wholeDropLater();
+}
+
+namespace {
+// [a, b) of text replaced by inserted. The text's room grows by an eighth at a time: a string grown only
+// to the size asked is moved whole on every key typed into a large page.
+void replaceText(QString& text, qsizetype a, qsizetype b, const QString& inserted) {
+    const qsizetype size = text.size() + inserted.size() - (b - a);
+    if (size > text.capacity()) text.reserve(size + size / 8);
+    text.replace(a, b - a, inserted);
+}
+} // namespace
+
+void RichTextBox::textEdited(qsizetype a, qsizetype b, const QString& inserted) {
+    m_size += inserted.size() - (b - a);
+    if (m_wholeKept) replaceText(m_whole, a, b, inserted);
+}
+
+} // namespace vb
