@@ -7,12 +7,16 @@
 #include "support/FtpDaemon.h"
 #include "support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/time.h>
 
 using testftp::FtpDaemon;
 using vb::FtpXCtl;
@@ -71,6 +75,13 @@ QStringList shownEntries(const FtpXCtl& ftp) {
     }
     shown.sort();
     return shown;
+}
+
+// The file or folder at path given the time it was last changed.
+bool dated(const QString& path, const QDateTime& when) {
+    const timeval times[2] = {{static_cast<time_t>(when.toSecsSinceEpoch()), 0},
+                              {static_cast<time_t>(when.toSecsSinceEpoch()), 0}};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
 }
 
 } // namespace
@@ -139,19 +150,33 @@ private slots:
         QVERIFY(m_server->Link("current", "releases/1.0"));
         QVERIFY(m_server->Link("link.asp", "default.asp"));
         QVERIFY(m_server->Link("dangling.asp", "gone.asp"));
+        // Blanks that trimming or a split on blanks would lose; files of other years, whose lines give
+        // the year where this year's give the time; a pipe, which is no file a page could be.
+        m_server->Put(" lead.asp", "l");
+        m_server->Put("two  blanks.htm", "t");
+        QVERIFY(dated(m_server->Put("2019.htm", "o"), QDateTime(QDate(2019, 6, 8), QTime(12, 0))));
+        QVERIFY(dated(m_server->MakeFolder("archive"), QDateTime(QDate(2001, 2, 14), QTime(10, 22))));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_server->Path("pipe")).constData(), 0644), 0);
         m_ftp->ListFolder();
         QCOMPARE(m_done.next(FtpXCtl::ftpListFolder).first, qint16(0));
         QCOMPARE(m_ftp->RemoteFolder, m_server->LoginFolder());
         QCOMPARE(shownEntries(*m_ftp), QStringList({
+                                           "file  lead.asp",
+                                           "file 2019.htm",
                                            "file Grüße.htm",
                                            "file dangling.asp (link to gone.asp, nowhere)",
                                            "file default.asp",
                                            "file link.asp (link to default.asp, a file)",
                                            "file my page.htm",
+                                           "file two  blanks.htm",
+                                           "folder archive",
                                            "folder current (link to releases/1.0, a folder)",
                                            "folder old site",
                                            "folder releases",
                                        }));
+        // The lines the server sent for them, to tell a mismatch from a server that formats otherwise.
+        for (int i = 0; i < m_ftp->ListingCount(); ++i)
+            qInfo().noquote() << FtpDaemon::Name(k) << "|" << m_ftp->ListingLine(i);
 
         // A link to a folder is changed into and listed as the folder it leads to; a link to a file
         // fetches the file.
