@@ -5,9 +5,11 @@
 // shows once the process has settled (bench/XWatch); each peer is a fresh process, timed whole; the two are
 // taken in turn, and each figure is the median of the runs, with the lowest and the highest beside it:
 //   file:   a SQLite file of 1,000 tables x 20 columns added through "MS Access" (its tables and every
-//           field into the tree), against the sqlite3 program listing every table's columns;
-//   server: the same catalogue in a PostgreSQL database (the tests' server fixture) added with a user
-//           login (tables, columns and stored procedures), against psql listing the same.
+//           field into the tree), against the sqlite3 program's ".schema" of the file;
+//   server: the same catalogue in a PostgreSQL database and in a MariaDB one (the tests' server fixtures)
+//           added with a user login (tables, columns and stored procedures), against the server's own
+//           client (psql, mariadb) reading the same tables, their columns and the procedures from the
+//           server's catalogue, as psql's "\d" does.
 //     bench/with_xvfb build/bench/bench_data_server [--runs N]
 #include "BenchStats.h"
 #include "XWatch.h"
@@ -17,6 +19,8 @@
 #include "database/mdlConnection.h"
 #include "platform/Dialogs.h"
 #include "shell/frmMain.h"
+#include "support/MariaDbServer.h"
+#include "support/OdbcConfig.h"
 #include "support/PgServer.h"
 
 #include <QApplication>
@@ -109,9 +113,6 @@ qint64 program(const QString& name, const QStringList& arguments, int* lines,
     *lines = int(p.readAllStandardOutput().count('\n'));
     return t.nsecsElapsed();
 }
-
-const char* const kSqliteListing = "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                                   "WHERE m.type = 'table' ORDER BY m.rowid, p.cid;";
 
 // In a fresh process: the main frame with its Data Server pane shown, as a user has it; once the parent
 // says "go" on the standard input, the file or the server is added once. Prints "start NS" (the monotonic
@@ -207,6 +208,112 @@ void row(const char* what, const char* peerName, const std::vector<double>& ours
                 a.ok() && b.ok() && b.median > 0 ? a.median / b.median : -1.0);
 }
 
+// The timed runs of one server: the fill with the login, in turn with the server's own client.
+void serverRuns(const char* what, const char* peerName, const QString& self, int runs,
+                const QStringList& login, const QString& peer, const QStringList& peerArguments,
+                const QProcessEnvironment& env) {
+    std::vector<double> ours, theirs;
+    int nodes = 0, lines = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = timedFill(self, login, &nodes);
+        if (ms >= 0) ours.push_back(ms);
+        theirs.push_back(double(program(peer, peerArguments, &lines, env)) / 1e6);
+    }
+    row(what, peerName, ours, nodes, theirs, lines);
+}
+
+// The same catalogue in a schema of the PostgreSQL fixture's database, against psql reading the tables,
+// their columns and the procedures from the server's catalogue. False when it could not be measured.
+bool postgresRow(const QString& self, int runs) {
+    if (!testenv::pg::Start()) {
+        std::printf("PostgreSQL: not measured (%s)\n", qPrintable(testenv::pg::Reason()));
+        return testenv::pg::Absent();
+    }
+    if (!testenv::pg::Psql(QStringLiteral("CREATE SCHEMA big; SET search_path = big;\n") + createTables() +
+                           QStringLiteral("GRANT USAGE ON SCHEMA big TO webuser; "
+                                          "GRANT SELECT ON ALL TABLES IN SCHEMA big TO webuser;"))) {
+        std::fprintf(stderr, "cannot fill the PostgreSQL database\n");
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), testenv::pg::Password());
+    const QStringList psqlArguments = {
+        QStringLiteral("-h"),
+        testenv::pg::SocketFolder(),
+        QStringLiteral("-U"),
+        testenv::pg::PasswordUser(),
+        QStringLiteral("-d"),
+        testenv::pg::Database(),
+        QStringLiteral("-At"),
+        QStringLiteral("-c"),
+        QStringLiteral("SELECT n.nspname, c.relname, a.attname FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                       "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                       "WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+                       "AND n.nspname <> 'pg_catalog' AND n.nspname <> 'information_schema' "
+                       "AND n.nspname !~ '^pg_toast' ORDER BY 1, 2, a.attnum; "
+                       "SELECT p.proname FROM pg_catalog.pg_proc p "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname <> 'pg_catalog' AND n.nspname <> 'information_schema';")};
+    const QStringList login = {QStringLiteral("server"), testenv::pg::SocketFolder(), testenv::pg::Database(),
+                               testenv::pg::PasswordUser(), testenv::pg::Password()};
+    serverRuns("PostgreSQL, user login", "psql", self, runs, login, QStringLiteral("psql"), psqlArguments,
+               env);
+    testenv::pg::Stop();
+    return true;
+}
+
+// The same catalogue in the MariaDB fixture's database, reached through a data source of its driver, against
+// the mariadb client reading the tables, their columns and the routines from the server's catalogue.
+bool mariaRow(const QString& self, int runs) {
+    if (!testenv::maria::Start()) {
+        std::printf("MariaDB: not measured (%s)\n", qPrintable(testenv::maria::Reason()));
+        return testenv::maria::Absent();
+    }
+    testenv::odbc::Init();
+    if (testenv::odbc::DriverLibrary(testenv::maria::DriverName()).isEmpty()) {
+        std::printf("MariaDB: not measured (no MariaDB ODBC driver here)\n");
+        return true;
+    }
+    QString out;
+    if (!testenv::maria::Sql(createTables(), testenv::maria::Database(), &out)) {
+        std::fprintf(stderr, "cannot fill the MariaDB database: %s\n", qPrintable(out));
+        return false;
+    }
+    const QString source = QStringLiteral("BigShop");
+    testenv::odbc::AddDataSource(source, testenv::maria::DriverName(),
+                                 {{QStringLiteral("Server"), testenv::maria::Host()},
+                                  {QStringLiteral("Port"), QString::number(testenv::maria::Port())},
+                                  {QStringLiteral("Database"), testenv::maria::Database()}});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), testenv::maria::Password());
+    const QString shop = testenv::maria::Database();
+    const QStringList clientArguments = {
+        QStringLiteral("--no-defaults"),
+        QStringLiteral("-h"),
+        testenv::maria::Host(),
+        QStringLiteral("-P"),
+        QString::number(testenv::maria::Port()),
+        QStringLiteral("-u"),
+        testenv::maria::PasswordUser(),
+        QStringLiteral("-N"),
+        QStringLiteral("-B"),
+        shop,
+        QStringLiteral("-e"),
+        QStringLiteral(
+            "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = '%1' "
+            "ORDER BY table_name, ordinal_position; "
+            "SELECT routine_name FROM information_schema.routines WHERE routine_schema = '%1';")
+            .arg(shop)};
+    const QStringList login = {QStringLiteral("server"), source, shop, testenv::maria::PasswordUser(),
+                               testenv::maria::Password()};
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    serverRuns("MariaDB, user login", "mariadb", self, runs, login,
+               client.isEmpty() ? QStringLiteral("mysql") : client, clientArguments, env);
+    testenv::maria::Stop();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -241,47 +348,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         const double ms = timedFill(self, {QStringLiteral("file"), path}, &nodes);
         if (ms >= 0) ours.push_back(ms);
-        theirs.push_back(double(program(sqlite3, {path, QLatin1String(kSqliteListing)}, &lines)) / 1e6);
+        theirs.push_back(double(program(sqlite3, {path, QStringLiteral(".schema")}, &lines)) / 1e6);
     }
     row("SQLite file, 1,000 x 20", "sqlite3", ours, nodes, theirs, lines);
 
-    if (!testenv::pg::Start()) {
-        std::printf("PostgreSQL: not measured (%s)\n", qPrintable(testenv::pg::Reason()));
-        return 0;
-    }
-    if (!testenv::pg::Psql(QStringLiteral("CREATE SCHEMA big; SET search_path = big;\n") + createTables() +
-                           QStringLiteral("GRANT USAGE ON SCHEMA big TO webuser; "
-                                          "GRANT SELECT ON ALL TABLES IN SCHEMA big TO webuser;"))) {
-        std::fprintf(stderr, "cannot fill the server database\n");
-        return 1;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), testenv::pg::Password());
-    const QStringList psqlArguments = {
-        QStringLiteral("-h"),
-        testenv::pg::SocketFolder(),
-        QStringLiteral("-U"),
-        testenv::pg::PasswordUser(),
-        QStringLiteral("-d"),
-        testenv::pg::Database(),
-        QStringLiteral("-At"),
-        QStringLiteral("-c"),
-        QStringLiteral("SELECT table_schema, table_name, column_name FROM information_schema.columns "
-                       "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') "
-                       "ORDER BY table_schema, table_name, ordinal_position; "
-                       "SELECT routine_name FROM information_schema.routines "
-                       "WHERE routine_schema NOT IN ('pg_catalog', 'information_schema');")};
-    const QStringList login = {QStringLiteral("server"), testenv::pg::SocketFolder(), testenv::pg::Database(),
-                               testenv::pg::PasswordUser(), testenv::pg::Password()};
-    ours.clear();
-    theirs.clear();
-    for (int i = 0; i < runs; ++i) {
-        const double ms = timedFill(self, login, &nodes);
-        if (ms >= 0) ours.push_back(ms);
-        theirs.push_back(double(program(QStringLiteral("psql"), psqlArguments, &lines, env)) / 1e6);
-    }
-    row("PostgreSQL, user login", "psql", ours, nodes, theirs, lines);
+    const bool postgres = postgresRow(self, runs);
+    const bool maria = mariaRow(self, runs);
     std::printf("load at the end: %s\n", qPrintable(bench::LoadAverage()));
-    testenv::pg::Stop();
-    return 0;
+    return postgres && maria ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The Data Server loaders: a server database with its tables, columns and stored procedures, an
 // Access-role file with its tables and fields. The catalogue is read off the user-interface thread: a
-// server's with one catalogue query for each kind of object, a file's a part of its tables at a time.
-// The tree is filled under its update lock and laid out once.
+// server's with one catalogue query for each kind of object, a file's in one read handed to the tree a
+// part of its tables at a time. The tree is filled under its update lock and laid out once; a table's
+// field nodes are made when it is first opened (or a field is asked for), as the tree lets them wait.
 #include "base/HTMLModule.h"
 #include "database/CatalogueWork.h"
 #include "database/frmDataServer.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using DataServerKeys::Connection;
 using DataServerKeys::Join;
@@ -25,24 +28,23 @@ QString suffixed(const QString& key, int attempt) {
     return key + QStringLiteral("~%1").arg(attempt);
 }
 
-using TableKey = std::function<QStringList(const mdlCatalogue::TableInfo&)>;
+using TableKey = std::function<QStringList(const mdlCatalogue::TableFieldNames&)>;
 
 // The nodes of tables from..to, each with its fields. A field's key is its table's key parts (with "fld"
 // for "tbl") followed by the field's name. Touches no widget: a job can make them.
-QList<vb::NewNode> tableNodes(const QList<mdlCatalogue::TableInfo>& tables, qsizetype from, qsizetype to,
-                              const TableKey& tableKey) {
+QList<vb::NewNode> tableNodes(const QList<mdlCatalogue::TableFieldNames>& tables, qsizetype from,
+                              qsizetype to, const TableKey& tableKey) {
     const vb::NodeImage table("table"), page("page");
     QList<vb::NewNode> nodes;
     nodes.reserve(to - from);
     for (qsizetype i = from; i < to; ++i) {
-        const mdlCatalogue::TableInfo& t = tables[i];
+        const mdlCatalogue::TableFieldNames& t = tables[i];
         QStringList parts = tableKey(t);
         vb::NewNode& node = nodes.emplaceBack(Join(parts), t.name, table);
         parts.first() = QStringLiteral("fld");
-        const QString fieldPrefix = Join(parts) + QLatin1Char('.');
-        node.children.reserve(size_t(t.fields.size()));
-        for (const mdlCatalogue::FieldInfo& f : t.fields)
-            node.children.emplace_back(fieldPrefix + f.name, f.name, page);
+        node.childKeys = Join(parts) + QLatin1Char('.');
+        node.childTexts = t.fields;
+        node.childImage = page;
     }
     return nodes;
 }
@@ -58,7 +60,7 @@ void addNodes(vb::TreeView& tree, const vb::Node& parent, const QList<vb::NewNod
 // Adds each table under parent with its fields, kPartSize tables a step: the nodes handed to the tree
 // are made again in the same place for each step rather than held all at once, which in a fresh
 // process is memory the system has to hand over page by page.
-void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableInfo>& tables,
+void addTables(vb::TreeView& tree, const vb::Node& parent, const QList<mdlCatalogue::TableFieldNames>& tables,
                const TableKey& tableKey) {
     for (qsizetype from = 0; from < tables.size(); from += kPartSize) {
         const qsizetype to = std::min(tables.size(), from + kPartSize);
@@ -88,28 +90,29 @@ void frmDataServer::SQLServerTreeDb() {
         connection.SetTag(QVariant::fromValue(c));
 
         vb::dmo::SQLServer server = m_server.server;
-        const auto tables = CatalogueWork::Fetch<QList<mdlCatalogue::TableInfo>>(
+        // The database is held until the stored procedures are read, which then take it again over the
+        // same login rather than logging in once more.
+        struct Read {
+            vb::dmo::Database database;
+            QList<mdlCatalogue::TableFieldNames> tables;
+        };
+        std::optional<Read> read = CatalogueWork::Fetch<Read>(
             QStringLiteral("Reading the tables of \"%1\"...").arg(database),
             [server, database] {
-                const vb::dmo::Database db = server.Databases(database);
-                db.LoadAllColumnNames();
-                QList<mdlCatalogue::TableInfo> list;
-                for (const vb::dmo::Table& t : db.Tables()) {
-                    if (mdlCatalogue::LeftOutOfServer(t.Name())) continue;
-                    mdlCatalogue::TableInfo info;
-                    info.name = t.Name();
-                    info.owner = t.Owner();
-                    for (const QString& column : t.ColumnNames())
-                        info.fields.append({column});
-                    list.append(info);
-                }
-                return list;
+                Read r;
+                r.database = server.Databases(database);
+                r.database.LoadAllColumnNames();
+                for (const vb::dmo::Table& t : r.database.Tables())
+                    if (!mdlCatalogue::LeftOutOfServer(t.Name()))
+                        r.tables.append({t.Name(), t.Owner(), t.ColumnNames()});
+                return r;
             },
             this);
-        if (!tables) return;
+        if (!read) return;
+        const QList<mdlCatalogue::TableFieldNames>* tables = &read->tables;
         {
             vb::ScopedUpdateLock lock(tvwTest);
-            addTables(*tvwTest, connection, *tables, [&](const mdlCatalogue::TableInfo& t) {
+            addTables(*tvwTest, connection, *tables, [&](const mdlCatalogue::TableFieldNames& t) {
                 return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
             });
             vb::Node list = tvwTest->Nodes.Add(connection, vb::tvwChild,
@@ -145,8 +148,14 @@ void frmDataServer::SQLServerTreeDb() {
                 this);
         });
         if (procedures) prsLoadSP(*procedures);
+        // Both let go on the worker, where their connections are closed.
         CatalogueWork::Run(
-            QStringLiteral("Closing the connection..."), [second]() mutable { second.DisConnect(); }, this);
+            QStringLiteral("Closing the connection..."),
+            [second, tablesDb = std::exchange(read->database, {})]() mutable {
+                second.DisConnect();
+                tablesDb = {};
+            },
+            this);
         gConnTrusted = false;
     });
 }
@@ -217,9 +226,9 @@ void frmDataServer::TreeDb() {
                 post([to, database] { to->opened(database); });
                 // Each part's nodes are made here, while the tree takes the part before.
                 mdlCatalogue::ReadAccessFieldNames(
-                    database, kPartSize, [&post, to](const QList<mdlCatalogue::TableInfo>& part) {
+                    database, kPartSize, [&post, to](const QList<mdlCatalogue::TableFieldNames>& part) {
                         QList<vb::NewNode> nodes =
-                            tableNodes(part, 0, part.size(), [](const mdlCatalogue::TableInfo& t) {
+                            tableNodes(part, 0, part.size(), [](const mdlCatalogue::TableFieldNames& t) {
                                 return QStringList{QStringLiteral("tbl"), t.name};
                             });
                         post([to, nodes = std::move(nodes)] { to->add(nodes); });

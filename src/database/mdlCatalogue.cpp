@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace mdlCatalogue {
@@ -219,24 +221,16 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
 }
 
 void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
-                          const std::function<void(QList<TableInfo>)>& part) {
-    QStringList kept;
-    for (const vb::dao::TableDef& t : database.TableDefs())
-        if (!LeftOutOfAccess(t.Name())) kept.append(t.Name());
-    for (qsizetype from = 0; from < kept.size(); from += partSize) {
-        const QStringList some = kept.mid(from, partSize);
-        const QHash<QString, QStringList> names = database.FieldNames(some);
-        QList<TableInfo> tables;
-        tables.reserve(some.size());
-        for (const QString& name : some) {
-            TableInfo& info = tables.emplaceBack();
-            info.name = name;
-            const QStringList fields = names.value(name);
-            info.fields.reserve(fields.size());
-            for (const QString& f : fields)
-                info.fields.append({f});
-        }
-        part(std::move(tables));
+                          const std::function<void(QList<TableFieldNames>)>& part) {
+    QList<std::pair<QString, QStringList>> tables = database.TablesWithFieldNames();
+    tables.removeIf([](const auto& t) { return LeftOutOfAccess(t.first); });
+    for (qsizetype from = 0; from < tables.size(); from += partSize) {
+        const qsizetype to = std::min(tables.size(), from + partSize);
+        QList<TableFieldNames> some;
+        some.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            some.append({tables[i].first, QString(), tables[i].second});
+        part(std::move(some));
     }
 }
 

@@ -42,6 +42,13 @@ struct TableInfo {
     QList<FieldInfo> fields;
 };
 
+// A table with its field names alone, for listings that show no more.
+struct TableFieldNames {
+    QString name;
+    QString owner; // server tables: the schema
+    QStringList fields;
+};
+
 // The name filters, exact and case-sensitive: server tables beginning "dt" or "sys", Access tables
 // beginning "MSys", are left out of every listing.
 bool LeftOutOfServer(const QString& table);
@@ -63,10 +70,10 @@ void ReadServerTables(const vb::dmo::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part);
 void ReadAccessTables(const vb::dao::Database& database, int partSize,
                       const std::function<void(QList<TableInfo>)>& part);
-// Every table the filter keeps with its field names alone (no attributes), part partSize tables at a
-// time: one catalogue call a part that reads no more than a listing of names shows.
+// Every table the filter keeps with its field names alone (no attributes), handed over partSize tables
+// at a time: the names of all come from one catalogue call that reads no more than a listing shows.
 void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
-                          const std::function<void(QList<TableInfo>)>& part);
+                          const std::function<void(QList<TableFieldNames>)>& part);
 
 // ---- A dialog's objects and controls
 

@@ -1,12 +1,12 @@
 #include "platform/DaoDatabase.h"
 
 #include "platform/ConnectionString.h"
+#include "platform/JsonNames.h"
 #include "platform/OdbcLink.h"
+#include "platform/SqliteTableText.h"
 #include "platform/VbError.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -213,51 +213,59 @@ QHash<QString, QList<ColumnRow>> sqliteColumns(odbc::Link& link, const QString& 
     return byTable;
 }
 
-// SQLite: every table's field names in place order, in one statement. Each table comes as one row that
-// holds its names as a JSON array: the driver copies every value it returns, so a row a table instead of a
-// row a field is most of the cost saved on a large file. Rows too long for the block are read value by value.
-// The names of a JSON array of strings none of which holds an escape (a quote inside a name would be
-// one): every quote then opens or closes a name. False for any other text.
-bool plainNames(QStringView json, QStringList& names) {
-    if (json.contains(QLatin1Char('\\')) || !json.startsWith(QLatin1Char('[')) ||
-        !json.endsWith(QLatin1Char(']')))
+// Runs sql, whose condition sqliteTablesAmong(among) made, and hands each row's two texts to row, value by
+// value (which takes texts of any length). False on a failure, kept in error.
+bool eachPair(odbc::Link& link, const QString& sql, const QStringList& among, QList<odbc::Diagnostic>& error,
+              const std::function<void(QString, QStringView)>& row) {
+    odbc::Statement s(link.shared_from_this());
+    if (!runAmong(s, sql, among)) {
+        error = s.LastError();
         return false;
-    QStringList found;
-    qsizetype at = 1;
-    const qsizetype end = json.size() - 1;
-    while (at < end) {
-        if (!found.isEmpty()) {
-            if (json[at] != QLatin1Char(',')) return false;
-            ++at;
-        }
-        if (at >= end || json[at] != QLatin1Char('"')) return false;
-        const qsizetype close = json.indexOf(QLatin1Char('"'), at + 1);
-        if (close < 0 || close >= end) return false;
-        found.append(json.mid(at + 1, close - at - 1).toString());
-        at = close + 1;
     }
-    names = std::move(found);
-    return true;
+    while (s.Fetch()) {
+        QString first = s.Text(1);
+        row(std::move(first), s.Text(2));
+    }
+    error = s.LastError();
+    return error.isEmpty();
 }
 
-QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
-                                             const QStringList& among = {}) {
+// The field names the engine's table_info gives, by the statement it runs for each table: for the tables
+// whose own statement the schema reading does not follow (virtual tables and the like). Each table comes
+// as one row that holds its names as a JSON array (the driver copies every value it returns).
+QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                                   const QStringList& among) {
     QHash<QString, QStringList> names;
     bool malformed = false;
     auto add = [&](QString table, QStringView json) {
-        QStringList& fields = names[std::move(table)];
-        if (plainNames(json, fields)) return;
-        QJsonParseError parsed;
-        const QJsonArray array = QJsonDocument::fromJson(json.toUtf8(), &parsed).array();
-        if (parsed.error != QJsonParseError::NoError) malformed = true;
-        fields.reserve(array.size());
-        for (const QJsonValue& v : array)
-            fields.append(v.toString());
+        if (!data::JsonNames(json, names[std::move(table)])) malformed = true;
     };
     // pragma_table_info gives a table's columns in their place order.
     const QString sql = QStringLiteral("SELECT m.name, (SELECT json_group_array(p.name) FROM "
                                        "pragma_table_info(m.name) p) FROM sqlite_master m WHERE %1")
                             .arg(sqliteTablesAmong(among));
+    if (!eachPair(link, sql, among, error, add)) return {};
+    if (malformed) {
+        error = {odbc::Diagnostic{QStringLiteral("HY000"), 0,
+                                  QStringLiteral("The driver's list of field names could not be read.")}};
+        return {};
+    }
+    return names;
+}
+
+// SQLite: the tables among those named (every one when none is), in the schema table's order, each with
+// its field names in place order, from one read of the schema table: each table's statement as the file
+// keeps it, whose columns are read from its text. Rows too long for the block are read value by value.
+QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                                         const QStringList& among = {}) {
+    QList<std::pair<QString, QStringList>> tables;
+    QStringList unread; // tables whose statement is not read here: the engine lists their fields
+    auto add = [&](QString table, QStringView statement) {
+        std::pair<QString, QStringList>& t = tables.emplaceBack(std::move(table), QStringList());
+        if (!sqlite::DeclaredColumns(statement, t.second)) unread.append(t.first);
+    };
+    const QString sql =
+        QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE %1").arg(sqliteTablesAmong(among));
     bool truncated = false;
     {
         odbc::Statement s(link.shared_from_this());
@@ -266,7 +274,7 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
             return {};
         }
         using K = odbc::RowBlocks;
-        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn}, 1024, 64);
+        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn}, 2048, 64);
         while (rows.Next())
             add(rows.Text(1), rows.TextView(2));
         error = s.LastError();
@@ -274,24 +282,24 @@ QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagn
         truncated = rows.Truncated();
     }
     if (truncated) {
-        names.clear();
-        odbc::Statement s(link.shared_from_this());
-        if (!runAmong(s, sql, among)) {
-            error = s.LastError();
-            return {};
-        }
-        while (s.Fetch()) {
-            QString table = s.Text(1);
-            add(std::move(table), s.Text(2));
-        }
-        error = s.LastError();
-        if (!error.isEmpty()) return {};
+        tables.clear();
+        unread.clear();
+        if (!eachPair(link, sql, among, error, add)) return {};
     }
-    if (malformed) {
-        error = {odbc::Diagnostic{QStringLiteral("HY000"), 0,
-                                  QStringLiteral("The driver's list of field names could not be read.")}};
-        return {};
-    }
+    if (unread.isEmpty()) return tables;
+    const QHash<QString, QStringList> listed = sqliteListedFieldNames(link, error, unread);
+    if (!error.isEmpty()) return {};
+    for (std::pair<QString, QStringList>& t : tables)
+        if (t.second.isEmpty()) t.second = listed.value(t.first);
+    return tables;
+}
+
+// The same by table.
+QHash<QString, QStringList> sqliteFieldNames(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                             const QStringList& among = {}) {
+    QHash<QString, QStringList> names;
+    for (std::pair<QString, QStringList>& t : sqliteTableFields(link, error, among))
+        names.insert(std::move(t.first), std::move(t.second));
     return names;
 }
 
@@ -625,6 +633,25 @@ QHash<QString, QStringList> fieldNamesOf(DatabaseImpl& d, const QStringList* amo
 }
 
 } // namespace
+
+QList<std::pair<QString, QStringList>> Database::TablesWithFieldNames() const {
+    if (!d) Raise(errObjectNotSet);
+    QList<std::pair<QString, QStringList>> tables;
+    auto l = d->link();
+    if (l->IsSqlite() && !d->tablesLoaded) {
+        // The driver lists the schema table's tables in its order: one read gives them with their fields.
+        QList<odbc::Diagnostic> error;
+        tables = sqliteTableFields(*l, error);
+        if (!error.isEmpty())
+            raiseCatalogue(error, QStringLiteral("Cannot list the tables of \"%1\"").arg(d->path));
+        tables.removeIf([](const auto& t) { return t.first.startsWith(QLatin1String("sqlite_")); });
+        return tables;
+    }
+    const QHash<QString, QStringList> names = AllFieldNames();
+    for (const TableDef& t : std::as_const(d->tables))
+        tables.append({t.Name(), names.value(t.Name())});
+    return tables;
+}
 
 QHash<QString, QStringList> Database::AllFieldNames() const {
     if (!d) Raise(errObjectNotSet);

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace vb::dao {
 
@@ -112,6 +113,10 @@ public:
 
     QList<TableDef> TableDefs() const;             // listed once, on first use
     TableDef TableDefs(const QString& name) const; // exact name; error 3265 when missing
+    // The tables TableDefs lists, in its order, each with its field names in field order (listings that
+    // show names alone): a SQLite file's from one read of its schema table, other files' from the table
+    // list and one catalogue call for the fields.
+    QList<std::pair<QString, QStringList>> TablesWithFieldNames() const;
     // Fields of every table at once: one catalogue call instead of one per table (tree builders).
     void LoadAllFields() const;
     // The field names of every table, in field order, by table: one catalogue call that reads nothing

@@ -1,6 +1,7 @@
 #include "platform/LazyPicture.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIconEngine>
 
 namespace vb {
@@ -58,8 +59,19 @@ QIcon LazyPicture(std::function<QIcon()> make) {
 
 QIcon StandardPicture(QStyle::StandardPixmap which) {
     return LazyPicture([which] {
+        // Each is made once for every list that shows it (a drive for a file and for its database): the
+        // style looks it up in the icon theme's folders, which costs far more than drawing it.
+        static QHash<int, QIcon> made;
+        static const bool once = [] {
+            qAddPostRoutine([] { made.clear(); }); // the pictures go with the application
+            return true;
+        }();
+        Q_UNUSED(once)
         QStyle* style = QApplication::style();
-        return style ? style->standardIcon(which) : QIcon();
+        if (!style) return QIcon();
+        auto known = made.constFind(int(which));
+        if (known != made.constEnd()) return *known;
+        return *made.insert(int(which), style->standardIcon(which));
     });
 }
 

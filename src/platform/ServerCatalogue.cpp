@@ -1,12 +1,14 @@
 #include "platform/ServerCatalogue.h"
 
 #include "platform/ConnectionString.h"
+#include "platform/JsonNames.h"
 #include "platform/OdbcDataSources.h"
 #include "platform/OdbcLink.h"
 #include "platform/SqlDialect.h"
 #include "platform/VbError.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -57,6 +59,89 @@ std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int time
     return link;
 }
 
+// Logins shared by the objects that log in the same way (the same connection string): a second server
+// object logged in as a first still is, or a database taken again while an object of the first is in
+// use, works over the one driver connection rather than logging in again, which costs the server and
+// the client a password exchange each time. Servers and databases are kept apart. A database's
+// connection goes when the last object that uses it lets it go; a server's when the last server that
+// holds it disconnects.
+// Whether the server still holds the login. A driver learns that the server ended a session only from a
+// call that fails, so the server is asked once, which costs far less than logging in anew; a driver that
+// cannot tell, or a server that does not take the question, shares nothing.
+bool alive(odbc::Link& link) {
+    if (!link.Connected()) return false;
+    SQLUINTEGER dead = SQL_CD_TRUE;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(link.Handle(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) ||
+        dead != SQL_CD_FALSE)
+        return false;
+    odbc::Statement s(link.shared_from_this());
+    return s.ExecDirect(QStringLiteral("SELECT 1"));
+}
+
+struct SharedLogin {
+    std::weak_ptr<odbc::Link> link;
+    int servers = 0; // the server objects that hold it
+};
+struct SharedLogins {
+    QMutex lock;
+    QHash<QString, SharedLogin> servers;
+    QHash<QString, SharedLogin> databases;
+};
+// Kept to the very end: a server object may let its login go as the program ends.
+SharedLogins& logins() {
+    static SharedLogins* all = new SharedLogins;
+    return *all;
+}
+
+std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& login, int timeout,
+                                       const QString& what) {
+    const QString odbcString = data::ServerOdbcString(login);
+    QHash<QString, SharedLogin>& shared = server ? logins().servers : logins().databases;
+    std::shared_ptr<odbc::Link> known;
+    {
+        QMutexLocker lock(&logins().lock);
+        // Logins no object uses any more are forgotten, with their passwords.
+        shared.removeIf([](QHash<QString, SharedLogin>::iterator entry) { return entry->link.expired(); });
+        known = shared.value(odbcString).link.lock();
+    }
+    // The server is asked outside the lock: other logins need not wait for its answer.
+    const bool share = known && alive(*known);
+    {
+        QMutexLocker lock(&logins().lock);
+        auto entry = shared.find(odbcString);
+        const bool same = entry != shared.end() && known && entry->link.lock() == known;
+        if (share && same) {
+            if (server) ++entry->servers;
+            return known;
+        }
+        if (same) shared.erase(entry);
+    }
+    std::shared_ptr<odbc::Link> link = connectLink(login, timeout, what);
+    QMutexLocker lock(&logins().lock);
+    SharedLogin& entry = shared[odbcString];
+    entry.link = link;
+    entry.servers = server ? 1 : 0;
+    return link;
+}
+
+// A server object lets its login go: disconnected when it was the last server holding it (the
+// statements over it fail from then on), or only let go.
+void releaseServerLink(std::shared_ptr<odbc::Link>& link, const data::ServerLogin& login, bool disconnect) {
+    if (!link) return;
+    bool last = true;
+    {
+        QMutexLocker lock(&logins().lock);
+        QHash<QString, SharedLogin>& shared = logins().servers;
+        auto known = shared.find(data::ServerOdbcString(login));
+        if (known != shared.end() && known->link.lock() == link) {
+            last = --known->servers <= 0;
+            if (last) shared.erase(known);
+        }
+    }
+    if (last && disconnect) link->Disconnect();
+    link.reset();
+}
+
 } // namespace
 
 struct ServerImpl {
@@ -65,6 +150,8 @@ struct ServerImpl {
     QString name;
     data::ServerLogin login;
     std::shared_ptr<odbc::Link> link;
+
+    ~ServerImpl() { releaseServerLink(link, login, false); }
 
     std::shared_ptr<odbc::Link> connected() const {
         if (!link || !link->Connected())
@@ -290,43 +377,47 @@ struct DatabaseImpl {
         };
         if (!link->IsPostgres()) return fromColumns();
         // The server's own catalogue, straight: its generic column listing works out types and sizes
-        // for every column, which costs many times what the names alone do.
+        // for every column, which costs many times what the names alone do. Each table comes as one row
+        // with its names in column order as a JSON array (the driver copies every value it returns).
         const QString what = QStringLiteral("Cannot read the columns of \"%1\"").arg(name);
-        QHash<QString, QList<QPair<qlonglong, QString>>> found;
+        const QString sql = QStringLiteral("SELECT n.nspname, c.relname, "
+                                           "array_to_json(array_agg(a.attname ORDER BY a.attnum))::text "
+                                           "FROM pg_catalog.pg_attribute a "
+                                           "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                           "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
+                                           "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
+        QHash<QString, QStringList> found;
+        bool malformed = false;
+        auto add = [&](QStringView schema, QStringView table, QStringView json) {
+            if (!data::JsonNames(json, found[tableKey(schema, table)])) malformed = true;
+        };
+        bool truncated = false;
         {
             odbc::Statement s(link);
-            if (!s.ExecDirect(QStringLiteral("SELECT n.nspname, c.relname, a.attnum, a.attname "
-                                             "FROM pg_catalog.pg_attribute a "
-                                             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                                             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
-                                             "AND NOT a.attisdropped")))
-                raiseCall(s.LastError(), what);
+            if (!s.ExecDirect(sql)) raiseCall(s.LastError(), what);
             using K = odbc::RowBlocks;
-            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::IntegerColumn, K::TextColumn});
-            QString key;
-            QList<QPair<qlonglong, QString>>* list = nullptr;
-            while (rows.Next()) {
-                const QStringView schema = rows.TextView(1), table = rows.TextView(2);
-                if (!list || !isTableKey(key, schema, table)) {
-                    key = tableKey(schema, table);
-                    list = &found[key];
-                }
-                list->append({rows.Integer(3), rows.Text(4)});
+            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::TextColumn}, 2048, 64);
+            while (rows.Next())
+                add(rows.TextView(1), rows.TextView(2), rows.TextView(3));
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+            truncated = rows.Truncated();
+        }
+        if (truncated) {
+            // A table of many columns or long names: read again value by value, which takes any length.
+            found.clear();
+            odbc::Statement s(link);
+            if (!s.ExecDirect(sql)) raiseCall(s.LastError(), what);
+            while (s.Fetch()) {
+                const QString schema = s.Text(1);
+                const QString table = s.Text(2);
+                add(schema, table, s.Text(3));
             }
             if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
-            // A name longer than the server allows by default: the generic listing takes it.
-            if (rows.Truncated()) return fromColumns();
         }
+        if (malformed) return fromColumns(); // the generic listing reads what this could not
         for (const Table& t : tables) {
-            QList<QPair<qlonglong, QString>> columns =
-                found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
-            std::sort(columns.begin(), columns.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            t.d->names.clear();
-            t.d->names.reserve(columns.size());
-            for (const auto& c : std::as_const(columns))
-                t.d->names.append(c.second);
+            t.d->names = found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
             t.d->namesRead = true;
         }
     }
@@ -349,8 +440,33 @@ struct DatabaseImpl {
         return list;
     }
 
+    // PostgreSQL, every schema's: the driver's own listing works out eight columns for each of the
+    // server's thousands of functions; its catalogue gives the two wanted, a block of rows at a time.
+    // False for a name too long for the block, which the driver's listing then takes.
+    bool allPostgresProcedures(QList<StoredProcedure>& list) {
+        odbc::Statement s(link);
+        const QString what = QStringLiteral("Cannot list the procedures of \"%1\"").arg(name);
+        if (!s.ExecDirect(QStringLiteral("SELECT n.nspname, p.proname FROM pg_catalog.pg_namespace n, "
+                                         "pg_catalog.pg_proc p WHERE p.pronamespace = n.oid")))
+            raiseCall(s.LastError(), what);
+        using K = odbc::RowBlocks;
+        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn});
+        while (rows.Next()) {
+            StoredProcedure& p = list.emplaceBack();
+            p.m_owner = rows.Text(1);
+            p.m_name = rows.Text(2);
+            p.m_system = isSystemSchema(p.m_owner);
+            p.m_link = link;
+        }
+        if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+        if (!rows.Truncated()) return true;
+        list.clear();
+        return false;
+    }
+
     QList<StoredProcedure> procedures(const QString& schema) {
         QList<StoredProcedure> list;
+        if (schema.isNull() && link->IsPostgres() && allPostgresProcedures(list)) return list;
         odbc::Statement s(link);
         if (!s.Procedures(schema.isNull() ? QStringLiteral("%") : link->ExactPattern(schema),
                           QStringLiteral("%")))
@@ -521,15 +637,14 @@ void SQLServer::Connect(const QString& serverName, const QString& login, const Q
         l.password = password;
     }
     d->name = server;
-    d->link =
-        connectLink(l, d->loginTimeout, QStringLiteral("Cannot connect to the server \"%1\"").arg(server));
+    d->link = sharedLink(true, l, d->loginTimeout,
+                         QStringLiteral("Cannot connect to the server \"%1\"").arg(server));
     d->login = l;
     odbc::RememberDialect(server, odbc::DialectOf(*d->link));
 }
 
 void SQLServer::DisConnect() {
-    if (d->link) d->link->Disconnect();
-    d->link.reset();
+    releaseServerLink(d->link, d->login, true);
 }
 
 QStringList SQLServer::DatabaseNames() const {
@@ -577,9 +692,9 @@ Database SQLServer::Databases(const QString& name) const {
     Database db;
     db.d = std::make_shared<DatabaseImpl>();
     db.d->name = name;
-    db.d->link = connectLink(
-        l, d->loginTimeout,
-        QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
+    db.d->link =
+        sharedLink(false, l, d->loginTimeout,
+                   QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
     db.d->catalog = db.d->link->CatalogOf(name);
     return db;
 }

@@ -9,6 +9,26 @@
 
 namespace vb {
 
+// Children given by their texts, still to be made: each keyed keys + its text, with the picture image.
+struct LaterChildren {
+    QString keys;
+    QStringList texts;
+    int image = 0;
+    std::shared_ptr<const TreeNodes::OtherKey> otherKey;
+    enum class Texts { Unknown, Distinct, Repeated };
+    Texts repeats = Texts::Unknown; // a text given twice makes the second another key
+
+    bool repeated() {
+        if (repeats == Texts::Unknown) {
+            QStringList sorted = texts;
+            std::sort(sorted.begin(), sorted.end());
+            repeats = std::adjacent_find(sorted.cbegin(), sorted.cend()) == sorted.cend() ? Texts::Distinct
+                                                                                          : Texts::Repeated;
+        }
+        return repeats == Texts::Repeated;
+    }
+};
+
 // A node's record. Records are the tree: the Qt items mirror them for the nodes whose parent's
 // children have been shown (every root's, and those of every node opened once).
 struct TreeNodeData {
@@ -24,7 +44,8 @@ struct TreeNodeData {
     int index = 0; // 0-based place in the tree's list, valid while the list is not dirty
     bool sorted = false;
     bool removed = false;
-    bool childItems = false; // the children have their items
+    bool childItems = false;              // the children have their items
+    std::unique_ptr<LaterChildren> later; // children still to be made (then children is empty)
 };
 
 namespace {
@@ -74,12 +95,21 @@ template <class Container> void makeRoom(Container& c, qsizetype more) {
     if (need > c.capacity()) c.reserve(std::max(need, c.size() * 2));
 }
 
-// The nodes to be made: those given and all their descendants.
+// The nodes to be made: those given and all their descendants (those given by their texts may wait).
 qsizetype countNodes(const NewNode* level, qsizetype n) {
     qsizetype count = n;
     for (qsizetype i = 0; i < n; ++i)
         count += countNodes(level[i].children.data(), qsizetype(level[i].children.size()));
     return count;
+}
+
+// The children given by their texts, as children given whole.
+std::vector<NewNode> textChildren(const NewNode& node) {
+    std::vector<NewNode> children;
+    children.reserve(size_t(node.childTexts.size()));
+    for (const QString& text : node.childTexts)
+        children.emplace_back(node.childKeys + text, text, node.childImage);
+    return children;
 }
 
 QString imageText(const NodeImage& image) {
@@ -108,11 +138,17 @@ QString Node::Key() const {
 void Node::SetKey(const QString& key) {
     TreeNodeData& n = live();
     if (key == n.key) return;
-    auto& keys = n.tree->m_keys;
-    if (!key.isEmpty() && keys.contains(key)) Raise(errKeyNotUnique);
-    if (!n.key.isEmpty()) keys.remove(n.key);
+    TreeView& tree = *n.tree;
+    if (!key.isEmpty() && tree.keyTaken(key)) Raise(errKeyNotUnique);
+    if (!n.key.isEmpty()) {
+        tree.m_keys.remove(n.key);
+        tree.keyRemoved(n.key);
+    }
     n.key = key;
-    if (!key.isEmpty()) keys.insert(key, &n);
+    if (!key.isEmpty()) {
+        tree.m_keys.insert(key, &n);
+        tree.keyAdded(key);
+    }
 }
 
 QString Node::Text() const {
@@ -170,11 +206,12 @@ Node Node::Parent() const {
 }
 
 int Node::Children() const {
-    return int(live().children.size());
+    return int(TreeView::childCount(live()));
 }
 
 Node Node::Child() const {
     TreeNodeData& n = live();
+    n.tree->makeLater(n);
     return n.children.isEmpty() ? Node() : n.tree->handleOf(*n.children.first());
 }
 
@@ -208,12 +245,14 @@ bool Node::Sorted() const {
 
 void Node::SetSorted(bool on) {
     TreeNodeData& n = live();
+    n.tree->makeLater(n);
     n.sorted = on;
     if (on) n.tree->sortChildren(n);
 }
 
 int Node::Index() const {
     TreeNodeData& n = live();
+    n.tree->makeAllLater(); // their places come before those of the nodes after them
     n.tree->renumber();
     return n.index + 1;
 }
@@ -251,7 +290,7 @@ QTreeWidgetItem* Node::WidgetItem() const {
 Node TreeNodes::Add(const NodeRelative& relative, int relationship, const QString& key, const QString& text,
                     const NodeImage& image, const NodeImage& selectedImage) {
     TreeView& tree = *m_tree;
-    if (!key.isEmpty() && tree.m_keys.contains(key)) Raise(errKeyNotUnique);
+    if (!key.isEmpty() && tree.keyTaken(key)) Raise(errKeyNotUnique);
     TreeNodeData* parent = tree.m_root.get();
     qsizetype place = parent->children.size();
     if (relative.m_kind != NodeRelative::None) {
@@ -261,6 +300,7 @@ Node TreeNodes::Add(const NodeRelative& relative, int relationship, const QStrin
         TreeNodeData& at = other.live();
         if (at.tree != m_tree) Raise(errElementNotFound);
         if (relationship == tvwChild) {
+            tree.makeLater(at); // the new child comes after those it already has
             parent = &at;
             place = at.children.size();
         } else {
@@ -305,6 +345,7 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     TreeView& tree = *m_tree;
     TreeNodeData& p = parent.live();
     if (p.tree != m_tree) Raise(errElementNotFound);
+    tree.makeLater(p); // the new children come after those it already has
     // A fill shows few pictures over and over: each is checked and looked up once.
     QList<std::pair<NodeImage, int>> pictures;
     auto picture = [&](const NodeImage& image) {
@@ -314,6 +355,11 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
         pictures.append({image, tree.pictureOf(image)});
         return pictures.last().second;
     };
+    const bool sortedParent = tree.isSortedParent(p);
+    // Children given by their texts wait to be made where they can: with another key at hand for a
+    // clash, and under a parent that keeps no order of its own.
+    std::shared_ptr<const OtherKey> sharedOtherKey;
+    if (otherKey && !sortedParent) sharedOtherKey = std::make_shared<const OtherKey>(otherKey);
     // Every record is made and its key put in the tree's table (one look-up a key) before anything is
     // added, in the order Add would number them, each node followed by its children; a refusal takes
     // back the keys put in before it.
@@ -322,43 +368,65 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     made.reserve(size_t(count));
     makeRoom(tree.m_keys, count);
     auto giveBack = [&] {
-        for (const std::shared_ptr<TreeNodeData>& n : made)
-            if (!n->key.isEmpty()) tree.m_keys.remove(n->key);
+        for (const std::shared_ptr<TreeNodeData>& n : made) {
+            if (!n->key.isEmpty()) {
+                tree.m_keys.remove(n->key);
+                tree.keyRemoved(n->key);
+            }
+            if (n->later) tree.forgetLater(*n);
+        }
         made.clear();
     };
-    auto makeLevel = [&](auto& self, const NewNode* level, qsizetype n) -> void {
+    auto takeKey = [&](TreeNodeData& data, const QString& key) {
+        data.key = key;
+        for (int attempt = 2;; ++attempt) {
+            if (!tree.m_laterCount || !tree.laterOwner(data.key)) {
+                TreeNodeData*& slot = tree.m_keys[data.key];
+                if (!slot) {
+                    slot = &data;
+                    tree.keyAdded(data.key);
+                    return;
+                }
+            }
+            if (!otherKey) Raise(errKeyNotUnique);
+            data.key = otherKey(key, attempt);
+        }
+    };
+    auto makeLevel = [&](auto& self, TreeNodeData* under, const NewNode* level, qsizetype n) -> void {
         for (qsizetype i = 0; i < n; ++i) {
             const NewNode& c = level[i];
             auto data = std::make_shared<TreeNodeData>();
             data->tree = &tree;
-            if (!c.key.isEmpty()) {
-                data->key = c.key;
-                for (int attempt = 2;; ++attempt) {
-                    TreeNodeData*& slot = tree.m_keys[data->key];
-                    if (!slot) {
-                        slot = data.get();
-                        break;
-                    }
-                    if (!otherKey) Raise(errKeyNotUnique);
-                    data->key = otherKey(c.key, attempt);
-                }
-            }
+            data->parent = under ? under : &p;
+            if (under) under->children.append(data.get());
+            if (!c.key.isEmpty()) takeKey(*data, c.key);
             made.push_back(data);
             data->text = c.text;
             data->image = picture(c.image);
             data->selectedImage = picture(c.selectedImage);
-            self(self, c.children.data(), qsizetype(c.children.size()));
+            if (!c.children.empty() || c.childTexts.isEmpty()) {
+                data->children.reserve(qsizetype(c.children.size()));
+                self(self, data.get(), c.children.data(), qsizetype(c.children.size()));
+            } else if (sharedOtherKey && tree.mayMakeLater(c.childKeys)) {
+                data->later = std::make_unique<LaterChildren>(
+                    LaterChildren{c.childKeys, c.childTexts, picture(c.childImage), sharedOtherKey});
+                tree.noteLater(*data);
+            } else {
+                const std::vector<NewNode> given = textChildren(c);
+                data->children.reserve(qsizetype(given.size()));
+                self(self, data.get(), given.data(), qsizetype(given.size()));
+            }
         }
     };
     try {
-        makeLevel(makeLevel, children.constData(), children.size());
+        makeLevel(makeLevel, nullptr, children.constData(), children.size());
     } catch (...) {
         giveBack();
         throw;
     }
     QList<Node> added;
     added.reserve(children.size());
-    if (tree.isSortedParent(p)) {
+    if (sortedParent) {
         // Each is added as Add adds it, with the key it was given, its own children in their order.
         QStringList keys;
         keys.reserve(qsizetype(made.size()));
@@ -371,7 +439,8 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
                 const NewNode& c = level[i];
                 const Node node = Add(under, tvwChild, keys[next++], c.text, c.image, c.selectedImage);
                 if (under == parent) added.append(node);
-                self(self, node, c.children.data(), qsizetype(c.children.size()));
+                const std::vector<NewNode> given = c.children.empty() ? textChildren(c) : c.children;
+                self(self, node, given.data(), qsizetype(given.size()));
             }
         };
         addLevel(addLevel, parent, children.constData(), children.size());
@@ -381,21 +450,15 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
     // the others wait for their parent to open.
     // The list of nodes grows as appending grows it: in place where it can, never copying each node.
     makeRoom(p.children, children.size());
-    auto next = made.begin();
-    auto attachLevel = [&](auto& self, TreeNodeData& under, const NewNode* level, qsizetype n) -> void {
-        for (qsizetype i = 0; i < n; ++i) {
-            const std::vector<NewNode>& grand = level[i].children;
-            TreeNodeData& data = **next;
-            data.parent = &under;
-            data.index = int(tree.m_nodes.size());
-            if (&under == &p) added.append(Node(*next));
-            tree.m_nodes.append(std::move(*next++));
-            under.children.append(&data);
-            data.children.reserve(qsizetype(grand.size()));
-            self(self, data, grand.data(), qsizetype(grand.size()));
+    makeRoom(tree.m_nodes, qsizetype(made.size()));
+    for (std::shared_ptr<TreeNodeData>& data : made) {
+        data->index = int(tree.m_nodes.size());
+        if (data->parent == &p) {
+            p.children.append(data.get());
+            added.append(Node(data));
         }
-    };
-    attachLevel(attachLevel, p, children.constData(), children.size());
+        tree.m_nodes.append(std::move(data));
+    }
     if (p.childItems) {
         QList<QTreeWidgetItem*> items;
         items.reserve(added.size());
@@ -409,22 +472,30 @@ QList<Node> TreeNodes::AddChildren(const Node& parent, const QList<NewNode>& chi
 }
 
 int TreeNodes::Count() const {
-    return static_cast<int>(m_tree->m_nodes.size());
+    return static_cast<int>(m_tree->m_nodes.size() + m_tree->m_laterCount);
 }
 
 Node TreeNodes::Item(int index) const {
     if (index < 1 || index > Count()) Raise(errIndexOutOfBounds);
+    m_tree->makeAllLater(); // each node in its place
+    m_tree->renumber();
     return Node(m_tree->m_nodes.at(index - 1));
 }
 
 Node TreeNodes::Item(const QString& key) const {
     TreeNodeData* n = m_tree->m_keys.value(key);
+    if (!n) {
+        if (TreeNodeData* owner = m_tree->laterOwner(key)) {
+            m_tree->makeLater(*owner);
+            n = m_tree->m_keys.value(key);
+        }
+    }
     if (!n) Raise(errElementNotFound);
     return m_tree->handleOf(*n);
 }
 
 bool TreeNodes::Exists(const QString& key) const {
-    return m_tree->m_keys.contains(key);
+    return m_tree->keyTaken(key);
 }
 
 void TreeNodes::Remove(int index) {
@@ -444,6 +515,8 @@ void TreeNodes::Remove(const Node& node) {
 void TreeNodes::Clear() {
     TreeView& tree = *m_tree;
     tree.forgetAll();
+    tree.m_sortedKeys.clear();
+    tree.m_keysSorted = false;
     tree.clear();
     tree.m_nodes.clear();
     tree.m_root->children.clear();
@@ -481,9 +554,115 @@ TreeView::~TreeView() {
 
 void TreeView::forgetAll() {
     // Handles kept elsewhere see their nodes removed.
-    for (const auto& n : std::as_const(m_nodes))
+    for (const auto& n : std::as_const(m_nodes)) {
         n->removed = true;
+        n->later.reset();
+    }
     m_keys.clear();
+    m_laterByKeys.clear();
+    m_laterKeyLengths.clear();
+    m_laterCount = 0;
+}
+
+qsizetype TreeView::childCount(const TreeNodeData& node) {
+    return node.later ? node.later->texts.size() : node.children.size();
+}
+
+void TreeView::keyAdded(const QString& key) {
+    if (m_keysSorted) m_sortedKeys.insert(key);
+}
+
+void TreeView::keyRemoved(const QString& key) {
+    if (m_keysSorted) m_sortedKeys.erase(key);
+}
+
+bool TreeView::keyTaken(const QString& key) {
+    return m_keys.contains(key) || (m_laterCount && laterOwner(key));
+}
+
+TreeNodeData* TreeView::laterOwner(const QString& key) {
+    for (const auto& [length, count] : m_laterKeyLengths) {
+        if (length > key.size()) break;
+        const auto found = m_laterByKeys.find(QStringView(key).first(length));
+        if (found == m_laterByKeys.end()) continue;
+        TreeNodeData* owner = found->second;
+        if (owner->later->texts.contains(QStringView(key).sliced(length))) return owner;
+        // Where a text comes twice, the second's key is another one: made, the children tell.
+        if (!owner->later->repeated()) continue;
+        makeLater(*owner);
+        return m_keys.value(key) && m_keys.value(key)->parent == owner ? owner : laterOwner(key);
+    }
+    return nullptr;
+}
+
+bool TreeView::mayMakeLater(const QString& childKeys) {
+    if (childKeys.isEmpty()) return false;
+    if (!m_keysSorted) {
+        m_sortedKeys.clear();
+        for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it)
+            m_sortedKeys.insert(it.key());
+        m_keysSorted = true;
+    }
+    // No key starts as theirs do...
+    const auto key = m_sortedKeys.lower_bound(childKeys);
+    if (key != m_sortedKeys.end() && key->startsWith(childKeys)) return false;
+    // ...and the keys of no other children to be made start as theirs or as a part of theirs.
+    const auto other = m_laterByKeys.lower_bound(childKeys);
+    if (other != m_laterByKeys.end() && other->first.startsWith(childKeys)) return false;
+    for (const auto& [length, count] : m_laterKeyLengths) {
+        if (length > childKeys.size()) break;
+        if (m_laterByKeys.find(QStringView(childKeys).first(length)) != m_laterByKeys.end()) return false;
+    }
+    return true;
+}
+
+void TreeView::noteLater(TreeNodeData& node) {
+    m_laterByKeys.emplace(node.later->keys, &node);
+    ++m_laterKeyLengths[node.later->keys.size()];
+    m_laterCount += node.later->texts.size();
+}
+
+void TreeView::forgetLater(TreeNodeData& node) {
+    const LaterChildren& later = *node.later;
+    m_laterByKeys.erase(later.keys);
+    if (--m_laterKeyLengths[later.keys.size()] == 0) m_laterKeyLengths.erase(later.keys.size());
+    m_laterCount -= later.texts.size();
+    node.later.reset();
+}
+
+void TreeView::makeLater(TreeNodeData& node) {
+    if (!node.later) return;
+    const LaterChildren later = *node.later;
+    forgetLater(node);
+    // As they would have been made with the node: each with its key (another where one clashes, as
+    // then), right after the node in the tree's order.
+    QList<std::shared_ptr<TreeNodeData>> made;
+    made.reserve(later.texts.size());
+    node.children.reserve(later.texts.size());
+    makeRoom(m_keys, later.texts.size());
+    for (const QString& text : later.texts) {
+        auto data = std::make_shared<TreeNodeData>();
+        data->tree = this;
+        data->parent = &node;
+        data->key = later.keys + text;
+        for (int attempt = 2; keyTaken(data->key); ++attempt)
+            data->key = (*later.otherKey)(later.keys + text, attempt);
+        m_keys.insert(data->key, data.get());
+        keyAdded(data->key);
+        data->text = text;
+        data->image = later.image;
+        node.children.append(data.get());
+        made.append(std::move(data));
+    }
+    renumber();
+    m_nodes.insert(node.index + 1, made.size(), nullptr);
+    std::move(made.begin(), made.end(), m_nodes.begin() + node.index + 1);
+    m_indexDirty = true;
+}
+
+void TreeView::makeAllLater() {
+    while (!m_laterByKeys.empty())
+        makeLater(*m_laterByKeys.begin()->second);
 }
 
 Node TreeView::nodeOf(QTreeWidgetItem* item) const {
@@ -506,12 +685,13 @@ QTreeWidgetItem* TreeView::makeItem(TreeNodeData& node) {
     auto* item = new TreeViewItem(&node);
     node.item = item;
     item->icon = iconOf(m_pictures.at(node.image));
-    if (!node.children.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (childCount(node) > 0) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }
 
 void TreeView::showChildren(TreeNodeData& parent) {
     if (parent.childItems) return;
+    makeLater(parent);
     QTreeWidgetItem* item = itemOf(parent);
     QList<QTreeWidgetItem*> items;
     items.reserve(parent.children.size());
@@ -531,9 +711,8 @@ void TreeView::showDescendants(TreeNodeData& node) {
 void TreeView::showIndicator(TreeNodeData& node) {
     // A node whose children have no items yet shows the open button all the same.
     if (node.childItems || !node.item) return;
-    node.item->setChildIndicatorPolicy(node.children.isEmpty()
-                                           ? QTreeWidgetItem::DontShowIndicatorWhenChildless
-                                           : QTreeWidgetItem::ShowIndicator);
+    node.item->setChildIndicatorPolicy(childCount(node) == 0 ? QTreeWidgetItem::DontShowIndicatorWhenChildless
+                                                             : QTreeWidgetItem::ShowIndicator);
 }
 
 std::shared_ptr<TreeNodeData> TreeView::newNode(TreeNodeData& parent, const QString& key, const QString& text,
@@ -547,7 +726,10 @@ std::shared_ptr<TreeNodeData> TreeView::newNode(TreeNodeData& parent, const QStr
     data->selectedImage = pictureOf(selectedImage);
     data->index = int(m_nodes.size());
     m_nodes.append(data);
-    if (!key.isEmpty()) m_keys.insert(key, data.get());
+    if (!key.isEmpty()) {
+        m_keys.insert(key, data.get());
+        keyAdded(key);
+    }
     return data;
 }
 
@@ -687,7 +869,11 @@ void TreeView::removeNode(TreeNodeData& node) {
     QList<TreeNodeData*> gone{&node};
     for (qsizetype i = 0; i < gone.size(); ++i) {
         TreeNodeData* n = gone[i];
-        if (!n->key.isEmpty()) m_keys.remove(n->key);
+        if (!n->key.isEmpty()) {
+            m_keys.remove(n->key);
+            keyRemoved(n->key);
+        }
+        if (n->later) forgetLater(*n);
         n->removed = true;
         gone.append(n->children);
     }
@@ -743,7 +929,7 @@ bool TreeView::viewportEvent(QEvent* e) {
             QTreeWidgetItem* item = itemAt(me->position().toPoint());
             // The double-click acts on the node under the pointer, whatever the press before it did.
             if (item && !item->isSelected()) setCurrentItem(item);
-            if (item && !recordOf(item).children.isEmpty())
+            if (item && childCount(recordOf(item)) > 0)
                 Deliver(this, "Expand", [&] { expand(recordOf(item), !item->isExpanded()); });
         }
         if (DblClick) Deliver(this, "DblClick", DblClick);

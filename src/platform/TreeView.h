@@ -17,7 +17,8 @@
 // Filling many nodes: hold a vb::ScopedUpdateLock on the tree (or its form) meanwhile; the tree is laid
 // out once when the lock ends, also when nodes were expanded or made visible during the fill. A node
 // gets its Qt item once its parent opens (or something needs the item), so the children of closed
-// nodes cost only their own records.
+// nodes cost only their own records; children given by their texts alone (NewNode::childTexts) get
+// even their records only once something needs them, while the collection answers as if they were there.
 #pragma once
 
 #include "platform/Controls.h"
@@ -25,7 +26,9 @@
 
 #include <QHash>
 #include <QTreeWidget>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace vb {
@@ -140,6 +143,12 @@ struct NewNode {
     NodeImage image;
     NodeImage selectedImage;
     std::vector<NewNode> children;
+    // Children given by their texts alone, in place of children: each is keyed childKeys + its text, with
+    // the picture childImage. With an OtherKey, they are made when first needed (the node opened, a child
+    // or the place of a node asked for), and until then the tree answers as if they were there.
+    QStringList childTexts;
+    QString childKeys;
+    NodeImage childImage;
 };
 
 // The tree's Nodes collection.
@@ -216,6 +225,17 @@ private:
     Node nodeOf(QTreeWidgetItem* item) const;
     Node handleOf(TreeNodeData& node) const;
     bool isRoot(const TreeNodeData& node) const { return &node == m_root.get(); }
+    // Children given by their texts, not made yet (NewNode::childTexts).
+    bool keyTaken(const QString& key);            // by a node, or by a child not made yet
+    TreeNodeData* laterOwner(const QString& key); // the node whose children to be made include key
+    bool mayMakeLater(const QString& childKeys);  // no key made or to be made could be one of theirs
+    void noteLater(TreeNodeData& node);
+    void forgetLater(TreeNodeData& node);
+    void makeLater(TreeNodeData& node);
+    void makeAllLater();
+    static qsizetype childCount(const TreeNodeData& node);
+    void keyAdded(const QString& key);
+    void keyRemoved(const QString& key);
     QTreeWidgetItem* itemOf(TreeNodeData& node);
     QTreeWidgetItem* makeItem(TreeNodeData& node);
     void showChildren(TreeNodeData& parent);
@@ -241,6 +261,14 @@ private:
     QList<std::shared_ptr<TreeNodeData>> m_nodes; // in the order added
     std::unique_ptr<TreeNodeData> m_root;         // holds the roots; its item is the invisible root
     QHash<QString, TreeNodeData*> m_keys;
+    // The nodes whose children are still to be made, by their children's key start (no start is the start
+    // of another), the lengths of those starts, and how many children wait.
+    std::map<QString, TreeNodeData*, std::less<>> m_laterByKeys;
+    std::map<qsizetype, int> m_laterKeyLengths;
+    qsizetype m_laterCount = 0;
+    // The keys in order, kept once children wait to be made (a key that starts theirs forbids waiting).
+    std::set<QString, std::less<>> m_sortedKeys;
+    bool m_keysSorted = false;
     QList<NodeImage> m_pictures{NodeImage()}; // the nodes' pictures, each once; 0 is none
     mutable bool m_indexDirty = false;
     vb::ImageList* m_images = nullptr;

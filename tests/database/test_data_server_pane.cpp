@@ -52,6 +52,20 @@ QString shopFile(const QString& name, const QString& extra = QString()) {
                                        extra);
 }
 
+// The nodes of a shop file with its table "Order Lines" of the fields given, as the tree lists them.
+QStringList shopRows(const QString& path, const QStringList& lineFields) {
+    const QString key = "Ole." + path + ".shop.db";
+    QStringList rows = kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
+                                            key + " > tbl.Customers | Customers | table | ",
+                                            "tbl.Customers > fld.Customers.id | id | page | ",
+                                            "tbl.Customers > fld.Customers.name | name | page | ",
+                                            "tbl.Customers > fld.Customers.city | city | page | ",
+                                            key + " > tbl.Order Lines | Order Lines | table | "};
+    for (const QString& f : lineFields)
+        rows << "tbl.Order Lines > fld.Order Lines." + f + " | " + f + " | page | ";
+    return rows;
+}
+
 // Adds the file through "Add New Connection" > "MS Access".
 void addFile(frmDataServer& p, const QString& path) {
     testenv::AddFileConnection(p, path);
@@ -139,16 +153,7 @@ private slots:
         const QString path = shopFile("one", "CREATE TABLE \"Order Lines\" (qty INTEGER, note TEXT);");
         addFile(p, path);
         const QString key = "Ole." + path + ".shop.db";
-        const QStringList expected =
-            kRoots + QStringList{"OleDb > " + key + " | (" + path + ").shop.db | dbcylinder | ",
-                                 key + " > tbl.Customers | Customers | table | ",
-                                 "tbl.Customers > fld.Customers.id | id | page | ",
-                                 "tbl.Customers > fld.Customers.name | name | page | ",
-                                 "tbl.Customers > fld.Customers.city | city | page | ",
-                                 key + " > tbl.Order Lines | Order Lines | table | ",
-                                 "tbl.Order Lines > fld.Order Lines.qty | qty | page | ",
-                                 "tbl.Order Lines > fld.Order Lines.note | note | page | "};
-        QCOMPARE(testenv::NodeRows(*p.tvwTest), expected);
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), shopRows(path, {"qty", "note"}));
         QVERIFY(p.tvwTest->Nodes.Item(key).Expanded());
         QCOMPARE(gAccessDbPath, path);
         QCOMPARE(gPickedAccessDb, "shop.db");
@@ -189,6 +194,38 @@ private slots:
         QCOMPARE(testenv::NodeRows(*p.tvwTest), kRoots + rows);
         QVERIFY(p.tvwTest->Nodes.Item(key).Expanded());
         QCOMPARE(p.tvwTest->Nodes.Item(key).Children(), 250);
+    }
+
+    // A table's fields, opened by a double-click in the tree, show with their texts and pictures in
+    // their order; a double-click on one writes its reference; the nodes after all of it are as listed.
+    void aTableOpenedInTheTreeShowsItsFields() {
+        frmDataServer& p = testenv::FreshDataServerPane();
+        const QString path =
+            shopFile("opened", "CREATE TABLE \"Order Lines\" (qty INTEGER, [the note] TEXT);");
+        addFile(p, path);
+        frmEdit* editor = testenv::OpenEditor();
+        auto doubleClick = [&p](Node node) {
+            node.EnsureVisible();
+            const QPoint at = p.tvwTest->visualItemRect(node.WidgetItem()).center();
+            QTest::mouseDClick(p.tvwTest->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        const Node table = p.tvwTest->Nodes.Item("tbl.Order Lines");
+        QVERIFY(p.tvwTest->model()->hasChildren(p.tvwTest->indexFromItem(table.WidgetItem())));
+        QVERIFY(!table.Expanded());
+        doubleClick(table);
+        QVERIFY(table.Expanded());
+        QTreeWidgetItem* shown = table.WidgetItem();
+        QStringList rows;
+        for (int i = 0; i < shown->childCount(); ++i)
+            rows << shown->child(i)->text(0) + ":" +
+                        QString::number(shown->child(i)->icon(0).cacheKey() ==
+                                        p.imlSmallIcons.Item("page").cacheKey());
+        QCOMPARE(rows, (QStringList{"qty:1", "the note:1"}));
+        doubleClick(table.Child().Next());
+        QCOMPARE(p.tvwTest->SelectedItem().Key(), "fld.Order Lines.the note");
+        QCOMPARE(editor->txtEdit->Text(), "<%=MyRs(\"the note\") %>");
+        QCOMPARE(testenv::ErrorReports(), QStringList());
+        QCOMPARE(testenv::NodeRows(*p.tvwTest), shopRows(path, {"qty", "the note"}));
     }
 
     void aFileThatDoesNotOpenAddsNothing() {

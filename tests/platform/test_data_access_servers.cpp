@@ -55,6 +55,17 @@ class TestDataAccessServers : public QObject {
         return server;
     }
 
+    // The server ends every session of the user in the second database.
+    static bool endArchiveSessions() {
+        QString out;
+        const bool ok =
+            testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                             "WHERE usename = 'webuser' AND datname = 'archive';"),
+                              QStringLiteral("postgres"), &out);
+        if (!ok) qWarning("%s", qPrintable(out));
+        return ok;
+    }
+
 private slots:
     void initTestCase() {
         testenv::Init();
@@ -186,15 +197,25 @@ private slots:
     }
 
     // The names-only listing of every table against the full one: same columns, same order, a dropped
-    // column absent.
+    // column absent, names that need escapes in the listing's text, and a table whose names are longer
+    // than a row of the listing's blocks holds.
     void columnListingsAgree() {
         REQUIRE_PG_SERVER();
+        QString wide;
+        for (int c = 0; c < 120; ++c)
+            wide += QStringLiteral("%1column_with_a_rather_long_name_%2 int").arg(c ? ", " : "").arg(c);
         QVERIFY(testenv::pg::Psql(QStringLiteral("CREATE TABLE public.dropped_column (a int, gone int, "
                                                  "b text DEFAULT 'x', c int); "
                                                  "ALTER TABLE public.dropped_column DROP COLUMN gone; "
-                                                 "GRANT SELECT ON public.dropped_column TO webuser;")));
-        auto dropTable =
-            qScopeGuard([] { testenv::pg::Psql(QStringLiteral("DROP TABLE public.dropped_column;")); });
+                                                 "CREATE TABLE public.\"odd \"\"names\"\"\" (\"a\"\"b\" int, "
+                                                 "\"c\\d\" int, \"\u00e9 t\" int, \"x,y\" int, \"[z]\" int); "
+                                                 "CREATE TABLE public.wide (%1); "
+                                                 "GRANT SELECT ON ALL TABLES IN SCHEMA public TO webuser;")
+                                      .arg(wide)));
+        auto dropTable = qScopeGuard([] {
+            testenv::pg::Psql(QStringLiteral(
+                "DROP TABLE public.dropped_column, public.\"odd \"\"names\"\"\", public.wide;"));
+        });
         dmo::Database full = passwordLogin().Databases(testenv::pg::Database());
         full.LoadAllColumns();
         dmo::Database names = passwordLogin().Databases(testenv::pg::Database());
@@ -207,6 +228,51 @@ private slots:
             QCOMPARE(t.ColumnNames(), expected);
         }
         QCOMPARE(names.Tables(QStringLiteral("dropped_column")).ColumnNames(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(names.Tables(QStringLiteral("odd \"names\"")).ColumnNames(),
+                 (QStringList{"a\"b", "c\\d", QStringLiteral("\u00e9 t"), "x,y", "[z]"}));
+        QCOMPARE(names.Tables(QStringLiteral("wide")).ColumnNames().size(), 120);
+        QCOMPARE(names.Tables(QStringLiteral("wide")).ColumnNames().last(),
+                 QStringLiteral("column_with_a_rather_long_name_119"));
+    }
+
+    // Objects that log in the same way share one login, as the server's sessions show: a second server
+    // object while a first holds it, a database taken again while one of it is in use. A server that
+    // disconnects leaves the other's login working; the last one closes it. Another login is its own.
+    void sameLoginsShareOneSession() {
+        REQUIRE_PG_SERVER();
+        auto sessions = [] {
+            QString out;
+            testenv::pg::Psql(
+                QStringLiteral("\\pset tuples_only on\n\\pset format unaligned\n"
+                               "SELECT count(*) FROM pg_stat_activity WHERE usename = 'webuser';"),
+                QStringLiteral("postgres"), &out);
+            return out.trimmed().toInt();
+        };
+        const int before = sessions();
+        dmo::SQLServer first = passwordLogin();
+        QTRY_COMPARE(sessions(), before + 1);
+        dmo::SQLServer second = passwordLogin();
+        QCOMPARE(sessions(), before + 1);
+        {
+            const dmo::Database one = first.Databases(testenv::pg::Database());
+            QCOMPARE(sessions(), before + 2);
+            const dmo::Database again = second.Databases(testenv::pg::Database());
+            QCOMPARE(sessions(), before + 2);
+            QCOMPARE(names(again.Tables()), names(one.Tables()));
+            const dmo::Database archive = second.Databases(testenv::pg::SecondDatabase());
+            QCOMPARE(sessions(), before + 3);
+        }
+        QTRY_COMPARE(sessions(), before + 1);
+        second.DisConnect();
+        QVERIFY(!second.Connected());
+        QVERIFY(first.Connected());
+        QVERIFY(first.DatabaseNames().contains(testenv::pg::Database()));
+        QCOMPARE(sessions(), before + 1);
+        first.DisConnect();
+        QTRY_COMPARE(sessions(), before);
+        // Logged in again, a server has a session of its own once more.
+        second.Connect(testenv::pg::SocketFolder(), testenv::pg::PasswordUser(), testenv::pg::Password());
+        QTRY_COMPARE(sessions(), before + 1);
     }
 
     void proceduresBySchema() {
@@ -266,16 +332,25 @@ private slots:
         REQUIRE_PG_SERVER();
         dmo::SQLServer server = passwordLogin();
         dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
-        QString out;
-        QVERIFY2(testenv::pg::Psql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                  "WHERE usename = 'webuser' AND datname = 'archive';"),
-                                   QStringLiteral("postgres"), &out),
-                 qPrintable(out));
+        QVERIFY(endArchiveSessions());
         QString text;
         QCOMPARE(testenv::ErrorOf([&] { archive.Tables(); }, &text), int(data::dmoErrNotConnected));
         QVERIFY2(text.contains(QLatin1String("archive")), qPrintable(text));
         // The server's own connection still works, and a new database object logs in again.
         QVERIFY(server.Databases(testenv::pg::SecondDatabase()).Tables().isEmpty());
+    }
+
+    // A session the server ended before any call on it failed: the driver still takes it for held, so
+    // a database opened again meanwhile must not be handed that login.
+    void aDatabaseOpenedAgainAfterTheServerEndedItsSession() {
+        REQUIRE_PG_SERVER();
+        dmo::SQLServer server = passwordLogin();
+        dmo::Database archive = server.Databases(testenv::pg::SecondDatabase());
+        QVERIFY(endArchiveSessions());
+        QString text;
+        QCOMPARE(testenv::ErrorOf([&] { server.Databases(testenv::pg::SecondDatabase()).Tables(); }, &text),
+                 0);
+        QVERIFY2(text.isEmpty(), qPrintable(text));
     }
 
     void serverNamedByDataSource() {

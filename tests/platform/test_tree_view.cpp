@@ -63,6 +63,36 @@ struct PicturedTree {
     TreeView tree;
 };
 
+// A table node with its fields: given whole, or by their texts (made when first needed).
+NewNode table(const QString& key, const QString& text, const QStringList& fields, const QString& fieldKeys,
+              bool byTexts) {
+    NewNode t(key, text, "t");
+    if (byTexts) {
+        t.childTexts = fields;
+        t.childKeys = fieldKeys;
+        t.childImage = "f";
+    } else {
+        for (const QString& f : fields)
+            t.children.emplace_back(fieldKeys + f, f, "f");
+    }
+    return t;
+}
+
+QString otherKey(const QString& key, int attempt) {
+    return key + "~" + QString::number(attempt);
+}
+
+// Every node in the order of the tree's places: parent > key | text | picture | selected picture.
+QString everyNode(TreeView& tree) {
+    QStringList rows;
+    for (int i = 1; i <= tree.Nodes.Count(); ++i) {
+        const Node n = tree.Nodes(i);
+        rows << (n.Parent().IsNull() ? QString() : n.Parent().Key() + " > ") + n.Key() + " | " + n.Text() +
+                    " | " + n.Image() + " | " + n.SelectedImage();
+    }
+    return rows.join('\n');
+}
+
 } // namespace
 
 class TestTreeView : public QObject {
@@ -597,6 +627,105 @@ private slots:
         tree.Nodes("svr").SetExpanded(false);
         QCOMPARE(events.last(), QString("collapse svr"));
         QVERIFY(tree.Nodes("tbl99").Expanded()); // kept for the next opening
+    }
+
+    // Children given by their texts wait to be made, and the tree answers every question as it does for
+    // the same children given whole: counts, keys found or refused, clashing keys given another, places,
+    // parents, children, the view once opened, and the nodes after all of it.
+    void childrenByTheirTextsAnswerAsIfMade_data() {
+        QTest::addColumn<QString>("story");
+        for (const char* story : {"asked", "refilled", "dotted names", "refused keys", "added under",
+                                  "removed", "opened", "sorted", "same text twice", "cleared", "renamed"})
+            QTest::newRow(story) << QString::fromLatin1(story);
+    }
+    void childrenByTheirTextsAnswerAsIfMade() {
+        QFETCH(QString, story);
+        auto tell = [&](bool byTexts) {
+            PicturedTree pictured({{"db", Qt::blue}, {"t", Qt::red}, {"f", Qt::green}});
+            TreeView& tree = pictured.tree;
+            QStringList told;
+            auto fill = [&](const QString& db, const QList<QPair<QString, QStringList>>& tables) {
+                if (!tree.Nodes.Exists(db)) tree.Nodes.Add({}, tvwLast, db, db, "db");
+                QList<NewNode> nodes;
+                for (const auto& [name, fields] : tables)
+                    nodes.append(table("tbl." + name, name, fields, "fld." + name + ".", byTexts));
+                QStringList keys;
+                for (const Node& n : tree.Nodes.AddChildren(tree.Nodes(db), nodes, otherKey))
+                    keys << n.Key();
+                told << "added " + keys.join(',') + " count " + QString::number(tree.Nodes.Count());
+            };
+            auto ask = [&](const QString& key) {
+                const bool exists = tree.Nodes.Exists(key);
+                told << key + (exists ? " under " + tree.Nodes(key).Parent().Key() : QString(" missing"));
+            };
+            const QList<QPair<QString, QStringList>> shop = {{"Customers", {"id", "name", "city"}},
+                                                             {"Orders", {"id"}},
+                                                             {"Empty", {}},
+                                                             {"Lines", {"qty", "note"}}};
+            if (story == "sorted") tree.Nodes.Add({}, tvwLast, "shop", "shop", "db");
+            if (story == "sorted") tree.Nodes("shop").SetSorted(true);
+            if (story != "sorted") fill("shop", shop);
+            if (story == "asked") {
+                told << QString::number(tree.Nodes("tbl.Customers").Children()) +
+                            QString::number(tree.Nodes("tbl.Empty").Children());
+                ask("fld.Lines.note");
+                ask("fld.Lines.nothing");
+                told << tree.Nodes("tbl.Orders").Child().Key();
+                told << QString::number(tree.Nodes("tbl.Lines").Index());
+            } else if (story == "refilled") {
+                fill("second", shop);
+                ask("fld.Customers.city~2");
+                fill("third", {{"Customers", {"id", "city"}}});
+            } else if (story == "dotted names") {
+                fill("one", {{"a", {"b.c", "d"}}, {"a.b", {"c"}}});
+                fill("two", {{"x.y", {"z"}}, {"x", {"y.z"}}});
+                ask("fld.a.b.c~2");
+                ask("fld.x.y.z~2");
+            } else if (story == "refused keys") {
+                told << QString::number(
+                    ErrorNumberOf([&] { tree.Nodes.Add("shop", tvwChild, "fld.Orders.id"); }));
+                told << QString::number(ErrorNumberOf(
+                    [&] { tree.Nodes.AddChildren(tree.Nodes("shop"), {NewNode("fld.Lines.qty", "x")}); }));
+                told << QString::number(tree.Nodes.Count());
+            } else if (story == "added under") {
+                tree.Nodes.Add("tbl.Customers", tvwChild, "extra", "extra");
+                tree.Nodes.Add("tbl.Orders", tvwFirst, "first", "first");
+                told << childTexts(tree, "tbl.Customers");
+            } else if (story == "removed") {
+                tree.Nodes.Remove("tbl.Customers");
+                ask("fld.Customers.id");
+                told << QString::number(tree.Nodes.Count());
+                fill("again", {{"Customers", {"id"}}});
+                ask("fld.Customers.id");
+            } else if (story == "opened") {
+                tree.Nodes("tbl.Lines").SetExpanded(true);
+                told << shownChildren(tree.Nodes("tbl.Lines"));
+                told << QString::number(opens(tree, tree.Nodes("tbl.Customers"))) +
+                            QString::number(opens(tree, tree.Nodes("tbl.Empty")));
+                tree.Nodes("tbl.Orders").EnsureVisible();
+                told << shownChildren(tree.Nodes("tbl.Orders"));
+            } else if (story == "sorted") {
+                fill("shop", shop);
+                told << childTexts(tree, "shop") + " / " + childTexts(tree, "tbl.Lines");
+            } else if (story == "same text twice") {
+                fill("twice", {{"t", {"a", "a", "b"}}});
+                ask("fld.t.a~2");
+            } else if (story == "cleared") {
+                tree.Nodes.Clear();
+                told << QString::number(tree.Nodes.Count());
+                fill("shop", shop);
+            } else if (story == "renamed") {
+                told << QString::number(
+                    ErrorNumberOf([&] { tree.Nodes("tbl.Orders").SetKey("fld.Lines.qty"); }));
+                tree.Nodes("tbl.Lines").SetKey("tbl.Renamed");
+                ask("fld.Lines.qty");
+            }
+            told << everyNode(tree);
+            return told.join('\n');
+        };
+        const QString whole = tell(false);
+        QCOMPARE(tell(true), whole);
+        QVERIFY(whole.contains("fld.")); // the story has fields at all
     }
 
     void aFrozenFillIsLaidOutOnceItEnds() {
