@@ -9,7 +9,6 @@
 #include <QStringMatcher>
 
 #include <algorithm>
-#include <cstring>
 
 namespace mdlContext {
 
@@ -61,33 +60,34 @@ void PreparePatterns() {
 
 namespace {
 
-// The text before the caret.
-QStringView beforeCaret(const QString& text, qint32 selStart) {
-    return QStringView(text).left(std::clamp<qsizetype>(selStart, 0, text.size()));
+// How many characters stand before the caret.
+qsizetype caretIn(const Text& text, qint32 selStart) {
+    return std::clamp<qsizetype>(selStart, 0, text.size());
 }
 
-// 1-based position of the last line feed in view, 0 when none.
-qint32 lastLineFeed(QStringView view) {
-    return qint32(view.lastIndexOf(u'\n') + 1);
+// 1-based position of the last line feed in the first `end` characters, 0 when none.
+qint32 lastLineFeed(const Text& text, qsizetype end) {
+    return qint32(text.LastIndexOf('\n', 0, end) + 1);
 }
 
-// Index of the last '%' in view before index end, -1 when none. Pages without server script are
-// searched to their start on every key, so this goes through the C library's backward byte search.
-qsizetype lastPercent(QStringView view, qsizetype end) {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const char* base = reinterpret_cast<const char*>(view.utf16());
-    size_t bytes = size_t(end) * 2;
-    while (bytes > 0) {
-        const void* hit = memrchr(base, '%', bytes);
-        if (!hit) return -1;
-        const size_t at = size_t(static_cast<const char*>(hit) - base);
-        if (at % 2 == 0 && base[at + 1] == 0) return qsizetype(at / 2);
-        bytes = at;
+// Whether what stands at `at` is `what`, all of it within the first `end` characters.
+bool standsAt(const Text& text, qsizetype at, qsizetype end, QStringView what) {
+    return at >= 0 && at + what.size() <= end && text.Piece(at, at + what.size()) == what;
+}
+
+// A match of re that begins at `at` and ends within the first `end` characters, read a piece at a time:
+// the piece grows while it may have cut a match short (none found, or one that reaches its end).
+vb::Match matchAtWithin(const vb::RegExp& re, const Text& text, qsizetype at, qsizetype end) {
+    constexpr qsizetype kFirstPiece = 1024;
+    for (qsizetype length = kFirstPiece;; length *= 2) {
+        const qsizetype to = std::min(end, at + length);
+        const vb::Match m = re.MatchAt(text.Piece(at, to), 0);
+        if (to == end || (m.FirstIndex >= 0 && m.FirstIndex + m.Length < to - at)) {
+            vb::Match found = m;
+            if (found.FirstIndex >= 0) found.FirstIndex += at;
+            return found;
+        }
     }
-    return -1;
-#else
-    return end > 0 ? view.left(end).lastIndexOf(u'%') : -1;
-#endif
 }
 
 // The occurrences of "script" in any case, from the end of a text backwards (a Horspool search run
@@ -126,35 +126,34 @@ private:
 
 // The places kept for the text the editor window handed over for the routine running now.
 TextPlaces* g_places = nullptr;
-const QString* g_placesText = nullptr;
+const void* g_placesText = nullptr;
 
-TextPlaces* placesOf(const QString& text) {
-    return g_places && g_placesText == &text ? g_places : nullptr;
+TextPlaces* placesOf(const Text& text) {
+    return g_places && g_placesText == text.Source() ? g_places : nullptr;
 }
 
 constexpr qsizetype kScriptWord = 6; // "script"
 
 // Calls fn(at) for each "script" that lies wholly within the first `end` characters of text, from the
 // last back, until fn returns true.
-template <class Fn> void scriptWordsBackwards(const QString& text, qsizetype end, Fn&& fn) {
+template <class Fn> void scriptWordsBackwards(const Text& text, qsizetype end, Fn&& fn) {
     if (TextPlaces* places = placesOf(text)) {
         const std::vector<qsizetype>& at = places->Words(text, end);
         for (auto it = std::upper_bound(at.begin(), at.end(), end - kScriptWord); it != at.begin();)
             if (fn(*--it)) return;
         return;
     }
-    ScriptWordsBackwards words(QStringView(text).left(end));
+    ScriptWordsBackwards words(text.Piece(0, end));
     for (qsizetype at = words.next(); at >= 0; at = words.next())
         if (fn(at)) return;
 }
 
 // 1-based position of the last opener ("<%", "<%#") in the first `end` characters of text when no
 // "%>" begins after it, else 0. Looks back only as far as the nearer of the two.
-qint32 lastOpenerAfterCloser(const QString& text, qsizetype end, QStringView opener) {
-    const QStringView view = QStringView(text).left(end);
+qint32 lastOpenerAfterCloser(const Text& text, qsizetype end, QStringView opener) {
     auto isAnswer = [&](qsizetype i, qint32* answer) { // whether the "%" at i decides
-        if (view.sliced(i).startsWith(u"%>")) return *answer = 0, true;
-        if (i >= 1 && view.sliced(i - 1).startsWith(opener)) return *answer = qint32(i), true;
+        if (standsAt(text, i, end, u"%>")) return *answer = 0, true;
+        if (standsAt(text, i - 1, end, opener)) return *answer = qint32(i), true;
         return false;
     };
     qint32 answer = 0;
@@ -164,17 +163,17 @@ qint32 lastOpenerAfterCloser(const QString& text, qsizetype end, QStringView ope
             if (isAnswer(*--it, &answer)) return answer;
         return 0;
     }
-    for (qsizetype i = lastPercent(view, view.size()); i >= 0; i = lastPercent(view, i))
+    for (qsizetype i = text.LastIndexOf('%', 0, end); i >= 0; i = text.LastIndexOf('%', 0, i))
         if (isAnswer(i, &answer)) return answer;
     return 0;
 }
 
-// Where a search for the tag the caret is in starts (see kTagWindowGreaterThans).
-qsizetype tagWindowStart(QStringView pre) {
-    const qsizetype floor = std::max<qsizetype>(0, pre.size() - kTagWindowChars);
+// Where a search for the tag before the caret (at `caret`) starts (see kTagWindowGreaterThans).
+qsizetype tagWindowStart(const Text& text, qsizetype caret) {
+    const qsizetype floor = std::max<qsizetype>(0, caret - kTagWindowChars);
     int seen = 0;
-    for (qsizetype i = pre.size() - 1; i >= floor; --i)
-        if (pre[i] == u'>' && ++seen == kTagWindowGreaterThans) return i + 1;
+    for (qsizetype i = text.LastIndexOf('>', floor, caret); i >= 0; i = text.LastIndexOf('>', floor, i))
+        if (++seen == kTagWindowGreaterThans) return i + 1;
     return floor;
 }
 
@@ -189,13 +188,12 @@ bool isTagNameChar(QChar c) {
 }
 
 // The last script tag in the first `end` characters of text: its 0-based index and length, or -1.
-qsizetype lastScriptTag(const QString& text, qsizetype end, qsizetype* length) {
-    const QStringView view = QStringView(text).left(end);
+qsizetype lastScriptTag(const Text& text, qsizetype end, qsizetype* length) {
     const vb::RegExp re = scriptRegExp(kScriptTag);
     qsizetype found = -1;
     scriptWordsBackwards(text, end, [&](qsizetype at) {
-        if (at < 1 || view[at - 1] != u'<') return false;
-        const vb::Match m = re.MatchAt(view, at - 1);
+        if (at < 1 || text[at - 1] != u'<') return false;
+        const vb::Match m = matchAtWithin(re, text, at - 1, end);
         if (m.FirstIndex < 0) return false;
         *length = m.Length;
         found = at - 1;
@@ -261,7 +259,7 @@ void replacePlaces(std::vector<qsizetype>& list, qsizetype first, qsizetype last
 
 } // namespace
 
-void TextPlaces::Follow(const QString& text, qsizetype start, qsizetype removed, qsizetype inserted) {
+void TextPlaces::Follow(const Text& text, qsizetype start, qsizetype removed, qsizetype inserted) {
     start = std::max<qsizetype>(start, 0);
     // A text searched to its end stays searched to its end, what is written there too.
     const bool whole = m_scannedTo == text.size() - inserted + removed;
@@ -273,17 +271,17 @@ void TextPlaces::Follow(const QString& text, qsizetype start, qsizetype removed,
     }
     const qsizetype shift = inserted - removed;
     m_scannedTo += shift;
-    const QStringView view = QStringView(text).left(m_scannedTo);
     // The words the change touched, and those that overlap what it wrote now.
     const qsizetype wordsFirst =
         std::upper_bound(m_words.begin(), m_words.end(), start - kScriptWord) - m_words.begin();
     const qsizetype wordsLast =
         std::lower_bound(m_words.begin() + wordsFirst, m_words.end(), oldEnd) - m_words.begin();
     std::vector<qsizetype> found;
-    const QStringView around = view.left(std::min(view.size(), newEnd + kScriptWord - 1));
-    for (qsizetype at = scriptWord().indexIn(around, std::max<qsizetype>(0, start - kScriptWord + 1));
-         at >= 0; at = scriptWord().indexIn(around, at + 1))
-        found.push_back(at);
+    const qsizetype aroundFrom = std::max<qsizetype>(0, start - kScriptWord + 1);
+    const QStringView around =
+        text.Piece(aroundFrom, std::min(m_scannedTo, std::max(aroundFrom, newEnd + kScriptWord - 1)));
+    for (qsizetype at = scriptWord().indexIn(around, 0); at >= 0; at = scriptWord().indexIn(around, at + 1))
+        found.push_back(aroundFrom + at);
     replacePlaces(m_words, wordsFirst, wordsLast, found, shift);
     // The "%" signs it removed, and those it wrote.
     const qsizetype percentsFirst =
@@ -291,40 +289,41 @@ void TextPlaces::Follow(const QString& text, qsizetype start, qsizetype removed,
     const qsizetype percentsLast =
         std::lower_bound(m_percents.begin() + percentsFirst, m_percents.end(), oldEnd) - m_percents.begin();
     found.clear();
-    const QStringView written = view.left(newEnd);
-    for (qsizetype at = written.indexOf(u'%', start); at >= 0; at = written.indexOf(u'%', at + 1))
+    const qsizetype writtenEnd = std::min(m_scannedTo, newEnd);
+    for (qsizetype at = text.IndexOf('%', start, writtenEnd); at >= 0;
+         at = text.IndexOf('%', at + 1, writtenEnd))
         found.push_back(at);
     replacePlaces(m_percents, percentsFirst, percentsLast, found, shift);
 }
 
-const std::vector<qsizetype>& TextPlaces::Words(const QString& text, qsizetype end) {
+const std::vector<qsizetype>& TextPlaces::Words(const Text& text, qsizetype end) {
     scan(text, end);
     return m_words;
 }
 
-const std::vector<qsizetype>& TextPlaces::Percents(const QString& text, qsizetype end) {
+const std::vector<qsizetype>& TextPlaces::Percents(const Text& text, qsizetype end) {
     scan(text, end);
     return m_percents;
 }
 
-void TextPlaces::scan(const QString& text, qsizetype end) {
+void TextPlaces::scan(const Text& text, qsizetype end) {
     end = std::min(end, text.size());
     if (end <= m_scannedTo) return;
-    const QStringView view = QStringView(text).left(end);
     // The words that end after the part already searched: from the last five characters of it on.
+    const qsizetype from = std::max<qsizetype>(0, m_scannedTo - kScriptWord + 1);
+    const QStringView view = text.Piece(from, end);
     const QStringMatcher& word = scriptWord();
-    for (qsizetype at = word.indexIn(view, std::max<qsizetype>(0, m_scannedTo - kScriptWord + 1)); at >= 0;
-         at = word.indexIn(view, at + 1))
-        m_words.push_back(at);
-    for (qsizetype at = view.indexOf(u'%', m_scannedTo); at >= 0; at = view.indexOf(u'%', at + 1))
-        m_percents.push_back(at);
+    for (qsizetype at = word.indexIn(view, 0); at >= 0; at = word.indexIn(view, at + 1))
+        m_words.push_back(from + at);
+    for (qsizetype at = view.indexOf(u'%', m_scannedTo - from); at >= 0; at = view.indexOf(u'%', at + 1))
+        m_percents.push_back(from + at);
     m_scannedTo = end;
 }
 
-UseTextPlaces::UseTextPlaces(TextPlaces& places, const QString& text)
+UseTextPlaces::UseTextPlaces(TextPlaces& places, const Text& text)
     : m_previousPlaces(g_places), m_previousText(g_placesText) {
     g_places = &places;
-    g_placesText = &text;
+    g_placesText = text.Source();
 }
 
 UseTextPlaces::~UseTextPlaces() {
@@ -332,11 +331,11 @@ UseTextPlaces::~UseTextPlaces() {
     g_placesText = m_previousText;
 }
 
-bool IsInStringOrComment(const QString& text, qint32 start, qint32 end) {
+bool IsInStringOrComment(const Text& text, qint32 start, qint32 end) {
     bool inString = false;
-    const qsizetype last = std::min<qsizetype>(end, text.size());
-    for (qsizetype i = std::max(start, 1); i <= last; ++i) {
-        const QChar c = text[i - 1];
+    const qsizetype first = std::max(start, 1);
+    const QStringView stretch = text.Piece(first - 1, end);
+    for (const QChar c : stretch) {
         if (c == u'"')
             inString = !inString;
         else if (c == u'\'' && !inString)
@@ -345,15 +344,15 @@ bool IsInStringOrComment(const QString& text, qint32 start, qint32 end) {
     return inString;
 }
 
-void GetPreviousStatement(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+void GetPreviousStatement(const Text& text, qint32 selStart, clsIntellisenseMain& intel) {
     intel.strPrevStatement.clear();
     gContextWord.clear();
     if (selStart < 2) return;
-    const QStringView pre = beforeCaret(text, selStart);
-    qsizetype from = pre.size();
-    while (from > 0 && isStatementChar(pre[from - 1]))
+    const qsizetype caret = caretIn(text, selStart);
+    qsizetype from = caret;
+    while (from > 0 && isStatementChar(text[from - 1]))
         --from;
-    const vb::Match statement = scriptRegExp(kStatement).FirstMatch(pre.sliced(from));
+    const vb::Match statement = scriptRegExp(kStatement).FirstMatch(text.Piece(from, caret));
     if (statement.FirstIndex >= 0) intel.strPrevStatement = statement.Value;
     const vb::Match word = scriptRegExp(kIdentifier).FirstMatch(intel.strPrevStatement);
     if (word.FirstIndex >= 0) gContextWord = word.Value;
@@ -375,14 +374,15 @@ void GetPreviousStatement(const QString& text, qint32 selStart, clsIntellisenseM
     }
 }
 
-bool GetTagName(const QString& text, qint32 selStart) {
+bool GetTagName(const Text& text, qint32 selStart) {
     gContextWord.clear();
     if (selStart < 2) return false;
-    const QStringView pre = beforeCaret(text, selStart);
-    const qsizetype from = tagWindowStart(pre);
-    const vb::Match m = scriptRegExp(kOpenTag).FirstMatch(pre.sliced(from));
+    const qsizetype caret = caretIn(text, selStart);
+    const qsizetype from = tagWindowStart(text, caret);
+    const QStringView pre = text.Piece(from, caret);
+    const vb::Match m = scriptRegExp(kOpenTag).FirstMatch(pre);
     if (m.FirstIndex < 0) return false;
-    const qsizetype nameStart = from + m.FirstIndex + 1;
+    const qsizetype nameStart = m.FirstIndex + 1;
     qsizetype nameEnd = nameStart;
     while (nameEnd < pre.size() && isTagNameChar(pre[nameEnd]))
         ++nameEnd;
@@ -390,19 +390,19 @@ bool GetTagName(const QString& text, qint32 selStart) {
     return true;
 }
 
-qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position) {
+qint32 CheckInScriptTag(const Text& text, qint32 selStart, qint32 position) {
     // Whether any end tag between the last script tag and position is real decides, so the search goes
     // back from the caret, noting the real end tags it passes, until it reaches that script tag.
-    const QStringView pre = beforeCaret(text, selStart);
+    const qsizetype caret = caretIn(text, selStart);
     const qsizetype end = std::clamp<qsizetype>(position, 0, text.size());
-    const QStringView searched = QStringView(text).left(std::max(pre.size(), end));
+    const qsizetype searched = std::max(caret, end);
     const vb::RegExp startTag = scriptRegExp(kScriptTag);
     const vb::RegExp endTag = scriptRegExp(kScriptEnd);
     QList<qsizetype> realEnds;
     qint32 result = 0;
-    scriptWordsBackwards(text, searched.size(), [&](qsizetype at) {
-        if (at >= 1 && searched[at - 1] == u'<' && at - 1 < pre.size()) {
-            const vb::Match tag = startTag.MatchAt(pre, at - 1);
+    scriptWordsBackwards(text, searched, [&](qsizetype at) {
+        if (at >= 1 && text[at - 1] == u'<' && at - 1 < caret) {
+            const vb::Match tag = matchAtWithin(startTag, text, at - 1, caret);
             if (tag.FirstIndex < 0) return false;
             const qsizetype after = tag.FirstIndex + tag.Length; // 0-based index just after its ">"
             result = qint32(after + 1);
@@ -410,10 +410,10 @@ qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position) {
                 if (e >= after) result = 0;
             return true;
         }
-        if (at >= 2 && searched[at - 1] == u'/' && searched[at - 2] == u'<') {
+        if (at >= 2 && text[at - 1] == u'/' && text[at - 2] == u'<') {
             const qint32 endTagPos = qint32(at - 1); // 1-based position of its "<"
-            if (endTag.MatchAt(QStringView(text).left(end), at - 2).FirstIndex < 0) return false;
-            const qint32 lineFeed = qint32(QStringView(text).left(endTagPos).lastIndexOf(u'\n') + 1);
+            if (matchAtWithin(endTag, text, at - 2, end).FirstIndex < 0) return false;
+            const qint32 lineFeed = lastLineFeed(text, endTagPos);
             if (!IsInStringOrComment(text, lineFeed, endTagPos)) realEnds << at - 2;
         }
         return false;
@@ -421,15 +421,15 @@ qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position) {
     return result;
 }
 
-qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
+qint16 CheckDotNetInlineContext(const Text& text, qint32 selStart, qint32 position, qint16 key,
                                 clsIntellisenseMain& intel) {
-    const QStringView pre = beforeCaret(text, selStart);
-    qint32 start = lastOpenerAfterCloser(text, pre.size(), u"<%#");
+    const qsizetype caret = caretIn(text, selStart);
+    qint32 start = lastOpenerAfterCloser(text, caret, u"<%#");
     if (start == 0) {
         start = CheckInScriptTag(text, selStart, position);
         if (start == 0) return -1;
     }
-    const qint32 scanStart = std::max(lastLineFeed(pre), start);
+    const qint32 scanStart = std::max(lastLineFeed(text, caret), start);
     if (IsInStringOrComment(text, scanStart, position)) return 1;
     GetPreviousStatement(text, selStart, intel);
     if (key == Intellisense::keySpace && gContextWord.toLower() == QStringLiteral("as"))
@@ -439,10 +439,10 @@ qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 pos
     return 6;
 }
 
-bool GetDirectiveName(const QString& text, qint32 selStart, qint32 scriptStart) {
+bool GetDirectiveName(const Text& text, qint32 selStart, qint32 scriptStart) {
     if (selStart <= 3) return false;
-    const QStringView pre = beforeCaret(text, selStart);
-    const QStringView region = pre.sliced(std::clamp<qsizetype>(scriptStart + 2, 0, pre.size()));
+    const qsizetype caret = caretIn(text, selStart);
+    const QStringView region = text.Piece(std::clamp<qsizetype>(scriptStart + 2, 0, caret), caret);
     const vb::Match m = scriptRegExp(kDirectiveName).FirstMatch(region);
     if (m.FirstIndex < 0) return false;
     // Blanks around the name, tabs and line breaks included, are not part of it.
@@ -450,27 +450,28 @@ bool GetDirectiveName(const QString& text, qint32 selStart, qint32 scriptStart) 
     return !gContextWord.isEmpty();
 }
 
-qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart,
-                                   qint32 position) {
-    const QStringView pre = beforeCaret(text, selStart);
-    if (scriptStart < 1 || scriptStart > pre.size()) return -1;
+qint16 CheckDotNetDirectiveContext(const Text& text, qint32 selStart, qint32 scriptStart, qint32 position) {
+    const qsizetype caret = caretIn(text, selStart);
+    if (scriptStart < 1 || scriptStart > caret) return -1;
     // The last "<%@" before the caret must begin at scriptStart.
-    if (!pre.sliced(scriptStart - 1).startsWith(u"<%@") || pre.sliced(scriptStart).contains(u"<%@"))
+    if (!standsAt(text, scriptStart - 1, caret, u"<%@") || text.Piece(scriptStart, caret).contains(u"<%@"))
         return -1;
     if (selStart == scriptStart + 2) return 8;
     if (IsInStringOrComment(text, scriptStart, position)) return 1;
     return GetDirectiveName(text, selStart, scriptStart) ? 7 : 1;
 }
 
-bool GetVariableType(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+bool GetVariableType(const Text& text, qint32 selStart, clsIntellisenseMain& intel) {
     if (gContextWord.isEmpty()) return false;
-    QStringView searched = beforeCaret(text, selStart);
+    const qsizetype caret = caretIn(text, selStart);
+    qsizetype from = 0;
     if (intel.aspDotNetTpsInl_On) {
         qsizetype length = 0;
-        const qsizetype tag = lastScriptTag(text, searched.size(), &length);
+        const qsizetype tag = lastScriptTag(text, caret, &length);
         if (tag < 0) return false;
-        searched = searched.sliced(tag + length);
+        from = tag + length;
     }
+    const QStringView searched = text.Piece(from, caret);
     const QString name = vb::RegExp::Escape(gContextWord);
     const vb::RegExp header = scriptRegExp(kProcedureHeader);
     const vb::Match first = header.FirstMatch(searched);
@@ -493,10 +494,10 @@ bool GetVariableType(const QString& text, qint32 selStart, clsIntellisenseMain& 
     return readAsClause(declarations, declaration.FirstIndex + declaration.Length - 1);
 }
 
-void GetNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+void GetNameSpaces(const Text& text, qint32 selStart, clsIntellisenseMain& intel) {
     intel.ResetNameSpaces();
     // A line break in front, so that an import on the first line counts.
-    const QString searched = QStringLiteral("\r\n") + beforeCaret(text, selStart).toString();
+    const QString searched = QStringLiteral("\r\n") + text.Piece(0, caretIn(text, selStart)).toString();
     const vb::RegExp imports = scriptRegExp(QStringLiteral(R"([\r\n]\s*)") + intel.GetNspImportDir() +
                                             QStringLiteral(R"(\s+[a-z]+[a-z0-9_\.]+)"));
     for (const vb::Match& m : imports.Execute(searched)) {
@@ -508,21 +509,21 @@ void GetNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& in
     }
 }
 
-void GetInlineNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& intel) {
+void GetInlineNameSpaces(const Text& text, qint32 selStart, clsIntellisenseMain& intel) {
     intel.ResetNameSpaces();
-    const QString searched = QStringLiteral("\r\n") + beforeCaret(text, selStart).toString();
+    const QString searched = QStringLiteral("\r\n") + text.Piece(0, caretIn(text, selStart)).toString();
     const vb::RegExp head = scriptRegExp(kImportDirectiveHead);
     const vb::RegExp tail = scriptRegExp(kImportDirectiveTail);
     for (const vb::Match& m : scriptRegExp(kImportDirective).Execute(searched))
         intel.AddNameSpace(tail.Replace(head.Replace(m.Value, QString()), QString()));
 }
 
-qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
+qint16 GetContext(const Text& text, qint32 selStart, qint32 position, qint16 key,
                   clsIntellisenseMain& intel) {
-    const QStringView pre = beforeCaret(text, selStart);
+    const qsizetype caret = caretIn(text, selStart);
     if (intel.aspDotNetTps_On) {
         if (position < 2) return 1;
-        if (IsInStringOrComment(text, lastLineFeed(pre), position)) return 1;
+        if (IsInStringOrComment(text, lastLineFeed(text, caret), position)) return 1;
         GetPreviousStatement(text, selStart, intel);
         const QString word = gContextWord.toLower();
         if (word == QStringLiteral("as") && key == Intellisense::keySpace) {
@@ -538,19 +539,19 @@ qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 
         const qint16 inline_ = CheckDotNetInlineContext(text, selStart, position, key, intel);
         if (inline_ == 1 || inline_ == 6) return inline_;
     }
-    const qint32 scriptStart = lastOpenerAfterCloser(text, pre.size(), u"<%");
+    const qint32 scriptStart = lastOpenerAfterCloser(text, caret, u"<%");
     if (scriptStart != 0) {
         if (intel.aspDotNet_On) {
             const qint16 directive = CheckDotNetDirectiveContext(text, selStart, scriptStart, position);
             if (directive != -1) return directive;
         }
-        qint32 scanStart = lastLineFeed(pre);
-        const qsizetype close = pre.sliced(scanStart).lastIndexOf(u"%>");
+        qint32 scanStart = lastLineFeed(text, caret);
+        const qsizetype close = text.Piece(scanStart, caret).lastIndexOf(u"%>");
         if (close >= 0) scanStart += qint32(close) + 1;
         return IsInStringOrComment(text, scanStart, position) ? 1 : 4;
     }
     qint16 context = 2;
-    if (scriptRegExp(kOpenValue).Test(pre.sliced(tagWindowStart(pre)))) context = 1;
+    if (scriptRegExp(kOpenValue).Test(text.Piece(tagWindowStart(text, caret), caret))) context = 1;
     if (GetTagName(text, selStart)) {
         const QString word = gContextWord.toLower();
         if (position <= text.size() && text[position - 1] == u'=' && key == Intellisense::keySpace)

@@ -4,9 +4,11 @@
 //
 // The editor window's routines of the same names forward here with its source view's text and caret:
 //     qint16 frmEdit::GetContext(qint32 position, qint16 key) {
-//         return mdlContext::GetContext(txtEdit->Text(), txtEdit->SelStart(), position, key, *m_intel);
+//         return mdlContext::GetContext(vb::TextPieces(*txtEdit), txtEdit->SelStart(), position, key,
+//                                       *m_intel);
 //     }
-// (read Text() once per key: every routine here takes the text by reference and keeps nothing).
+// The routines read the text only around the places they look at (vb::TextPieces), so a key typed into a
+// large page does not have its whole text made; a QString reads as itself.
 //
 // Positions follow the source view: selStart is the number of characters before the caret (a line
 // break counts two), position arguments are the caret positions the callers pass, and the text
@@ -28,12 +30,16 @@
 // the page before the caret again.
 #pragma once
 
+#include "platform/TextPieces.h"
+
 #include <QString>
 #include <vector>
 
 class clsIntellisenseMain;
 
 namespace mdlContext {
+
+using Text = vb::TextPieces;
 
 // The places of the word "script" (any case) and of "%" in one text, found as far as the routines
 // needed and kept while the text before them stays as it was.
@@ -44,17 +50,17 @@ public:
     // The text became `text` by one change: what was [start, start + removed) is now [start, start +
     // inserted), the rest as it was. The places after the change move with it and those it touched are
     // looked for again around it, so that what was searched stays searched at the cost of the change.
-    void Follow(const QString& text, qsizetype start, qsizetype removed, qsizetype inserted);
+    void Follow(const Text& text, qsizetype start, qsizetype removed, qsizetype inserted);
     // How far the text has been searched: every place before this is listed.
     qsizetype SearchedTo() const { return m_scannedTo; }
     // The places (0-based, ascending) of every "script" that ends at or before `end` in text, and of
     // every "%" before `end`; text is the one these places were found in (changed only as Follow was
     // told). Either list may go on beyond `end`.
-    const std::vector<qsizetype>& Words(const QString& text, qsizetype end);
-    const std::vector<qsizetype>& Percents(const QString& text, qsizetype end);
+    const std::vector<qsizetype>& Words(const Text& text, qsizetype end);
+    const std::vector<qsizetype>& Percents(const Text& text, qsizetype end);
 
 private:
-    void scan(const QString& text, qsizetype end);
+    void scan(const Text& text, qsizetype end);
     std::vector<qsizetype> m_words, m_percents;
     qsizetype m_scannedTo = 0; // every word that ends and every "%" that lies before this is listed
 };
@@ -63,20 +69,19 @@ private:
 // `places`.
 class UseTextPlaces {
 public:
-    UseTextPlaces(TextPlaces& places, const QString& text);
+    UseTextPlaces(TextPlaces& places, const Text& text);
     ~UseTextPlaces();
     UseTextPlaces(const UseTextPlaces&) = delete;
     UseTextPlaces& operator=(const UseTextPlaces&) = delete;
 
 private:
     TextPlaces* m_previousPlaces;
-    const QString* m_previousText;
+    const void* m_previousText;
 };
 
 // The context code for a trigger key at caret position `position`. Reads the dispatcher's switches
 // and may set gContextWord, intel.strPrevStatement and the namespace list.
-qint16 GetContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
-                  clsIntellisenseMain& intel);
+qint16 GetContext(const Text& text, qint32 selStart, qint32 position, qint16 key, clsIntellisenseMain& intel);
 
 // Compiles the patterns the context routines search with, ahead of the first key that needs them.
 void PreparePatterns();
@@ -84,37 +89,37 @@ void PreparePatterns();
 // Sets intel.strPrevStatement to the dotted word that ends at the caret and gContextWord to its last
 // part; in server script (intel.currentContext 4) an option variable name becomes its object type
 // (the recordset variable "ADODB.Recordset", ...).
-void GetPreviousStatement(const QString& text, qint32 selStart, clsIntellisenseMain& intel);
+void GetPreviousStatement(const Text& text, qint32 selStart, clsIntellisenseMain& intel);
 
 // True when the caret stands in an open tag; gContextWord := its name ("" when False).
-bool GetTagName(const QString& text, qint32 selStart);
+bool GetTagName(const Text& text, qint32 selStart);
 
 // True when the characters at 1-based positions start..end leave a double-quoted string open, or
 // meet a single quote (a comment) outside one. A start of 0 counts as 1.
-bool IsInStringOrComment(const QString& text, qint32 start, qint32 end);
+bool IsInStringOrComment(const Text& text, qint32 start, qint32 end);
 
 // The 1-based position just after the open script tag the caret stands in, 0 when none.
-qint32 CheckInScriptTag(const QString& text, qint32 selStart, qint32 position);
+qint32 CheckInScriptTag(const Text& text, qint32 selStart, qint32 position);
 
 // 6 in .NET code inside a page (a "<%#" block or a script tag), 1 in a string or comment there, -1
 // when not in inline .NET code.
-qint16 CheckDotNetInlineContext(const QString& text, qint32 selStart, qint32 position, qint16 key,
+qint16 CheckDotNetInlineContext(const Text& text, qint32 selStart, qint32 position, qint16 key,
                                 clsIntellisenseMain& intel);
 
 // For the open server-script block at 1-based scriptStart: 8 right after "<%@", 7 after a directive
 // name, 1 in a string or without a name, -1 when the block is no directive.
-qint16 CheckDotNetDirectiveContext(const QString& text, qint32 selStart, qint32 scriptStart, qint32 position);
+qint16 CheckDotNetDirectiveContext(const Text& text, qint32 selStart, qint32 scriptStart, qint32 position);
 
 // True when a directive name follows the "<%@" at scriptStart; gContextWord := the name.
-bool GetDirectiveName(const QString& text, qint32 selStart, qint32 scriptStart);
+bool GetDirectiveName(const Text& text, qint32 selStart, qint32 scriptStart);
 
 // For the variable named gContextWord, its declared type (gContextWord := the type, True), "Object"
 // for a declaration without As, or gContextWord unchanged when it is not declared.
-bool GetVariableType(const QString& text, qint32 selStart, clsIntellisenseMain& intel);
+bool GetVariableType(const Text& text, qint32 selStart, clsIntellisenseMain& intel);
 
 // Refill the dispatcher's namespace list from the import lines of a code file, or from the import
 // directives of a page, before the caret.
-void GetNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& intel);
-void GetInlineNameSpaces(const QString& text, qint32 selStart, clsIntellisenseMain& intel);
+void GetNameSpaces(const Text& text, qint32 selStart, clsIntellisenseMain& intel);
+void GetInlineNameSpaces(const Text& text, qint32 selStart, clsIntellisenseMain& intel);
 
 } // namespace mdlContext

@@ -24,7 +24,7 @@ std::optional<vb::RichTextBox::Stretch> ChangedSinceColouring(const frmEdit& w) 
 qsizetype ColourChanged(frmEdit& w, qsizetype from, qsizetype to) {
     vb::RichTextBox& txt = *w.txtEdit;
     const Colouring::Given given = w.Coloured;
-    const Colouring::Stretch colours = Colouring::ColourStretch(txt.Text(), from, to);
+    const Colouring::Stretch colours = Colouring::ColourStretch(vb::TextPieces(txt), from, to);
     txt.RecolorStretch(colours.start, colours.end, colours.runs);
     // A "<%" left open after the stretch is the one found before, moved with the text.
     const qsizetype unclosedAt = colours.unclosedScriptAt ? *colours.unclosedScriptAt
@@ -115,8 +115,9 @@ void ColoursFollowEdits::ColourNow() {
             }
         }
     vb::RichTextBox& txt = *m_w.txtEdit;
+    const vb::TextPieces text(txt); // colouring changes no text
     for (const Noted& n : m_noted) {
-        const Colouring::Stretch colours = Colouring::ColourStretch(txt.Text(), n.start, n.end);
+        const Colouring::Stretch colours = Colouring::ColourStretch(text, n.start, n.end);
         txt.RecolorStretch(colours.start, colours.end, colours.runs);
     }
     m_noted.clear();

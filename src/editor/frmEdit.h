@@ -197,8 +197,8 @@ private:
     // The places of "script" and "%" in the text, kept between keys (the context routines read them).
     std::unique_ptr<mdlContext::TextPlaces> m_textPlaces;
     quint64 m_textPlacesRevision = 0;
-    qsizetype m_textPlacesSize = 0;       // the text's length at that revision
-    mdlContext::TextPlaces& textPlaces(); // brought in step with the text
+    qsizetype m_textPlacesSize = 0;                                 // the text's length at that revision
+    mdlContext::TextPlaces& textPlaces(const vb::TextPieces& text); // brought in step with the text
     QTimer* m_placesTimer = nullptr;
     void preparePlaces();
     void placesFollowEdit();

@@ -166,7 +166,7 @@ bool frmEdit::ProcessTxtEditKey(int keyAscii) {
             if (listStep && pending == keyGreater) {
                 // The closing tag; the ">" itself is typed after this step.
                 const qsizetype caret = txt.SelStart();
-                if (caret < 1 || txt.Text().at(caret - 1) != u'/') {
+                if (caret < 1 || txt.TextRange(caret - 1, 1) != QLatin1String("/")) {
                     const bool closedAhead = IsTagClosedAhead();
                     const bool noClosing = intel.ChkTagNoClosing(gContextWord);
                     if (!closedAhead && !noClosing) {
@@ -215,13 +215,13 @@ bool frmEdit::ProcessTxtEditKey(int keyAscii) {
 }
 
 bool frmEdit::IsTagClosedAhead() {
-    const QString& text = txtEdit->Text();
-    QStringView ahead = QStringView(text).sliced(std::min(txtEdit->SelStart(), text.size()));
+    const vb::TextPieces text(*txtEdit);
+    const qsizetype caret = std::min(txtEdit->SelStart(), text.size());
     // A match ends at the first quote or angle bracket ahead, or at the closing tag that starts there.
-    qsizetype stop = 0;
-    while (stop < ahead.size() && !QStringView(u"\"'<>").contains(ahead[stop]))
-        ++stop;
-    ahead = ahead.left(std::min(ahead.size(), stop + gContextWord.size() + 3));
+    qsizetype stop = text.size();
+    for (const char c : {'"', '\'', '<', '>'})
+        if (const qsizetype at = text.IndexOf(c, caret, stop); at >= 0) stop = at;
+    const QStringView ahead = text.Piece(caret, stop + gContextWord.size() + 3);
     vb::RegExp re;
     re.Pattern = QStringLiteral(R"(^\s*([^\"\'><])*\s*(</)") + gContextWord + QStringLiteral(">|>)");
     re.IgnoreCase = true;
@@ -358,7 +358,7 @@ void frmEdit::InsertChosenItem() {
     vb::RichTextBox& txt = *txtEdit;
     const qsizetype typed = m_choiceTyped.size(), caret = txt.SelStart();
     if (typed > 0 && txt.SelLength() == 0 && caret >= typed &&
-        QStringView(txt.Text()).sliced(caret - typed, typed) == m_choiceTyped) {
+        txt.TextRange(caret - typed, typed) == m_choiceTyped) {
         txt.SetSelStart(caret - typed);
         txt.SetSelLength(typed);
     }
@@ -464,7 +464,7 @@ void frmEdit::lstChoice_KeyPress(int& KeyAscii) {
             txt.SetSelText(QStringLiteral(" "));
             txt.SetSelLength(0);
             const qsizetype caret = txt.SelStart();
-            const QChar before = caret >= 2 ? txt.Text().at(caret - 2) : QChar();
+            const QChar before = caret >= 2 ? txt.TextRange(caret - 2, 1).front() : QChar();
             if (context == 3 || (context == 5 && before != u':')) {
                 PlaceChoiceList(); // the list follows the caret
                 m_choiceTyped.clear();
@@ -561,9 +561,8 @@ void frmEdit::lstChoice_LostFocus() {
 
 // ---- caret context over the source view
 
-mdlContext::TextPlaces& frmEdit::textPlaces() {
+mdlContext::TextPlaces& frmEdit::textPlaces(const vb::TextPieces& text) {
     if (!m_textPlaces) m_textPlaces = std::make_unique<mdlContext::TextPlaces>();
-    const QString& text = txtEdit->Text();
     const std::optional<vb::RichTextBox::Stretch> changed = txtEdit->ChangedSince(m_textPlacesRevision);
     // A change as large as a page loaded or rewritten is searched again a piece at a time (preparePlaces),
     // not while the change is handled.
@@ -592,7 +591,7 @@ void frmEdit::placesFollowEdit() {
     // The places move with each change at its own cost; a part of the page not searched yet (while the
     // page is first searched, or after a change too large to follow) is searched once typing pauses.
     if (!m_textPlaces) return;
-    if (textPlaces().SearchedTo() >= txtEdit->TextLength() || !m_placesTimer) return;
+    if (textPlaces(vb::TextPieces(*txtEdit)).SearchedTo() >= txtEdit->TextLength() || !m_placesTimer) return;
     constexpr int kPauseMs = 300;
     m_placesTimer->start(kPauseMs);
 }
@@ -600,8 +599,8 @@ void frmEdit::placesFollowEdit() {
 void frmEdit::preparePlaces() {
     // A piece a turn: a key typed meanwhile waits for one piece at most.
     constexpr qsizetype kPiece = 512 * 1024;
-    const QString& text = txtEdit->Text();
-    mdlContext::TextPlaces& places = textPlaces();
+    const vb::TextPieces text(*txtEdit);
+    mdlContext::TextPlaces& places = textPlaces(text);
     places.Words(text, std::min(text.size(), places.SearchedTo() + kPiece));
     if (places.SearchedTo() < text.size()) {
         m_placesTimer->start(0);
@@ -631,35 +630,41 @@ void frmEdit::prepareChoiceList() {
 }
 
 qint16 frmEdit::GetContext(qint32 position, qint16 key) {
-    const mdlContext::UseTextPlaces places(textPlaces(), txtEdit->Text());
-    return mdlContext::GetContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), position, key,
+    const vb::TextPieces text(*txtEdit);
+    const mdlContext::UseTextPlaces places(textPlaces(text), text);
+    return mdlContext::GetContext(text, static_cast<qint32>(txtEdit->SelStart()), position, key,
                                   dispatcher());
 }
 
 void frmEdit::GetPreviousStatement() {
-    mdlContext::GetPreviousStatement(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), dispatcher());
+    mdlContext::GetPreviousStatement(vb::TextPieces(*txtEdit), static_cast<qint32>(txtEdit->SelStart()),
+                                     dispatcher());
 }
 
 qint32 frmEdit::CheckInScriptTag(qint32 position) {
-    const mdlContext::UseTextPlaces places(textPlaces(), txtEdit->Text());
-    return mdlContext::CheckInScriptTag(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), position);
+    const vb::TextPieces text(*txtEdit);
+    const mdlContext::UseTextPlaces places(textPlaces(text), text);
+    return mdlContext::CheckInScriptTag(text, static_cast<qint32>(txtEdit->SelStart()), position);
 }
 
 qint16 frmEdit::CheckDotNetInlineContext(qint32 position, qint16 key) {
-    const mdlContext::UseTextPlaces places(textPlaces(), txtEdit->Text());
-    return mdlContext::CheckDotNetInlineContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()),
-                                                position, key, dispatcher());
+    const vb::TextPieces text(*txtEdit);
+    const mdlContext::UseTextPlaces places(textPlaces(text), text);
+    return mdlContext::CheckDotNetInlineContext(text, static_cast<qint32>(txtEdit->SelStart()), position, key,
+                                                dispatcher());
 }
 
 qint16 frmEdit::CheckDotNetDirectiveContext(qint32 scriptStart, qint32 position) {
-    return mdlContext::CheckDotNetDirectiveContext(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()),
-                                                   scriptStart, position);
+    return mdlContext::CheckDotNetDirectiveContext(
+        vb::TextPieces(*txtEdit), static_cast<qint32>(txtEdit->SelStart()), scriptStart, position);
 }
 
 void frmEdit::GetNameSpaces() {
-    mdlContext::GetNameSpaces(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), dispatcher());
+    mdlContext::GetNameSpaces(vb::TextPieces(*txtEdit), static_cast<qint32>(txtEdit->SelStart()),
+                              dispatcher());
 }
 
 void frmEdit::GetInlineNameSpaces() {
-    mdlContext::GetInlineNameSpaces(txtEdit->Text(), static_cast<qint32>(txtEdit->SelStart()), dispatcher());
+    mdlContext::GetInlineNameSpaces(vb::TextPieces(*txtEdit), static_cast<qint32>(txtEdit->SelStart()),
+                                    dispatcher());
 }

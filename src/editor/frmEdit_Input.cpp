@@ -4,10 +4,22 @@
 
 #include "base/Globals.h"
 #include "platform/Clipboard.h"
+#include "platform/TextPieces.h"
 #include "platform/VbStrings.h"
 #include "shell/mdlEditFunctions.h"
 
 using vb::vbTab;
+
+namespace {
+// Where the last line break br (the page's: one or two characters) that lies wholly within the first
+// `end` characters of text begins, -1 when there is none.
+qsizetype lastBreakWithin(const vb::TextPieces& text, const QString& br, qsizetype end) {
+    const char last = char(br.back().unicode());
+    for (qsizetype at = text.LastIndexOf(last, 0, end); at >= 0; at = text.LastIndexOf(last, 0, at))
+        if (text.Piece(at + 1 - br.size(), at + 1) == br) return at + 1 - br.size();
+    return -1;
+}
+} // namespace
 
 void frmEdit::txtEdit_Change() {
     if (gRecoloring) return;
@@ -76,18 +88,22 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
         const QString br = txt.LineBreak();
         const qsizetype caret = txt.SelStart();
         qsizetype p = 0;
-        if (caret > 1) {
-            p = caret - 1; // 1-based: the second character before the caret
-            while (p != 0) {
-                QChar c = txt.Text().at(p - 1);
-                if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-                    c == QLatin1Char('\r'))
-                    break;
-                --p;
+        QString word;
+        {
+            const vb::TextPieces text(txt);
+            if (caret > 1) {
+                p = caret - 1; // 1-based: the second character before the caret
+                while (p != 0) {
+                    QChar c = text.at(p - 1);
+                    if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                        c == QLatin1Char('\r'))
+                        break;
+                    --p;
+                }
             }
-            txt.SetFocus();
+            word = text.Piece(p, caret).toString();
         }
-        const QString word = txt.Text().mid(p, caret - p);
+        if (caret > 1) txt.SetFocus();
         if (word.toUpper() == QLatin1String("ENDIF")) {
             txt.SetSelStart(caret - 5);
             txt.SetSelLength(5);
@@ -99,9 +115,9 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
             const qsizetype brLen = br.size();
             if (now > 2) {
                 // The line on which Enter was pressed: after the last line break ending before the new one.
-                qsizetype found = vb::InStrRev(txt.Text(), br, now - brLen);
-                qsizetype lineStart = found == 0 ? 0 : found - 1 + brLen;
-                const QString& text = txt.Text();
+                const vb::TextPieces text(txt);
+                const qsizetype found = lastBreakWithin(text, br, now - brLen);
+                const qsizetype lineStart = found < 0 ? 0 : found + brLen;
                 qsizetype tabs = 0;
                 while (lineStart + tabs < now - brLen && text.at(lineStart + tabs) == QLatin1Char('\t'))
                     ++tabs;
@@ -117,7 +133,7 @@ void frmEdit::txtEdit_KeyPress(int& KeyAscii) {
         txt.SetSelText(txt.SelText().replace(txt.LineBreak() + vbTab, txt.LineBreak()));
         txt.SetSelStart(gSavedSelStart);
         // The block's first line loses its leading tab; a line without one keeps its first character.
-        if (gSavedSelStart < txt.Text().size() && txt.Text().at(gSavedSelStart) == QLatin1Char('\t')) {
+        if (txt.TextRange(gSavedSelStart, 1) == QLatin1String("\t")) {
             txt.SetSelLength(1);
             txt.SetSelText(QString());
         }
@@ -144,7 +160,7 @@ void frmEdit::txtEdit_MouseDown(int Button, int Shift, float X, float Y) {
             const qsizetype caret = txt.SelStart();
             if (caret < 4) {
                 InsertVis();
-            } else if (txt.Text().mid(caret - 3, 3).toUpper() == QLatin1String("<TD")) {
+            } else if (txt.TextRange(caret - 3, 3).toUpper() == QLatin1String("<TD")) {
                 emit MenuItemsShown(this, EditorMenuItems::CellSpacing, false);
                 menu = EditorMenu::TableAttributes;
             } else if (vb::Clipboard::HasText()) {

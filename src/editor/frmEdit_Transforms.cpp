@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
+#include "platform/TextPieces.h"
 #include "platform/VbStrings.h"
 #include "settings/Options.h"
 #include "shell/MainFrameHooks.h"
@@ -196,11 +197,11 @@ bool frmEdit::CleanupFinds(const std::vector<vb::RichTextBox::Stretch>& stretche
     for (const ReplacePasses::Pass& p : passes)
         longest = std::max(longest, p.pattern.size());
     const ReplacePasses::Finder finder(passes);
-    const QStringView text(txtEdit->Text());
+    const vb::TextPieces text(*txtEdit); // only around the stretches: a key's check makes no whole text
     for (const vb::RichTextBox::Stretch& s : stretches) {
         const qsizetype a = std::max<qsizetype>(0, s.start - longest + 1);
         const qsizetype b = std::min(text.size(), s.start + s.length + longest - 1);
-        if (a < b && finder.AnyIn(text.sliced(a, b - a))) return true;
+        if (a < b && finder.AnyIn(text.Piece(a, b))) return true;
     }
     return false;
 }

@@ -50,6 +50,10 @@ public:
     QString TextRange(qsizetype start, qsizetype length) const;
     // The text's length in UTF-16 units.
     qsizetype TextLength() const { return m_size; }
+    // The first place of the ASCII character c in [from, to) of the text, -1 when there is none;
+    // LastIndexOfAscii the last. Found in the view's own bytes: no text is made for the search.
+    qsizetype IndexOfAscii(char c, qsizetype from, qsizetype to) const;
+    qsizetype LastIndexOfAscii(char c, qsizetype from, qsizetype to) const;
     // Whether the whole text is held beside the view now; ReleaseText lets it go at once (a reader done
     // with a whole page; a reference to it then reads empty).
     bool TextHeld() const { return m_wholeKept; }
@@ -414,6 +418,10 @@ private:
     const QString& whole() const;
     // The view's bytes [from, to) as text, the stand-ins given back as what they stand for.
     QString viewText(qsizetype from, qsizetype to) const;
+    // The view's bytes [from, to) in the parts that lie on either side of its gap (where it edits), each
+    // handed to look (its first position and its bytes) until look returns true.
+    void forEachViewPart(qsizetype from, qsizetype to, bool backwards,
+                         const std::function<bool(qsizetype, QByteArrayView)>& look) const;
     void giveStandInsBack(QString& text, qsizetype viewFrom, QByteArrayView bytes) const;
     // After bytes for text were written at viewFrom: what its stand-ins stand for is marked over them.
     void markStandIns(qsizetype viewFrom, qsizetype bytes, const std::vector<ViewUtf8::StandIn>& standIns);

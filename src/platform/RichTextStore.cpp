@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 
 namespace vb {
 
@@ -156,6 +157,55 @@ char16_t RichTextBox::unitAt(qsizetype p) const {
     if (lead < 0x80 && !m_anyStandIn) return lead;
     const QString c = viewText(v, v + bytesOfLead(lead));
     return c.isEmpty() ? 0 : c[inside && c.size() > 1 ? 1 : 0].unicode();
+}
+
+void RichTextBox::forEachViewPart(qsizetype from, qsizetype to, bool backwards,
+                                  const std::function<bool(qsizetype, QByteArrayView)>& look) const {
+    // A stretch that spans the gap would have the view move its gap, the text between, out of the place
+    // typing keeps it at.
+    const qsizetype gap = std::clamp<qsizetype>(sci(Sci::SCI_GETGAPPOSITION), from, to);
+    const std::pair<qsizetype, qsizetype> parts[2] = {{from, gap}, {gap, to}};
+    for (int k = 0; k < 2; ++k) {
+        const auto [a, b] = parts[backwards ? 1 - k : k];
+        if (a >= b) continue;
+        const auto* bytes = reinterpret_cast<const char*>(sci(Sci::SCI_GETRANGEPOINTER, a, b - a));
+        if (look(a, QByteArrayView(bytes, b - a))) return;
+    }
+}
+
+qsizetype RichTextBox::IndexOfAscii(char c, qsizetype from, qsizetype to) const {
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, m_size);
+    if (from >= to) return -1;
+    if (m_wholeKept) {
+        const qsizetype at = QStringView(m_whole).sliced(from, to - from).indexOf(QLatin1Char(c));
+        return at < 0 ? -1 : from + at;
+    }
+    // An ASCII character is one byte of the view, never a part of another character's bytes.
+    qsizetype found = -1;
+    forEachViewPart(viewOf(from).first, viewOf(to).first, false, [&](qsizetype at, QByteArrayView bytes) {
+        const void* hit = std::memchr(bytes.data(), c, size_t(bytes.size()));
+        if (hit) found = ToModel(at + (static_cast<const char*>(hit) - bytes.data()));
+        return hit != nullptr;
+    });
+    return found;
+}
+
+qsizetype RichTextBox::LastIndexOfAscii(char c, qsizetype from, qsizetype to) const {
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, m_size);
+    if (from >= to) return -1;
+    if (m_wholeKept) {
+        const qsizetype at = QStringView(m_whole).sliced(from, to - from).lastIndexOf(QLatin1Char(c));
+        return at < 0 ? -1 : from + at;
+    }
+    qsizetype found = -1;
+    forEachViewPart(viewOf(from).first, viewOf(to).first, true, [&](qsizetype at, QByteArrayView bytes) {
+        const void* hit = memrchr(bytes.data(), c, size_t(bytes.size()));
+        if (hit) found = ToModel(at + (static_cast<const char*>(hit) - bytes.data()));
+        return hit != nullptr;
+    });
+    return found;
 }
 
 QString RichTextBox::TextRange(qsizetype start, qsizetype length) const {

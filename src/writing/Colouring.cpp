@@ -138,6 +138,11 @@ qsizetype lastBefore(QStringView text, char16_t c, qsizetype before) {
 class TextSearch {
 public:
     explicit TextSearch(QStringView text) : m_text(text) {}
+    qsizetype size() const { return m_text.size(); }
+    qsizetype firstWithin(char16_t c, qsizetype from, qsizetype to) const {
+        return Colouring::firstWithin(m_text, c, from, to);
+    }
+    QStringView span(qsizetype from, qsizetype to) const { return m_text.sliced(from, to - from); }
     qsizetype mark(qsizetype from, bool percentFirst) const { return findMark(m_text, from, percentFirst); }
     qsizetype tagEnd(qsizetype from) const { return m_text.indexOf(u'>', from); }
     qsizetype lastTagEndBefore(qsizetype before) const { return lastBefore(m_text, u'>', before); }
@@ -165,6 +170,11 @@ public:
             if (i + 1 < text.size() && text[i + 1] == u'>') m_closes.push_back(i);
         }
     }
+    qsizetype size() const { return m_text.size(); }
+    qsizetype firstWithin(char16_t c, qsizetype from, qsizetype to) const {
+        return Colouring::firstWithin(m_text, c, from, to);
+    }
+    QStringView span(qsizetype from, qsizetype to) const { return m_text.sliced(from, to - from); }
     qsizetype mark(qsizetype from, bool percentFirst) const {
         const std::vector<qsizetype>& places = percentFirst ? m_closes : m_opens;
         const auto it = std::lower_bound(places.begin(), places.end(), from);
@@ -205,11 +215,47 @@ private:
     mutable qsizetype m_lastAsked = 0, m_lastFound = -1; // the last backward search
 };
 
+// The same answers for a text read a piece at a time (an editor's text around an edit): each search
+// reads as far as it must go, and the characters it looks for are found without the text between being
+// made.
+class PiecesSearch {
+public:
+    explicit PiecesSearch(const vb::TextPieces& text) : m_text(text) {}
+    qsizetype size() const { return m_text.size(); }
+    qsizetype firstWithin(char16_t c, qsizetype from, qsizetype to) const {
+        return m_text.IndexOf(char(c), from, to);
+    }
+    QStringView span(qsizetype from, qsizetype to) const { return m_text.Piece(from, to); }
+    qsizetype mark(qsizetype from, bool percentFirst) const {
+        const qsizetype n = m_text.size();
+        for (qsizetype i = m_text.IndexOf('%', percentFirst ? from : from + 1, n); i >= 0;
+             i = m_text.IndexOf('%', i + 1, n)) {
+            if (percentFirst) {
+                if (m_text.at(i + 1) == u'>') return i;
+            } else if (m_text.at(i - 1) == u'<') {
+                return i - 1;
+            }
+        }
+        return -1;
+    }
+    qsizetype tagEnd(qsizetype from) const { return m_text.IndexOf('>', from, m_text.size()); }
+    qsizetype lastTagEndBefore(qsizetype before) const { return m_text.LastIndexOf('>', 0, before); }
+    qsizetype lastBlockEndBefore(qsizetype before) const {
+        qsizetype e = m_text.LastIndexOf('%', 0, before);
+        while (e >= 0 && m_text.at(e + 1) != u'>')
+            e = m_text.LastIndexOf('%', 0, e);
+        return e;
+    }
+
+private:
+    const vb::TextPieces& m_text;
+};
+
 // Where the tag walk may start instead of at x and find the same spans from there on: x itself when x is
 // outside every span, else the "<" of the span x is in (or of the "<" the walk ends at). Every ">" ends
 // the span it is in, so the walk after a ">" does not depend on what came before it.
-template <class Search> qsizetype tagRestart(QStringView text, const Search& search, qsizetype x) {
-    const qsizetype a = firstWithin(text, u'<', search.lastTagEndBefore(x) + 1, x);
+template <class Search> qsizetype tagRestart(const Search& search, qsizetype x) {
+    const qsizetype a = search.firstWithin(u'<', search.lastTagEndBefore(x) + 1, x);
     return a >= 0 ? a : x;
 }
 
@@ -222,9 +268,9 @@ template <class Search> qsizetype scriptRestart(const Search& search, qsizetype 
 }
 
 // A place before from where both walks may start and find, from there on, what they find from the start.
-template <class Search> qsizetype restartBefore(QStringView text, const Search& search, qsizetype from) {
+template <class Search> qsizetype restartBefore(const Search& search, qsizetype from) {
     for (qsizetype start = from;;) {
-        const qsizetype t = tagRestart(text, search, start);
+        const qsizetype t = tagRestart(search, start);
         const qsizetype s = scriptRestart(search, t);
         if (s == t) return t;
         start = s;
@@ -324,20 +370,18 @@ struct Between {
     qsizetype lastSpanStart = -1, lastSpanLength = 0;
 };
 template <class Search, class Sink>
-Between colourBetween(const QString& text, const Search& search, qsizetype start, qsizetype end,
-                      qsizetype blocksEnd, Sink& sink) {
+Between colourBetween(const Search& search, qsizetype start, qsizetype end, qsizetype blocksEnd, Sink& sink) {
     Between result;
-    const QStringView view(text);
     BlockWalk<Search> blocks(search, start, blocksEnd, &result.unclosedScriptAt);
     Overlay<BlockWalk<Search>, Sink> runs(blocks, sink);
     for (qsizetype p = start;;) {
-        const qsizetype a = firstWithin(view, u'<', p, end);
+        const qsizetype a = search.firstWithin(u'<', p, end);
         if (a < 0) break;
         const qsizetype b = search.tagEnd(a);
         if (b < 0) break;
         result.lastSpanStart = a;
         result.lastSpanLength = b - a + 1;
-        if (std::optional<int> entry = TagEntry(view.sliced(a, b - a + 1)))
+        if (std::optional<int> entry = TagEntry(search.span(a, b + 1)))
             runs.add(RunForEntry(a, std::min(b + 1, end) - a, *entry));
         p = b + 1;
     }
@@ -366,7 +410,7 @@ ScriptBlocks ServerScriptRuns(const QString& text) {
 
 Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)>& sink) {
     const TextSearch search(text);
-    const Between all = colourBetween(text, search, 0, text.size(), text.size(), sink);
+    const Between all = colourBetween(search, 0, text.size(), text.size(), sink);
     Result result;
     result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
     result.lastSpanStart = all.lastSpanStart;
@@ -381,27 +425,32 @@ Result ColourRuns(const QString& text) {
     return result;
 }
 
-Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to) {
-    const QStringView view(text);
-    const TextSearch search(view);
-    from = std::clamp<qsizetype>(from, 0, text.size());
-    to = std::clamp<qsizetype>(to, from, text.size());
+namespace {
+template <class Search> Stretch colourStretch(const Search& search, qsizetype from, qsizetype to) {
+    const qsizetype n = search.size();
+    from = std::clamp<qsizetype>(from, 0, n);
+    to = std::clamp<qsizetype>(to, from, n);
     // Back to a place where both walks may start, before anything the edit changed; on to where both
     // walks are in step with the walks over the text as it was. Without a "%>" after the edit, nothing
     // after it takes that colour, before it or now.
-    const qsizetype start = restartBefore(view, search, from);
+    const qsizetype start = restartBefore(search, from);
     qsizetype blockEnd = -1;
     const qsizetype end = inStepAfter(search, to, &blockEnd);
     // Without a "%>" after the edit, the block walk goes on to its end (it finds no block there, but may
     // find the "<%" left open, which need not be the one left open before).
     Stretch stretch;
     Collect collect{stretch.runs};
-    const Between colours =
-        colourBetween(text, search, start, end, blockEnd < 0 ? text.size() : end, collect);
+    const Between colours = colourBetween(search, start, end, blockEnd < 0 ? n : end, collect);
     stretch.start = start;
     stretch.end = end;
     stretch.unclosedScriptAt = colours.unclosedScriptAt;
     return stretch;
+}
+} // namespace
+
+Stretch ColourStretch(const vb::TextPieces& text, qsizetype from, qsizetype to) {
+    if (const QString* whole = text.Whole()) return colourStretch(TextSearch(*whole), from, to);
+    return colourStretch(PiecesSearch(text), from, to);
 }
 
 Stretches ColourStretches(const QString& text, const std::vector<vb::RichTextBox::Stretch>& written,
@@ -444,7 +493,7 @@ Stretches ColourStretches(const QString& text, const std::vector<vb::RichTextBox
         if (!around.empty() && (reachesNext || from < around.back().end)) {
             around.back().end = std::max(around.back().end, end);
         } else {
-            Around a{restartBefore(view, search, from), end};
+            Around a{restartBefore(search, from), end};
             while (!around.empty() && a.start < around.back().end) {
                 a = {std::min(a.start, around.back().start), std::max(a.end, around.back().end)};
                 around.pop_back();
@@ -457,7 +506,7 @@ Stretches ColourStretches(const QString& text, const std::vector<vb::RichTextBox
     Collect collect{result.runs};
     for (const Around& a : around) {
         const size_t before = result.runs.size();
-        colourBetween(text, search, a.start, a.end, a.end, collect);
+        colourBetween(search, a.start, a.end, a.end, collect);
         result.stretches.push_back({a.start, a.end, result.runs.size() - before});
     }
     return result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/RichTextBox.h"
+#include "platform/TextPieces.h"
 
 #include <QString>
 #include <QStringView>
@@ -47,7 +48,9 @@ struct Stretch {
     // before the edit, moved with the text after the edit.
     std::optional<qsizetype> unclosedScriptAt;
 };
-Stretch ColourStretch(const QString& text, qsizetype from, qsizetype to);
+// The text is read only as far as the stretch and the searches around it reach: an editor's text
+// (vb::TextPieces of its box) is not made whole for it.
+Stretch ColourStretch(const vb::TextPieces& text, qsizetype from, qsizetype to);
 // The same for many edits of one text at once (a Replace All): written holds what each edit wrote, in
 // the text as it is now (ascending, not overlapping); tookEnds whether what the edits wrote over held a
 // ">" or a "%" (a tag's or a block's end). ColourRuns's runs over the stretches around the edits (those

@@ -3,12 +3,14 @@
 // though the view holds the text in UTF-8.
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
+#include "platform/TextPieces.h"
 #include "platform/VbError.h"
 #include "support/DesktopProgram.h"
 #include "support/RichTextAgreement.h"
 #include "support/RichTextViewChecks.h"
 #include "support/TestEnv.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -310,6 +312,54 @@ private slots:
         box->Undo();
         QCOMPARE(box->Text(), page);
         QCOMPARE(testenv::Disagreement(*box), QString());
+    }
+
+    void piecesReadFromTheViewAreTheText() {
+        // A reader of pieces (what a key typed into a large page reads around the caret) reads from the view
+        // what the whole text holds, as far as its searches go, wherever the view's gap stands and whatever
+        // the view holds as stand-ins; the whole text is not made for it.
+        const QString parts[] = {"<p>",
+                                 "%>",
+                                 "<%",
+                                 "\r\n",
+                                 "\n",
+                                 "\r",
+                                 "a",
+                                 "bc ",
+                                 QString::fromUtf8("é"),
+                                 QString::fromUtf8("漢"),
+                                 QString::fromUtf8("😀"),
+                                 QString(QChar(0xD83D)),
+                                 QString(QChar(0xDE00)),
+                                 QString(QChar(0xFFFE))};
+        QRandomGenerator random(70);
+        QString page;
+        while (page.size() < 60000)
+            page += parts[random.bounded(int(std::size(parts)))];
+        box->SetText(page);
+        for (int round = 0; round < 300; ++round) {
+            if (round % 50 == 0) {
+                // An edit leaves the view's gap where it wrote.
+                box->SetSelStart(random.bounded(page.size() + 1));
+                page.insert(box->SelStart(), u'x');
+                box->SetSelText(QStringLiteral("x"));
+                box->ReleaseText();
+            }
+            const TextPieces whole(page), read(*box);
+            const qsizetype n = page.size();
+            const qsizetype a = random.bounded(n + 1);
+            const qsizetype b = std::min(n, a + random.bounded(round % 3 ? 64 : n));
+            QCOMPARE(read.at(a).unicode(), whole.at(a).unicode());
+            QCOMPARE(read.Piece(a, b).toString(), whole.Piece(a, b).toString());
+            for (const char c : {'%', '>', '<', '\n', '\r'}) {
+                QCOMPARE(read.IndexOf(c, a, n), whole.IndexOf(c, a, n));
+                QCOMPARE(read.LastIndexOf(c, 0, b), whole.LastIndexOf(c, 0, b));
+                QCOMPARE(read.IndexOf(c, a, b), whole.IndexOf(c, a, b));
+                QCOMPARE(read.LastIndexOf(c, a, b), whole.LastIndexOf(c, a, b));
+            }
+        }
+        QVERIFY(!box->TextHeld());
+        QCOMPARE(box->Text(), page);
     }
 
     void aZeroWidthNoBreakSpaceTypedIsKept() {
