@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -42,6 +43,8 @@ constexpr long kBufferSize = 512 * 1024;
 // short lines takes no more than its entries.
 constexpr qsizetype kListingLimit = 32 * 1024 * 1024;
 constexpr qsizetype kListingEntryLimit = 200000;
+// The most symbolic links of one listing that the server is asked about.
+constexpr int kLinkQuestions = 500;
 // The most a listing of one file, read for its size, may hold.
 constexpr qsizetype kProbeLimit = 64 * 1024;
 // Steps libcurl may take in a row while it waits on no socket, before its own timer is trusted.
@@ -216,6 +219,7 @@ struct FtpXCtl::Result {
     QString reply;
     qint64 bytes = -1;             // a transfer's bytes moved
     QSet<QString> singleByteNames; // more such names, learnt by this job
+    QHash<QString, FtpLink> links; // a listing's symbolic links: what each leads to
 };
 
 // Runs one job at a time on its own thread with the control's libcurl handles. Everything it
@@ -288,6 +292,7 @@ private:
     void closeConnections() {
         // A cache that never held a connection has nothing to close: a new control's first
         // Connect does not pay for a second one.
+        m_serverFolder.clear();
         if (!m_multiUsed) return;
         m_multiUsed = false;
         CURLM* old = nullptr;
@@ -383,6 +388,7 @@ private:
         setCommon(QString());
         curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
         const CURLcode rc = performQuoting(commands);
+        m_serverFolder.clear();
         if (rc != CURLE_OK)
             return fail(rc,
                         parent ? QStringLiteral("Cannot change to the parent of folder %1").arg(m_job->folder)
@@ -417,6 +423,46 @@ private:
             return fail(rc, QStringLiteral("Cannot list %1").arg(path));
         }
         m_result.hasListing = true;
+        if (m_job->mask.isEmpty()) askWhereLinksLead(path);
+    }
+
+    // A listing line tells a symbolic link's target only as the text it holds: the server is asked
+    // whether each leads to a folder (it can change into it), to a file (it tells its size) or
+    // nowhere (neither). One round of commands on the listing's connection; a link not asked about
+    // (past kLinkQuestions, or when the round fails) stays unknown.
+    void askWhereLinksLead(const QString& folder) {
+        QStringList names;
+        for (const QString& line : std::as_const(m_result.listing))
+            if (const auto record = SplitListingLine(line); record && record->Type == QLatin1String("l"))
+                if (names.size() < kLinkQuestions) names << record->Name;
+        if (names.isEmpty()) return;
+        // SIZE is answered in binary mode only; the listing left the connection in ASCII mode, which
+        // is set again after, as libcurl believes it is.
+        QList<QByteArray> commands{"*TYPE I"};
+        for (const QString& name : std::as_const(names)) {
+            const QByteArray path = remoteBytes(joinRemote(folder, name));
+            commands << "*CWD " + path << "*SIZE " + path;
+        }
+        commands << "*TYPE A";
+        setCommon(QString());
+        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+        m_replies.clear();
+        m_collectReplies = true;
+        const CURLcode rc = performQuoting(commands);
+        m_collectReplies = false;
+        m_serverFolder.clear(); // the changes into the links moved it
+        if (rc != CURLE_OK) return;
+        for (const QString& name : std::as_const(names)) {
+            const QByteArray path = remoteBytes(joinRemote(folder, name));
+            const int cwd = m_replies.value("CWD " + path);
+            const int size = m_replies.value("SIZE " + path);
+            if (cwd >= 200 && cwd < 300)
+                m_result.links.insert(name, FtpLink::Folder);
+            else if (size == 213)
+                m_result.links.insert(name, FtpLink::File);
+            else if (cwd >= 500 && size >= 500)
+                m_result.links.insert(name, FtpLink::Nowhere);
+        }
     }
 
     // Keeps one line of a listing (its line break not included); false, with the reason, when the
@@ -477,29 +523,58 @@ private:
         m_out = &out.File();
         setCommon(m_job->remote);
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, m_job->ascii ? 1L : 0L);
-        const CURLcode rc = perform();
+        // The data connection is read to its end, whatever length the server gave before: a file that
+        // grew since, or a server that gave a wrong length, must not be cut at it. The length is asked
+        // for just before the transfer and compared once it has ended.
+        curl_easy_setopt(m_easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        const QByteArray size = "SIZE " + remoteBytes(m_job->remote);
+        m_watch = size;
+        m_openingReply.clear();
+        m_watchOpening = true;
+        const CURLcode rc = m_job->ascii ? perform() : performQuoting({"*" + size}, CURLOPT_PREQUOTE);
+        m_watchOpening = false;
         m_out = nullptr;
         const qint64 arrived = transferred(CURLINFO_SIZE_DOWNLOAD_T);
         m_result.bytes = arrived;
-        // The length the server gave before sending (SIZE, or the "(n bytes)" of the reply that opened
-        // the transfer): libcurl fails a shorter transfer by itself.
-        curl_off_t told = -1;
-        curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &told);
-        if (rc == CURLE_PARTIAL_FILE && told >= 0 && m_localError.isEmpty())
-            return arrivedShort(what, arrived, told);
         if (rc != CURLE_OK) return fail(rc, what);
-        // A server that gave no length may still end a cut transfer with "226": what it lists of the
-        // file tells. A file whose length the server does not tell at all is kept as it came. Line
-        // ends change in an ASCII transfer, so its length proves nothing.
+        // Line ends change in an ASCII transfer, so no length can confirm it. Otherwise the length the
+        // server gave: SIZE, the "(n bytes)" of the reply that opened the transfer, else what it lists
+        // of the file (a server may end a cut transfer with "226" all the same).
+        qint64 expected = -1;
         if (!m_job->ascii) {
-            const qint64 expected = told >= 0 ? static_cast<qint64>(told) : listedSize(m_job->remote);
+            expected = sizeOfReply(m_watchReply.value(m_watchReply.size() - 1));
+            if (expected < 0) expected = announcedSize(m_openingReply);
+            if (expected < 0) expected = listedSize(m_job->remote);
             if (m_abort) return fail(CURLE_ABORTED_BY_CALLBACK, what);
-            if (expected >= 0 && expected != arrived) return arrivedShort(what, arrived, expected);
+        }
+        if (expected >= 0 && expected > arrived) return arrivedShort(what, arrived, expected);
+        if (expected >= 0 && expected < arrived) {
+            m_result.error = CURLE_PARTIAL_FILE;
+            m_result.errorText =
+                what + QStringLiteral(": %1 bytes arrived, but the server gave its size as %2 bytes")
+                           .arg(arrived)
+                           .arg(expected);
+            return;
         }
         if (!out.Commit()) {
             m_result.error = CURLE_WRITE_ERROR;
             m_result.errorText = QStringLiteral("Cannot write ") + out.ErrorString();
+            return;
         }
+        // Kept as it came: the user hears that nothing confirmed it whole.
+        if (expected < 0)
+            m_result.errorText =
+                QStringLiteral("%1 fetched; the server could not confirm its size").arg(m_job->remote);
+    }
+
+    // The length "(n bytes)" that the reply opening a download ends with; -1 when it gives none.
+    static qint64 announcedSize(const QByteArray& reply) {
+        const qsizetype end = reply.lastIndexOf(" bytes)");
+        const qsizetype from = end < 0 ? -1 : reply.lastIndexOf('(', end);
+        if (from < 0) return -1;
+        bool ok = false;
+        const qint64 size = reply.mid(from + 1, end - from - 1).toLongLong(&ok);
+        return ok && size >= 0 ? size : -1;
     }
 
     void arrivedShort(const QString& what, qint64 arrived, qint64 expected) {
@@ -612,10 +687,20 @@ private:
     // result; a refusal (4xx, 5xx) is also reported as an error.
     void quoteJob() {
         const QByteArray command = m_job->command.toUtf8();
+        const QByteArray folder = remoteBytes(m_job->folder);
         m_watch = command;
         setCommon(QString());
         curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
-        const CURLcode rc = performQuoting({"CWD " + remoteBytes(m_job->folder), "*" + command});
+        // Commands that belong together (RNFR then RNTO) reach the server back to back: the change
+        // into the current folder is sent only when the connection is not in it already.
+        const bool change = m_serverFolder != folder;
+        QList<QByteArray> commands;
+        if (change) commands << "CWD " + folder;
+        commands << "*" + command;
+        const CURLcode rc = performQuoting(commands);
+        // A connection made again for the command (which forgets the folder) is in the login folder.
+        const bool inFolder = change || !m_serverFolder.isEmpty();
+        m_serverFolder = rc == CURLE_OK && inFolder && !changesFolder(command) ? folder : QByteArray();
         m_result.hasReply = true;
         m_result.reply = textOf(m_watchReply.join("\r\n"));
         if (rc != CURLE_OK) return fail(rc, QStringLiteral("Cannot send %1").arg(m_job->command));
@@ -627,6 +712,13 @@ private:
                     .arg(m_job->command,
                          m_result.reply.isEmpty() ? QStringLiteral("no reply") : m_result.reply);
         }
+    }
+
+    // Whether a raw command may leave the connection in another folder.
+    static bool changesFolder(const QByteArray& command) {
+        const QByteArray verb = command.left(command.indexOf(' ')).trimmed().toUpper();
+        return verb == "CWD" || verb == "CDUP" || verb == "XCWD" || verb == "XCUP" || verb == "REIN" ||
+               verb == "USER";
     }
 
     qint64 transferred(CURLINFO info) {
@@ -656,8 +748,9 @@ private:
         const QStringList names = path.split(QLatin1Char('/'));
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (i) out += '/';
-            out += m_job->singleByteNames.contains(names[i]) ? FileIO::ToWindows1252(names[i])
-                                                             : names[i].toUtf8();
+            const bool single =
+                m_job->singleByteNames.contains(names[i]) || m_result.singleByteNames.contains(names[i]);
+            out += single ? FileIO::ToWindows1252(names[i]) : names[i].toUtf8();
         }
         return out;
     }
@@ -767,6 +860,11 @@ private:
         }
         curl_multi_remove_handle(multi, m_easy);
         if (m_abort) rc = CURLE_ABORTED_BY_CALLBACK;
+        // A connection made (or made again) for this job starts in the login folder; one that failed
+        // may be in any.
+        long connects = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_NUM_CONNECTS, &connects);
+        if (connects > 0 || rc != CURLE_OK) m_serverFolder.clear();
         return rc;
     }
 
@@ -806,6 +904,7 @@ private:
     }
 
     void sent(const QByteArray& command) {
+        if (m_collectReplies) m_replyTo = command;
         m_watching = !m_watch.isEmpty() && command == m_watch;
         if (m_watching) m_watchReply.clear();
         QByteArray shown = command;
@@ -819,7 +918,12 @@ private:
             if (line.size() >= 4 && line[3] == ' ' && replyCode(line))
                 m_watching = false; // the last line of the reply
         }
-        if (const int code = replyCode(line)) m_errorReply = code >= 400 ? line : QByteArray();
+        const int code = replyCode(line);
+        if (code) m_errorReply = code >= 400 ? line : QByteArray();
+        // The last line of a reply ends the reply to the command sent before it.
+        if (m_collectReplies && code && line.size() >= 4 && line[3] == ' ' && !m_replyTo.isEmpty())
+            m_replies.insert(std::exchange(m_replyTo, QByteArray()), code);
+        if (m_watchOpening && (code == 150 || code == 125) && m_openingReply.isEmpty()) m_openingReply = line;
         debug("< " + line);
     }
 
@@ -925,11 +1029,18 @@ private:
     QByteArray m_url, m_user, m_password, m_caFile;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     QString m_localError;
-    QByteArray m_errorReply;        // the server's last refusal
-    QByteArray m_watch;             // a command whose reply is wanted ...
-    bool m_watching = false;        // ... while its reply comes
-    QList<QByteArray> m_watchReply; // ... and its reply lines
-    QByteArray m_listingData;       // a listing's line not yet ended
+    QByteArray m_errorReply;          // the server's last refusal
+    QByteArray m_watch;               // a command whose reply is wanted ...
+    bool m_watching = false;          // ... while its reply comes
+    QList<QByteArray> m_watchReply;   // ... and its reply lines
+    bool m_collectReplies = false;    // the reply code of each command sent is wanted ...
+    QByteArray m_replyTo;             // ... the command whose reply comes now ...
+    QHash<QByteArray, int> m_replies; // ... and the codes by command
+    // The folder the connection is in, as the last raw command left it; empty when not known.
+    QByteArray m_serverFolder;
+    bool m_watchOpening = false; // a download's opening reply is wanted ...
+    QByteArray m_openingReply;   // ... and this is it
+    QByteArray m_listingData;    // a listing's line not yet ended
     qsizetype m_listingBytes = 0;
     bool m_collectListing = false;
     QByteArray m_probe; // a listing of one file, read for its size
@@ -1005,8 +1116,21 @@ QString FtpXCtl::ListingLine(int index) const {
 QList<FtpListingRecord> FtpXCtl::ListingRecordset() const {
     QList<FtpListingRecord> records;
     for (const QString& line : m_listing)
-        if (const auto record = SplitListingLine(line)) records << *record;
+        if (const auto record = SplitListingLine(line)) records << resolved(*record);
     return records;
+}
+
+std::optional<FtpListingRecord> FtpXCtl::ListedEntry(const QString& line) const {
+    const auto record = SplitListingLine(line);
+    if (!record) return std::nullopt;
+    return resolved(*record);
+}
+
+FtpListingRecord FtpXCtl::resolved(FtpListingRecord record) const {
+    if (record.Type != QLatin1String("l")) return record;
+    record.Leads = m_links.value(record.Name, FtpLink::Unknown);
+    record.Type = record.Leads == FtpLink::Folder ? QStringLiteral("d") : QStringLiteral("-");
+    return record;
 }
 
 // ---- operations
@@ -1222,7 +1346,10 @@ void FtpXCtl::finish(const Result& result) {
     if (method == ftpConnect || method == ftpChangeFolder || method == ftpParentFolder ||
         method == ftpListFolder || method == ftpGetDirList)
         RemoteFolder = m_folder;
-    if (result.hasListing) m_listing = result.listing;
+    if (result.hasListing) {
+        m_listing = result.listing;
+        m_links = result.links;
+    }
     m_singleByteNames.unite(result.singleByteNames);
     if (result.hasReply) m_quoteReply = result.reply;
 

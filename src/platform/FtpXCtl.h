@@ -14,12 +14,16 @@
 // complete, so a failed download leaves an earlier local file of that name whole.
 //
 // A binary transfer is checked against the length the server tells, since a server may end a data
-// connection early and still answer "226": a download against SIZE or the "(n bytes)" of the reply
-// that opens it, else the file's MLST facts or its line in a LIST of it; an upload against SIZE,
-// MLST or that line once it has arrived. A length that differs fails the transfer and names the
-// file. A download whose length the server does not tell is kept as it came; an upload whose length
-// it does not tell (and any ASCII upload, whose line ends may change) ends with ErrorCode 0 and the
-// ErrorString "<remote file> sent; the server could not confirm its size".
+// connection early and still answer "226": a download is read to the end of its data connection and
+// then compared with SIZE, asked just before it, or the "(n bytes)" of the reply that opens it, else
+// the file's MLST facts or its line in a LIST of it; an upload against SIZE, MLST or that line once it
+// has arrived. A length that differs either way fails the transfer and names the file (a download
+// then leaves the earlier local file whole). A transfer whose length the server does not tell (and
+// any ASCII transfer, whose line ends may change) ends with ErrorCode 0 and the ErrorString
+// "<remote file> fetched; the server could not confirm its size", or "... sent; ..." for an upload.
+//
+// After a folder listing, the server is asked where each symbolic link in it leads (a folder it can
+// change into, a file whose size it tells, or nowhere), so that a link is shown as what it leads to.
 //
 // A name the server listed in bytes that are not UTF-8 (read as Windows-1252) is sent back to it in
 // those same bytes; any other name goes in UTF-8. A listing larger than 32 MB fails with a message.
@@ -27,6 +31,7 @@
 
 #include "platform/FtpListing.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -121,9 +126,12 @@ public:
     // The lines of the last listing (ListFolder or GetDirList), without line breaks.
     int ListingCount() const;
     QString ListingLine(int index) const; // error 9 outside 0 .. ListingCount - 1
-    // The entries of the last listing as records: Name, and Type ("-" a file, "d" a folder, or a
-    // Unix line's own type letter such as "l").
+    // The entries of the last listing as records: Name, and Type "-" a file, "d" a folder. A symbolic
+    // link is what the server said it leads to (Leads): "d" when a folder, else "-".
     QList<FtpListingRecord> ListingRecordset() const;
+    // The entry a line of the last listing names, a symbolic link resolved as in ListingRecordset;
+    // nothing for a line that names none.
+    std::optional<FtpListingRecord> ListedEntry(const QString& line) const;
     // The full remote path a transfer or delete started now takes a remote name for.
     QString RemotePathOf(const QString& name) const { return resolve(name); }
 
@@ -163,6 +171,7 @@ private:
     void postDone(int method, qint16 error, const QString& text);
     void postStateChanged(int newState, int oldState);
     QString resolve(const QString& name) const;
+    FtpListingRecord resolved(FtpListingRecord record) const;
 
     void fireDone(int method, qint16 error, const QString& text);
     void fireConnected();
@@ -182,6 +191,7 @@ private:
     QString m_folder; // the current remote folder
     std::shared_ptr<const Session> m_session;
     QStringList m_listing;
+    QHash<QString, FtpLink> m_links; // the last listing's symbolic links: what each leads to
     QString m_quoteReply;
     QSet<QString> m_singleByteNames; // remote names the server spelled in single-byte bytes
 };

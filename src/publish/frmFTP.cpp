@@ -5,6 +5,7 @@
 #include "editor/Extract.h"
 #include "editor/Module_Print.h"
 #include "editor/frmEdit.h"
+#include "platform/FileIdentity.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
@@ -361,6 +362,7 @@ void frmFTP::cmdDisconnect_Click() {
 // ---- transfers
 
 bool frmFTP::SendFile() {
+    if (!pageSaved()) return false;
     if (m_siteFolderState == SiteFolder::Missing) {
         vb::MsgBox(siteFolderMissing(), vb::vbOKOnly | vb::vbExclamation, QString());
         return false;
@@ -372,6 +374,27 @@ bool frmFTP::SendFile() {
         return true;
     }
     return startTransfer(true);
+}
+
+bool frmFTP::pageSaved() {
+    const QString local = vb::Trim(txtLocalFile->Text());
+    if (local.isEmpty()) return true; // refused as ever
+    frmMain& main = frmMain::instance();
+    for (frmEdit* w : main.EditorWindows()) {
+        if (!w->objDocument().Changed || !vb::FileIdentity::Same(w->txtEdit->FileName, local)) continue;
+        // The site is to hold the page the window shows: its changes are saved first, or nothing goes.
+        const bool save = vb::MsgBox(local + QStringLiteral(" has changes that are not saved.") + vb::vbCrLf +
+                                         QStringLiteral("Save it now and send the page as it shows?"),
+                                     vb::vbYesNo | vb::vbQuestion, QString()) == vb::vbYes;
+        if (save) {
+            main.ActivateEditorWindow(w);
+            if (main.Save() && !w->objDocument().Changed) return true;
+        }
+        setStatus(QStringLiteral("Nothing sent: ") + local +
+                  QStringLiteral(" has changes that are not saved."));
+        return false;
+    }
+    return true;
 }
 
 QString frmFTP::siteFolderMissing() const {
@@ -488,14 +511,15 @@ void frmFTP::List1_Click() {
     const QString line = selectedLine(*List1);
     if (line.isEmpty()) return;
     // The line's own type letter tells a folder; a line that names nothing offers nothing to delete.
-    const std::optional<mdlRemoteListing::ListingEntry> entry = mdlRemoteListing::EntryOfLine(line);
+    const std::optional<mdlRemoteListing::ListingEntry> entry =
+        mdlRemoteListing::EntryOfLine(line, FtP1.get());
     if (entry && entry->isFolder) txtDirectory->SetText(entry->name);
     cmdDelete->SetEnabled(entry.has_value());
 }
 
 void frmFTP::List1_DblClick() {
     const std::optional<mdlRemoteListing::ListingEntry> entry =
-        mdlRemoteListing::EntryOfLine(selectedLine(*List1));
+        mdlRemoteListing::EntryOfLine(selectedLine(*List1), FtP1.get());
     if (entry && entry->isFolder) GetTheDir();
 }
 
@@ -564,7 +588,7 @@ void frmFTP::Command2_Click() {
 void frmFTP::cmdDelete_Click() {
     // The entry's own name, inner blanks kept, not the whole line.
     const std::optional<mdlRemoteListing::ListingEntry> entry =
-        mdlRemoteListing::EntryOfLine(selectedLine(*List1));
+        mdlRemoteListing::EntryOfLine(selectedLine(*List1), FtP1.get());
     FtP1->TargetFile = entry ? entry->name : QString();
     FtP1->DeleteFile();
     QPointer<frmFTP> self(this);
@@ -786,7 +810,8 @@ void frmFTP::done(int LastMethod, qint16 ErrorCode, const QString& ErrorString, 
         break;
     case vb::FtpXCtl::ftpGetFile:
         Tag.clear();
-        setStatus(QStringLiteral("File received successfully!"));
+        // A download the server could not confirm says so instead of success.
+        setStatus(ErrorString.isEmpty() ? QStringLiteral("File received successfully!") : ErrorString);
         break;
     case vb::FtpXCtl::ftpParentFolder:
         if (notified) break;

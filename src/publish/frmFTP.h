@@ -1,4 +1,5 @@
-// Publish Web File: uploads the active document's saved file to a stored FTP site and lets the user
+// Publish Web File: uploads the active document's file to a stored FTP site (a page with changes not
+// saved is saved first, so that the site holds what the window shows) and lets the user
 // walk the remote folders: list, change to a typed, listed or parent folder, delete a listed entry.
 // Every operation of the FTP control returns at once; the dialog shows a status, disables what must
 // wait and goes on in the control's events (Done, Progress, StateChanged, DirItem, Debug), or in the
@@ -152,6 +153,9 @@ private:
     void listAgain(); // clears the listing and asks for it again
     void focusDialog();
     bool startTransfer(bool upload);
+    // The page the Local File box names, when an editor window shows it with changes not saved, is
+    // saved first (the user agreeing); false when it was not, and nothing may be sent.
+    bool pageSaved();
     void changeFolder(bool fromListing);
     // After a connect: goes to the site's folder, or lists the login folder when the site names none.
     void goToSiteFolder();

@@ -19,32 +19,48 @@ void addFolder(vb::TreeView& tree, const vb::Node& parent, const QString& name) 
 } // namespace
 
 QString ParseListingLine(const QString& line) {
-    QString entry = line;
-    const QChar first = line.isEmpty() ? QChar() : line[0];
-    if (first == QLatin1Char('-') || first == QLatin1Char('d')) {
-        // Unix: the name follows the eighth run of blanks.
-        const QString name = vb::AfterBlankRun(line, 8);
-        if (!name.isNull()) entry = first + vb::TrimBlanks(name);
-    } else {
-        // DOS: a date such as 02-14-01 first; the name follows the third run of blanks.
-        if (line.size() < 6 || line[2] != QLatin1Char('-') || line[5] != QLatin1Char('-')) return QString();
-        const QChar letter = line.contains(QLatin1String("<DIR>")) ? QLatin1Char('D') : first;
-        const QString name = vb::AfterBlankRun(line, 3);
-        if (!name.isNull()) entry = letter + vb::TrimBlanks(name);
-    }
-    return entry.remove(QLatin1String("\r\n"));
+    QString text = line;
+    text.remove(QLatin1String("\r\n"));
+    const std::optional<vb::FtpListingRecord> record = vb::SplitListingLine(text);
+    if (!record) return QString();
+    // A DOS line's letter: "D" for a folder, else the line's first character (a digit of its date).
+    const QChar letter = !record->Dos                         ? record->Type[0]
+                         : record->Type == QLatin1String("d") ? QLatin1Char('D')
+                                                              : text[0];
+    return letter + record->Name;
 }
 
-std::optional<ListingEntry> EntryOfLine(const QString& line) {
+std::optional<ListingEntry> EntryOfLine(const QString& line, const vb::FtpXCtl* ftp) {
     const QString entry = ParseListingLine(line);
     if (vb::TrimBlanks(entry).isEmpty()) return std::nullopt;
-    return ListingEntry{entry[0].toUpper() == QLatin1Char('D'), entry.mid(1)};
+    ListingEntry result;
+    result.isFolder = entry[0].toUpper() == QLatin1Char('D');
+    result.name = entry.mid(1);
+    if (entry[0] == QLatin1Char('l')) {
+        QString text = line;
+        text.remove(QLatin1String("\r\n"));
+        const std::optional<vb::FtpListingRecord> record =
+            ftp ? ftp->ListedEntry(text) : vb::SplitListingLine(text);
+        result.isLink = true;
+        result.linkTarget = record ? record->LinkTarget : QString();
+        result.leads = record ? record->Leads : vb::FtpLink::Unknown;
+        result.isFolder = result.leads == vb::FtpLink::Folder;
+    }
+    return result;
+}
+
+std::optional<ListingEntry> ListedEntryNamed(const vb::FtpXCtl& ftp, const QString& name) {
+    for (int i = 0; i < ftp.ListingCount(); ++i)
+        if (std::optional<ListingEntry> entry = EntryOfLine(ftp.ListingLine(i), &ftp);
+            entry && entry->name == name)
+            return entry;
+    return std::nullopt;
 }
 
 void LoadTheList2(const vb::FtpXCtl& ftp, vb::TreeView& tree, const vb::Node& parent, vb::ListView& files) {
     const int n = ftp.ListingCount();
     for (int i = 0; i < n; ++i) {
-        const std::optional<ListingEntry> entry = EntryOfLine(ftp.ListingLine(i));
+        const std::optional<ListingEntry> entry = EntryOfLine(ftp.ListingLine(i), &ftp);
         if (!entry) continue;
         if (entry->isFolder)
             addFolder(tree, parent, entry->name);

@@ -368,8 +368,12 @@ void frmRemoteFiles::FtP1_Done(int LastMethod, qint16 ErrorCode, const QString& 
         if (FtP1->State() == vb::FtpXCtl::stUnconnected) pointerNormal();
         return;
     }
-    // A file is opened only once it has arrived whole: a failed download opens nothing.
-    if (LastMethod == vb::FtpXCtl::ftpGetFile) LoadRemote();
+    // A file is opened only once it has arrived whole: a failed download opens nothing. One whose
+    // length the server could not confirm opens, and the user hears so.
+    if (LastMethod == vb::FtpXCtl::ftpGetFile) {
+        if (!ErrorString.isEmpty()) vb::MsgBox(ErrorString, vb::vbOKOnly | vb::vbExclamation, QString());
+        LoadRemote();
+    }
 }
 
 void frmRemoteFiles::FtP1_Progress(qint64 BytesTransfered) {

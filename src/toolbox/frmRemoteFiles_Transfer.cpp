@@ -10,6 +10,7 @@
 #include "platform/FtpXCtl.h"
 #include "platform/VbError.h"
 #include "platform/VbStrings.h"
+#include "publish/mdlRemoteListing.h"
 #include "settings/Options.h"
 #include "shell/SaveQuestions.h"
 #include "shell/frmMain.h"
@@ -63,17 +64,26 @@ void frmRemoteFiles::GetTheFile() {
         return;
     }
     // The name comes from the server: only a plain name in the listed folder is fetched, and its copy
-    // lies inside the temporary folder.
-    const QString target = RemoteNames::LocalCopyPath(vb::Trim(name));
+    // lies inside the temporary folder. The name is taken whole: a blank before or after it is part of
+    // it, and trimmed it would name another file or none.
+    const QString target = RemoteNames::LocalCopyPath(name);
     if (target.isEmpty()) {
         refuse(name);
+        return;
+    }
+    // A link the server finds nothing at has nothing to fetch: it says so.
+    if (const auto entry = mdlRemoteListing::ListedEntryNamed(*FtP1, name);
+        entry && entry->isLink && entry->leads == vb::FtpLink::Nowhere) {
+        vb::MsgBox(QStringLiteral("\"%1\" is a symbolic link to \"%2\", which the server cannot find.")
+                       .arg(name, entry->linkTarget),
+                   vb::vbOKOnly | vb::vbExclamation, QString());
         return;
     }
     // A copy open in a window comes to the front as it is, edits and all: fetched again, it would be
     // written over under that window.
     if (frmMain::instance().ShowOpenDocument(target)) return;
     if (!vb::CatchToErr([&] {
-            FtP1->SourceFile = vb::Trim(RemoteNames::Join(m_listedFolder, name));
+            FtP1->SourceFile = RemoteNames::Join(m_listedFolder, name);
             FtP1->TargetFile = target;
             m_downloadName = name;
             FtP1->GetFile();

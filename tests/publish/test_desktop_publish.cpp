@@ -25,22 +25,6 @@ namespace {
 constexpr int kWait = 30000;
 const QByteArray kOnSite = "<p>old text</p>\r\n";
 
-// The white areas a column of a picture crosses from top to bottom, at least minHeight pixels tall:
-// {top, bottom} of each.
-QList<QPair<int, int>> whiteRuns(const QImage& picture, int x, int minHeight) {
-    QList<QPair<int, int>> runs;
-    int top = -1;
-    for (int y = 0; y <= picture.height(); ++y) {
-        const bool white = y < picture.height() && picture.pixel(x, y) == qRgb(255, 255, 255);
-        if (white && top < 0) top = y;
-        if (!white && top >= 0) {
-            if (y - top >= minHeight) runs.append({top, y - 1});
-            top = -1;
-        }
-    }
-    return runs;
-}
-
 } // namespace
 
 class TestDesktopPublish : public QObject {
@@ -79,7 +63,7 @@ class TestDesktopPublish : public QObject {
         m_frame = m_desktop.FrameWindow();
         constexpr int column = 60;
         const QImage before = m_desktop.GrabSettled(m_frame);
-        const auto areas = whiteRuns(before, column, 40);
+        const auto areas = testenv::WhiteRuns(before, column, 40);
         if (areas.size() < 2) return false;
         m_desktop.Click(m_frame, column, (areas[0].first + areas[0].second) / 2);
         m_desktop.Key("Home Return");

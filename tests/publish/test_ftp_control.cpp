@@ -33,6 +33,7 @@ using vb::FtpXCtl;
 namespace {
 
 constexpr int kWait = 30000;
+const QByteArray kEarlierCopy = "<p>the copy the user had</p>";
 
 // Everything a control reports, in order.
 struct Recorder {
@@ -175,6 +176,33 @@ class TestFtpControl : public QObject {
 
     bool startAndConnect(FtpServer& server, FtpXCtl& ftp, Recorder& r) {
         return start(server) && connectTo(ftp, r, server);
+    }
+
+    // page.asp (200 KB of random bytes) fetched from a server of options over an earlier local copy:
+    // how the download ended; false when a step before it failed. The local folder holds nothing else
+    // after it, and the control is idle.
+    struct Fetched {
+        Recorder::DoneCall done;
+        QString local;
+        QByteArray data;
+        qint64 lastProgress = -1;
+    };
+    bool fetchPage(const ServerOptions& options, Fetched& f) {
+        FtpServer server(options, m_base);
+        f.data = randomBytes(200 * 1024);
+        testenv::WriteFile(server.Path("page.asp"), f.data);
+        const QString folder = testenv::MakeFolder(QStringLiteral("download"));
+        f.local = testenv::WriteFile(folder + "/page.asp", kEarlierCopy);
+        FtpXCtl ftp;
+        Recorder r;
+        if (!startAndConnect(server, ftp, r)) return false;
+        ftp.SourceFile = QStringLiteral("page.asp");
+        ftp.TargetFile = f.local;
+        ftp.GetFile();
+        if (!waitDone(r, FtpXCtl::ftpGetFile)) return false;
+        f.done = r.lastDone(FtpXCtl::ftpGetFile);
+        f.lastProgress = r.progress.value(r.progress.size() - 1, -1);
+        return filesIn(folder) == QStringList({"page.asp"}) && ftp.State() == FtpXCtl::stIdle;
     }
 
 private slots:
@@ -863,7 +891,7 @@ private slots:
         QTest::addColumn<bool>("dos");         // listings in the DOS format
         QTest::addColumn<bool>("cut");         // the data connection ends after 64 KB of 200 KB
         QTest::addColumn<QString>("outcome");  // "short", "whole" or "unconfirmed"
-        const QString unknown = what == QLatin1String("download") ? "whole" : "unconfirmed";
+        const QString unknown = "unconfirmed";
         for (const bool cut : {true, false}) {
             const QString c = cut ? " cut" : " whole";
             const QString fails = cut ? "short" : "whole";
@@ -906,33 +934,53 @@ private slots:
         QFETCH(QString, outcome);
         ServerOptions options = serverOfRow();
         options.truncateAfter = cut ? 64 * 1024 : 0;
-        FtpServer server(options, m_base);
-        const QByteArray data = randomBytes(200 * 1024);
-        testenv::WriteFile(server.Path("page.asp"), data);
-        QVERIFY(start(server));
-        const QString folder = testenv::MakeFolder(QStringLiteral("lying-download"));
-        const QString local = testenv::WriteFile(folder + "/page.asp", "<p>the copy the user had</p>");
-        FtpXCtl ftp;
-        Recorder r;
-        QVERIFY(connectTo(ftp, r, server));
-        ftp.SourceFile = QStringLiteral("page.asp");
-        ftp.TargetFile = local;
-        ftp.GetFile();
-        QVERIFY(waitDone(r, FtpXCtl::ftpGetFile));
-        const auto done = r.lastDone(FtpXCtl::ftpGetFile);
+        Fetched f;
+        QVERIFY(fetchPage(options, f));
         if (outcome == QLatin1String("short")) {
-            QCOMPARE(done.text,
-                     "Cannot download /page.asp to " + local + ": 65536 of its 204800 bytes arrived");
-            QVERIFY(done.error != 0);
-            QCOMPARE(testenv::ReadFile(local), QByteArray("<p>the copy the user had</p>"));
+            QCOMPARE(f.done.text,
+                     "Cannot download /page.asp to " + f.local + ": 65536 of its 204800 bytes arrived");
+            QVERIFY(f.done.error != 0);
+            QCOMPARE(testenv::ReadFile(f.local), kEarlierCopy);
         } else {
-            QCOMPARE(done.text, QString());
-            QCOMPARE(done.error, qint16(0));
-            // A server that tells no length gets what it sent.
-            QCOMPARE(testenv::ReadFile(local), cut ? data.left(64 * 1024) : data);
+            // A server that tells no length gets what it sent, and the user hears that nothing
+            // confirmed it.
+            QCOMPARE(f.done.text,
+                     outcome == QLatin1String("whole")
+                         ? QString()
+                         : QStringLiteral("/page.asp fetched; the server could not confirm its size"));
+            QCOMPARE(f.done.error, qint16(0));
+            QCOMPARE(testenv::ReadFile(f.local), cut ? f.data.left(64 * 1024) : f.data);
         }
-        QCOMPARE(filesIn(folder), QStringList({"page.asp"}));
-        QCOMPARE(ftp.State(), 1);
+    }
+
+    // A file that changed between SIZE and the transfer: the data connection is read to its end and
+    // compared after; a length either way from the one SIZE gave fails the download, naming it, and
+    // the earlier local file stays whole.
+    void downloadOtherThanSize_data() {
+        QTest::addColumn<qint64>("sizeOff");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("SIZE less than the file")
+            << qint64(-1000) << false << "204800 bytes arrived, but the server gave its size as 203800 bytes";
+        QTest::newRow("SIZE less, the opening reply the same")
+            << qint64(-1000) << true << "204800 bytes arrived, but the server gave its size as 203800 bytes";
+        QTest::newRow("SIZE more than the file")
+            << qint64(1000) << false << "204800 of its 205800 bytes arrived";
+    }
+    void downloadOtherThanSize() {
+        QFETCH(qint64, sizeOff);
+        QFETCH(bool, announced);
+        QFETCH(QString, why);
+        ServerOptions options;
+        options.sizeOff = sizeOff;
+        options.announceSize = announced;
+        Fetched f;
+        QVERIFY(fetchPage(options, f));
+        QCOMPARE(f.done.text, "Cannot download /page.asp to " + f.local + ": " + why);
+        QVERIFY(f.done.error != 0);
+        // Every byte the server sent was read, not only as many as SIZE gave.
+        QCOMPARE(f.lastProgress, qint64(f.data.size()));
+        QCOMPARE(testenv::ReadFile(f.local), kEarlierCopy);
     }
 
     void lyingServersUpload_data() { addServerKinds("upload"); }

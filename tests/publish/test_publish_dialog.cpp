@@ -46,9 +46,10 @@ QByteArray randomBytes(qsizetype size) {
 // The served folder as every case starts from it.
 void fillRoot(const FtpServer& server) {
     QDir root(server.Root());
-    for (const QString& name : root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QFileInfo info(root.filePath(name));
-        if (info.isDir())
+        if (info.isDir() && !info.isSymLink())
             QDir(info.filePath()).removeRecursively();
         else
             QFile::remove(info.filePath());
@@ -503,6 +504,59 @@ private slots:
         QVERIFY(lineOf(f, "big page.htm") >= 0);
     }
 
+    // A page whose window holds changes not saved: Send asks to save it first. No sends nothing and
+    // says why; Yes saves it (the window no longer counts as changed) and the site gets the text the
+    // window shows. A page without changes is sent without a question.
+    void sendAsksToSaveAPageWithChanges_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(vb::vbNo);
+        QTest::newRow("Yes") << int(vb::vbYes);
+    }
+    void sendAsksToSaveAPageWithChanges() {
+        QFETCH(int, answer);
+        AddSite("Loopback", port());
+        const QString path = testenv::WriteFile(m_local + "/edited.htm", "<p>saved</p>");
+        frmEdit* w = openDocument(path);
+        w->txtEdit->SetText("<p>shown</p>");
+        w->objDocument().Changed = true;
+        frmFTP& f = connected();
+        QVERIFY(listed(f));
+        const qsizetype before = MessageBoxes().size();
+        vb::Dialogs::QueueMsgBoxAnswer(answer);
+        if (answer == vb::vbNo) {
+            QVERIFY(!f.SendFile());
+            QCOMPARE(f.lblStatus->Caption(), "Nothing sent: " + path + " has changes that are not saved.");
+            QTest::qWait(200);
+            QCOMPARE(f.CompletionCount(FtpXCtl::ftpPutFile), 0);
+            QVERIFY(!QFile::exists(m_server->Path("edited.htm")));
+            QCOMPARE(testenv::ReadFile(path), QByteArray("<p>saved</p>"));
+            QVERIFY(w->objDocument().Changed);
+        } else {
+            QVERIFY(f.SendFile());
+            QVERIFY(QTest::qWaitFor([&] { return f.CompletionCount(FtpXCtl::ftpPutFile) == 1; }, kWait));
+            QCOMPARE(f.LastErrorOf(FtpXCtl::ftpPutFile), qint16(0));
+            QCOMPARE(testenv::ReadFile(m_server->Path("edited.htm")), QByteArray("<p>shown</p>"));
+            QCOMPARE(testenv::ReadFile(path), QByteArray("<p>shown</p>"));
+            QVERIFY(!w->objDocument().Changed);
+        }
+        QCOMPARE(MessageBoxes().size(), before + 1);
+        QCOMPARE(MessageBoxes().last().prompt,
+                 path + " has changes that are not saved.\r\nSave it now and send the page as it shows?");
+        QCOMPARE(MessageBoxes().last().buttons, int(vb::vbYesNo | vb::vbQuestion));
+
+        // Saved (or answered No and saved now): the next send asks nothing.
+        if (w->objDocument().Changed) {
+            w->txtEdit->SaveFile(path, 1);
+            w->objDocument().Changed = false;
+        }
+        if (answer == vb::vbYes) QVERIFY(listed(f));
+        QVERIFY(f.SendFile());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.CompletionCount(FtpXCtl::ftpPutFile) == (answer == vb::vbNo ? 1 : 2); }, kWait));
+        QCOMPARE(MessageBoxes().size(), before + 1);
+        QCOMPARE(testenv::ReadFile(m_server->Path("edited.htm")), QByteArray("<p>shown</p>"));
+    }
+
     // A server that keeps less than it was sent fails the send, naming the file; one that tells no
     // length of what it holds gets the send reported as unconfirmed, never as a success, and the
     // status keeps saying so once the listing that follows is in.
@@ -631,6 +685,31 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return f.FtP1->RemoteFolder == QLatin1String("/images"); }, kWait));
         QVERIFY(listed(f));
         QCOMPARE(namesListed(f), QStringList({"logo.gif"}));
+    }
+
+    // Symbolic links in the listing: a link to a folder is a folder (its line puts its name into the
+    // Directory box, and a double-click changes into it), a link to a file or to nothing a file.
+    void linkLinesClicked() {
+        testenv::WriteFile(m_server->Path("old site/inside.htm"), "i");
+        QVERIFY(QFile::link("old site", m_server->Path("current")));
+        QVERIFY(QFile::link("index.htm", m_server->Path("home.htm")));
+        QVERIFY(QFile::link("gone.htm", m_server->Path("dangling.htm")));
+        AddSite("Loopback", port());
+        frmFTP& f = connected();
+        QVERIFY(listed(f));
+        QCOMPARE(namesListed(f), QStringList({"current", "dangling.htm", "home.htm", "images", "index.htm",
+                                              "my page.htm", "old site"}));
+        for (const char* file : {"home.htm", "dangling.htm"}) {
+            f.List1->SetListIndex(lineOf(f, file));
+            QCOMPARE(f.txtDirectory->Text(), QString());
+            QVERIFY(f.cmdDelete->isEnabled());
+        }
+        f.List1->SetListIndex(lineOf(f, "current"));
+        QCOMPARE(f.txtDirectory->Text(), QString("current"));
+        f.List1_DblClick();
+        QVERIFY(QTest::qWaitFor([&] { return f.FtP1->RemoteFolder == QLatin1String("/current"); }, kWait));
+        QVERIFY(listed(f));
+        QCOMPARE(namesListed(f), QStringList({"inside.htm"}));
     }
 
     void rightButtonSelectsTheLineUnderIt() {

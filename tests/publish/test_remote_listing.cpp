@@ -98,11 +98,12 @@ private slots:
                                       << "file my page.htm";
         QTest::newRow("unix folder with blanks")
             << "drwxr-xr-x   2 web  users     4096 Jan 14 10:22 old  site  "
-            << "dold  site"
-            << "folder old  site";
+            << "dold  site  "
+            << "folder old  site  ";
+        // A link is listed under its own name; without a server to ask, as a file.
         QTest::newRow("link") << "lrwxrwxrwx   1 web  users        9 Jan 14 10:22 www -> htdocs"
-                              << ""
-                              << "nothing";
+                              << "lwww"
+                              << "file www";
         QTest::newRow("total") << "total 12"
                                << ""
                                << "nothing";
@@ -120,9 +121,10 @@ private slots:
         QTest::newRow("empty") << ""
                                << ""
                                << "nothing";
+        // No date to find the name after: no name that could be opened.
         QTest::newRow("six runs only") << "drwxr-xr-x 2 web users 4096 Jan14 images"
-                                       << "drwxr-xr-x 2 web users 4096 Jan14 images"
-                                       << "folder rwxr-xr-x 2 web users 4096 Jan14 images";
+                                       << ""
+                                       << "nothing";
         QTest::newRow("lone line feed kept") << "-rw-r--r-- 1 web users 12 Mar 3 2003 a.htm\n"
                                              << "-a.htm\n"
                                              << "file a.htm\n";
@@ -143,6 +145,99 @@ private slots:
         QCOMPARE(shown, loaded);
     }
 
+    // Lines as real servers send them: the name is what follows the date, whatever columns stand
+    // before it, with every character of it; what is no file, folder or link names nothing.
+    void realServerLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>(
+            "loaded"); // "folder <name>", "file <name>", "link <name> -> <target>" or "nothing"
+        QTest::addColumn<qint64>("size");
+        struct Row {
+            const char* name;
+            const char* line;
+            const char* loaded;
+            qint64 size;
+        };
+        const Row rows[] = {
+            {"vsftpd file", "-rw-r--r--    1 1001     1001            6 Dec 14 22:03 a.txt", "file a.txt", 6},
+            {"vsftpd folder", "drwxr-xr-x    2 1001     1001         4096 Dec 14 22:03 sub", "folder sub",
+             4096},
+            {"vsftpd link", "lrwxrwxrwx    1 1001     1001            5 Dec 14 22:03 link.txt -> a.txt",
+             "link link.txt -> a.txt", 5},
+            {"vsftpd hidden ids, old year",
+             "-rw-r--r--    1 ftp      ftp          2311 Jun 08  2023 index.htm", "file index.htm", 2311},
+            {"pure-ftpd file", "-rw-r--r--    1 1001       dev                 6 Dec 14 22:17 a.txt",
+             "file a.txt", 6},
+            {"pure-ftpd dangling link",
+             "lrwxrwxrwx    1 1001       dev                 7 Dec 14 22:17 dangling -> nothing",
+             "link dangling -> nothing", 7},
+            {"proftpd file", "-rw-r--r--   1 ftp      ftp          2311 Mar  3  2003 index.htm",
+             "file index.htm", 2311},
+            {"proftpd folder", "drwxr-xr-x   2 web      users        4096 Jan 14 10:22 images",
+             "folder images", 4096},
+            {"proftpd link to a folder",
+             "lrwxrwxrwx   1 web      users           8 Jan 14 10:22 current -> releases",
+             "link current -> releases", 8},
+            {"IIS unix style file", "-rwxrwxrwx   1 owner    group          221184 Feb 14  2001 default.asp",
+             "file default.asp", 221184},
+            {"IIS unix style folder", "drwxrwxrwx   1 owner    group               0 Feb 14  2001 images",
+             "folder images", 0},
+            {"IIS dos style folder", "02-14-01  10:22AM       <DIR>          images", "folder images", -1},
+            {"IIS dos style file, 4-digit year, 24 hours",
+             "02-14-2001  22:23          2147483648 big file.iso", "file big file.iso", 2147483648},
+            {"blank in the group", "-rw-r--r--   1 web      Domain Users   101 Dec 14 20:20 group blank.asp",
+             "file group blank.asp", 101},
+            {"blanks in owner and group", "-rw-r--r--   1 John Smith Domain Users 101 Dec 14 20:20 both.asp",
+             "file both.asp", 101},
+            {"no group column", "-rw-r--r--   1 ftp          2311 Mar  3  2003 index.htm", "file index.htm",
+             2311},
+            {"no link count, no group", "-rw-r--r-- ftp 2311 Mar  3  2003 plain.htm", "file plain.htm", 2311},
+            {"group named like a month", "-rw-r--r--   1 1001     Mar           101 Dec 14 20:20 x.asp",
+             "file x.asp", 101},
+            {"leading blank kept", "-rw-r--r--   1 web      users         101 Dec 14 20:20  lead.asp",
+             "file  lead.asp", 101},
+            {"trailing blank kept", "-rw-r--r--   1 web      users         101 Dec 14 20:20 trail.asp ",
+             "file trail.asp ", 101},
+            {"date inside the name", "-rw-r--r--   1 web      users         101 Dec 14 20:20 Jan 1 2000.txt",
+             "file Jan 1 2000.txt", 101},
+            {"month in another language", "-rw-r--r--   1 web      users         101 Dez 14 20:20 de.asp",
+             "file de.asp", 101},
+            {"day before month", "-rw-r--r--   1 web      users         101 14 Dec 20:20 day.asp",
+             "file day.asp", 101},
+            {"ISO date", "-rw-r--r--   1 web      users         101 2024-12-14 20:20 iso.asp", "file iso.asp",
+             101},
+            {"ISO date with seconds and zone",
+             "-rw-r--r--   1 web      users         101 2024-12-14 20:20:07.000000000 +0100 full.asp",
+             "file full.asp", 101},
+            {"access list mark", "-rw-r--r--+  1 web      users         101 Dec 14 20:20 acl.asp",
+             "file acl.asp", 101},
+            {"total", "total 12", "nothing", 0},
+            {"character device", "crw-rw-rw-   1 root     root       1,   3 Dec 14 20:20 null", "nothing", 0},
+            {"block device", "brw-rw----   1 root     disk       8,   0 Jan  1  2025 sda", "nothing", 0},
+            {"pipe", "prw-r--r--   1 web      users           0 Dec 14 20:20 fifo", "nothing", 0},
+            {"socket", "srwxrwxrwx   1 web      users           0 Dec 14 20:20 sock", "nothing", 0},
+            {"the folder itself", "drwxr-xr-x   2 web      users        4096 Dec 14 20:20 .", "nothing", 0},
+            {"its parent", "drwxr-xr-x   9 web      users        4096 Dec 14 20:20 ..", "nothing", 0},
+            {"no date", "-rw-r--r--   1 web      users         101 yesterday x.asp", "nothing", 0},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name) << QString::fromUtf8(row.line) << QString::fromUtf8(row.loaded)
+                                    << row.size;
+    }
+    void realServerLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, loaded);
+        QFETCH(qint64, size);
+        const auto entry = EntryOfLine(line);
+        QString shown = QStringLiteral("nothing");
+        if (entry && entry->isLink)
+            shown = "link " + entry->name + " -> " + entry->linkTarget;
+        else if (entry)
+            shown = (entry->isFolder ? QStringLiteral("folder ") : QStringLiteral("file ")) + entry->name;
+        QCOMPARE(shown, loaded);
+        if (entry) QCOMPARE(vb::SplitListingLine(line)->Size, size);
+    }
+
     // The control's records of the same lines: Type "-" a file, "d" a folder; a link is named
     // without its target; the size column read as a number where it holds one.
     void splitsRecords_data() {
@@ -159,6 +254,8 @@ private slots:
             << "- odd.htm -1";
         QTest::newRow("link") << "lrwxrwxrwx   1 web  users        9 Jan 14 10:22 www -> htdocs"
                               << "l www 9";
+        QTest::newRow("device") << "crw-rw-rw-   1 root     root       1,   3 Dec 14 20:20 null"
+                                << "none";
         QTest::newRow("dos folder") << "02-14-01  10:22AM       <DIR>          images"
                                     << "d images -1";
         QTest::newRow("dos file") << "02-14-01  10:23AM                 2311 default.asp"

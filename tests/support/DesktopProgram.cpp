@@ -206,9 +206,12 @@ bool DesktopProgram::Menu(const QString& keys, int ms) {
 
 bool DesktopProgram::CloseAnswering(QProcess& program, const QString& question, const QString& answer,
                                     int ms) {
+    // The frame's own title may hold the question's words: only another window asks.
+    const QString closed = ActiveWindow();
     const auto asking = [&] {
         const QString id = ActiveWindow();
-        return !id.isEmpty() && Xdotool({QStringLiteral("getwindowname"), id}).contains(question);
+        return !id.isEmpty() && id != closed &&
+               Xdotool({QStringLiteral("getwindowname"), id}).contains(question);
     };
     const auto ended = [&] { return program.state() == QProcess::NotRunning; };
     Key(QStringLiteral("alt+F4"));
@@ -402,6 +405,20 @@ bool DesktopProgram::WaitForStill(int ms) const {
             return still();
         },
         ms);
+}
+
+QList<QPair<int, int>> WhiteRuns(const QImage& picture, int x, int minHeight) {
+    QList<QPair<int, int>> runs;
+    int top = -1;
+    for (int y = 0; y <= picture.height(); ++y) {
+        const bool white = y < picture.height() && picture.pixel(x, y) == qRgb(255, 255, 255);
+        if (white && top < 0) top = y;
+        if (!white && top >= 0) {
+            if (y - top >= minHeight) runs.append({top, y - 1});
+            top = -1;
+        }
+    }
+    return runs;
 }
 
 double DifferingShare(const QImage& a, const QImage& b, const QRect& area, int shade) {

@@ -6,6 +6,8 @@
 #include "support/XDesktop.h"
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -75,8 +77,9 @@ public:
     // Chooses from the menus by keys ("alt+f x": File, then Exit): each key after the first is pressed
     // once the menus the keys before it open show. False when a menu did not show.
     bool Menu(const QString& keys, int ms = 30000);
-    // Closes the frame with Alt+F4 and answers each question it asks (a window whose title contains
-    // question) with the key answer, until the process ends; false when it did not end.
+    // Closes the frame (the active window) with Alt+F4 and answers each question it asks (another
+    // window whose title contains question) with the key answer, until the process ends; false when it did
+    // not end.
     bool CloseAnswering(QProcess& program, const QString& question, const QString& answer, int ms = 30000);
 
     QString Xdotool(const QStringList& args) const { return m_desktop.Xdotool(args); }
@@ -137,6 +140,9 @@ private:
 // The share of pixels that differ between two images of the same size (1 when the sizes differ); a pixel
 // whose colour channels all differ by at most shade counts as the same (smoothing, blending).
 double DifferingShare(const QImage& a, const QImage& b, const QRect& area = QRect(), int shade = 0);
+// The white areas a column x of a picture crosses from top to bottom, at least minHeight pixels tall:
+// {top, bottom} of each (the lists and trees of a pane, found in its picture).
+QList<QPair<int, int>> WhiteRuns(const QImage& picture, int x, int minHeight);
 // Where two images of the same size differ (a null rectangle when they are the same).
 QRect DifferingArea(const QImage& a, const QImage& b);
 // Reads an XWD image (as xwd writes it) into an RGB image; null when the data is not one.

@@ -59,9 +59,12 @@ bool FtpServer::Start() {
     if (m_options.noMlst) args << QStringLiteral("--no-mlst");
     if (m_options.noFileListing) args << QStringLiteral("--no-file-listing");
     if (m_options.announceSize) args << QStringLiteral("--announce-size");
+    if (m_options.sizeOff != 0) args << QStringLiteral("--size-off") << QString::number(m_options.sizeOff);
     if (m_options.throttle > 0) args << QStringLiteral("--throttle") << QString::number(m_options.throttle);
     if (m_options.tls) args << QStringLiteral("--tls") << CAFile();
     if (!m_options.commandLog.isEmpty()) args << QStringLiteral("--command-log") << m_options.commandLog;
+    if (!m_options.owner.isNull()) args << QStringLiteral("--owner") << m_options.owner;
+    if (!m_options.group.isNull()) args << QStringLiteral("--group") << m_options.group;
     for (const QString& line : m_options.extraLines)
         args << QStringLiteral("--extra-line") << line;
     if (m_options.generatedEntries > 0)

@@ -23,10 +23,13 @@ struct ServerOptions {
     bool noMlst = false;         // MLST and MLSD refused
     bool noFileListing = false;  // LIST of a file refused (folders are listed)
     bool announceSize = false;   // the reply that starts a download ends "(N bytes)."
+    qint64 sizeOff = 0;          // SIZE answers this many bytes more than the file holds (< 0: less)
     qint64 throttle = 0;         // > 0: bytes a second on data connections
     bool tls = false;            // explicit FTPS with a self-signed certificate (see CAFile)
     QString commandLog{};        // non-empty: every command received is appended to this file
     QStringList extraLines{};    // lines added to every folder listing (crafted entries)
+    QString owner{};             // non-null: every entry listed as owned by this (blanks allowed) ...
+    QString group{};             // ... and of this group; empty (not null): no group column
     int generatedEntries = 0;    // made-up file entries added to every folder listing
     int entryNameLength = 0;     // > 0: the made-up entries' names padded to this many characters
     int shortLines = 0;          // lines of one letter ("x" LF) added to every folder listing

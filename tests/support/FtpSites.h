@@ -12,5 +12,8 @@ namespace testftp {
 void AddSite(const QString& desc, quint16 port, qint16 psv = 0,
              const QString& password = QString::fromLatin1(FtpServer::kPassword),
              const QString& dir = QString());
+// The same for another login (a server of support/FtpDaemon.h).
+void AddSite(const QString& desc, quint16 port, const QString& user, const QString& password,
+             const QString& dir = QString());
 
 } // namespace testftp

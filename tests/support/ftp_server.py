@@ -20,11 +20,15 @@ Options:
   --no-mlst                    refuse MLST and MLSD
   --no-file-listing            refuse LIST of a file (folders are listed as ever)
   --announce-size              the reply that starts a download names its size ("(N bytes)")
+  --size-off N                 SIZE answers N bytes more than the file holds (less when N is below
+                               0), as for a file that changed between SIZE and the transfer
   --throttle BYTES             at most BYTES a second on data connections (plain FTP only)
   --auth-delay SECONDS         delay before answering a wrong password (default 0.05)
   --command-log FILE           append every command the server receives to FILE, one a line
                                (the password left out)
   --extra-line LINE            add LINE to every folder listing (repeatable): a crafted entry
+  --owner TEXT                 list every entry as owned by TEXT (blanks allowed)
+  --group TEXT                 list every entry's group as TEXT; empty: no group column
   --generated-entries N        add N made-up file entries to every folder listing
   --entry-name-length N        the made-up entries' names padded to N characters
   --short-lines N              add N lines of one letter each ("x" and a line feed) to every listing
@@ -69,11 +73,14 @@ def parse_args():
     p.add_argument("--no-mlst", action="store_true")
     p.add_argument("--no-file-listing", action="store_true")
     p.add_argument("--announce-size", action="store_true")
+    p.add_argument("--size-off", type=int, default=0)
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--auth-delay", type=float, default=0.05)
     p.add_argument("--tls", metavar="CERTFILE")
     p.add_argument("--command-log", metavar="FILE")
     p.add_argument("--extra-line", action="append", default=[])
+    p.add_argument("--owner")
+    p.add_argument("--group")
     p.add_argument("--generated-entries", type=int, default=0)
     p.add_argument("--short-lines", type=int, default=0)
     p.add_argument("--entry-name-length", type=int, default=0)
@@ -250,6 +257,29 @@ def main():
         Handler.use_sendfile = False
     if args.dos_listing:
         Handler.abstracted_fs = DosListingFS
+    if args.owner is not None or args.group is not None:
+        class OwnerGroupFS(Handler.abstracted_fs):
+            """Lists entries under the owner and group given, as servers that show account names with
+            blanks in them, or no group at all, do."""
+
+            def get_user_by_uid(self, uid):
+                return args.owner if args.owner is not None else super().get_user_by_uid(uid)
+
+            def get_group_by_gid(self, gid):
+                return args.group if args.group is not None else super().get_group_by_gid(gid)
+
+            def format_list(self, basedir, listing, ignore_err=True):
+                for line in super().format_list(basedir, listing, ignore_err):
+                    if args.group == "":
+                        # The group's column, padded to 8 blanks, goes with its blank.
+                        text = line.decode("utf8", self.cmd_channel.unicode_errors)
+                        owner = args.owner if args.owner is not None else None
+                        if owner is not None:
+                            text = text.replace(" %-8s %-8s " % (owner, ""), " %-8s " % owner, 1)
+                        line = text.encode("utf8", self.cmd_channel.unicode_errors)
+                    yield line
+
+        Handler.abstracted_fs = OwnerGroupFS
     if args.extra_line or args.generated_entries or args.short_lines:
         class ExtraLinesFS(Handler.abstracted_fs):
             def format_list(self, basedir, listing, ignore_err=True):
@@ -282,6 +312,18 @@ def main():
         Handler.ftp_EPRT = refuse(refused)
     if args.no_size:
         Handler.ftp_SIZE = refuse("502 Command not implemented.")
+    if args.size_off:
+        def ftp_SIZE(self, path, _base=Handler.ftp_SIZE):
+            try:
+                size = self.fs.getsize(path) if self.fs.isfile(self.fs.realpath(path)) else None
+            except OSError:
+                size = None
+            if size is None:
+                return _base(self, path)
+            self.respond("213 %d" % max(0, size + args.size_off))
+            return None
+
+        Handler.ftp_SIZE = ftp_SIZE
     if args.no_mlst:
         Handler.ftp_MLST = refuse("502 Command not implemented.")
         Handler.ftp_MLSD = refuse("502 Command not implemented.")

@@ -438,8 +438,6 @@ private slots:
                                      << "../x.htm";
         QTest::newRow("a backslash") << "-rw-r--r--   1 web  users  5 Jan 14 10:22 ..\\x.htm"
                                      << "..\\x.htm";
-        QTest::newRow("dot dot") << "-rw-r--r--   1 web  users  5 Jan 14 10:22 .."
-                                 << "..";
         QTest::newRow("an absolute path") << "-rw-r--r--   1 web  users  5 Jan 14 10:22 /tmp/x.htm"
                                           << "/tmp/x.htm";
     }
@@ -481,13 +479,18 @@ private slots:
             return "Async Error (3) Cannot download /" + name + " to " + temp + "/" + name +
                    ": path contains control characters";
         };
+        // A link the server will not follow is listed, and says so when opened: nothing is fetched.
         QTest::newRow("a link out of the site") << "link:link.htm"
-                                                << ""
-                                                << "unlisted";
+                                                << "link.htm"
+                                                << "leads nowhere";
         QTest::newRow("a listed link up a folder")
             << "line:lrwxrwxrwx 1 web users 9 Jan 14 10:22 up.htm -> ../x.htm"
-            << ""
-            << "unlisted";
+            << "up.htm"
+            << "leads nowhere";
+        // The folder's parent names no entry of it.
+        QTest::newRow("dot dot") << "line:-rw-r--r--   1 web  users  5 Jan 14 10:22 .."
+                                 << ""
+                                 << "unlisted";
         for (const QString name : {"tab\there.htm", "bell\a\x1b[2J.htm", "\x01lead.htm"})
             QTest::newRow(qPrintable("control characters " + name.toUtf8().toPercentEncoding()))
                 << "file:" + name << name << controlCharacters(name);
@@ -498,7 +501,7 @@ private slots:
         QTest::newRow("a carriage return inside")
             << "file:cr\rinside.htm"
             << "cr"
-            << "Async Error (78) Cannot download /cr to " + temp + "/cr: 550 /cr is not retrievable.";
+            << "Async Error (78) Cannot download /cr to " + temp + "/cr: 550 No such file or directory.";
         QTest::newRow("250 characters") << "file:" + QString(246, 'm') + ".htm" << QString(246, 'm') + ".htm"
                                         << "opened";
         const QString longName = QString(296, 'n') + ".htm";
@@ -531,6 +534,17 @@ private slots:
         frmMain& main = frmMain::instance();
         if (outcome == "unlisted") {
             QCOMPARE(fileNames(p), QStringList{"index.htm"});
+        } else if (outcome == "leads nowhere") {
+            selectFile(p, name);
+            p.lstData_DblClick();
+            QCOMPARE(prompts().size(), 1);
+            QVERIFY2(prompts()[0].startsWith("\"" + name + "\" is a symbolic link to \""),
+                     qPrintable(prompts()[0]));
+            QVERIFY2(prompts()[0].endsWith("\", which the server cannot find."), qPrintable(prompts()[0]));
+            QTest::qWait(200);
+            QVERIFY(!sent("RETR"));
+            QVERIFY(!main.ActiveFormOrNull());
+            QCOMPARE(QDir(temp).entryList(kAll), inTemp);
         } else {
             selectFile(p, name);
             p.lstData_DblClick();
@@ -924,6 +938,11 @@ private slots:
         QVERIFY(listed(p, "/"));
         frmMain& main = frmMain::instance();
         QVERIFY(fetched(p, "index.htm"));
+        // A server that tells no length cannot confirm the download either, and the user hears so.
+        const QStringList onFetch =
+            keepsLess ? QStringList()
+                      : QStringList{"/index.htm fetched; the server could not confirm its size"};
+        QCOMPARE(prompts(), onFetch);
         QPointer<frmEdit> w = main.ActiveFormOrNull();
         const QString copy = w->txtEdit->FileName;
         w->txtEdit->SetText(QString(200 * 1024, 'e'));
@@ -933,11 +952,11 @@ private slots:
         if (onClose) {
             vb::Dialogs::QueueMsgBoxAnswer(vb::vbYes);
             QCOMPARE(vb::Unload(w.data()), !keepsLess);
-            QCOMPARE(prompts(), (QStringList{question, said.arg(copy)}));
+            QCOMPARE(prompts(), onFetch + QStringList({question, said.arg(copy)}));
         } else {
             p.FTPToolbar_ButtonClick(1);
-            QVERIFY(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, kWait));
-            QCOMPARE(prompts(), QStringList{said.arg(copy)});
+            QVERIFY(QTest::qWaitFor([&] { return prompts().size() > onFetch.size(); }, kWait));
+            QCOMPARE(prompts(), onFetch + QStringList{said.arg(copy)});
             QVERIFY(QTest::qWaitFor([&] { return idle(p) && p.lstData->Count() == 1; }, kWait));
         }
         QCOMPARE(vb::Dialogs::MessageBoxes().last().buttons, int(vb::vbOKOnly | vb::vbExclamation));
