@@ -11,9 +11,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 #include <sys/resource.h>
@@ -37,6 +39,32 @@ static void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// The machine's folders of a search list ($XDG_DATA_DIRS, $XDG_CONFIG_DIRS; fallback when unset), each
+// seen through a folder under to of links to what it holds but the names left out. Made once a run: the
+// list the run started with is kept, so a second call does not look at its own folders.
+static QByteArray withoutDesktopPrograms(const char* variable, const QString& fallback, const QString& to,
+                                         const QStringList& leftOut) {
+    static QHash<QByteArray, QStringList> machine;
+    if (!machine.contains(variable)) {
+        QString list = qEnvironmentVariable(variable);
+        if (list.isEmpty()) list = fallback;
+        machine.insert(variable, list.split(QLatin1Char(':'), Qt::SkipEmptyParts));
+    }
+    QStringList seen;
+    const QStringList folders = machine.value(variable);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString view = to + QLatin1Char('/') + QString::number(i);
+        QDir().mkpath(view);
+        const QDir folder(folders.at(i));
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (QDir::match(leftOut, name)) continue;
+            QFile::link(folder.filePath(name), view + QLatin1Char('/') + name);
+        }
+        seen << view;
+    }
+    return QFile::encodeName(seen.join(QLatin1Char(':')));
+}
+
 void Init() {
     if (!g_root) {
         g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
@@ -58,6 +86,15 @@ void Init() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     // Qt's own temporary files and the single-instance channel's socket and lock go there too.
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/temp")));
+    // The desktop entries and default programs installed on the machine (another text editor) are not
+    // the test's: it sees only those it writes under $XDG_DATA_HOME and $XDG_CONFIG_HOME.
+    qputenv("XDG_DATA_DIRS",
+            withoutDesktopPrograms("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"),
+                                   root + QStringLiteral("/machine-data"), {QStringLiteral("applications")}));
+    qputenv("XDG_CONFIG_DIRS",
+            withoutDesktopPrograms("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"),
+                                   root + QStringLiteral("/machine-config"),
+                                   {QStringLiteral("mimeapps.list"), QStringLiteral("*-mimeapps.list")}));
     vb::App().ResetPath();
     vb::Dialogs::SetScripted(true);
     vb::Desktop::SetRecording(true);
@@ -101,6 +138,10 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString SystemMessage(int errnum) {
+    return QString::fromLocal8Bit(std::strerror(errnum));
 }
 
 QByteArray Utf16Bytes(const QString& text, bool bigEndian, bool bom) {
