@@ -39,19 +39,19 @@ static void copyTree(const QString& from, const QString& to) {
     }
 }
 
-// The machine's folders of a search list ($XDG_DATA_DIRS, $XDG_CONFIG_DIRS; fallback when unset), each
-// seen through a folder under to of links to what it holds but the names left out. Made once a run: the
-// list the run started with is kept, so a second call does not look at its own folders.
+// The search lists ($XDG_DATA_DIRS, $XDG_CONFIG_DIRS) as the run found them (null: unset).
+static QHash<QByteArray, QByteArray> g_machineLists;
+
+// The machine's folders of a search list (fallback when unset), each seen through a folder under to of
+// links to what it holds but the names left out. The list the run started with is kept, so a second call
+// does not look at its own folders.
 static QByteArray withoutDesktopPrograms(const char* variable, const QString& fallback, const QString& to,
                                          const QStringList& leftOut) {
-    static QHash<QByteArray, QStringList> machine;
-    if (!machine.contains(variable)) {
-        QString list = qEnvironmentVariable(variable);
-        if (list.isEmpty()) list = fallback;
-        machine.insert(variable, list.split(QLatin1Char(':'), Qt::SkipEmptyParts));
-    }
+    if (!g_machineLists.contains(variable)) g_machineLists.insert(variable, qgetenv(variable));
+    QString list = QFile::decodeName(g_machineLists.value(variable));
+    if (list.isEmpty()) list = fallback;
     QStringList seen;
-    const QStringList folders = machine.value(variable);
+    const QStringList folders = list.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString view = to + QLatin1Char('/') + QString::number(i);
         QDir().mkpath(view);
@@ -109,6 +109,15 @@ void ResetCase() {
     vb::Dialogs::ClearAll();
     vb::ClearModalScripts();
     vb::Desktop::Recorded().clear();
+}
+
+void WithMachineFolders(QProcessEnvironment& env) {
+    for (auto it = g_machineLists.cbegin(); it != g_machineLists.cend(); ++it) {
+        if (it.value().isNull())
+            env.remove(QString::fromLatin1(it.key()));
+        else
+            env.insert(QString::fromLatin1(it.key()), QFile::decodeName(it.value()));
+    }
 }
 
 QString Root() {

@@ -2,6 +2,7 @@
 // dialogs: tests never touch the user's files, never block on a window and run in any order.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace testenv {
@@ -13,6 +14,9 @@ namespace testenv {
 // a test sees only the programs it registers itself (icons, themes and the rest stay). The run's folder is
 // removed when the program ends.
 void Init();
+// Puts the machine's own $XDG_DATA_DIRS and $XDG_CONFIG_DIRS back into env, for the desktop's own
+// processes (its window manager), which are not under test.
+void WithMachineFolders(QProcessEnvironment& env);
 // Call from init/cleanup between cases: empties the settings store and the dialog log and queues.
 void ResetCase();
 
