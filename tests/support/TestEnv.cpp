@@ -90,7 +90,10 @@ void Init() {
     // the test's: it sees only those it writes under $XDG_DATA_HOME and $XDG_CONFIG_HOME.
     qputenv("XDG_DATA_DIRS",
             withoutDesktopPrograms("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"),
-                                   root + QStringLiteral("/machine-data"), {QStringLiteral("applications")}));
+                                   root + QStringLiteral("/machine-data"),
+                                   // Fonts are found where the font setup names them: seen here again, they
+                                   // would be new folders to index at every run.
+                                   {QStringLiteral("applications"), QStringLiteral("fonts")}));
     qputenv("XDG_CONFIG_DIRS",
             withoutDesktopPrograms("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"),
                                    root + QStringLiteral("/machine-config"),
