@@ -2,8 +2,10 @@
 
 #include "base/HTMLModule.h"
 #include "base/mdlUtil.h"
+#include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
 #include "shell/CommandLineFile.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -257,6 +260,13 @@ static void watchSessionEnd(QApplication& app) {
 #endif
 }
 
+// The program ending inside its message loop without a quit (the X server gone: the display's library
+// ends the process): every page's last edits are written to its recovery copy, read from the editor's own
+// memory; nothing else is done that needs the display.
+static void keepCopiesAtForcedEnd() {
+    if (g_running) PageRecovery::KeepAllNow();
+}
+
 int Main(QApplication& app, const QList<QByteArray>& arguments) {
     app.setApplicationName(vb::App().Title);
     app.setDesktopFileName(QStringLiteral("webrix"));
@@ -282,6 +292,12 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
         }
         return 0;
     }
+    // What programs that ended without a quit left in the temporary folder goes; their recovery copies
+    // are offered once the frame shows.
+    vb::RemoveLeftTempFolders();
+    vb::Recovery::SetFailureReport(
+        [](const QString& sentence) { vb::MsgBox(sentence, vb::vbOKOnly | vb::vbExclamation); });
+    std::atexit(keepCopiesAtForcedEnd);
     watchEndSignals();
     watchSessionEnd(app);
     RemoveStaleChannels(QDir::tempPath());
@@ -295,6 +311,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // Whatever a quit left loaded goes now: the hand-off channel, then the lock and the private folders.
     if (frmMain* main = frmMain::existing()) main->m_subClass.reset();
     ReleaseInstanceLock();
+    vb::Recovery::EndRun();
     vb::RemoveProductTempFolder();
     vb::ReleaseRuntimeFolder();
     return rc;

@@ -104,6 +104,8 @@ public:
     // the owner does not answer within ms).
     quint32 PrimaryOwner() const;
     QString PrimaryText(int ms = 5000) const;
+    // The same for the clipboard (what Ctrl+C copied).
+    QString ClipboardText(int ms = 5000) const;
 
     // What the X server shows of a window (its whole area, frame decorations excluded), or of the whole
     // screen when window is empty; a null image when it cannot be read.
@@ -122,6 +124,7 @@ public:
 
 private:
     bool still() const;
+    QString selectionText(const char* selection, int ms) const;
 
     XDesktop m_desktop;
     QString m_root;
