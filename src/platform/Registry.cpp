@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vb {
 
@@ -187,8 +189,14 @@ QString readProblem(const QString& file, QByteArray& bytes, bool& present) {
     present = true;
     if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder, not a file");
     if (!S_ISREG(st.st_mode)) return QStringLiteral("is not a file");
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+    // Opened by the system itself, whose reason is told in the user's language.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return QStringLiteral("cannot be read (%1)").arg(systemReason(errno));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+    }
     bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return QStringLiteral("cannot be read (%1)").arg(f.errorString());
     return QString();

@@ -6,6 +6,7 @@
 #include "shell/EncodingDeclarations.h"
 #include "writing/WriteStep.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -34,9 +35,16 @@ bool mayWriteElsewhere(const QString& path, const QString& file) {
                      file + QStringLiteral("?"));
 }
 
+// Whether a write to path, which goes into file now, would go through a link into another file than the
+// one the box read or saved (a name that leads nowhere is replaced itself, as a new file).
+bool goesElsewhere(const vb::RichTextBox& box, const QString& path, const QString& file) {
+    const std::optional<QString> read = box.DiskFileOf(path);
+    return read && file != *read && file != QFileInfo(path).absoluteFilePath();
+}
+
 // The question for a file that is not as the box read or saved it, about file, where path leads now.
 bool mayReplaceFound(const vb::RichTextBox& box, const QString& path, const QString& file) {
-    if (box.DiskFileOf(path).value_or(file) != file) return mayWriteElsewhere(path, file);
+    if (goesElsewhere(box, path, file)) return mayWriteElsewhere(path, file);
     return mayOverwriteChanged(path);
 }
 
@@ -118,7 +126,7 @@ bool Save(vb::RichTextBox& box, const QString& path) {
     if (const std::optional<DiskStamp> known = box.DiskStampOf(path)) {
         const QString file = vb::FileIO::ReplacedFile(path);
         agreed = vb::FileIO::StampOf(file);
-        const bool found = file != box.DiskFileOf(path) || (agreed->exists && *agreed != *known);
+        const bool found = goesElsewhere(box, path, file) || (agreed->exists && *agreed != *known);
         if (found && !mayReplaceFound(box, path, file)) return false;
     }
     if (!mayReplaceReadOnly(path) || !encodingHolds(box, path)) return false;

@@ -179,7 +179,8 @@ private slots:
         // What stands there is as it was.
         QFile::setPermissions(folder,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (kind == "unreadable")
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (kind == "folder")
             QVERIFY(QFileInfo(file + "/inside").isDir());
         else if (kind == "loop")
