@@ -352,16 +352,19 @@ private slots:
         quit(program);
     }
 
-    // The DataGrid assistant on the shop file: the Columns tab opens the SELECT builder while no
-    // statement is chosen; once it is, the tab is the user's (leaving it and coming back opens no
-    // builder), and its Edit and Delete buttons with the key and two fields make the grid's handlers.
+    // The DataGrid assistant on the shop file, opened in the page's server form: the Columns tab opens
+    // the SELECT builder while no statement is chosen; once it is, the tab is the user's (leaving it and
+    // coming back opens no builder), and its Edit and Delete buttons with the key and two fields make
+    // the grid's handlers.
     void dataGridColumnsTabMakesHandlers() {
         const QString page = testenv::WriteFile(
             m_site + "/grid.aspx", "<%@ Page Language=\"VB\" %>\r\n<html>\r\n<body>\r\n"
                                    "<form runat=\"server\">\r\n\r\n</form>\r\n</body>\r\n</html>\r\n");
         QProcess program;
         QVERIFY(launch(program, page));
-        keys("ctrl+alt+g");
+        const QImage shown = m_desktop.GrabSettled(m_frame);
+        click(m_frame, {shown.width() / 2, shown.height() / 2}); // the page fills the middle
+        keys("ctrl+Home Down Down Down Down ctrl+alt+g");        // into the server form
         const QString grid = inFront("DataGrid Assistant");
         QVERIFY(!grid.isEmpty());
         click(grid, kGridData); // the Data tab comes to the front
