@@ -257,20 +257,24 @@ void FrameEnded() {
     if (g_running) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-// The desktop session ending asks first, as closing the frame does; a kept document cancels the logout.
+// The desktop session ending asks first, as closing the frame does, when the session manager lets the
+// program ask: Cancel keeps the session. Without leave to ask nothing is asked (the logout would wait on a
+// question no one may see); whatever ends the program then, the recovery copies hold every page's edits.
 static void watchSessionEnd(QApplication& app) {
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
-        frmMain* main = frmMain::existing();
-        if (!main || !main->IsLoaded()) return;
-        if (manager.allowsInteraction()) {
-            const bool ended = vb::Unload(main);
-            manager.release();
-            if (!ended) manager.cancel();
-        } else {
-            vb::Unload(main);
-        }
-    });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &app,
+        [](QSessionManager& manager) {
+            PageRecovery::KeepAllNow();
+            frmMain* main = frmMain::existing();
+            if (!main || !main->IsLoaded() || !manager.allowsInteraction()) return;
+            // Cancel goes with the end of the interaction, so the manager hears it and keeps the session.
+            if (vb::Unload(main))
+                manager.release();
+            else
+                manager.cancel();
+        },
+        Qt::DirectConnection);
 #else
     Q_UNUSED(app)
 #endif

@@ -107,6 +107,9 @@ QProcessEnvironment DesktopProgram::Environment() const {
     env.insert(QStringLiteral("TEMP"), m_root + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));
     env.remove(QStringLiteral("TMPDIR"));
+    env.remove(QStringLiteral("SESSION_MANAGER")); // the test's own session, if any, is its own
+    for (const QString& name : m_extra.keys())
+        env.insert(name, m_extra.value(name));
     return env;
 }
 
