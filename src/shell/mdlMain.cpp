@@ -2,8 +2,10 @@
 
 #include "base/HTMLModule.h"
 #include "base/mdlUtil.h"
+#include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
 #include "shell/CommandLineFile.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -115,13 +118,17 @@ void ReportOpenProblem() {
 }
 
 void ReportDamagedSettings() {
+    QStringList told;
     const QString aside = vb::Registry::TakeSetAside();
-    if (aside.isEmpty()) return;
-    vb::MsgBox(QStringLiteral("The settings in ") + vb::Registry::StoreFile() +
-                   QStringLiteral(" could not be read, so every setting starts over from its default.\r\n"
-                                  "The damaged file is kept as ") +
-                   aside + QLatin1Char('.'),
-               vb::vbOKOnly | vb::vbExclamation);
+    if (!aside.isEmpty())
+        told << QStringLiteral("The settings in ") + vb::Registry::StoreFile() +
+                    QStringLiteral(" could not be read, so every setting starts over from its default.\r\n"
+                                   "The damaged file is kept as ") +
+                    aside + QLatin1Char('.');
+    for (const QString& sentence : {vb::Registry::TakeMemoryOnly(), vb::App().TakeSessionCopy()})
+        if (!sentence.isEmpty()) told << sentence;
+    // One message for all of it, however much went wrong.
+    if (!told.isEmpty()) vb::MsgBox(told.join(QStringLiteral("\r\n\r\n")), vb::vbOKOnly | vb::vbExclamation);
 }
 
 // Sends one request (its 4-byte length, then its bytes) to the running copy's channel and waits until
@@ -147,9 +154,21 @@ bool HandOffToRunningInstance(const QString& commandLine) {
     // The running copy has a working folder of its own: a name relative to this copy's goes as a full path.
     const QString name = QString(commandLine).remove(QLatin1Char('"'));
     const QFileInfo relative(name);
-    const QByteArray payload = EncodeRequest(!name.isEmpty() && relative.isRelative() && relative.exists()
-                                                 ? relative.absoluteFilePath()
-                                                 : commandLine);
+    const QString request = !name.isEmpty() && relative.isRelative() && relative.exists()
+                                ? relative.absoluteFilePath()
+                                : commandLine;
+    const QByteArray payload = EncodeRequest(request);
+    // The running copy would turn the request away unread: said here, naming the name by its start.
+    if (payload.size() > clsSubClass::kMaxPayload) {
+        constexpr qsizetype kShown = 80;
+        vb::MsgBox(QStringLiteral("The file name given has %1 characters, more than the %2 the running copy "
+                                  "of Webrix takes, so it was not opened:\r\n%3\u2026")
+                       .arg(request.size())
+                       .arg(clsSubClass::kMaxPayload / 2)
+                       .arg(request.left(kShown)),
+                   vb::vbOKOnly | vb::vbExclamation);
+        return false;
+    }
     if (sendToRunningInstance(static_cast<quint32>(payload.size()), payload)) return true;
     gOpenProblemText = QStringLiteral("FindWindow Failed");
     gReceivedFileName.clear();
@@ -238,23 +257,34 @@ void FrameEnded() {
     if (g_running) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-// The desktop session ending asks first, as closing the frame does; a kept document cancels the logout.
+// The desktop session ending asks first, as closing the frame does, when the session manager lets the
+// program ask: Cancel keeps the session. Without leave to ask nothing is asked (the logout would wait on a
+// question no one may see); whatever ends the program then, the recovery copies hold every page's edits.
 static void watchSessionEnd(QApplication& app) {
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
-        frmMain* main = frmMain::existing();
-        if (!main || !main->IsLoaded()) return;
-        if (manager.allowsInteraction()) {
-            const bool ended = vb::Unload(main);
-            manager.release();
-            if (!ended) manager.cancel();
-        } else {
-            vb::Unload(main);
-        }
-    });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &app,
+        [](QSessionManager& manager) {
+            PageRecovery::KeepAllNow();
+            frmMain* main = frmMain::existing();
+            if (!main || !main->IsLoaded() || !manager.allowsInteraction()) return;
+            // Cancel goes with the end of the interaction, so the manager hears it and keeps the session.
+            if (vb::Unload(main))
+                manager.release();
+            else
+                manager.cancel();
+        },
+        Qt::DirectConnection);
 #else
     Q_UNUSED(app)
 #endif
+}
+
+// The program ending inside its message loop without a quit (the X server gone: the display's library
+// ends the process): every page's last edits are written to its recovery copy, read from the editor's own
+// memory; nothing else is done that needs the display.
+static void keepCopiesAtForcedEnd() {
+    if (g_running) PageRecovery::KeepAllNow();
 }
 
 int Main(QApplication& app, const QList<QByteArray>& arguments) {
@@ -282,6 +312,12 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
         }
         return 0;
     }
+    // What programs that ended without a quit left in the temporary folder goes; their recovery copies
+    // are offered once the frame shows.
+    vb::RemoveLeftTempFolders();
+    vb::Recovery::SetFailureReport(
+        [](const QString& sentence) { vb::MsgBox(sentence, vb::vbOKOnly | vb::vbExclamation); });
+    std::atexit(keepCopiesAtForcedEnd);
     watchEndSignals();
     watchSessionEnd(app);
     RemoveStaleChannels(QDir::tempPath());
@@ -295,6 +331,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // Whatever a quit left loaded goes now: the hand-off channel, then the lock and the private folders.
     if (frmMain* main = frmMain::existing()) main->m_subClass.reset();
     ReleaseInstanceLock();
+    vb::Recovery::EndRun();
     vb::RemoveProductTempFolder();
     vb::ReleaseRuntimeFolder();
     return rc;
