@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include "platform/FileIO.h"
+#include "platform/FolderAccess.h"
 #include "platform/StateFolder.h"
 #include "platform/VbError.h"
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vb {
 
@@ -109,7 +111,22 @@ QString AppObject::Path() const {
     if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     const QString folder = QDir::cleanPath(dataHome + QStringLiteral("/webrix"));
-    QDir().mkpath(folder);
+    const QString problem = FolderProblem(folder);
+    if (!problem.isEmpty()) {
+        // A folder that takes no files (a read-only home): the session works from a copy of it, with the
+        // user's files it holds, in the temporary folder, and says so once.
+        const QString copy = ProductTempFolder() + QStringLiteral("/program");
+        if (QFileInfo(folder).isDir()) copyTree(folder, copy);
+        for (const QString& shipped : shippedFolders(exeDir))
+            copyTree(shipped, copy);
+        m_sessionCopy = QStringLiteral("The program folder ") + folder +
+                        QStringLiteral(" cannot take files (") + problem +
+                        QStringLiteral("): Webrix works from a copy of it in ") + copy +
+                        QStringLiteral(" until it ends, so what it saves there now (code library entries "
+                                       "among them) is not kept.");
+        m_path = copy;
+        return m_path;
+    }
     // Seeded on first start and topped up later with shipped files it lacks; the user's files stay.
     for (const QString& shipped : shippedFolders(exeDir))
         copyTree(shipped, folder);
@@ -120,6 +137,12 @@ QString AppObject::Path() const {
 
 void AppObject::ResetPath() {
     m_path.clear();
+    m_sessionCopy.clear();
+}
+
+QString AppObject::TakeSessionCopy() {
+    Path();
+    return std::exchange(m_sessionCopy, QString());
 }
 
 QString TempFolder() {

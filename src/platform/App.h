@@ -18,9 +18,14 @@ struct AppObject {
     QString Path() const;
     // Forgets the resolved folder (tests change $WEBRIX_HOME between cases).
     void ResetPath();
+    // When the folder cannot take files (a read-only home), Path() is a copy of it (the user's files and
+    // the shipped data) in ProductTempFolder(), gone when the program ends: the sentence that says so,
+    // naming the folder, returned once (empty when Path() is the folder itself).
+    QString TakeSessionCopy();
 
 private:
     mutable QString m_path;
+    mutable QString m_sessionCopy;
 };
 
 AppObject& App();

@@ -55,6 +55,12 @@ public:
     bool IsSqlite() { return DbmsName().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0; }
     bool IsMdbTools() { return DbmsName().startsWith(QLatin1String("MDBTOOLS"), Qt::CaseInsensitive); }
     bool IsPostgres() { return DbmsName().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0; }
+    // A MariaDB server, or a MySQL one reached through the same driver.
+    bool IsMariaDb() {
+        const QString dbms = DbmsName();
+        return dbms.startsWith(QLatin1String("MariaDB"), Qt::CaseInsensitive) ||
+               dbms.startsWith(QLatin1String("MySQL"), Qt::CaseInsensitive);
+    }
 
     // What the driver says it supports (SQLGetFunctions, asked once).
     bool Supports(SQLUSMALLINT function);

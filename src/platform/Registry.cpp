@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/FolderAccess.h"
 #include "platform/VbError.h"
 
 #include <QDir>
@@ -10,9 +11,16 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vb {
 
@@ -58,6 +66,10 @@ struct Store {
     bool loaded = false;
     bool failWrites = false;
     QString setAside; // where a damaged store was kept aside, until the program has said so
+    // Why the file is neither read nor written this session (every change then lives in memory alone),
+    // until the program has said so; memoryOnly stays for the session.
+    QString memoryOnly;
+    bool inMemory = false;
     Key roots[3];
 
     Key* rootKey(std::int32_t root) {
@@ -115,39 +127,147 @@ void keyFromJson(Key& k, const QJsonObject& o) {
     }
 }
 
+// Whether o is a key as keyToJson writes it: a name, values with a name, a type and hex data, and keys of
+// the same shape. Anything else is no store of this program's, whatever JSON it is.
+bool keyShape(const QJsonObject& o) {
+    if (!o.value(QStringLiteral("name")).isString() || !o.value(QStringLiteral("values")).isArray() ||
+        !o.value(QStringLiteral("keys")).isArray())
+        return false;
+    for (const auto& vv : o.value(QStringLiteral("values")).toArray()) {
+        const QJsonObject vo = vv.toObject();
+        if (!vv.isObject() || !vo.value(QStringLiteral("name")).isString() ||
+            !vo.value(QStringLiteral("type")).isDouble() || !vo.value(QStringLiteral("data")).isString())
+            return false;
+    }
+    for (const auto& kv : o.value(QStringLiteral("keys")).toArray())
+        if (!kv.isObject() || !keyShape(kv.toObject())) return false;
+    return true;
+}
+
+// The store's roots when doc is a store as persist writes it (format 1, each root a key); none otherwise.
+std::optional<QJsonObject> storeRoots(const QJsonDocument& doc) {
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject top = doc.object();
+    const QJsonValue roots = top.value(QStringLiteral("roots"));
+    if (top.value(QStringLiteral("format")).toInteger(-1) != 1 || !roots.isObject()) return std::nullopt;
+    for (const auto& root : roots.toObject())
+        if (!root.isObject() || !keyShape(root.toObject())) return std::nullopt;
+    return roots.toObject();
+}
+
+// Keeps a damaged store aside under a name no earlier copy has (".damaged", then ".damaged.2", ...), so
+// that no copy of the user's settings is ever replaced. The name it was kept as; empty and why on failure.
+QString keepAside(const QString& file, QString& why) {
+    for (int n = 1; n < 10000; ++n) {
+        const QString aside =
+            file + QStringLiteral(".damaged") + (n == 1 ? QString() : QLatin1Char('.') + QString::number(n));
+        QFileInfo taken(aside);
+        if (taken.exists() || taken.isSymLink()) continue;
+        QFile f(file);
+        // A rename never replaces an existing file.
+        if (f.rename(aside)) return aside;
+        why = f.errorString();
+        return QString();
+    }
+    why = QStringLiteral("too many damaged copies are kept already");
+    return QString();
+}
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why the store's file cannot be read: the reason after its name; empty when it can, or when there is none
+// yet (present false). Reads its bytes into bytes.
+QString readProblem(const QString& file, QByteArray& bytes, bool& present) {
+    present = false;
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR
+                   ? QString()
+                   : QStringLiteral("cannot be read (%1)").arg(systemReason(errno));
+    present = true;
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder, not a file");
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("is not a file");
+    // Opened by the system itself, whose reason is told in the user's language.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return QStringLiteral("cannot be read (%1)").arg(systemReason(errno));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+    return QString();
+}
+
 void ensureLoaded() {
     Store& s = store();
     if (s.loaded) return;
     s.loaded = true;
+    s.inMemory = false;
+    s.memoryOnly.clear();
     for (auto& r : s.roots) {
         r.subkeys.clear();
         r.values.clear();
     }
-    QFile f(Registry::StoreFile());
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = f.readAll();
-    f.close();
-    QJsonParseError err;
-    QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        // A damaged store is kept aside for the user and the program starts from an empty one.
-        const QString aside = f.fileName() + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        if (QFile::rename(f.fileName(), aside)) s.setAside = aside;
+    for (std::int32_t root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        s.rootKey(root)->name = QLatin1String(rootName(root));
+    const QString file = Registry::StoreFile();
+    // A file the program cannot use is left as it is: the session works from the defaults, in memory.
+    const auto inMemory = [&](const QString& sentence) {
+        s.inMemory = true;
+        s.memoryOnly = sentence;
+    };
+    const QString fromDefaults = QStringLiteral(": Webrix starts from its default settings, keeps the "
+                                                "settings changed now until it ends, and leaves ");
+    QByteArray bytes;
+    bool present = false;
+    const QString problem = readProblem(file, bytes, present);
+    if (!problem.isEmpty()) {
+        const bool folder = problem.startsWith(QStringLiteral("is a folder"));
+        inMemory(QStringLiteral("The settings file ") + file + QLatin1Char(' ') + problem + fromDefaults +
+                 (folder ? QStringLiteral("the folder as it is.") : QStringLiteral("the file as it is.")));
         return;
     }
-    QJsonObject roots = doc.object().value(QStringLiteral("roots")).toObject();
-    for (std::int32_t root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        Key* k = s.rootKey(root);
-        QJsonValue v = roots.value(QLatin1String(rootName(root)));
-        if (v.isObject()) keyFromJson(*k, v.toObject());
-        k->name = QLatin1String(rootName(root));
+    if (present) {
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+        const std::optional<QJsonObject> roots =
+            err.error == QJsonParseError::NoError ? storeRoots(doc) : std::nullopt;
+        if (!roots) {
+            // A damaged store is kept aside for the user and the program starts from an empty one.
+            QString why;
+            s.setAside = keepAside(file, why);
+            if (s.setAside.isEmpty())
+                inMemory(QStringLiteral("The settings file ") + file +
+                         QStringLiteral(" is damaged and cannot be kept aside (") + why + QLatin1Char(')') +
+                         fromDefaults + QStringLiteral("the file as it is."));
+            if (s.inMemory) return;
+        } else {
+            for (std::int32_t root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+                Key* k = s.rootKey(root);
+                const QJsonValue v = roots->value(QLatin1String(rootName(root)));
+                if (v.isObject()) keyFromJson(*k, v.toObject());
+                k->name = QLatin1String(rootName(root));
+            }
+        }
     }
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString cannotSave = FolderProblem(folder);
+    if (!cannotSave.isEmpty())
+        inMemory(QStringLiteral("Settings cannot be saved in ") + folder + QStringLiteral(" (") + cannotSave +
+                 QStringLiteral("): Webrix ") +
+                 (!present || !s.setAside.isEmpty() ? QStringLiteral("starts from its default settings and ")
+                                                    : QString()) +
+                 QStringLiteral("keeps the settings changed now until it ends."));
 }
 
 bool persist() {
     Store& s = store();
     if (s.failWrites) return false;
+    if (s.inMemory) return true; // the session's changes stay in memory, as the user was told
     QJsonObject roots;
     for (std::int32_t root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
         roots[QLatin1String(rootName(root))] = keyToJson(*s.rootKey(root));
@@ -195,6 +315,10 @@ void Reload() {
 QString TakeSetAside() {
     ensureLoaded();
     return std::exchange(store().setAside, QString());
+}
+QString TakeMemoryOnly() {
+    ensureLoaded();
+    return std::exchange(store().memoryOnly, QString());
 }
 void SetWriteFailure(bool fail) {
     store().failWrites = fail;

@@ -48,9 +48,16 @@ bool SubkeyNames(std::int32_t root, const QString& path, QStringList& names);
 QString StoreFile();
 // Drops the in-memory tree; the next call reads the file again.
 void Reload();
-// A store file that could not be read is kept aside (renamed with ".damaged" added) and every setting
-// starts over: the path it was kept aside as, returned once (empty when nothing was set aside since).
+// A store file that could not be read as one (not JSON, or JSON of another shape) is kept aside, renamed
+// with ".damaged" added (".damaged.2", ".damaged.3", ... when earlier copies are there: none is ever
+// replaced), and every setting starts over: the path it was kept aside as, returned once (empty when
+// nothing was set aside since).
 QString TakeSetAside();
+// A store file that cannot be read at all (no access, a folder in its place) or kept aside, or a folder
+// that cannot take it: the store then works in memory alone for the session (every change kept until the
+// program ends, nothing written) and leaves the file as it is. The sentence that says so, naming the file
+// or folder, returned once (empty when the store works with its file).
+QString TakeMemoryOnly();
 // Test seam: while set, every change fails as a denied write would.
 void SetWriteFailure(bool fail);
 

@@ -1563,6 +1563,7 @@ void RichTextBox::LoadFile(const QString& path) {
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;
+    m_diskFile = FileIO::ReplacedFile(path);
     m_diskStamp = decoded.stamp; // what was read, not what the file holds by now
 }
 
@@ -1570,6 +1571,7 @@ void RichTextBox::SaveFile(const QString& path, int format, const FileIO::DiskSt
     Q_UNUSED(format)
     FileIO::WriteAtomic(path, FileIO::Encode(whole(), m_encoding, path), false, true, unchangedSince);
     m_diskPath = path;
+    m_diskFile = FileIO::ReplacedFile(path);
     m_diskStamp = FileIO::StampOf(path);
 }
 
@@ -1583,6 +1585,11 @@ bool RichTextBox::ChangedOnDisk(const QString& path) const {
 std::optional<FileIO::DiskStamp> RichTextBox::DiskStampOf(const QString& path) const {
     if (path.isEmpty() || path != m_diskPath) return std::nullopt;
     return m_diskStamp;
+}
+
+std::optional<QString> RichTextBox::DiskFileOf(const QString& path) const {
+    if (path.isEmpty() || path != m_diskPath) return std::nullopt;
+    return m_diskFile;
 }
 
 bool RichTextBox::eventFilter(QObject* o, QEvent* e) {

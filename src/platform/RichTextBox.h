@@ -216,6 +216,9 @@ public:
     bool ChangedOnDisk(const QString& path) const;
     // How the file at path stood when this box last loaded or saved it; none for a path it never did.
     std::optional<FileIO::DiskStamp> DiskStampOf(const QString& path) const;
+    // The file path led to then (FileIO::ReplacedFile: its symlinks followed); none for a path it never
+    // loaded or saved.
+    std::optional<QString> DiskFileOf(const QString& path) const;
     // A tab in the view is this many characters of the box's font wide.
     static constexpr int kTabCharacters = 4;
     qreal TabWidth() const;
@@ -498,7 +501,8 @@ private:
     bool m_composing = false;              // the view's edits are text being composed, not yet written
     int m_rightMargin = 0;
     FileIO::Encoding m_encoding = FileIO::Encoding::Utf8;
-    QString m_diskPath; // the file last loaded or saved, and how it stood on disk then
+    QString m_diskPath; // the file last loaded or saved, the file its name led to and how it stood then
+    QString m_diskFile;
     FileIO::DiskStamp m_diskStamp;
     std::vector<UndoEntry> m_undo, m_redo;
     qsizetype m_lastSelStart = -1, m_lastSelLength = -1;

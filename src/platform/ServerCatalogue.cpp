@@ -375,18 +375,34 @@ struct DatabaseImpl {
             for (const Table& t : std::as_const(tables))
                 t.d->namesRead = false;
         };
-        if (!link->IsPostgres()) return fromColumns();
         // The server's own catalogue, straight: its generic column listing works out types and sizes
         // for every column, which costs many times what the names alone do. Each table comes as one row
         // with its names in column order as a JSON array (the driver copies every value it returns).
+        QString sql;
+        if (link->IsPostgres()) {
+            sql = QStringLiteral("SELECT n.nspname, c.relname, "
+                                 "array_to_json(array_agg(a.attname ORDER BY a.attnum))::text "
+                                 "FROM pg_catalog.pg_attribute a "
+                                 "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
+                                 "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
+        } else if (link->IsMariaDb()) {
+            // Its tables have no schema; the database is written as hex so that no SQL mode changes
+            // how the name reads.
+            const QString database = catalog.isEmpty()
+                                         ? QStringLiteral("DATABASE()")
+                                         : QStringLiteral("CONVERT(X'%1' USING utf8mb4)")
+                                               .arg(QString::fromLatin1(catalog.toUtf8().toHex()));
+            sql = QStringLiteral("SELECT '', table_name, "
+                                 "JSON_ARRAYAGG(column_name ORDER BY ordinal_position) "
+                                 "FROM information_schema.columns WHERE table_schema = %1 "
+                                 "GROUP BY table_name")
+                      .arg(database);
+        } else {
+            return fromColumns();
+        }
         const QString what = QStringLiteral("Cannot read the columns of \"%1\"").arg(name);
-        const QString sql = QStringLiteral("SELECT n.nspname, c.relname, "
-                                           "array_to_json(array_agg(a.attname ORDER BY a.attnum))::text "
-                                           "FROM pg_catalog.pg_attribute a "
-                                           "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                                           "WHERE c.relkind IN ('r', 'p', 'f', 'v', 'm') AND a.attnum > 0 "
-                                           "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
         QHash<QString, QStringList> found;
         bool malformed = false;
         auto add = [&](QStringView schema, QStringView table, QStringView json) {
@@ -395,7 +411,11 @@ struct DatabaseImpl {
         bool truncated = false;
         {
             odbc::Statement s(link);
-            if (!s.ExecDirect(sql)) raiseCall(s.LastError(), what);
+            if (!s.ExecDirect(sql)) {
+                // An older MariaDB or a MySQL server without an ordered JSON aggregate.
+                if (!link->IsPostgres()) return fromColumns();
+                raiseCall(s.LastError(), what);
+            }
             using K = odbc::RowBlocks;
             odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::TextColumn}, 2048, 64);
             while (rows.Next())
@@ -417,7 +437,12 @@ struct DatabaseImpl {
         }
         if (malformed) return fromColumns(); // the generic listing reads what this could not
         for (const Table& t : tables) {
-            t.d->names = found.value(t.d->owner + QLatin1Char('\n') + t.d->name);
+            auto it = found.constFind(tableKey(t.d->owner, t.d->name));
+            // MariaDB's catalogue has no schemas, whatever its driver lists as the table's owner.
+            if (it == found.cend()) it = found.constFind(tableKey(QStringView(), t.d->name));
+            // A table the catalogue did not show (made meanwhile): its names come when it is opened.
+            if (it == found.cend()) continue;
+            t.d->names = it.value();
             t.d->namesRead = true;
         }
     }

@@ -137,7 +137,7 @@ void charsetParameter(const QString& text, qsizetype from, qsizetype to, QList<D
 }
 
 // The charset of every meta tag, and the encoding of every XML declaration, outside comments, server
-// code and the text of script and style elements.
+// code and the text of title, textarea, script and style elements.
 void markup(const QString& text, QList<Declaration>& out) {
     const QString meta = QStringLiteral("<meta");
     for (qsizetype at = PagePlaces::NextTag(text, meta); at >= 0;) {
@@ -165,24 +165,46 @@ void markup(const QString& text, QList<Declaration>& out) {
     }
 }
 
-// Whether at begins a statement of the server code that starts at from: first on its line, or after a
-// statement separator, a brace or the Then or Else of a one-line If; not inside a string or a comment.
-bool statementAt(const QString& text, qsizetype from, qsizetype at) {
-    qsizetype lineStart = at;
-    while (lineStart > from && !isBreak(text.at(lineStart - 1)))
-        --lineStart;
+// Where the code at stands in begins on its line: the line's start, or just after a "/* */" comment that
+// ends on it; -1 when at stands inside a string or a comment (a string in single quotes is taken for a
+// comment too). Strings and line comments end with their line, JScript's "/* */" comments may span lines.
+qsizetype codeLineStart(const QString& text, qsizetype from, qsizetype at) {
+    qsizetype start = from;
+    bool block = false, line = false;
     QChar quote;
-    for (qsizetype i = lineStart; i < at; ++i) {
+    for (qsizetype i = from; i < at; ++i) {
         const QChar c = text.at(i);
-        if (!quote.isNull()) {
+        const QChar next = i + 1 < at ? text.at(i + 1) : QChar();
+        if (block) {
+            if (c == u'*' && next == u'/') {
+                block = false;
+                start = ++i + 1;
+            }
+        } else if (isBreak(c)) {
+            quote = QChar();
+            line = false;
+            start = i + 1;
+        } else if (line) {
+            continue;
+        } else if (!quote.isNull()) {
             if (c == quote) quote = QChar();
         } else if (c == u'"') {
             quote = c;
-        } else if (c == u'\'' || (c == u'/' && i + 1 < at && text.at(i + 1) == u'/')) {
-            return false; // a comment (a string in single quotes is taken for one too)
+        } else if (c == u'\'' || (c == u'/' && next == u'/')) {
+            line = true;
+        } else if (c == u'/' && next == u'*') {
+            block = true;
+            ++i;
         }
     }
-    if (!quote.isNull()) return false;
+    return block || line || !quote.isNull() ? -1 : start;
+}
+
+// Whether at begins a statement of the server code that starts at from: first on its line, or after a
+// statement separator, a brace or the Then or Else of a one-line If; not inside a string or a comment.
+bool statementAt(const QString& text, qsizetype from, qsizetype at) {
+    const qsizetype lineStart = codeLineStart(text, from, at);
+    if (lineStart < 0) return false;
     qsizetype i = at;
     while (i > lineStart && isBlank(text.at(i - 1)))
         --i;
@@ -199,15 +221,17 @@ bool statementAt(const QString& text, qsizetype from, qsizetype at) {
 // Response.CodePage, Session.CodePage, Response.Charset and the charset of Response.ContentType set in
 // server code between from and to.
 void statements(const QString& text, qsizetype from, qsizetype to, QList<Declaration>& out) {
+    // Blanks between the parts of a statement, which VBScript may continue on the next line (" _").
+    static const QString gap = QStringLiteral("(?:[ \\t]|[ \\t]_[ \\t]*(?:\\r\\n?|\\n))*");
     static const QRegularExpression codePage(
-        QStringLiteral("\\b(?:Response|Session)[ \\t]*\\.[ \\t]*CodePage[ \\t]*=[ \\t]*(\\d+)"),
+        QStringLiteral("\\b(?:Response|Session)%1\\.%1CodePage%1=%1(\\d+)").arg(gap),
         QRegularExpression::CaseInsensitiveOption);
     // Response.Charset = "…" or Response.Charset("…") (shown with its closing parenthesis); the same for
     // ContentType.
     static const QRegularExpression property(
-        QStringLiteral(
-            "\\bResponse[ \\t]*\\.[ \\t]*(Charset|ContentType)[ \\t]*(?:=[ \\t]*|\\([ \\t]*)([\"'])"
-            "([^\"'\\r\\n]*)\\2(?:[ \\t]*\\))?"),
+        QStringLiteral("\\bResponse%1\\.%1(Charset|ContentType)%1(?:=|\\()%1([\"'])"
+                       "([^\"'\\r\\n]*)\\2(?:%1\\))?")
+            .arg(gap),
         QRegularExpression::CaseInsensitiveOption);
     const QString code = text.mid(from, to - from);
     for (const QRegularExpressionMatch& m : codePage.globalMatch(code)) {

@@ -6,6 +6,7 @@
 #include "shell/EncodingDeclarations.h"
 #include "writing/WriteStep.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -25,6 +26,28 @@ bool mayOverwriteChanged(const QString& path) {
                                     "saved.\r\n\r\nOverwrite it with this document?"));
 }
 
+// The name now leads to another file than the one the box read or saved (another program made it a link, or
+// moved the link): that file is named, and written only when the user agrees.
+bool mayWriteElsewhere(const QString& path, const QString& file) {
+    return confirmed(QStringLiteral("The name ") + path + QStringLiteral(" now leads to ") + file +
+                     QStringLiteral(", another file than the one this document was opened from or last "
+                                    "saved to.\r\n\r\nWrite this document into ") +
+                     file + QStringLiteral("?"));
+}
+
+// Whether a write to path, which goes into file now, would go through a link into another file than the
+// one the box read or saved (a name that leads nowhere is replaced itself, as a new file).
+bool goesElsewhere(const vb::RichTextBox& box, const QString& path, const QString& file) {
+    const std::optional<QString> read = box.DiskFileOf(path);
+    return read && file != *read && file != QFileInfo(path).absoluteFilePath();
+}
+
+// The question for a file that is not as the box read or saved it, about file, where path leads now.
+bool mayReplaceFound(const vb::RichTextBox& box, const QString& path, const QString& file) {
+    if (goesElsewhere(box, path, file)) return mayWriteElsewhere(path, file);
+    return mayOverwriteChanged(path);
+}
+
 // The new file keeps the old one's mode, so it stays read-only.
 bool mayReplaceReadOnly(const QString& path) {
     if (!vb::FileIO::IsReadOnly(path)) return true;
@@ -33,12 +56,13 @@ bool mayReplaceReadOnly(const QString& path) {
                                     "read-only."));
 }
 
-// The page's declarations of its encoding that a save in UTF-8 changes, as the page shows them.
+// The page's declarations of its encoding that a save in UTF-8 changes, as the page shows them (one that
+// continues on the next line on one line).
 QString declarationsNamed(const vb::RichTextBox& box, const QList<EncodingDeclarations::Declaration>& found) {
     if (found.isEmpty()) return QString();
     QStringList named;
     for (const EncodingDeclarations::Declaration& d : found)
-        named << box.Text().mid(d.start, d.length) + QStringLiteral(" on line ") +
+        named << box.Text().mid(d.start, d.length).simplified() + QStringLiteral(" on line ") +
                      QString::number(box.GetLineFromChar(d.start) + 1);
     return QStringLiteral("\r\n\r\nOK also changes the page's encoding declarations to UTF-8: ") +
            named.join(QStringLiteral(", ")) + QStringLiteral(".");
@@ -97,21 +121,28 @@ bool Save(vb::RichTextBox& box, const QString& path) {
     using vb::FileIO::DiskStamp;
     // The file as the user agrees to replace it: as the box knew it, or as it stands when they agree to
     // overwrite another program's change. The questions after that stay open as long as the user likes.
+    // The stamp is the file's the name leads to, so a write that would go elsewhere meets a change.
     std::optional<DiskStamp> agreed;
     if (const std::optional<DiskStamp> known = box.DiskStampOf(path)) {
-        agreed = vb::FileIO::StampOf(path);
-        if (agreed->exists && *agreed != *known && !mayOverwriteChanged(path)) return false;
+        const QString file = vb::FileIO::ReplacedFile(path);
+        agreed = vb::FileIO::StampOf(file);
+        const bool found = goesElsewhere(box, path, file) || (agreed->exists && *agreed != *known);
+        if (found && !mayReplaceFound(box, path, file)) return false;
     }
     if (!mayReplaceReadOnly(path) || !encodingHolds(box, path)) return false;
-    try {
-        box.SaveFile(path, 1, agreed ? &*agreed : nullptr);
-    } catch (const vb::FileIO::ChangedOnDisk&) {
-        // Changed meanwhile: asked about now, and written as it is when the user says so. Any other
-        // failure is the write's own and is told as it is.
-        if (!mayOverwriteChanged(path)) return false;
-        box.SaveFile(path, 1);
+    while (true) {
+        try {
+            box.SaveFile(path, 1, agreed ? &*agreed : nullptr);
+            return true;
+        } catch (const vb::FileIO::ChangedOnDisk&) {
+            // Changed meanwhile: asked about now, and written as it is when the user says so, into the
+            // file the question named (one the name leads to by then is asked about in turn). Any other
+            // failure is the write's own and is told as it is.
+            const QString file = vb::FileIO::ReplacedFile(path);
+            if (!mayReplaceFound(box, path, file)) return false;
+            agreed = vb::FileIO::StampOf(file);
+        }
     }
-    return true;
 }
 
 } // namespace SaveQuestions

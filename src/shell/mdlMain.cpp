@@ -115,13 +115,17 @@ void ReportOpenProblem() {
 }
 
 void ReportDamagedSettings() {
+    QStringList told;
     const QString aside = vb::Registry::TakeSetAside();
-    if (aside.isEmpty()) return;
-    vb::MsgBox(QStringLiteral("The settings in ") + vb::Registry::StoreFile() +
-                   QStringLiteral(" could not be read, so every setting starts over from its default.\r\n"
-                                  "The damaged file is kept as ") +
-                   aside + QLatin1Char('.'),
-               vb::vbOKOnly | vb::vbExclamation);
+    if (!aside.isEmpty())
+        told << QStringLiteral("The settings in ") + vb::Registry::StoreFile() +
+                    QStringLiteral(" could not be read, so every setting starts over from its default.\r\n"
+                                   "The damaged file is kept as ") +
+                    aside + QLatin1Char('.');
+    for (const QString& sentence : {vb::Registry::TakeMemoryOnly(), vb::App().TakeSessionCopy()})
+        if (!sentence.isEmpty()) told << sentence;
+    // One message for all of it, however much went wrong.
+    if (!told.isEmpty()) vb::MsgBox(told.join(QStringLiteral("\r\n\r\n")), vb::vbOKOnly | vb::vbExclamation);
 }
 
 // Sends one request (its 4-byte length, then its bytes) to the running copy's channel and waits until
@@ -147,9 +151,21 @@ bool HandOffToRunningInstance(const QString& commandLine) {
     // The running copy has a working folder of its own: a name relative to this copy's goes as a full path.
     const QString name = QString(commandLine).remove(QLatin1Char('"'));
     const QFileInfo relative(name);
-    const QByteArray payload = EncodeRequest(!name.isEmpty() && relative.isRelative() && relative.exists()
-                                                 ? relative.absoluteFilePath()
-                                                 : commandLine);
+    const QString request = !name.isEmpty() && relative.isRelative() && relative.exists()
+                                ? relative.absoluteFilePath()
+                                : commandLine;
+    const QByteArray payload = EncodeRequest(request);
+    // The running copy would turn the request away unread: said here, naming the name by its start.
+    if (payload.size() > clsSubClass::kMaxPayload) {
+        constexpr qsizetype kShown = 80;
+        vb::MsgBox(QStringLiteral("The file name given has %1 characters, more than the %2 the running copy "
+                                  "of Webrix takes, so it was not opened:\r\n%3\u2026")
+                       .arg(request.size())
+                       .arg(clsSubClass::kMaxPayload / 2)
+                       .arg(request.left(kShown)),
+                   vb::vbOKOnly | vb::vbExclamation);
+        return false;
+    }
     if (sendToRunningInstance(static_cast<quint32>(payload.size()), payload)) return true;
     gOpenProblemText = QStringLiteral("FindWindow Failed");
     gReceivedFileName.clear();

@@ -48,7 +48,8 @@ extern QStringList gCommandLineFiles;
 QString CommandLine(const QStringList& arguments);
 
 // Second copy: sends the text to the running frame and waits until it was handled; shows the open-problem
-// message "FindWindow Failed" when no running frame answers. True when the running frame took it.
+// message "FindWindow Failed" when no running frame answers. A text longer than the running frame takes
+// is not sent: a message names its length and its start. True when the running frame took it.
 bool HandOffToRunningInstance(const QString& commandLine);
 
 // Second copy started without a file: asks the running frame to come to the front (restored when
@@ -66,7 +67,9 @@ QByteArray EncodeRequest(const QString& text);
 void FrameEnded();
 
 // Once the frame shows: when the settings store could not be read at this start, says so once, naming
-// the file it was kept aside as (every setting has started over); else nothing.
+// the file it was kept aside as (every setting has started over); when the settings or the program folder
+// work without their files this session (vb::Registry::TakeMemoryOnly, vb::App().TakeSessionCopy), says
+// that in the same message; else nothing.
 void ReportDamagedSettings();
 
 // The open-problem message box.

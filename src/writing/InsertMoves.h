@@ -48,8 +48,8 @@ bool ReplaceAnchor(const QString& anchor, const QString& text, const QString& me
                    vb::CompareMode mode = vb::vbTextCompare, const QString& placeholder = QString());
 // 1-based position of the first real opening tag that starts with tag ("<body"), compared without regard
 // to case: the tag's name ends there (a blank, ">" or "/" follows, so "<bodyx" and "<header" are not it)
-// and it stands outside comments, server-script blocks and the text of title, script and style elements.
-// 0 when there is none.
+// and it stands outside comments, server-script blocks and the text of title, textarea, script and style
+// elements. 0 when there is none.
 qsizetype FindTag(const QString& text, const QString& tag);
 // Anchor replacement on a real tag (FindTag): its first tag.size() characters are written back as text.
 bool ReplaceTagAnchor(const QString& tag, const QString& text, const QString& message, const QString& title,

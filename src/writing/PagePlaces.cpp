@@ -45,8 +45,8 @@ bool runsOnServer(QStringView tag) {
 
 qsizetype NextTag(const QString& text, const QString& tag, qsizetype from) {
     // Elements whose text is not markup: a tag written inside them is not a tag of the page.
-    static const QLatin1String rawText[] = {QLatin1String("title"), QLatin1String("script"),
-                                            QLatin1String("style")};
+    static const QLatin1String rawText[] = {QLatin1String("title"), QLatin1String("textarea"),
+                                            QLatin1String("script"), QLatin1String("style")};
     qsizetype i = text.indexOf(u'<', std::max<qsizetype>(from, 0));
     while (i >= 0) {
         qsizetype next = i + 1;

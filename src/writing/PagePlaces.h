@@ -17,7 +17,7 @@ struct Place {
 
 // The first real opening tag that starts with tag ("<body") at or after from: its name ends there (a
 // blank, a line break, ">" or "/" follows) and it stands outside comments, "<% %>" blocks and the text
-// of title, script and style elements. -1 when there is none.
+// of title, textarea, script and style elements. -1 when there is none.
 qsizetype NextTag(const QString& text, const QString& tag, qsizetype from = 0);
 
 // The ">" that ends the tag whose "<" stands at open, quoted attribute values skipped; -1 when the tag

@@ -26,6 +26,7 @@
 #include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
+#include "support/DataChecks.h"
 #include "support/EditorFixture.h"
 #include "support/MariaDbServer.h"
 #include "support/OdbcConfig.h"
@@ -314,6 +315,35 @@ private slots:
         QCOMPARE(shop.Tables("items").Columns("id").InPrimaryKey(), true);
         shop.LoadAllColumns();
         QCOMPARE(shop.Tables("items").CatalogueColumns().size(), kNames.size() + 1);
+    }
+
+    // The names-only listing the Data Server pane fills from reads the server's own catalogue: every
+    // table's names as the full listing gives them, in column order, the hostile names whole, a table
+    // whose names are longer than a row of the listing's blocks holds, and nothing of another database.
+    void mariaDbColumnNamesAgree() {
+        setUp(Engine::MariaDB);
+        QString wide;
+        for (int c = 0; c < 120; ++c)
+            wide += QStringLiteral("%1column_with_a_rather_long_name_%2 INTEGER").arg(c ? ", " : "").arg(c);
+        QVERIFY(testenv::maria::Sql(QStringLiteral("CREATE TABLE IF NOT EXISTS wide (%1);").arg(wide),
+                                    testenv::maria::Database()));
+        auto dropWide =
+            qScopeGuard([] { testenv::maria::Sql("DROP TABLE wide;", testenv::maria::Database()); });
+        QVERIFY(testenv::maria::Sql("CREATE TABLE IF NOT EXISTS items (other_id INTEGER);",
+                                    testenv::maria::SecondDatabase()));
+        dmo::SQLServer server;
+        server.Connect(kMariaSource, testenv::maria::PasswordUser(), testenv::maria::Password());
+        dmo::Database full = server.Databases(testenv::maria::Database());
+        full.LoadAllColumns();
+        dmo::SQLServer second;
+        second.Connect(kMariaSource, testenv::maria::PasswordUser(), testenv::maria::Password());
+        dmo::Database names = second.Databases(testenv::maria::Database());
+        names.LoadAllColumnNames();
+        QCOMPARE(testenv::NamesListingDiffers(full, names), QString());
+        QCOMPARE(names.Tables("items").ColumnNames(), QStringList{"id"} + kNames);
+        QCOMPARE(names.Tables("wide").ColumnNames().size(), 120);
+        QCOMPARE(names.Tables("wide").ColumnNames().last(),
+                 QStringLiteral("column_with_a_rather_long_name_119"));
     }
 
     void everyStatementRuns_data() {

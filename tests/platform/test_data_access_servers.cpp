@@ -220,13 +220,7 @@ private slots:
         full.LoadAllColumns();
         dmo::Database names = passwordLogin().Databases(testenv::pg::Database());
         names.LoadAllColumnNames();
-        QCOMPARE(names.Tables().size(), full.Tables().size());
-        for (const dmo::Table& t : names.Tables()) {
-            QStringList expected;
-            for (const dmo::Column& c : full.Tables(t.Name(), t.Owner()).CatalogueColumns())
-                expected.append(c.Name());
-            QCOMPARE(t.ColumnNames(), expected);
-        }
+        QCOMPARE(testenv::NamesListingDiffers(full, names), QString());
         QCOMPARE(names.Tables(QStringLiteral("dropped_column")).ColumnNames(), (QStringList{"a", "b", "c"}));
         QCOMPARE(names.Tables(QStringLiteral("odd \"names\"")).ColumnNames(),
                  (QStringList{"a\"b", "c\\d", QStringLiteral("\u00e9 t"), "x,y", "[z]"}));

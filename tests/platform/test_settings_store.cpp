@@ -3,9 +3,15 @@
 #include "platform/VbError.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 using namespace vb;
 
@@ -59,6 +65,139 @@ private slots:
         SaveSetting("Webrix", "Settings", "B", "2");
         Registry::Reload();
         QCOMPARE(GetSetting("Webrix", "Settings", "B"), QString("2"));
+    }
+
+    // A store that goes bad again while earlier damaged copies are kept: each copy stays as it was and the
+    // new one gets the next number. JSON of another shape than the store's is damaged too.
+    void everyDamagedCopyIsKept_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("earlier"); // damaged copies already kept
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("damaged a second time") << QByteArray("{ cut sh") << 1 << ".damaged.2";
+        QTest::newRow("damaged a third time") << QByteArray("\x01\x02") << 2 << ".damaged.3";
+        QTest::newRow("an array") << QByteArray("[1, 2]") << 0 << ".damaged";
+        QTest::newRow("another program's settings")
+            << QByteArray("{\"editor\": {\"font\": \"Courier\"}}") << 1 << ".damaged.2";
+        QTest::newRow("another format") << QByteArray("{\"format\": 2, \"roots\": {}}") << 0 << ".damaged";
+        QTest::newRow("a key without its lists")
+            << QByteArray("{\"format\": 1, \"roots\": {\"HKEY_CURRENT_USER\": {\"name\": \"x\"}}}") << 0
+            << ".damaged";
+        QTest::newRow("a value without its data")
+            << QByteArray("{\"format\": 1, \"roots\": {\"HKEY_CURRENT_USER\": {\"name\": \"x\", \"keys\": "
+                          "[], \"values\": [{\"name\": \"A\", \"type\": 1}]}}}")
+            << 0 << ".damaged";
+    }
+    void everyDamagedCopyIsKept() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, earlier);
+        QFETCH(QString, keptAs);
+        const QString file = Registry::StoreFile();
+        QStringList copies;
+        for (int n = 1; n <= earlier; ++n)
+            copies << testenv::WriteFile(file + ".damaged" + (n == 1 ? QString() : "." + QString::number(n)),
+                                         "the user's settings " + QByteArray::number(n));
+        testenv::WriteFile(file, bytes);
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "A", "none"), QString("none"));
+        QCOMPARE(Registry::TakeSetAside(), file + keptAs);
+        QCOMPARE(Registry::TakeMemoryOnly(), QString());
+        QCOMPARE(testenv::ReadFile(file + keptAs), bytes);
+        for (int n = 1; n <= earlier; ++n)
+            QCOMPARE(testenv::ReadFile(copies[n - 1]), "the user's settings " + QByteArray::number(n));
+        SaveSetting("Webrix", "Settings", "B", "2");
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "B"), QString("2"));
+        QCOMPARE(Registry::TakeSetAside(), QString());
+        QDir(QFileInfo(file).absolutePath()).removeRecursively();
+    }
+
+    // A store the program cannot use at all: the session works from the settings it could read (the
+    // defaults when none), keeps changes in memory until it ends, writes nothing and leaves what is there as
+    // it is; one sentence names the file or folder and says so. Where only a file's mode stands in the way,
+    // root is not stopped by it and works with the file as usual.
+    void aStoreThatCannotBeUsedIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("modeOnly");    // only the mode stands in the way (not for root)
+        QTest::addColumn<QString>("sentence"); // %1 the store file, %2 its folder, %3 the system's reason
+        const QString defaults = ": Webrix starts from its default settings, keeps the settings changed now "
+                                 "until it ends, and leaves ";
+        QTest::newRow("unreadable file")
+            << "unreadable" << true
+            << "The settings file %1 cannot be read (%3)" + defaults + "the file as it is.";
+        QTest::newRow("a link to itself")
+            << "loop" << false
+            << "The settings file %1 cannot be read (%3)" + defaults + "the file as it is.";
+        QTest::newRow("a folder in its place")
+            << "folder" << false
+            << "The settings file %1 is a folder, not a file" + defaults + "the folder as it is.";
+        QTest::newRow("read-only folder")
+            << "read-only folder" << true
+            << "Settings cannot be saved in %2 (%3): Webrix keeps the settings changed now until it ends.";
+        QTest::newRow("a file in the folder's place")
+            << "no folder" << false
+            << "Settings cannot be saved in %2 (%2 is a file, not a folder): Webrix starts from its default "
+               "settings and keeps the settings changed now until it ends.";
+    }
+    void aStoreThatCannotBeUsedIsLeftAsItIs() {
+        QFETCH(QString, kind);
+        QFETCH(bool, modeOnly);
+        QFETCH(QString, sentence);
+        const QByteArray keep = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(testenv::MakeFolder("config " + kind)));
+        const QString file = Registry::StoreFile(), folder = QFileInfo(file).absolutePath();
+        SaveSetting("Webrix", "Settings", "MainWidth", "9000");
+        const QByteArray stored = testenv::ReadFile(file);
+        QString reason;
+        if (kind == "unreadable") {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        } else if (kind == "loop") {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::link(file, file));
+            reason = QString::fromLocal8Bit(std::strerror(ELOOP));
+        } else if (kind == "folder") {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file + "/inside"));
+        } else if (kind == "read-only folder") {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        } else if (kind == "no folder") {
+            QVERIFY(QDir(folder).removeRecursively());
+            testenv::WriteFile(folder, "a file");
+        }
+        const bool stopped = !(modeOnly && ::geteuid() == 0);
+        const bool readable = kind == "read-only folder" || !stopped;
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth", "none"), readable ? "9000" : "none");
+        SaveSetting("Webrix", "Settings", "MainWidth", "7000"); // nothing raised
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth"), QString("7000"));
+        const QString told =
+            QString(sentence).replace("%1", file).replace("%2", folder).replace("%3", reason);
+        QCOMPARE(Registry::TakeMemoryOnly(), stopped ? told : QString());
+        QCOMPARE(Registry::TakeMemoryOnly(), QString());
+        QCOMPARE(Registry::TakeSetAside(), QString());
+        // What stands there is as it was.
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (kind == "unreadable")
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (kind == "folder")
+            QVERIFY(QFileInfo(file + "/inside").isDir());
+        else if (kind == "loop")
+            QCOMPARE(QFileInfo(file).symLinkTarget(), file);
+        else if (kind == "no folder")
+            QCOMPARE(testenv::ReadFile(folder), QByteArray("a file"));
+        else if (stopped)
+            QCOMPARE(testenv::ReadFile(file), stored);
+        if (kind != "no folder")
+            QCOMPARE(
+                QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                QStringList{"registry.json"});
+        if (!stopped) {
+            Registry::Reload();
+            QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth"), QString("7000"));
+        }
+        qputenv("XDG_CONFIG_HOME", keep);
     }
 
     void aFailedWriteLeavesTheOldFileWhole() {

@@ -1,4 +1,5 @@
 // The registry access class: typed round trips, enumerations, associations and numbered errors.
+#include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/VbError.h"
@@ -288,6 +289,51 @@ private slots:
         mdlMain::ReportDamagedSettings();
         QCOMPARE(Dialogs::MessageBoxes().size(), 1);
         QFile::remove(store + ".damaged");
+    }
+
+    // Settings whose file the program cannot use, and a program folder that takes no files (a read-only
+    // home): one message names both and says what the program does; the program folder is then a copy in
+    // the temporary folder, with the shipped files, and the settings live in memory.
+    void settingsAndProgramFolderThatTakeNoFilesAreToldOfInOneMessage() {
+        const QByteArray keepConfig = qgetenv("XDG_CONFIG_HOME"), keepData = qgetenv("XDG_DATA_HOME"),
+                         keepHome = qgetenv("WEBRIX_HOME");
+        const QString root = testenv::MakeFolder("home that takes no files");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
+        QVERIFY(QDir().mkpath(root + "/config/webrix/registry.json"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+        testenv::WriteFile(root + "/data/webrix", "a file");
+        qunsetenv("WEBRIX_HOME");
+        App().ResetPath();
+        Registry::Reload();
+        const QString program = App().Path();
+        SaveSetting("Webrix", "Settings", "MainWidth", "9000");
+        mdlMain::ReportDamagedSettings();
+        mdlMain::ReportDamagedSettings();
+        const QString store = root + "/config/webrix/registry.json";
+        QStringList shown;
+        for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
+            shown << box.prompt;
+        QCOMPARE(shown,
+                 QStringList{"The settings file " + store +
+                             " is a folder, not a file: Webrix starts from its default settings, keeps "
+                             "the settings changed now until it ends, and leaves the folder as it "
+                             "is.\r\n\r\nThe program folder " +
+                             root + "/data/webrix cannot take files (" + root +
+                             "/data/webrix is a file, not a folder): Webrix works from a copy of it in " +
+                             program +
+                             " until it ends, so what it saves there now (code library entries among "
+                             "them) is not kept."});
+        QCOMPARE(Dialogs::MessageBoxes()[0].buttons, int(vbOKOnly | vbExclamation));
+        QCOMPARE(program, ProductTempFolder() + "/program");
+        QVERIFY(QFileInfo(program + "/common/html.xml").isFile());
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth"), QString("9000"));
+        QVERIFY(QFileInfo(store).isDir());
+        QCOMPARE(testenv::ReadFile(root + "/data/webrix"), QByteArray("a file"));
+        qputenv("XDG_CONFIG_HOME", keepConfig);
+        qputenv("XDG_DATA_HOME", keepData);
+        qputenv("WEBRIX_HOME", keepHome);
+        App().ResetPath();
+        QDir(program).removeRecursively();
     }
 };
 

@@ -60,6 +60,21 @@ class TestDesktopStart : public QObject {
         return QSize(size.value(0).toInt(), size.value(1).toInt());
     }
 
+    // A message box over the frame once one shows: a second window of the program, smaller than the frame
+    // (empty when none shows).
+    QString messageOverTheFrame() {
+        QString box;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QStringList windows = programWindows();
+                for (const QString& w : windows)
+                    if (windows.size() == 2 && sizeOf(w).width() < 700) box = w;
+                return !box.isEmpty();
+            },
+            20000);
+        return box;
+    }
+
     void quit(QProcess& program) {
         m_desktop.ActivateFrame();
         m_desktop.Key("alt+F4");
@@ -101,17 +116,8 @@ private slots:
         QProcess program;
         // The message may come before the frame can be brought to the front.
         QVERIFY(m_desktop.LaunchShown(program));
-        // A message box over the frame: a second window of the program, smaller than the frame.
-        QString box;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         const QStringList windows = programWindows();
-                         for (const QString& w : windows)
-                             if (windows.size() == 2 && sizeOf(w).width() < 700) box = w;
-                         return !box.isEmpty();
-                     },
-                     20000),
-                 "no message about the damaged settings");
+        const QString box = messageOverTheFrame();
+        QVERIFY2(!box.isEmpty(), "no message about the damaged settings");
         QCOMPARE(testenv::ReadFile(store() + ".damaged"), damaged);
         m_desktop.Xdotool({"windowactivate", "--sync", box});
         m_desktop.Key("Return");
@@ -128,6 +134,33 @@ private slots:
         QCOMPARE(programWindows().size(), 1);
         quit(again);
         QCOMPARE(testenv::ReadFile(store() + ".damaged"), damaged);
+    }
+
+    // A folder where the settings file should be and a program folder that cannot be made (as in a
+    // read-only home): one message over the frame, and after it none, neither while the program starts
+    // its panes (the code library among them) nor when it quits; what stood there stays as it was.
+    void settingsAndAProgramFolderThatTakeNoFilesAreToldOfOnce() {
+        const QString data = m_desktop.Root() + "/data/webrix";
+        QFile::remove(store());
+        QVERIFY(QDir().mkpath(store() + "/kept"));
+        const bool seeded = QFileInfo(data).isDir(); // by an earlier start
+        if (seeded) QVERIFY(QFile::rename(data, data + ".kept"));
+        testenv::WriteFile(data, "a file");
+        QProcess program;
+        QVERIFY(m_desktop.LaunchShown(program));
+        const QString box = messageOverTheFrame();
+        QVERIFY2(!box.isEmpty(), "no message about the settings");
+        m_desktop.Xdotool({"windowactivate", "--sync", box});
+        m_desktop.Key("Return");
+        QVERIFY(QTest::qWaitFor([&] { return programWindows().size() == 1; }, 10000));
+        QVERIFY(m_desktop.WaitForStill());
+        QCOMPARE(programWindows().size(), 1);
+        quit(program);
+        QVERIFY(QFileInfo(store() + "/kept").isDir());
+        QCOMPARE(testenv::ReadFile(data), QByteArray("a file"));
+        QVERIFY(QFile::remove(data));
+        if (seeded) QVERIFY(QFile::rename(data + ".kept", data));
+        QVERIFY(QDir(store()).removeRecursively());
     }
 };
 

@@ -138,6 +138,24 @@ private slots:
         QVERIFY(Dialogs::MessageBoxes()[0].prompt.contains("FindWindow Failed"));
     }
 
+    // A name longer than the running copy takes is not sent: the message says how long it is, how long a
+    // name may be and how it begins, and nothing reaches the running copy.
+    void aNameTooLongForTheRunningCopyIsNamed() {
+        frmMain& f = frmMain::instance();
+        QVERIFY(f.m_subClass && f.m_subClass->Listening());
+        const QString name = "/tmp/" + QString(100 * 1024 - 5, 'a');
+        QVERIFY(!mdlMain::HandOffToRunningInstance(name));
+        QCOMPARE(Dialogs::MessageBoxes().size(), 1);
+        QCOMPARE(Dialogs::MessageBoxes()[0].prompt,
+                 "The file name given has 102400 characters, more than the 32768 the running copy of Webrix "
+                 "takes, so it was not opened:\r\n/tmp/" +
+                     QString(75, 'a') + QString::fromUtf8("…"));
+        QCOMPARE(Dialogs::MessageBoxes()[0].buttons, int(vbOKOnly | vbExclamation));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.m_subClass->PendingRequests(), 0);
+        QVERIFY(f.EditorWindows().isEmpty());
+    }
+
     void aThousandIdleConnectionsDoNotStopTheReceiver() {
         frmMain& f = frmMain::instance();
         QVERIFY(f.m_subClass && f.m_subClass->Listening());

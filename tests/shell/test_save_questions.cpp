@@ -55,6 +55,21 @@ QString changedPrompt(const QString& file) {
            "with this document?";
 }
 
+QString elsewherePrompt(const QString& file, const QString& target) {
+    return "The name " + file + " now leads to " + target +
+           ", another file than the one this document was opened from or last saved to.\r\n\r\nWrite this "
+           "document into " +
+           target + "?";
+}
+
+// Another program puts a link to target in the place of file, in one step.
+void makeLink(const QString& file, const QString& target) {
+    const QString made = file + ".new-link";
+    QFile::remove(made);
+    QVERIFY(QFile::link(target, made));
+    QCOMPARE(::rename(QFile::encodeName(made).constData(), QFile::encodeName(file).constData()), 0);
+}
+
 // Another program adds a line to the end of file.
 void appendLine(const QString& file, const QByteArray& line) {
     QFile f(file);
@@ -293,6 +308,93 @@ private slots:
         if (readOnly) QCOMPARE(modeOf(file), mode_t(0444));
     }
 
+    // Another program puts a link in the place of the page, or moves the link the page was opened by, before
+    // the save or while one of its questions is open: the page's name then leads to another file than the
+    // one read. The question names that file, OK writes the page into it and Cancel writes nothing; a link
+    // the page was opened by and that still leads where it did is written through without a question.
+    void aNameThatLeadsElsewhereIsNamed_data() {
+        QTest::addColumn<QString>("openedBy");         // "page.asp", or a link that stands there (to "a.asp")
+        QTest::addColumn<QString>("linkedBefore");     // the file page.asp leads to from just before the save
+        QTest::addColumn<QStringList>("linkedDuring"); // for each question, the file it is linked to then
+        QTest::addColumn<QStringList>("questions");    // "encoding", or "elsewhere:<file>"
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("written"); // the file that gets the page ("" when none)
+        QTest::newRow("a link there when opened")
+            << "a.asp"
+            << "" << QStringList{""} << QStringList{"encoding"} << QList<int>{vbOK} << "a.asp";
+        QTest::newRow("made a link while asked, OK")
+            << "page.asp"
+            << "" << QStringList{"b.asp", ""} << QStringList{"encoding", "elsewhere:b.asp"}
+            << QList<int>{vbOK, vbOK} << "b.asp";
+        QTest::newRow("made a link while asked, Cancel")
+            << "page.asp"
+            << "" << QStringList{"b.asp", ""} << QStringList{"encoding", "elsewhere:b.asp"}
+            << QList<int>{vbOK, vbCancel} << "";
+        QTest::newRow("made a link before the save, OK")
+            << "page.asp"
+            << "b.asp" << QStringList{"", ""} << QStringList{"elsewhere:b.asp", "encoding"}
+            << QList<int>{vbOK, vbOK} << "b.asp";
+        QTest::newRow("made a link before the save, Cancel")
+            << "page.asp"
+            << "b.asp" << QStringList{""} << QStringList{"elsewhere:b.asp"} << QList<int>{vbCancel} << "";
+        QTest::newRow("the link moved while asked")
+            << "a.asp"
+            << "" << QStringList{"b.asp", ""} << QStringList{"encoding", "elsewhere:b.asp"}
+            << QList<int>{vbOK, vbOK} << "b.asp";
+        QTest::newRow("moved again while that is asked")
+            << "page.asp"
+            << "" << QStringList{"b.asp", "c.asp", ""}
+            << QStringList{"encoding", "elsewhere:b.asp", "elsewhere:c.asp"} << QList<int>{vbOK, vbOK, vbOK}
+            << "c.asp";
+    }
+    void aNameThatLeadsElsewhereIsNamed() {
+        QFETCH(QString, openedBy);
+        QFETCH(QString, linkedBefore);
+        QFETCH(QStringList, linkedDuring);
+        QFETCH(QStringList, questions);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, written);
+        QMap<QString, QByteArray> bytes;
+        for (const QString name : {"a.asp", "b.asp", "c.asp"})
+            bytes[name] = testenv::ReadFile(
+                testenv::WriteFile(dir + "/" + name, "<p>" + name.toLatin1() + " caf\xE9</p>\r\n"));
+        const QString page = dir + "/page.asp";
+        if (openedBy == "page.asp")
+            testenv::WriteFile(page, "<p>page caf\xE9</p>\r\n");
+        else
+            makeLink(page, openedBy);
+        bytes["page.asp"] = testenv::ReadFile(page);
+        frmEdit& w = openAndPaste(page, QString::fromUtf8("漢"));
+        const QByteArray mine = (FileIO::Decode(bytes["page.asp"]).text + QString::fromUtf8("漢")).toUtf8();
+        if (!linkedBefore.isEmpty()) makeLink(page, linkedBefore);
+        for (int i = 0; i < answers.size(); ++i) {
+            const QString target = linkedDuring.value(i);
+            if (target.isEmpty())
+                Dialogs::QueueMsgBoxAnswer(answers[i]);
+            else
+                Dialogs::QueueMsgBoxAnswer(answers[i], [page, target] { makeLink(page, target); });
+        }
+        const bool saved = mainFrame().Save();
+        QStringList prompts;
+        for (const QString& q : questions)
+            prompts << (q == "encoding"
+                            ? encodingPrompt(page, "Windows-1252",
+                                             QString::fromUtf8("\"漢\" (U+6F22) on line 2"))
+                            : elsewherePrompt(page,
+                                              QFileInfo(dir + "/" + q.section(':', 1)).canonicalFilePath()));
+        QStringList shown;
+        for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
+            shown << box.prompt;
+        QCOMPARE(shown, prompts);
+        QCOMPARE(saved, !written.isEmpty());
+        QCOMPARE(w.objDocument().Changed, !saved);
+        for (const QString name : {"a.asp", "b.asp", "c.asp"})
+            QCOMPARE(testenv::ReadFile(dir + "/" + name), name == written ? mine : bytes[name]);
+        // The page's name stays the link another program made.
+        QVERIFY(QFileInfo(page).isSymLink() ||
+                (openedBy == "page.asp" && linkedBefore.isEmpty() && linkedDuring.join("").isEmpty()));
+    }
+
     // A Windows-1252 page that gets a character only UTF-8 holds is saved in UTF-8 with its declarations
     // of its encoding saying so: the question names each as the page shows it, and OK writes them with
     // UTF-8's values; text that only mentions an encoding stays as it is. Cancel writes nothing and
@@ -354,6 +456,29 @@ private slots:
             << QByteArray("<%@ CodePage=65001 %>\r\n<?xml version=\"1.0\" encoding='UTF-8' ?>\r\n"
                           "<meta http-equiv=content-type content=\"text/html;charset=utf-8\">\r\n"
                           "<% Response.Charset = \"utf-8\" %>\r\n");
+        QTest::newRow("server code continued on the next line")
+            << QByteArray("<%\r\nResponse.Charset = _\r\n    \"windows-1252\"\r\nResponse _\r\n"
+                          "  .CodePage = _\r\n  1252\r\n%>\r\n")
+            << "Response.Charset = _ \"windows-1252\" on line 2, Response _ .CodePage = _ 1252 on line 4"
+            << int(vbOK)
+            << QByteArray("<%\r\nResponse.Charset = _\r\n    \"utf-8\"\r\nResponse _\r\n"
+                          "  .CodePage = _\r\n  65001\r\n%>\r\n");
+        QTest::newRow("JScript, after a comment that spans lines")
+            << QByteArray("<%@ Language=\"JScript\" %>\r\n<%\r\n/* the old page said\r\n"
+                          "Response.Charset = \"windows-1252\";\r\nResponse.CodePage = 1252; */ "
+                          "Response.Charset = \"ISO-8859-1\";\r\n%>\r\n"
+                          "<script language=\"JScript\" runat=\"server\">\r\n/*\r\n"
+                          "Response.CodePage = 1252;\r\n*/\r\n</script>\r\n")
+            << "Response.Charset = \"ISO-8859-1\" on line 5" << int(vbOK)
+            << QByteArray("<%@ Language=\"JScript\" %>\r\n<%\r\n/* the old page said\r\n"
+                          "Response.Charset = \"windows-1252\";\r\nResponse.CodePage = 1252; */ "
+                          "Response.Charset = \"utf-8\";\r\n%>\r\n"
+                          "<script language=\"JScript\" runat=\"server\">\r\n/*\r\n"
+                          "Response.CodePage = 1252;\r\n*/\r\n</script>\r\n");
+        const QByteArray textarea = "<form><textarea name=\"page\"><meta charset=\"windows-1252\">\r\n"
+                                    "<META http-equiv=\"Content-Type\" content=\"text/html; "
+                                    "charset=windows-1252\"></TEXTAREA></form>\r\n";
+        QTest::newRow("meta tags in a text area stay") << textarea << "" << int(vbOK) << textarea;
         const QByteArray mentions =
             "<%@ Language=\"VBScript\" %>\r\n"
             "<p>Save as windows-1252: charset=windows-1252; CodePage=1252, Response.CodePage = 1252</p>\r\n"
