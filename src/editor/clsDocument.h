@@ -6,12 +6,30 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class frmEdit;
+
+// The document's changed flag: read and set as a bool; whoever follows it hears each setting (its
+// recovery copy).
+class ChangedFlag {
+public:
+    ChangedFlag& operator=(bool on) {
+        m_on = on;
+        if (Follow) Follow(on);
+        return *this;
+    }
+    operator bool() const { return m_on; }
+    std::function<void(bool)> Follow;
+
+private:
+    bool m_on = false;
+};
 
 class clsDocument {
 public:
     bool NewFile = false;
-    bool Changed = false;
+    ChangedFlag Changed;
     bool Closing = false;
     QString DocName;
     QPointer<frmEdit> DocumentForm;

@@ -6,6 +6,7 @@
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
 #include "editor/EditColours.h"
+#include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
 #include "platform/TextCharacters.h"
@@ -41,6 +42,7 @@ frmEdit& frmEdit::Of(vb::RichTextBox& box) {
 }
 
 frmEdit::frmEdit() : vb::Form(QStringLiteral("frmEdit")) {
+    m_recovery = std::make_unique<PageRecovery>(*this);
     SetCaption(QStringLiteral("Untitled"));
     // A new untitled window forgets the current folder; opening a file sets it again.
     HTMLModule::Trap(HTMLModule::Caller(kCaller, QStringLiteral("Form_Initialize")),
@@ -91,7 +93,10 @@ frmEdit::~frmEdit() {
 }
 
 clsDocument& frmEdit::objDocument() {
-    if (!m_document) m_document = std::make_unique<clsDocument>();
+    if (!m_document) {
+        m_document = std::make_unique<clsDocument>();
+        m_document->Changed.Follow = [this](bool changed) { m_recovery->Follow(changed); };
+    }
     return *m_document;
 }
 
@@ -192,6 +197,7 @@ void frmEdit::Form_Unload(int& Cancel) {
         return;
     }
     m_document.reset();
+    m_recovery->Drop();
     setToolCaption(QStringLiteral("sb"), QStringLiteral("tStatus"), QString());
     m_intel.reset();
 }

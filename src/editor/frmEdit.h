@@ -19,6 +19,7 @@ class TextPlaces;
 
 class QTimer;
 
+class PageRecovery;
 class clsIntellisenseMain;
 
 // The de-duplicated completion list the choice list shows (pairs of a kind marker and a name).
@@ -167,6 +168,9 @@ public:
     qsizetype CaretLine() const { return m_caretLine; }
     qsizetype CaretLineStart() const { return m_caretLineStart; }
 
+    // The page's recovery copy, kept while it has unsaved edits.
+    PageRecovery& Recovery() { return *m_recovery; }
+
 signals:
     // What the frame shows of this window, told as it changes; the frame connects when it shows the
     // window. The caret's line and column (lblPos) changed.
@@ -217,6 +221,7 @@ private:
     // past completion while the list stays open.
     void typeInSource(int keyAscii, bool pastCompletion = false);
 
+    std::unique_ptr<PageRecovery> m_recovery;
     std::unique_ptr<clsDocument> m_document;
     qsizetype m_caretLine = 0;
     qsizetype m_caretLineStart = 0;

@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -186,29 +188,79 @@ static QString makeUniqueFolder(const QString& base, const QString& prefix) {
     return QString();
 }
 
-QString ProductTempFolder() {
-    QString base = TempFolder();
-    QString path = base + QStringLiteral("/WebrixTmp");
-    if (ownPrivateFolder(path)) return path;
-    path = base + QStringLiteral("/WebrixTmp-") + QString::number(getuid());
-    if (ownPrivateFolder(path)) return path;
-    QString& made = madeTempFolder();
-    if (!made.isEmpty() && made.startsWith(base + QLatin1Char('/')) && ownPrivateFolder(made)) return made;
-    made = makeUniqueFolder(base, QStringLiteral("WebrixTmp"));
-    return made.isEmpty() ? base : made;
+// Each program that uses a temporary folder holds a shared lock on a file in it while it runs; the folder
+// goes only when no other program holds one (a program that ended, even by force, holds none).
+static const char kInUse[] = "/.webrix-in-use";
+
+static std::map<QString, int>& tempShares() {
+    static auto* shares = new std::map<QString, int>; // still there for an end inside exit()
+    return *shares;
 }
 
-void RemoveProductTempFolder() {
-    QString base = TempFolder();
+static void shareTempFolder(const QString& path) {
+    if (tempShares().count(path)) return;
+    const int fd = ::open(QFile::encodeName(path + QLatin1String(kInUse)).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_SH) != 0) {
+        ::close(fd);
+        return;
+    }
+    tempShares()[path] = fd;
+}
+
+// Removes a temporary folder of this user's that no other running program uses.
+static void removeUnusedTempFolder(const QString& path) {
+    QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isDir() || fi.ownerId() != getuid()) return;
+    int fd = -1;
+    auto share = tempShares().find(path);
+    if (share != tempShares().end()) {
+        fd = share->second;
+        tempShares().erase(share);
+    } else {
+        fd = ::open(QFile::encodeName(path + QLatin1String(kInUse)).constData(),
+                    O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
+    const bool unused = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (unused) QDir(path).removeRecursively();
+    if (fd >= 0) ::close(fd);
+}
+
+static QStringList tempFolderPaths() {
+    const QString base = TempFolder();
     QStringList paths = {base + QStringLiteral("/WebrixTmp"),
                          base + QStringLiteral("/WebrixTmp-") + QString::number(getuid())};
     if (!madeTempFolder().isEmpty()) paths << madeTempFolder();
-    for (const QString& path : paths) {
-        QFileInfo fi(path);
-        if (fi.isSymLink() || !fi.isDir() || fi.ownerId() != getuid()) continue;
-        QDir(path).removeRecursively();
+    return paths;
+}
+
+QString ProductTempFolder() {
+    QString base = TempFolder();
+    QString path = base + QStringLiteral("/WebrixTmp");
+    if (!ownPrivateFolder(path)) {
+        path = base + QStringLiteral("/WebrixTmp-") + QString::number(getuid());
+        if (!ownPrivateFolder(path)) {
+            QString& made = madeTempFolder();
+            if (made.isEmpty() || !made.startsWith(base + QLatin1Char('/')) || !ownPrivateFolder(made))
+                made = makeUniqueFolder(base, QStringLiteral("WebrixTmp"));
+            if (made.isEmpty()) return base;
+            path = made;
+        }
     }
+    shareTempFolder(path);
+    return path;
+}
+
+void RemoveProductTempFolder() {
+    for (const QString& path : tempFolderPaths())
+        removeUnusedTempFolder(path);
     madeTempFolder().clear();
+}
+
+void RemoveLeftTempFolders() {
+    for (const QString& path : tempFolderPaths())
+        if (!tempShares().count(path)) removeUnusedTempFolder(path);
 }
 
 QString ProductStateFolder(const QString& name) {

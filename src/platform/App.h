@@ -41,8 +41,12 @@ QString TempFolder();
 // The product's own folder inside TempFolder(), "WebrixTmp", created for this user alone (mode 0700);
 // a name held by a symlink, a file or another user's folder is never used. Created on demand.
 QString ProductTempFolder();
-// Deletes the product's temporary folder with its files (and nothing outside it), the fallback one too.
+// Deletes the product's temporary folder with its files (and nothing outside it), the fallback one too,
+// unless another running program uses it.
 void RemoveProductTempFolder();
+// At a start: deletes the temporary folders that programs which ended without a quit left (those no
+// running program uses).
+void RemoveLeftTempFolders();
 
 // The user's private folder for the instance lock and the hand-off channel: $XDG_RUNTIME_DIR/webrix when
 // $XDG_RUNTIME_DIR is the user's own and closed to others; else TempFolder()/webrix-<uid>, created with

@@ -26,7 +26,8 @@ QString FolderProblem(const QString& folder) {
            existing != QStringLiteral("/"))
         existing = QFileInfo(existing).absolutePath();
     if (!QFileInfo(existing).isDir()) return existing + QStringLiteral(" is a file, not a folder");
-    if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0) return systemReason(errno);
+    if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
+        return existing + QStringLiteral(": ") + systemReason(errno); // the folder it would be made in
     return QStringLiteral("the folder cannot be made");
 }
 

@@ -6,8 +6,8 @@
 namespace vb {
 
 // Makes folder (with its parents) when missing. Why it cannot take new files, in words that follow the
-// folder's name in a message ("Permission denied", "/home/me/.config is a file, not a folder"); empty when
-// it can.
+// folder's name in a message ("Permission denied", "/home/me: Permission denied" for the folder it would be
+// made in, "/home/me/.config is a file, not a folder"); empty when it can.
 QString FolderProblem(const QString& folder);
 
 } // namespace vb

@@ -2,6 +2,7 @@
 
 #include "base/HTMLModule.h"
 #include "platform/App.h"
+#include "shell/RecoveryOffer.h"
 #include "shell/StartupProbe.h"
 #include "shell/frmMain.h"
 #include "shell/mdlMain.h"
@@ -111,7 +112,10 @@ void frmSplash::ShowMainAndClose() {
     vb::Unload(this);
     DrawWhenShown(main);
     // Settings that started over are told of over the frame, once it shows.
-    QTimer::singleShot(0, &main, [] { mdlMain::ReportDamagedSettings(); });
+    QTimer::singleShot(0, &main, [] {
+        mdlMain::ReportDamagedSettings();
+        RecoveryOffer::OfferLeftCopies();
+    });
 }
 
 void frmSplash::DrawWhenShown(QWidget& frame) {

@@ -2,8 +2,10 @@
 
 #include "base/HTMLModule.h"
 #include "base/mdlUtil.h"
+#include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
 #include "shell/CommandLineFile.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -254,23 +257,34 @@ void FrameEnded() {
     if (g_running) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-// The desktop session ending asks first, as closing the frame does; a kept document cancels the logout.
+// The desktop session ending asks first, as closing the frame does, when the session manager lets the
+// program ask: Cancel keeps the session. Without leave to ask nothing is asked (the logout would wait on a
+// question no one may see); whatever ends the program then, the recovery copies hold every page's edits.
 static void watchSessionEnd(QApplication& app) {
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
-        frmMain* main = frmMain::existing();
-        if (!main || !main->IsLoaded()) return;
-        if (manager.allowsInteraction()) {
-            const bool ended = vb::Unload(main);
-            manager.release();
-            if (!ended) manager.cancel();
-        } else {
-            vb::Unload(main);
-        }
-    });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &app,
+        [](QSessionManager& manager) {
+            PageRecovery::KeepAllNow();
+            frmMain* main = frmMain::existing();
+            if (!main || !main->IsLoaded() || !manager.allowsInteraction()) return;
+            // Cancel goes with the end of the interaction, so the manager hears it and keeps the session.
+            if (vb::Unload(main))
+                manager.release();
+            else
+                manager.cancel();
+        },
+        Qt::DirectConnection);
 #else
     Q_UNUSED(app)
 #endif
+}
+
+// The program ending inside its message loop without a quit (the X server gone: the display's library
+// ends the process): every page's last edits are written to its recovery copy, read from the editor's own
+// memory; nothing else is done that needs the display.
+static void keepCopiesAtForcedEnd() {
+    if (g_running) PageRecovery::KeepAllNow();
 }
 
 int Main(QApplication& app, const QList<QByteArray>& arguments) {
@@ -298,6 +312,12 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
         }
         return 0;
     }
+    // What programs that ended without a quit left in the temporary folder goes; their recovery copies
+    // are offered once the frame shows.
+    vb::RemoveLeftTempFolders();
+    vb::Recovery::SetFailureReport(
+        [](const QString& sentence) { vb::MsgBox(sentence, vb::vbOKOnly | vb::vbExclamation); });
+    std::atexit(keepCopiesAtForcedEnd);
     watchEndSignals();
     watchSessionEnd(app);
     RemoveStaleChannels(QDir::tempPath());
@@ -311,6 +331,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // Whatever a quit left loaded goes now: the hand-off channel, then the lock and the private folders.
     if (frmMain* main = frmMain::existing()) main->m_subClass.reset();
     ReleaseInstanceLock();
+    vb::Recovery::EndRun();
     vb::RemoveProductTempFolder();
     vb::ReleaseRuntimeFolder();
     return rc;

@@ -265,6 +265,14 @@ private slots:
         g.lstSelected->SetListIndex(1);
         g.cmdDelete->DoClick();
         QCOMPARE(g.Label25->Caption(), QString());
+        // The key chosen twice, one of its entries taken out: the other still names the key.
+        for (int i = 0; i < 2; ++i) {
+            g.tvColumns->SetSelectedItem(g.tvColumns->Nodes.Item(QStringLiteral("PKItems.ItemID")));
+            g.cmdSelect->DoClick();
+        }
+        g.lstSelected->SetListIndex(g.lstSelected->ListCount() - 1);
+        g.cmdDelete->DoClick();
+        QCOMPARE(g.Label25->Caption(), QStringLiteral("ItemID"));
     }
 
     // The Columns tab asks for the SELECT builder while no statement is chosen, and every return to

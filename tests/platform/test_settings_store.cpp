@@ -117,8 +117,9 @@ private slots:
     // root is not stopped by it and works with the file as usual.
     void aStoreThatCannotBeUsedIsLeftAsItIs_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("modeOnly");    // only the mode stands in the way (not for root)
-        QTest::addColumn<QString>("sentence"); // %1 the store file, %2 its folder, %3 the system's reason
+        QTest::addColumn<bool>("modeOnly"); // only the mode stands in the way (not for root)
+        // %1 the store file, %2 its folder, %3 the system's reason, %4 the folder that holds the folder
+        QTest::addColumn<QString>("sentence");
         const QString defaults = ": Webrix starts from its default settings, keeps the settings changed now "
                                  "until it ends, and leaves ";
         QTest::newRow("unreadable file")
@@ -133,6 +134,10 @@ private slots:
         QTest::newRow("read-only folder")
             << "read-only folder" << true
             << "Settings cannot be saved in %2 (%3): Webrix keeps the settings changed now until it ends.";
+        QTest::newRow("read-only home, no folder yet") << "read-only home" << true
+                                                       << "Settings cannot be saved in %2 (%4: %3): Webrix "
+                                                          "starts from its default settings and keeps the "
+                                                          "settings changed now until it ends.";
         QTest::newRow("a file in the folder's place")
             << "no folder" << false
             << "Settings cannot be saved in %2 (%2 is a file, not a folder): Webrix starts from its default "
@@ -144,7 +149,8 @@ private slots:
         QFETCH(QString, sentence);
         const QByteArray keep = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(testenv::MakeFolder("config " + kind)));
-        const QString file = Registry::StoreFile(), folder = QFileInfo(file).absolutePath();
+        const QString file = Registry::StoreFile(), folder = QFileInfo(file).absolutePath(),
+                      home = QFileInfo(folder).absolutePath();
         SaveSetting("Webrix", "Settings", "MainWidth", "9000");
         const QByteArray stored = testenv::ReadFile(file);
         QString reason;
@@ -161,24 +167,33 @@ private slots:
         } else if (kind == "read-only folder") {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        } else if (kind == "read-only home") {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
         } else if (kind == "no folder") {
             QVERIFY(QDir(folder).removeRecursively());
             testenv::WriteFile(folder, "a file");
         }
         const bool stopped = !(modeOnly && ::geteuid() == 0);
-        const bool readable = kind == "read-only folder" || !stopped;
+        const bool readable = kind == "read-only folder" || (!stopped && kind != "read-only home");
         Registry::Reload();
         QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth", "none"), readable ? "9000" : "none");
         SaveSetting("Webrix", "Settings", "MainWidth", "7000"); // nothing raised
         QCOMPARE(GetSetting("Webrix", "Settings", "MainWidth"), QString("7000"));
-        const QString told =
-            QString(sentence).replace("%1", file).replace("%2", folder).replace("%3", reason);
+        const QString told = QString(sentence)
+                                 .replace("%1", file)
+                                 .replace("%2", folder)
+                                 .replace("%3", reason)
+                                 .replace("%4", home);
         QCOMPARE(Registry::TakeMemoryOnly(), stopped ? told : QString());
         QCOMPARE(Registry::TakeMemoryOnly(), QString());
         QCOMPARE(Registry::TakeSetAside(), QString());
         // What stands there is as it was.
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& made : {home, folder})
+            if (QFileInfo(made).isDir())
+                QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
         if (kind == "unreadable")
             QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (kind == "folder")
@@ -187,9 +202,11 @@ private slots:
             QCOMPARE(QFileInfo(file).symLinkTarget(), file);
         else if (kind == "no folder")
             QCOMPARE(testenv::ReadFile(folder), QByteArray("a file"));
+        else if (kind == "read-only home" && stopped)
+            QVERIFY(!QFileInfo::exists(folder));
         else if (stopped)
             QCOMPARE(testenv::ReadFile(file), stored);
-        if (kind != "no folder")
+        if (kind != "no folder" && (kind != "read-only home" || !stopped))
             QCOMPARE(
                 QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                 QStringList{"registry.json"});

@@ -107,6 +107,9 @@ QProcessEnvironment DesktopProgram::Environment() const {
     env.insert(QStringLiteral("TEMP"), m_root + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));
     env.remove(QStringLiteral("TMPDIR"));
+    env.remove(QStringLiteral("SESSION_MANAGER")); // the test's own session, if any, is its own
+    for (const QString& name : m_extra.keys())
+        env.insert(name, m_extra.value(name));
     return env;
 }
 
@@ -287,6 +290,14 @@ quint32 DesktopProgram::PrimaryOwner() const {
 }
 
 QString DesktopProgram::PrimaryText(int ms) const {
+    return selectionText("PRIMARY", ms);
+}
+
+QString DesktopProgram::ClipboardText(int ms) const {
+    return selectionText("CLIPBOARD", ms);
+}
+
+QString DesktopProgram::selectionText(const char* selection, int ms) const {
     XConnection x(m_desktop.Display());
     if (!x.ok()) return {};
     const xcb_window_t window = xcb_generate_id(x.c);
@@ -294,7 +305,7 @@ QString DesktopProgram::PrimaryText(int ms) const {
     xcb_create_window(x.c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
     const xcb_atom_t utf8 = x.atom("UTF8_STRING"), into = x.atom("WEBRIX_TEST_PRIMARY");
-    xcb_convert_selection(x.c, window, XCB_ATOM_PRIMARY, utf8, into, XCB_CURRENT_TIME);
+    xcb_convert_selection(x.c, window, x.atom(selection), utf8, into, XCB_CURRENT_TIME);
     xcb_flush(x.c);
     QElapsedTimer waited;
     waited.start();

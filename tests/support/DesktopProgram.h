@@ -46,8 +46,10 @@ public:
     // The built program, or WEBRIX_TEST_BINARY when set (another build of it, such as a sanitizer build).
     static QString Binary();
     QString Root() const { return m_root; }
-    // The environment the program runs in: this desktop, the private folders, the web engine's sandbox off.
+    // The environment the program runs in: this desktop, the private folders, the web engine's sandbox off,
+    // and what SetEnvironment added.
     QProcessEnvironment Environment() const;
+    void SetEnvironment(const QString& name, const QString& value) { m_extra.insert(name, value); }
 
     // Starts the program with args as a fresh process and waits until its frame is mapped, framed by the
     // window manager and active, and the program still; false when it did not come up.
@@ -104,6 +106,8 @@ public:
     // the owner does not answer within ms).
     quint32 PrimaryOwner() const;
     QString PrimaryText(int ms = 5000) const;
+    // The same for the clipboard (what Ctrl+C copied).
+    QString ClipboardText(int ms = 5000) const;
 
     // What the X server shows of a window (its whole area, frame decorations excluded), or of the whole
     // screen when window is empty; a null image when it cannot be read.
@@ -122,9 +126,11 @@ public:
 
 private:
     bool still() const;
+    QString selectionText(const char* selection, int ms) const;
 
     XDesktop m_desktop;
     QString m_root;
+    QProcessEnvironment m_extra;
     qint64 m_program = 0; // the process Launch started last
 };
 

@@ -282,6 +282,9 @@ void frmDataGrid::cmdDelete_Click() {
             lst2->RemoveItem(i);
             break;
         }
+    // The key goes with the last entry of its column.
+    for (int i = 0; i < lstSelected->ListCount(); ++i)
+        if (lstSelected->List(i) == text) return;
     if (Label25->Caption() == text) Label25->SetCaption(QString());
 }
 

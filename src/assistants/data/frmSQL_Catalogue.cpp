@@ -121,9 +121,11 @@ void frmSQL::cmdDatabase_Click() {
                 if (cboTables->ListCount() == 0)
                     vb::Raise(vb::errInvalidProperty,
                               QStringLiteral("The database \"%1\" lists no tables.").arg(msServerDatabase));
+                // The database shows before the first table's fields are read: the builder activated
+                // while they are read (back from the waiting window) keeps its basic-select frame.
+                txtDatabase->SetText(msServerDatabase);
                 cboTables->SetListIndex(0);
                 if (cboField->ListCount() > 0) cboField->SetListIndex(0);
-                txtDatabase->SetText(msServerDatabase);
             }
         } else {
             gConnKind = QStringLiteral("ole");

@@ -1,0 +1,211 @@
+// The recovery copies of pages with unsaved edits, and the temporary folders of programs that ended:
+// what a copy holds and who may read it, a failed write keeping the copy before, and which copies and
+// folders a start takes over. Another running program is a real process (flock(1)) holding its lock.
+#include "platform/App.h"
+#include "platform/FileIO.h"
+#include "platform/RecoveryCopies.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// Whether some process holds a lock on file that a lock of the kind asked for would wait for.
+bool lockedByAnother(const QString& file, bool exclusive) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool taken = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0;
+    ::close(fd);
+    return taken;
+}
+
+// Another program holding a lock on file (shared or not) until it ends.
+struct Holder {
+    QProcess process;
+    bool Start(const QString& file, bool shared) {
+        process.start("python3",
+                      {"-c",
+                       "import fcntl, sys, time\n"
+                       "f = open(sys.argv[1], 'a')\n"
+                       "fcntl.flock(f, fcntl.LOCK_SH if sys.argv[2] == 'shared' else fcntl.LOCK_EX)\n"
+                       "print('held', flush=True)\n"
+                       "time.sleep(600)\n",
+                       file, shared ? "shared" : "exclusive"});
+        QByteArray said;
+        return process.waitForStarted(10000) && QTest::qWaitFor(
+                                                    [&] {
+                                                        said += process.readAllStandardOutput();
+                                                        return said.contains("held");
+                                                    },
+                                                    10000);
+    }
+    ~Holder() {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+};
+
+QByteArray copyBytes(const QString& file, const QString& title, int encoding, const QByteArray& text) {
+    return "{\"encoding\":" + QByteArray::number(encoding) + ",\"file\":\"" + file.toUtf8() +
+           "\",\"kind\":\"webrix recovery copy\",\"title\":\"" + title.toUtf8() + "\",\"version\":1}\n" +
+           text;
+}
+
+} // namespace
+
+class TestRecoveryCopies : public QObject {
+    Q_OBJECT
+    QString m_folder;
+
+    QStringList pages() const { return QDir(m_folder).entryList({"*.page"}, QDir::Files); }
+
+private slots:
+    void initTestCase() {
+        testenv::Init();
+        m_folder = vb::Recovery::Folder();
+    }
+
+    void aCopyHoldsThePageAndOnlyTheUserCanReadIt() {
+        const QString text = QString::fromUtf8("<p>café 漢字</p>\r\nline\rline\n");
+        QString path;
+        {
+            vb::Recovery::Copy copy;
+            copy.Write({"/site/page.asp", "page.asp", vb::FileIO::Encoding::Windows1252}, "first");
+            copy.Write({"/site/page.asp", "page.asp", vb::FileIO::Encoding::Windows1252}, text);
+            copy.Finish();
+            path = copy.Path();
+            QCOMPARE(QFileInfo(path).path(), m_folder);
+            QCOMPARE(testenv::ReadFile(path), copyBytes("/site/page.asp", "page.asp", 2, text.toUtf8()));
+            QCOMPARE(modeOf(path), mode_t(0600));
+            QCOMPARE(modeOf(m_folder), mode_t(0700));
+            QCOMPARE(modeOf(QFileInfo(m_folder).path()), mode_t(0700));
+            copy.Remove();
+            copy.Finish();
+            QVERIFY(!QFileInfo::exists(path));
+            copy.Write({QString(), "Untitled", vb::FileIO::Encoding::Utf8}, "again");
+            copy.Finish();
+            QCOMPARE(testenv::ReadFile(path), copyBytes("", "Untitled", 0, "again"));
+        }
+        // The page closed: its copy goes.
+        vb::Recovery::FinishAll();
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void aFailedWriteKeepsTheCopyBeforeAndSaysSoOnce() {
+        QStringList told;
+        vb::Recovery::SetFailureReport([&](const QString& sentence) { told << sentence; });
+        vb::Recovery::Copy copy;
+        copy.Write({"/site/a.htm", "a.htm", vb::FileIO::Encoding::Utf8}, "kept");
+        copy.Finish();
+        vb::FileIO::SetFailWritesUnder(m_folder);
+        copy.Write({"/site/a.htm", "a.htm", vb::FileIO::Encoding::Utf8}, "lost");
+        copy.Finish();
+        copy.Write({"/site/a.htm", "a.htm", vb::FileIO::Encoding::Utf8}, "lost again");
+        copy.Finish();
+        vb::FileIO::SetFailWritesUnder(QString());
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/a.htm", "a.htm", 0, "kept"));
+        QTRY_COMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("Unsaved changes cannot be kept safe in " + copy.Path() + ": "),
+                 qPrintable(told[0]));
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 1);
+        vb::Recovery::SetFailureReport(nullptr);
+    }
+
+    // Copies of a program that ended are offered, oldest first; those of a program still running and this
+    // program's own are not. While offered, another start cannot take them; kept, they are offered again.
+    void onlyCopiesOfProgramsThatEndedAreTakenOver() {
+        vb::Recovery::Copy own;
+        own.Write({"/site/own.htm", "own.htm", vb::FileIO::Encoding::Utf8}, "own");
+        own.Finish();
+        const QString ended = m_folder + "/111-aaaaaa-1.page";
+        const QString older = m_folder + "/111-aaaaaa-2.page";
+        const QString running = m_folder + "/222-bbbbbb-1.page";
+        testenv::WriteFile(ended, copyBytes("/site/b.asp", "b.asp", 0, "<p>b</p>"));
+        testenv::WriteFile(older, copyBytes("", "Untitled", 0, "<p>untitled</p>"));
+        testenv::WriteFile(running, copyBytes("/site/c.asp", "c.asp", 0, "<p>c</p>"));
+        const QDateTime now = QDateTime::currentDateTime();
+        {
+            QFile f(older);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(now.addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        Holder other;
+        QVERIFY(other.Start(m_folder + "/222-bbbbbb.lock", false));
+
+        std::vector<vb::Recovery::LeftCopy> left = vb::Recovery::TakeLeftCopies();
+        QCOMPARE(left.size(), size_t(2));
+        QCOMPARE(left[0].path, older);
+        QCOMPARE(left[0].record.file, QString());
+        QCOMPARE(left[0].record.title, QString("Untitled"));
+        QCOMPARE(left[1].path, ended);
+        QCOMPARE(left[1].record.file, QString("/site/b.asp"));
+        QCOMPARE(vb::Recovery::TextOf(left[1]), QString("<p>b</p>"));
+        QVERIFY(lockedByAnother(m_folder + "/111-aaaaaa.lock", false)); // a second start passes them by
+        vb::Recovery::KeepLeftCopies();
+        QVERIFY(!lockedByAnother(m_folder + "/111-aaaaaa.lock", false));
+
+        left = vb::Recovery::TakeLeftCopies();
+        QCOMPARE(left.size(), size_t(2));
+        vb::Recovery::Discard(left[0]);
+        QVERIFY(QFileInfo::exists(m_folder + "/111-aaaaaa.lock"));
+        vb::Recovery::Discard(left[1]);
+        // The ended program's last copy gone, its lock goes too; the running one's copy and lock stay.
+        QCOMPARE(QDir(m_folder).entryList({"111-*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(testenv::ReadFile(running), copyBytes("/site/c.asp", "c.asp", 0, "<p>c</p>"));
+        QVERIFY(QFileInfo::exists(own.Path()));
+        QVERIFY(vb::Recovery::TakeLeftCopies().empty());
+        vb::Recovery::KeepLeftCopies();
+        QFile::remove(running);
+    }
+
+    // A start removes the temporary folders of programs that ended, not one a running program uses; a
+    // quit removes its own unless another running program uses it too.
+    void temporaryFoldersGoOnlyWhenNoProgramUsesThem() {
+        const QString temp = vb::TempFolder();
+        const QString plain = temp + "/WebrixTmp";
+        const QString own = temp + "/WebrixTmp-" + QString::number(getuid());
+        testenv::WriteFile(plain + "/left.htm", "x");
+        ::chmod(QFile::encodeName(plain).constData(), 0700);
+        testenv::WriteFile(own + "/theirs.htm", "y");
+        ::chmod(QFile::encodeName(own).constData(), 0700);
+        {
+            Holder running;
+            QVERIFY(running.Start(own + "/.webrix-in-use", true));
+            vb::RemoveLeftTempFolders();
+            QVERIFY(!QFileInfo::exists(plain));
+            QVERIFY(QFileInfo::exists(own + "/theirs.htm"));
+        }
+        vb::RemoveLeftTempFolders();
+        QVERIFY(!QFileInfo::exists(own));
+
+        QCOMPARE(vb::ProductTempFolder(), plain);
+        testenv::WriteFile(plain + "/mine.htm", "z");
+        {
+            Holder another;
+            QVERIFY(another.Start(plain + "/.webrix-in-use", true));
+            vb::RemoveProductTempFolder();
+            QVERIFY(QFileInfo::exists(plain + "/mine.htm"));
+        }
+        QCOMPARE(vb::ProductTempFolder(), plain);
+        vb::RemoveProductTempFolder();
+        QVERIFY(!QFileInfo::exists(plain));
+    }
+};
+
+QTEST_MAIN(TestRecoveryCopies)
+#include "test_recovery_copies.moc"

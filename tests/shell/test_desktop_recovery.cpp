@@ -1,0 +1,211 @@
+// The built program on a real X server, ended without a quit while a page has unsaved edits: killed
+// (kill -9), or its X server gone (a logout without a session manager). What was typed is kept in a
+// recovery copy in the user's private state folder, and the next start offers it: Yes brings the text
+// back in a window, exactly as it was typed, No discards the copy, Cancel keeps it for the start after.
+// A page saved or closed leaves no copy.
+// WEBRIX_TEST_BINARY runs the same scenes on another build of the program.
+#include "support/DesktopProgram.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kOld = "<p>old</p>\r\n";
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+class TestDesktopRecovery : public QObject {
+    Q_OBJECT
+    testenv::DesktopProgram m_desktop;
+
+    QString folder() const { return m_desktop.Root() + "/state/webrix/recovery"; }
+    // The copies in the folder.
+    QStringList copies() const { return QDir(folder()).entryList({"*.page"}, QDir::Files); }
+    // The text a copy keeps (what follows its first line).
+    QByteArray keptText(const QString& name) const {
+        const QByteArray bytes = testenv::ReadFile(folder() + "/" + name);
+        return bytes.mid(bytes.indexOf('\n') + 1);
+    }
+    // Waits until the one copy in the folder keeps text.
+    bool keeps(const QByteArray& text) {
+        return QTest::qWaitFor(
+            [&] { return copies().size() == 1 && keptText(copies().constFirst()) == text; }, 30000);
+    }
+    // What the folder holds, for a failure's message.
+    QByteArray kept() const {
+        QByteArray all = QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toUtf8();
+        for (const QString& c : copies())
+            all += "\n" + c.toUtf8() + ": " + testenv::ReadFile(folder() + "/" + c);
+        return all;
+    }
+
+    // A message box of the program's over the frame: a window titled "Webrix" (as the frame is, with no
+    // page open) and smaller than the frame; empty when none shows.
+    QString messageBox() {
+        QString box;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QStringList windows =
+                    m_desktop.Xdotool({"search", "--onlyvisible", "--name", "^Webrix$"})
+                        .split('\n', Qt::SkipEmptyParts);
+                for (const QString& w : windows) {
+                    const QString size = m_desktop.Xdotool({"getwindowgeometry", w})
+                                             .section("Geometry: ", 1)
+                                             .section('x', 0, 0);
+                    if (size.toInt() > 0 && size.toInt() < 700) box = w;
+                }
+                return !box.isEmpty();
+            },
+            30000);
+        return box;
+    }
+    // The whole text of the active page, copied from it (Ctrl+A, Ctrl+C).
+    QString pageText() {
+        m_desktop.Key("ctrl+a");
+        m_desktop.Key("ctrl+c");
+        QString text;
+        (void)QTest::qWaitFor(
+            [&] {
+                text = m_desktop.ClipboardText();
+                return !text.isEmpty();
+            },
+            10000);
+        return text;
+    }
+
+    // Starts the program (with the file, when given) and types typed into a page of its own: at the end of
+    // the file's page, or into a new page emptied first.
+    bool startAndType(QProcess& program, const QString& file, const QString& typed) {
+        if (!m_desktop.Launch(program, file.isEmpty() ? QStringList() : QStringList{file})) return false;
+        if (file.isEmpty()) {
+            m_desktop.Key("ctrl+n");
+            if (!m_desktop.WaitForTitle("Untitled")) return false;
+            m_desktop.Key("ctrl+a");
+            m_desktop.Key("Delete");
+        } else {
+            if (!m_desktop.WaitForTitle(QFileInfo(file).fileName())) return false;
+            m_desktop.Key("ctrl+End");
+        }
+        m_desktop.Type(typed, 60);
+        return m_desktop.WaitForStill();
+    }
+
+private slots:
+    void initTestCase() { DESKTOP_TEST_START(m_desktop); }
+    void cleanupTestCase() { m_desktop.Stop(); }
+    void init() { QDir(folder()).removeRecursively(); }
+
+    void typedTextSurvivesAnEndWithoutAQuit_data() {
+        QTest::addColumn<QString>("end"); // "kill": kill -9; "display": the X server ended
+        QTest::addColumn<bool>("named");  // a page of a file, else a new page never saved
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("kill -9, a file, Yes") << "kill" << true << "y";
+        QTest::newRow("kill -9, a new page, Yes") << "kill" << false << "y";
+        QTest::newRow("kill -9, a file, No") << "kill" << true << "n";
+        QTest::newRow("kill -9, a file, Cancel") << "kill" << true << "Escape";
+        QTest::newRow("display gone, a file, Yes") << "display" << true << "y";
+        QTest::newRow("display gone, a new page, No") << "display" << false << "n";
+    }
+    void typedTextSurvivesAnEndWithoutAQuit() {
+        QFETCH(QString, end);
+        QFETCH(bool, named);
+        QFETCH(QString, answer);
+        const QString typed = QString::fromUtf8("Neu: café 漢字 \"quoted\" text.");
+        const QString file =
+            named ? testenv::WriteFile(testenv::MakeFolder("pages") + "/page.asp", kOld) : "";
+        const QByteArray text = (named ? kOld : QByteArray()) + typed.toUtf8();
+        // A folder that a program which ended by force left in the temporary folder.
+        const QString leftTemp = m_desktop.Root() + "/temp/WebrixTmp";
+        testenv::WriteFile(leftTemp + "/left.htm", "<p>left</p>");
+
+        QProcess program;
+        QVERIFY(startAndType(program, file, typed));
+        QVERIFY2(!QFileInfo::exists(leftTemp + "/left.htm"),
+                 "the temporary folder left behind is still there");
+        if (end == "kill") {
+            QVERIFY2(keeps(text), kept().constData());
+            ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+            QVERIFY(m_desktop.Ends(program));
+        } else {
+            // Typed a moment ago: the program ends before a pause in typing would have had the copy written.
+            m_desktop.Stop();
+            QVERIFY(m_desktop.Ends(program));
+            QCOMPARE(program.exitCode(), 1);
+            QVERIFY2(keeps(text), kept().constData());
+            QVERIFY(m_desktop.StartForTest(m_desktop.Root()).why.isEmpty());
+        }
+        QCOMPARE(modeOf(folder()), mode_t(0700));
+        QCOMPARE(modeOf(folder() + "/" + copies().constFirst()), mode_t(0600));
+        const QString copy = copies().constFirst();
+
+        QProcess again;
+        QVERIFY(m_desktop.LaunchShown(again));
+        const QString box = messageBox();
+        QVERIFY2(!box.isEmpty(), "the next start offered nothing");
+        // (Its words are checked where the program runs in the test's own process, test_recovery_offer:
+        // the toolkit's message box gives its text to no other program here.)
+        m_desktop.Xdotool({"windowactivate", "--sync", box});
+        QVERIFY(m_desktop.WaitForActiveWindow(box));
+        m_desktop.Key(answer);
+        if (answer == "y") {
+            QVERIFY(m_desktop.WaitForTitle(named ? "page.asp" : "Untitled"));
+            QVERIFY(m_desktop.ActivateFrame());
+            QCOMPARE(pageText(), QString::fromUtf8(text));
+            // The window keeps a copy of its own; the old one is gone.
+            QVERIFY(QTest::qWaitFor([&] { return copies().size() == 1 && copies().constFirst() != copy; }));
+            QCOMPARE(keptText(copies().constFirst()), text);
+            if (named) {
+                m_desktop.Key("ctrl+s"); // saved: the copy goes
+                QVERIFY(QTest::qWaitFor([&] { return testenv::ReadFile(file) == text; }, 20000));
+            } else {
+                m_desktop.Key("ctrl+w"); // closed without saving: the copy goes
+                QVERIFY(m_desktop.WaitForActiveTitle("Editor", 20000));
+                m_desktop.Key("n");
+            }
+            QVERIFY2(QTest::qWaitFor([&] { return copies().isEmpty(); }, 20000), "the copy stayed");
+        } else if (answer == "n") {
+            QVERIFY2(QTest::qWaitFor([&] { return copies().isEmpty(); }, 20000), "No kept the copy");
+            if (named) QCOMPARE(testenv::ReadFile(file), kOld);
+        } else {
+            QVERIFY(m_desktop.WaitForStill());
+            QCOMPARE(copies(), QStringList{copy});
+        }
+        QVERIFY(m_desktop.ActivateFrame());
+        m_desktop.Key("alt+F4");
+        QVERIFY(m_desktop.Ends(again));
+        QCOMPARE(again.exitCode(), 0);
+        if (answer == "Escape") {
+            // Kept: offered again at the next start.
+            QProcess third;
+            QVERIFY(m_desktop.LaunchShown(third));
+            const QString offered = messageBox();
+            QVERIFY2(!offered.isEmpty(), "a copy kept was not offered again");
+            m_desktop.Xdotool({"windowactivate", "--sync", offered});
+            QVERIFY(m_desktop.WaitForActiveWindow(offered));
+            m_desktop.Key("n");
+            QVERIFY(QTest::qWaitFor([&] { return copies().isEmpty(); }, 20000));
+            QVERIFY(m_desktop.ActivateFrame());
+            m_desktop.Key("alt+F4");
+            QVERIFY(m_desktop.Ends(third));
+        }
+        // Nothing of the program's is left in the folder after a quit.
+        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+};
+
+QTEST_MAIN(TestDesktopRecovery)
+#include "test_desktop_recovery.moc"

@@ -1,0 +1,142 @@
+// Recovery copies in the program's own frame: a page with unsaved edits gets a copy once typing pauses,
+// holding its text exactly, and loses it when saved or closed; at a start the copies that a program which
+// ended left are offered in words that name the page, and Yes, No and Cancel do what the words say.
+#include "editor/PageRecovery.h"
+#include "editor/frmEdit.h"
+#include "platform/Dialogs.h"
+#include "platform/RecoveryCopies.h"
+#include "settings/Options.h"
+#include "shell/RecoveryOffer.h"
+#include "shell/frmMain.h"
+#include "support/EditorFixture.h"
+#include "support/MainFrame.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+// A copy that another program, which has ended, left.
+QString leaveCopy(const QString& file, const QString& title, const QByteArray& text) {
+    const QString path = vb::Recovery::Folder() + "/4242-qwerty-1.page";
+    testenv::WriteFile(path, "{\"encoding\":0,\"file\":\"" + file.toUtf8() + "\",\"title\":\"" +
+                                 title.toUtf8() + "\",\"version\":1}\n" + text);
+    return path;
+}
+
+QByteArray keptText(const QString& copy) {
+    const QByteArray bytes = testenv::ReadFile(copy);
+    return bytes.mid(bytes.indexOf('\n') + 1);
+}
+
+QStringList copies() {
+    return QDir(vb::Recovery::Folder()).entryList({"*.page"}, QDir::Files);
+}
+
+} // namespace
+
+class TestRecoveryOffer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testenv::Init(); }
+    void init() {
+        testenv::ResetCase();
+        mdlOptions::ResetOptions();
+        mdlOptions::LoadOptions();
+        mainFrame();
+        QDir(vb::Recovery::Folder()).removeRecursively();
+    }
+    void cleanup() { testenv::CloseAllEditors(); }
+
+    void aPageWithUnsavedEditsHasACopyUntilSavedOrClosed_data() {
+        QTest::addColumn<bool>("save"); // else closed without saving
+        QTest::newRow("saved") << true;
+        QTest::newRow("closed") << false;
+    }
+    void aPageWithUnsavedEditsHasACopyUntilSavedOrClosed() {
+        QFETCH(bool, save);
+        const QString file = testenv::WriteFile(testenv::MakeFolder("pages") + "/page.htm", "<p>a</p>\r\n");
+        mainFrame().OpenTheFile(file, "page.htm");
+        frmEdit& w = mainFrame().ActiveForm();
+        QVERIFY(copies().isEmpty()); // opened, not changed
+        w.txtEdit->SetSelStart(w.txtEdit->TextLength());
+        w.txtEdit->SetFocus();
+        QTest::keyClicks(w.txtEdit->view()->viewport(), QString("b x"));
+        QCOMPARE(w.txtEdit->Text(), QString("<p>a</p>\r\nb x"));
+        QTRY_COMPARE(copies().size(), 1);
+        const QString copy = vb::Recovery::Folder() + "/" + copies().constFirst();
+        QCOMPARE(copy, w.Recovery().Path());
+        QTRY_COMPARE(keptText(copy), QString("<p>a</p>\r\nb x").toUtf8());
+        if (save) {
+            QVERIFY(mainFrame().Save());
+        } else {
+            vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo); // "Do you want to save the current document?"
+            QVERIFY(vb::Unload(&w));
+        }
+        w.Recovery().Finish();
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    void eachCopyLeftIsOfferedByItsPage_data() {
+        QTest::addColumn<bool>("named"); // the page has a file, else it was never saved
+        QTest::addColumn<int>("answer");
+        QTest::newRow("a file, Yes") << true << int(vb::vbYes);
+        QTest::newRow("a file, No") << true << int(vb::vbNo);
+        QTest::newRow("a file, Cancel") << true << int(vb::vbCancel);
+        QTest::newRow("a new page, Yes") << false << int(vb::vbYes);
+    }
+    void eachCopyLeftIsOfferedByItsPage() {
+        QFETCH(bool, named);
+        QFETCH(int, answer);
+        const QString file = named ? testenv::MakeFolder("site") + "/default.asp" : QString();
+        const QByteArray text = QString::fromUtf8("<p>kept: café 漢字</p>\r\n<p>second\rthird\n").toUtf8();
+        const QString copy = leaveCopy(file, named ? "default.asp" : "Untitled", text);
+        vb::Dialogs::QueueMsgBoxAnswer(answer);
+        RecoveryOffer::OfferLeftCopies();
+
+        const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        const QString page = named ? file : QString("the page \"Untitled\", which was never saved to a file");
+        QCOMPARE(boxes[0].prompt,
+                 "Webrix ended without saving your changes to " + page +
+                     ".\r\n\r\nYes opens the changed page in a new window (the file stays as "
+                     "it was saved).\r\nNo discards the changes.\r\nCancel keeps them for the "
+                     "next start.");
+        QCOMPARE(boxes[0].title, QString("Webrix"));
+        QCOMPARE(boxes[0].buttons, int(vb::vbYesNoCancel | vb::vbQuestion));
+        if (answer == vb::vbCancel) {
+            QVERIFY(QFileInfo::exists(copy));
+            QVERIFY(mainFrame().EditorWindows().isEmpty());
+            QCOMPARE(vb::Recovery::TakeLeftCopies().size(), size_t(1)); // offered again at the next start
+            vb::Recovery::KeepLeftCopies();
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(vb::Recovery::Folder() + "/4242-qwerty.lock"));
+        if (answer == vb::vbNo) {
+            QVERIFY(mainFrame().EditorWindows().isEmpty());
+            QVERIFY(copies().isEmpty());
+            return;
+        }
+        frmEdit& w = mainFrame().ActiveForm();
+        QCOMPARE(w.txtEdit->Text().toUtf8(), text);
+        QCOMPARE(w.txtEdit->FileName, file);
+        QCOMPARE(w.Caption(), named ? QString("default.asp") : QString("Untitled"));
+        QVERIFY(w.objDocument().Changed);
+        QVERIFY(!QFileInfo::exists(file)); // nothing written until the user saves
+        // The window's own copy holds the text from the start.
+        QCOMPARE(copies().size(), 1);
+        QCOMPARE(keptText(w.Recovery().Path()), text);
+        if (named) {
+            QVERIFY(mainFrame().Save());
+            QCOMPARE(testenv::ReadFile(file), text);
+            w.Recovery().Finish();
+            QVERIFY(copies().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestRecoveryOffer)
+#include "test_recovery_offer.moc"
