@@ -1,6 +1,7 @@
 #include "editor/PageRecovery.h"
 
 #include "editor/frmEdit.h"
+#include "platform/FileIO.h"
 
 #include <QTimer>
 
@@ -31,8 +32,22 @@ PageRecovery::~PageRecovery() {
     windows().erase(std::remove(windows().begin(), windows().end(), this), windows().end());
 }
 
+bool PageRecovery::unsent() {
+    if (!m_window.HasDocument()) return false;
+    const clsDocument& doc = m_window.objDocument();
+    return !doc.RemoteFileName.isEmpty() &&
+           vb::FileIO::StampOf(m_window.txtEdit->FileName) != doc.RemoteCopyStamp;
+}
+
 void PageRecovery::Follow(bool changed) {
     if (!changed) {
+        // A page of an FTP site saved here but not sent yet keeps its copy: its file lies in the temporary
+        // folder, which does not outlive the program.
+        if (unsent()) {
+            m_due = true;
+            m_pause->start();
+            return;
+        }
         Drop();
         return;
     }
@@ -56,7 +71,7 @@ void PageRecovery::keep() {
     m_due = false;
     m_pause->stop();
     m_longest->stop();
-    if (!m_window.HasDocument() || !m_window.objDocument().Changed) {
+    if (!m_window.HasDocument() || (!m_window.objDocument().Changed && !unsent())) {
         m_copy.Remove();
         return;
     }
@@ -67,6 +82,7 @@ void PageRecovery::keep() {
     // copy names the page on its site instead.
     record.file = doc.RemoteFileName.isEmpty() ? box.FileName : QString();
     record.title = doc.RemoteFileName.isEmpty() ? m_window.Caption() : doc.RemoteFileName;
+    record.remote = !doc.RemoteFileName.isEmpty();
     record.encoding = box.Encoding();
     // The whole text is shared when the box holds it already; else read from the view without keeping it.
     m_copy.Write(record, box.TextHeld() ? box.Text() : box.TextRange(0, box.TextLength()));

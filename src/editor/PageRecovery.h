@@ -16,7 +16,8 @@ public:
     explicit PageRecovery(frmEdit& window);
     ~PageRecovery() override;
 
-    // The document's changed flag was set: on, the copy is due; off (saved, or just loaded), it goes.
+    // The document's changed flag was set: on, the copy is due; off (saved, or just loaded), it goes, but for
+    // a page of an FTP site whose saved text has not been sent to the site.
     void Follow(bool changed);
     // The page is closed: its copy goes.
     void Drop();
@@ -35,6 +36,7 @@ public:
 
 private:
     void keep();
+    bool unsent();
     frmEdit& m_window;
     QTimer* m_pause;
     QTimer* m_longest;

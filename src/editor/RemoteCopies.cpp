@@ -1,5 +1,6 @@
 #include "editor/RemoteCopies.h"
 
+#include "editor/PageRecovery.h"
 #include "editor/frmEdit.h"
 #include "platform/Form.h"
 
@@ -23,6 +24,7 @@ void Sent(const Upload& upload) {
         if (QDir::cleanPath(w->txtEdit->FileName) != local || QDir::cleanPath(doc.RemoteFileName) != remote)
             continue;
         doc.RemoteCopyStamp = upload.stamp;
+        w->Recovery().Follow(doc.Changed); // sent: a copy kept for the unsent text goes
     }
 }
 

@@ -109,6 +109,7 @@ QByteArray contents(const PageRecord& record, const QString& text) {
     head.insert(QStringLiteral("file"), record.file);
     head.insert(QStringLiteral("title"), record.title);
     head.insert(QStringLiteral("encoding"), static_cast<int>(record.encoding));
+    if (record.remote) head.insert(QStringLiteral("remote"), true);
     QByteArray bytes = QJsonDocument(head).toJson(QJsonDocument::Compact);
     bytes += '\n';
     bytes += text.toUtf8();
@@ -120,6 +121,7 @@ PageRecord recordOf(const QByteArray& headLine) {
     const QJsonObject head = QJsonDocument::fromJson(headLine).object();
     record.file = head.value(QStringLiteral("file")).toString();
     record.title = head.value(QStringLiteral("title")).toString();
+    record.remote = head.value(QStringLiteral("remote")).toBool();
     const int encoding = head.value(QStringLiteral("encoding")).toInt();
     if (encoding >= 0 && encoding <= static_cast<int>(FileIO::Encoding::Utf16Be))
         record.encoding = static_cast<FileIO::Encoding>(encoding);

@@ -22,8 +22,9 @@ namespace vb::Recovery {
 // What a copy says of its page besides the text.
 struct PageRecord {
     QString file;  // the page's file; empty for a page never saved
-    QString title; // the window's caption
+    QString title; // the window's caption; for a page of an FTP site, its path there
     FileIO::Encoding encoding = FileIO::Encoding::Utf8;
+    bool remote = false; // a page of an FTP site, whose file is a copy in the temporary folder
 };
 
 // The folder of the copies (made private when missing).

@@ -40,15 +40,16 @@ void openCopy(const vb::Recovery::LeftCopy& copy) {
 } // namespace
 
 QString Question(const vb::Recovery::PageRecord& record) {
-    const QString page =
-        record.file.isEmpty()
-            ? QStringLiteral("the page \"%1\", which was never saved to a file").arg(record.title)
-            : record.file;
+    QString page = record.file;
+    if (record.remote)
+        page = QStringLiteral("%1 on its FTP site").arg(record.title);
+    else if (record.file.isEmpty())
+        page = QStringLiteral("the page \"%1\", which was never saved to a file").arg(record.title);
     return QStringLiteral("Webrix ended without saving your changes to %1.\r\n\r\n"
-                          "Yes opens the changed page in a new window (the file stays as it was saved).\r\n"
+                          "Yes opens the changed page in a new window%2.\r\n"
                           "No discards the changes.\r\n"
                           "Cancel keeps them for the next start.")
-        .arg(page);
+        .arg(page, record.file.isEmpty() ? QString() : QStringLiteral(" (the file stays as it was saved)"));
 }
 
 void OfferLeftCopies() {

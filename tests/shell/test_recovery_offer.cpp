@@ -2,8 +2,11 @@
 // holding its text exactly, and loses it when saved or closed; at a start the copies that a program which
 // ended left are offered in words that name the page, and Yes, No and Cancel do what the words say.
 #include "editor/PageRecovery.h"
+#include "editor/RemoteCopies.h"
 #include "editor/frmEdit.h"
+#include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIO.h"
 #include "platform/RecoveryCopies.h"
 #include "settings/Options.h"
 #include "shell/RecoveryOffer.h"
@@ -19,9 +22,10 @@
 namespace {
 
 // A copy that another program, which has ended, left.
-QString leaveCopy(const QString& file, const QString& title, const QByteArray& text) {
+QString leaveCopy(const QString& file, const QString& title, bool remote, const QByteArray& text) {
     const QString path = vb::Recovery::Folder() + "/4242-qwerty-1.page";
-    testenv::WriteFile(path, "{\"encoding\":0,\"file\":\"" + file.toUtf8() + "\",\"title\":\"" +
+    testenv::WriteFile(path, "{\"encoding\":0,\"file\":\"" + file.toUtf8() +
+                                 "\",\"remote\":" + (remote ? "true" : "false") + ",\"title\":\"" +
                                  title.toUtf8() + "\",\"version\":1}\n" + text);
     return path;
 }
@@ -79,31 +83,64 @@ private slots:
         QVERIFY(!QFileInfo::exists(copy));
     }
 
+    // A page of an FTP site saved here but not sent yet keeps its copy (its file lies in the temporary
+    // folder) until it is sent.
+    void aPageOfASiteKeepsItsCopyUntilSent() {
+        const QString local = testenv::WriteFile(vb::ProductTempFolder() + "/remote.asp", "<p>a</p>");
+        mainFrame().OpenTheFile(local, "remote.asp");
+        frmEdit& w = mainFrame().ActiveForm();
+        w.objDocument().RemoteFileName = "/www/remote.asp";
+        w.objDocument().RemoteSiteKey = 1;
+        w.objDocument().RemoteCopyStamp = vb::FileIO::StampOf(local);
+        w.txtEdit->SetSelStart(w.txtEdit->TextLength());
+        w.txtEdit->SetFocus();
+        QTest::keyClicks(w.txtEdit->view()->viewport(), QString("b"));
+        QTRY_COMPARE(copies().size(), 1);
+        QVERIFY(mainFrame().Save());
+        QCOMPARE(testenv::ReadFile(local), QByteArray("<p>a</p>b"));
+        // Saved, not sent: the copy stays, naming the page on its site.
+        w.Recovery().KeepNow();
+        w.Recovery().Finish();
+        QCOMPARE(copies().size(), 1);
+        const QByteArray kept = testenv::ReadFile(w.Recovery().Path());
+        QVERIFY2(kept.contains("\"remote\":true") && kept.contains("\"title\":\"/www/remote.asp\""),
+                 kept.constData());
+        QCOMPARE(keptText(w.Recovery().Path()), QByteArray("<p>a</p>b"));
+        RemoteCopies::Sent(RemoteCopies::Starting(local, 1, "/www/remote.asp"));
+        QTRY_VERIFY(copies().isEmpty());
+    }
+
     void eachCopyLeftIsOfferedByItsPage_data() {
-        QTest::addColumn<bool>("named"); // the page has a file, else it was never saved
+        QTest::addColumn<QString>("page"); // "file", "new" (never saved), "site" (a page of an FTP site)
         QTest::addColumn<int>("answer");
-        QTest::newRow("a file, Yes") << true << int(vb::vbYes);
-        QTest::newRow("a file, No") << true << int(vb::vbNo);
-        QTest::newRow("a file, Cancel") << true << int(vb::vbCancel);
-        QTest::newRow("a new page, Yes") << false << int(vb::vbYes);
+        QTest::newRow("a file, Yes") << "file" << int(vb::vbYes);
+        QTest::newRow("a file, No") << "file" << int(vb::vbNo);
+        QTest::newRow("a file, Cancel") << "file" << int(vb::vbCancel);
+        QTest::newRow("a new page, Yes") << "new" << int(vb::vbYes);
+        QTest::newRow("a page of an FTP site, Yes") << "site" << int(vb::vbYes);
     }
     void eachCopyLeftIsOfferedByItsPage() {
-        QFETCH(bool, named);
+        QFETCH(QString, page);
         QFETCH(int, answer);
+        const bool named = page == "file";
         const QString file = named ? testenv::MakeFolder("site") + "/default.asp" : QString();
+        const QString title = named ? "default.asp" : page == "new" ? "Untitled" : "/www/default.asp";
         const QByteArray text = QString::fromUtf8("<p>kept: café 漢字</p>\r\n<p>second\rthird\n").toUtf8();
-        const QString copy = leaveCopy(file, named ? "default.asp" : "Untitled", text);
+        const QString copy = leaveCopy(file, title, page == "site", text);
         vb::Dialogs::QueueMsgBoxAnswer(answer);
         RecoveryOffer::OfferLeftCopies();
 
         const QList<vb::Dialogs::Shown> boxes = vb::Dialogs::MessageBoxes();
         QCOMPARE(boxes.size(), 1);
-        const QString page = named ? file : QString("the page \"Untitled\", which was never saved to a file");
+        const QString about = named ? file
+                              : page == "new"
+                                  ? QString("the page \"Untitled\", which was never saved to a file")
+                                  : QString("/www/default.asp on its FTP site");
         QCOMPARE(boxes[0].prompt,
-                 "Webrix ended without saving your changes to " + page +
-                     ".\r\n\r\nYes opens the changed page in a new window (the file stays as "
-                     "it was saved).\r\nNo discards the changes.\r\nCancel keeps them for the "
-                     "next start.");
+                 "Webrix ended without saving your changes to " + about +
+                     ".\r\n\r\nYes opens the changed page in a new window" +
+                     (named ? " (the file stays as it was saved)" : "") +
+                     ".\r\nNo discards the changes.\r\nCancel keeps them for the next start.");
         QCOMPARE(boxes[0].title, QString("Webrix"));
         QCOMPARE(boxes[0].buttons, int(vb::vbYesNoCancel | vb::vbQuestion));
         if (answer == vb::vbCancel) {
@@ -123,7 +160,7 @@ private slots:
         frmEdit& w = mainFrame().ActiveForm();
         QCOMPARE(w.txtEdit->Text().toUtf8(), text);
         QCOMPARE(w.txtEdit->FileName, file);
-        QCOMPARE(w.Caption(), named ? QString("default.asp") : QString("Untitled"));
+        QCOMPARE(w.Caption(), title);
         QVERIFY(w.objDocument().Changed);
         QVERIFY(!QFileInfo::exists(file)); // nothing written until the user saves
         // The window's own copy holds the text from the start.
