@@ -1,5 +1,6 @@
 #include "platform/App.h"
 
+#include "platform/CLibraryRules.h"
 #include "platform/FileIO.h"
 #include "platform/FolderAccess.h"
 #include "platform/StateFolder.h"
@@ -318,3 +319,10 @@ void ReleaseRuntimeFolder() {
 }
 
 } // namespace vb
+
+// Qt's application object sets the user's locale for everything as it starts; the C library's case and
+// number rules are fixed again right after, in every program that has an application object.
+static void fixCLibraryRulesAtStart() {
+    vb::FixCLibraryRules();
+}
+Q_COREAPP_STARTUP_FUNCTION(fixCLibraryRulesAtStart)

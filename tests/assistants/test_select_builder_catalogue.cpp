@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace vb;
 
 namespace {
@@ -334,7 +336,7 @@ private slots:
                  qPrintable(reports[0]));
         QVERIFY2(Dialogs::MessageBoxes().first().prompt.contains(
                      "Error Message: Cannot connect to the server \"" + server + "\": ") &&
-                     Dialogs::MessageBoxes().first().prompt.contains("No such file or directory"),
+                     Dialogs::MessageBoxes().first().prompt.contains(testenv::SystemMessage(ENOENT)),
                  qPrintable(Dialogs::MessageBoxes().first().prompt));
         QCOMPARE(b.cboTables->ListCount(), 0);
         QCOMPARE(frmDSNLess::HasInstance() && frmDSNLess::instance().Visible(), dialog);

@@ -6,7 +6,9 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QStandardPaths>
 #include <QtTest>
 
 class TestDesktopTextEditor : public QObject {
@@ -110,6 +112,27 @@ private slots:
                                                          QStringLiteral("/a%20page.asp")
                                                    : w);
         QCOMPARE(vb::DesktopApps::CommandFor(QStringLiteral("text/plain"), file), want);
+    }
+
+    // The desktop entries and default-program lists a test reaches are those it wrote itself: the
+    // editors installed on the machine never take the place of the test's own.
+    void onlyItsOwnDesktopEntries() {
+        entry(QStringLiteral("mine.desktop"), "Exec=/no/such/editor %f\n");
+        testenv::WriteFile(m_config + QStringLiteral("/mimeapps.list"),
+                           "[Default Applications]\ntext/plain=mine.desktop\n");
+        QStringList found;
+        const auto collect = [&](QStandardPaths::StandardLocation where, const QStringList& names) {
+            for (const QString& folder : QStandardPaths::standardLocations(where)) {
+                QDirIterator it(folder, names, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    found << it.next();
+            }
+        };
+        collect(QStandardPaths::ApplicationsLocation, {"*.desktop", "*.list", "*.cache"});
+        collect(QStandardPaths::GenericConfigLocation, {"*mimeapps.list"});
+        found.sort();
+        QCOMPARE(found, QStringList({m_config + QStringLiteral("/mimeapps.list"),
+                                     m_apps + QStringLiteral("/mine.desktop")}));
     }
 
     // Tests record the request instead of starting a program.

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -271,8 +272,9 @@ private slots:
         if (outcome == "copied")
             QVERIFY(after.st_ino != before.st_ino && after.st_ino != writtenBefore.st_ino);
         QCOMPARE(after.st_mode, page == "new" ? writtenBefore.st_mode : before.st_mode);
-        QCOMPARE(after.st_uid, before.st_uid);
-        QCOMPARE(after.st_gid, before.st_gid);
+        // A new page is owned as the written file was (the user who saves it).
+        QCOMPARE(after.st_uid, page == "new" ? writtenBefore.st_uid : before.st_uid);
+        QCOMPARE(after.st_gid, page == "new" ? writtenBefore.st_gid : before.st_gid);
         QCOMPARE(int(after.st_nlink), page == "two names" ? 2 : 1);
         QCOMPARE(AccessList(real), list);
         QCOMPARE(AttributesOf(real), attributes);
@@ -320,7 +322,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("said");
         QTest::newRow("the page writable") << 0644 << "saved";
-        QTest::newRow("the page read-only") << 0444 << "75 %1: Permission denied";
+        QTest::newRow("the page read-only") << 0444 << "75 %1: " + testenv::SystemMessage(EACCES);
     }
     void aWritablePageInAFolderThatTakesNoNewFile() {
         QFETCH(int, mode);
@@ -330,7 +332,7 @@ private slots:
         const QString folder = testenv::MakeFolder("takes no new file");
         for (const QString& above : {testenv::Root(), testenv::Root() + "/cases"})
             QCOMPARE(::chmod(native(above).constData(), 0711), 0); // the user may pass through
-        QCOMPARE(::chmod(native(folder).constData(), 0755), 0); // root's: the user may not add a file
+        QCOMPARE(::chmod(native(folder).constData(), 0755), 0);    // root's: the user may not add a file
         const QString page = testenv::WriteFile(folder + "/page.asp", "old text");
         QCOMPARE(::chown(native(page).constData(), user, user), 0);
         QCOMPARE(::chmod(native(page).constData(), mode_t(mode)), 0);
@@ -414,12 +416,12 @@ private slots:
         QVERIFY(WIFEXITED(status));
         QCOMPARE(AccessList(page), list);
         if (!keptAside) {
-            QCOMPARE(QString::fromUtf8(said), "75 " + page + ": File too large");
+            QCOMPARE(QString::fromUtf8(said), "75 " + page + ": " + testenv::SystemMessage(EFBIG));
             QCOMPARE(testenv::ReadFile(page), old);
             QCOMPARE(hiddenFiles(folder), QStringList());
         } else {
-            QCOMPARE(QString::fromUtf8(said),
-                     "75 " + page + ": File too large; its old text is kept in " + backup);
+            QCOMPARE(QString::fromUtf8(said), "75 " + page + ": " + testenv::SystemMessage(EFBIG) +
+                                                  "; its old text is kept in " + backup);
             QCOMPARE(testenv::ReadFile(backup), old);
             QCOMPARE(hiddenFiles(folder), QStringList{".page.asp.webrix-backup=" + QString::fromUtf8(old)});
         }
@@ -552,7 +554,7 @@ private slots:
         });
         QVERIFY2(WIFEXITED(status), "the size limit ended the program");
         QVERIFY2(said.startsWith("75 " + QFile::encodeName(file) + ": "), said.constData());
-        QVERIFY(said.contains("large"));
+        QVERIFY2(QString::fromUtf8(said).contains(testenv::SystemMessage(EFBIG)), said.constData());
         QCOMPARE(testenv::ReadFile(file), QByteArray("old text"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), links);
     }

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QtTest>
 
+#include <cerrno>
 #include <optional>
 
 #include <fcntl.h>
@@ -168,7 +169,7 @@ private slots:
         limit.reset();
         const QString backup = m_root + "/.page.asp.webrix-backup";
         QCOMPARE(f.number, 75);
-        QCOMPARE(f.description, "File too large; its old text is kept in " + backup);
+        QCOMPARE(f.description, testenv::SystemMessage(EFBIG) + "; its old text is kept in " + backup);
         QCOMPARE(testenv::ReadFile(backup), old);
     }
 

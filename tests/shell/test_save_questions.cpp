@@ -15,6 +15,7 @@
 
 #include <QtTest>
 
+#include <cerrno>
 #include <optional>
 
 #include <sys/stat.h>
@@ -70,11 +71,17 @@ void makeLink(const QString& file, const QString& target) {
     QCOMPARE(::rename(QFile::encodeName(made).constData(), QFile::encodeName(file).constData()), 0);
 }
 
-// Another program adds a line to the end of file.
+// Another program of the file's owner adds a line to the end of file; a read-only file it makes writable
+// for the moment and puts back, as an editor told to write it anyway does (only root writes it as it is).
 void appendLine(const QString& file, const QByteArray& line) {
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::Append));
-    QCOMPARE(f.write(line), line.size());
+    const mode_t mode = modeOf(file);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode | S_IWUSR), 0);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::Append));
+        QCOMPARE(f.write(line), line.size());
+    }
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode), 0);
 }
 
 } // namespace
@@ -608,8 +615,8 @@ private slots:
         for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
             shown << box.prompt;
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains("Error Message: " + file + ": File too large; its old text is kept in " +
-                                   backup + "\r\n"),
+        QVERIFY2(shown[0].contains("Error Message: " + file + ": " + testenv::SystemMessage(EFBIG) +
+                                   "; its old text is kept in " + backup + "\r\n"),
                  qPrintable(shown[0]));
         QCOMPARE(testenv::ReadFile(backup), old);
         QVERIFY(w.objDocument().Changed);

@@ -11,9 +11,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 #include <sys/resource.h>
@@ -37,6 +39,32 @@ static void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// The search lists ($XDG_DATA_DIRS, $XDG_CONFIG_DIRS) as the run found them (null: unset).
+static QHash<QByteArray, QByteArray> g_machineLists;
+
+// The machine's folders of a search list (fallback when unset), each seen through a folder under to of
+// links to what it holds but the names left out. The list the run started with is kept, so a second call
+// does not look at its own folders.
+static QByteArray withoutDesktopPrograms(const char* variable, const QString& fallback, const QString& to,
+                                         const QStringList& leftOut) {
+    if (!g_machineLists.contains(variable)) g_machineLists.insert(variable, qgetenv(variable));
+    QString list = QFile::decodeName(g_machineLists.value(variable));
+    if (list.isEmpty()) list = fallback;
+    QStringList seen;
+    const QStringList folders = list.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString view = to + QLatin1Char('/') + QString::number(i);
+        QDir().mkpath(view);
+        const QDir folder(folders.at(i));
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (QDir::match(leftOut, name)) continue;
+            QFile::link(folder.filePath(name), view + QLatin1Char('/') + name);
+        }
+        seen << view;
+    }
+    return QFile::encodeName(seen.join(QLatin1Char(':')));
+}
+
 void Init() {
     if (!g_root) {
         g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/webrix-test-XXXXXX"));
@@ -58,6 +86,18 @@ void Init() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/runtime")));
     // Qt's own temporary files and the single-instance channel's socket and lock go there too.
     qputenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/temp")));
+    // The desktop entries and default programs installed on the machine (another text editor) are not
+    // the test's: it sees only those it writes under $XDG_DATA_HOME and $XDG_CONFIG_HOME.
+    qputenv("XDG_DATA_DIRS",
+            withoutDesktopPrograms("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"),
+                                   root + QStringLiteral("/machine-data"),
+                                   // Fonts are found where the font setup names them: seen here again, they
+                                   // would be new folders to index at every run.
+                                   {QStringLiteral("applications"), QStringLiteral("fonts")}));
+    qputenv("XDG_CONFIG_DIRS",
+            withoutDesktopPrograms("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"),
+                                   root + QStringLiteral("/machine-config"),
+                                   {QStringLiteral("mimeapps.list"), QStringLiteral("*-mimeapps.list")}));
     vb::App().ResetPath();
     vb::Dialogs::SetScripted(true);
     vb::Desktop::SetRecording(true);
@@ -72,6 +112,15 @@ void ResetCase() {
     vb::Dialogs::ClearAll();
     vb::ClearModalScripts();
     vb::Desktop::Recorded().clear();
+}
+
+void WithMachineFolders(QProcessEnvironment& env) {
+    for (auto it = g_machineLists.cbegin(); it != g_machineLists.cend(); ++it) {
+        if (it.value().isNull())
+            env.remove(QString::fromLatin1(it.key()));
+        else
+            env.insert(QString::fromLatin1(it.key()), QFile::decodeName(it.value()));
+    }
 }
 
 QString Root() {
@@ -101,6 +150,10 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString SystemMessage(int errnum) {
+    return QString::fromLocal8Bit(std::strerror(errnum));
 }
 
 QByteArray Utf16Bytes(const QString& text, bool bigEndian, bool bom) {

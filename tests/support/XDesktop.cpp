@@ -1,5 +1,7 @@
 #include "support/XDesktop.h"
 
+#include "support/TestEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -72,6 +74,7 @@ bool XDesktop::Start(QString* why) {
     m_display = QLatin1Char(':') + QString::fromLatin1(number).trimmed();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    WithMachineFolders(env); // the window manager finds its themes where the machine keeps them
     m_windowManager.setProcessEnvironment(env);
     m_windowManager.start(QStringLiteral("openbox"), {});
     if (!m_windowManager.waitForStarted(10000)) return fail(QStringLiteral("openbox did not start"));

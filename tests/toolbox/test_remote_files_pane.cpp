@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <cerrno>
+
 using testftp::AddSite;
 using testftp::FtpServer;
 using vb::FtpXCtl;
@@ -507,7 +509,8 @@ private slots:
         const QString longName = QString(296, 'n') + ".htm";
         QTest::newRow("300 characters")
             << "line:-rw-r--r--   1 web  users  5 Jan 14 10:22 " + longName << longName
-            << "Async Error (23) Cannot write " + temp + "/" + longName + ": File name too long";
+            << "Async Error (23) Cannot write " + temp + "/" + longName + ": " +
+                   testenv::SystemMessage(ENAMETOOLONG);
     }
     void hostileNamesStayInsideTheTemporaryFolder() {
         QFETCH(QString, setup);
