@@ -296,6 +296,67 @@ void TextPlaces::Follow(const Text& text, qsizetype start, qsizetype removed, qs
     replacePlaces(m_percents, percentsFirst, percentsLast, found, shift);
 }
 
+void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) {
+    if (rewrites.empty()) return;
+    qsizetype grown = 0;
+    for (const Rewrite& r : rewrites)
+        grown += r.inserted - r.removed;
+    if (m_scannedTo != text.size() - grown) { // a part not searched yet: searched again from the first on
+        Follow(rewrites.front().start);
+        return;
+    }
+    // Stretches nearer than a word to each other are one: what is found around each then meets nothing
+    // found around the next.
+    std::vector<Rewrite> joined;
+    joined.reserve(rewrites.size());
+    for (const Rewrite& r : rewrites) {
+        if (!joined.empty() && r.start - (joined.back().start + joined.back().inserted) < kScriptWord) {
+            Rewrite& last = joined.back();
+            const qsizetype between = r.start - (last.start + last.inserted);
+            last.removed += between + r.removed;
+            last.inserted += between + r.inserted;
+        } else {
+            joined.push_back(r);
+        }
+    }
+    std::vector<qsizetype> words, percents;
+    words.reserve(m_words.size());
+    percents.reserve(m_percents.size());
+    size_t w = 0, p = 0;
+    qsizetype shift = 0; // of the text after the stretches passed
+    const QStringMatcher& word = scriptWord();
+    for (const Rewrite& r : joined) {
+        const qsizetype oldStart = r.start - shift, oldEnd = oldStart + r.removed;
+        const qsizetype newEnd = r.start + r.inserted;
+        // The words that end before the stretch stay; those that end in it or start in it go, and the
+        // stretch and the few characters around it are searched again.
+        for (; w < m_words.size() && m_words[w] <= oldStart - kScriptWord; ++w)
+            words.push_back(m_words[w] + shift);
+        for (; w < m_words.size() && m_words[w] < oldEnd; ++w) {
+        }
+        const qsizetype aroundFrom = std::max<qsizetype>(0, r.start - kScriptWord + 1);
+        const QStringView around =
+            text.Piece(aroundFrom, std::min(text.size(), std::max(aroundFrom, newEnd + kScriptWord - 1)));
+        for (qsizetype at = word.indexIn(around, 0); at >= 0; at = word.indexIn(around, at + 1))
+            words.push_back(aroundFrom + at);
+        for (; p < m_percents.size() && m_percents[p] < oldStart; ++p)
+            percents.push_back(m_percents[p] + shift);
+        for (; p < m_percents.size() && m_percents[p] < oldEnd; ++p) {
+        }
+        for (qsizetype at = text.IndexOf('%', r.start, newEnd); at >= 0;
+             at = text.IndexOf('%', at + 1, newEnd))
+            percents.push_back(at);
+        shift += r.inserted - r.removed;
+    }
+    for (; w < m_words.size(); ++w)
+        words.push_back(m_words[w] + shift);
+    for (; p < m_percents.size(); ++p)
+        percents.push_back(m_percents[p] + shift);
+    m_words = std::move(words);
+    m_percents = std::move(percents);
+    m_scannedTo = text.size();
+}
+
 const std::vector<qsizetype>& TextPlaces::Words(const Text& text, qsizetype end) {
     scan(text, end);
     return m_words;

@@ -51,6 +51,14 @@ public:
     // inserted), the rest as it was. The places after the change move with it and those it touched are
     // looked for again around it, so that what was searched stays searched at the cost of the change.
     void Follow(const Text& text, qsizetype start, qsizetype removed, qsizetype inserted);
+    // The text became `text` by one change of many stretches (ascending, not overlapping): each stretch
+    // now at [start, start + inserted) was `removed` long. The places move with them in one walk, and
+    // only the text around each stretch is searched; a text not searched to its end before is searched
+    // again from the first stretch on.
+    struct Rewrite {
+        qsizetype start = 0, removed = 0, inserted = 0;
+    };
+    void Follow(const Text& text, const std::vector<Rewrite>& rewrites);
     // How far the text has been searched: every place before this is listed.
     qsizetype SearchedTo() const { return m_scannedTo; }
     // The places (0-based, ascending) of every "script" that ends at or before `end` in text, and of

@@ -563,6 +563,22 @@ void frmEdit::lstChoice_LostFocus() {
 
 mdlContext::TextPlaces& frmEdit::textPlaces(const vb::TextPieces& text) {
     if (!m_textPlaces) m_textPlaces = std::make_unique<mdlContext::TextPlaces>();
+    // A Replace All moves the places with its stretches rather than having the page searched again.
+    if (const std::optional<std::vector<qsizetype>> before =
+            txtEdit->LengthsBeforeSince(m_textPlacesRevision)) {
+        const std::optional<std::vector<vb::RichTextBox::Stretch>> written =
+            txtEdit->WrittenSince(m_textPlacesRevision);
+        if (written && written->size() == before->size()) {
+            std::vector<mdlContext::TextPlaces::Rewrite> rewrites;
+            rewrites.reserve(written->size());
+            for (size_t i = 0; i < written->size(); ++i)
+                rewrites.push_back({(*written)[i].start, (*before)[i], (*written)[i].length});
+            m_textPlaces->Follow(text, rewrites);
+            m_textPlacesRevision = txtEdit->Revision();
+            m_textPlacesSize = text.size();
+            return *m_textPlaces;
+        }
+    }
     const std::optional<vb::RichTextBox::Stretch> changed = txtEdit->ChangedSince(m_textPlacesRevision);
     // A change as large as a page loaded or rewritten is searched again a piece at a time (preparePlaces),
     // not while the change is handled.

@@ -1004,10 +1004,13 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     splicings.reserve(stretches.size());
     std::vector<Stretch> written;
     written.reserve(stretches.size());
+    std::vector<qsizetype> lengthsBefore;
+    lengthsBefore.reserve(stretches.size());
     qsizetype shift = 0;
     for (const Stretch& s : stretches) {
         splicings.push_back({s.start, s.length, with.isEmpty() ? 0u : 1u});
         written.push_back({s.start + shift, with.size()});
+        lengthsBefore.push_back(s.length);
         shift += with.size() - s.length;
     }
     const std::vector<FormatRuns::Piece> plain(with.isEmpty() ? 0 : stretches.size(), {with.size(), 0});
@@ -1017,7 +1020,7 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     const StretchText textOf = [&with](size_t) { return QStringView(with); };
     replaceStretches(stretches, textOf, newSize);
     m_runs = std::move(kept);
-    m_stretchesWritten = {m_revision, std::move(written), step.removed};
+    m_stretchesWritten = {m_revision, std::move(written), step.removed, std::move(lengthsBefore)};
     m_undo.push_back(std::move(step));
     m_redo.clear();
     pageStepDone(newStart, newEnd, false);
@@ -1238,6 +1241,11 @@ std::optional<std::vector<RichTextBox::Stretch>> RichTextBox::WrittenSince(quint
     const std::optional<Stretch> changed = ChangedSince(revision);
     if (!changed) return std::nullopt;
     return std::vector<Stretch>{*changed};
+}
+
+std::optional<std::vector<qsizetype>> RichTextBox::LengthsBeforeSince(quint64 revision) const {
+    if (revision + 1 != m_revision || m_stretchesWritten.revision != m_revision) return std::nullopt;
+    return m_stretchesWritten.overLengths;
 }
 
 qsizetype RichTextBox::SelStart() const {

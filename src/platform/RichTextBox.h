@@ -58,6 +58,9 @@ public:
     // with a whole page; a reference to it then reads empty).
     bool TextHeld() const { return m_wholeKept; }
     void ReleaseText();
+    // The whole text while it is held (else none), for readers of pieces (TextPieces): it does not count
+    // as a read, so it keeps the text held no longer than its other readers do.
+    const QString* HeldText() const { return m_wholeKept ? &m_whole : nullptr; }
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
     void SetText(QString&& text); // the same, the text taken over rather than copied
@@ -94,6 +97,9 @@ public:
     // writtenOver (when given) takes what they held before, one after the other (else it is emptied).
     // None when r is too old to tell.
     std::optional<std::vector<Stretch>> WrittenSince(quint64 revision, QString* writtenOver = nullptr) const;
+    // When the one change since revision r was a replacement of many stretches: the length each stretch
+    // had before it, in the order WrittenSince gives them. None otherwise.
+    std::optional<std::vector<qsizetype>> LengthsBeforeSince(quint64 revision) const;
     qsizetype SelStart() const;
     // Error 380 below 0; beyond the end clamps to the end. Collapses the selection.
     void SetSelStart(qsizetype pos);
@@ -454,7 +460,8 @@ private:
     struct StretchesWritten {
         quint64 revision = 0;
         std::vector<Stretch> stretches;
-        QString over; // what they held before, one after the other
+        QString over;                       // what they held before, one after the other
+        std::vector<qsizetype> overLengths; // the length of each in over
     };
     StretchesWritten m_stretchesWritten;
     QString m_break = QStringLiteral("\r\n");

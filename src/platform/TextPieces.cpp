@@ -45,7 +45,12 @@ qsizetype firstIn(QStringView text, char16_t c, qsizetype from, qsizetype to) {
 
 TextPieces::TextPieces(const QString& text) : m_whole(text), m_size(text.size()) {}
 
-TextPieces::TextPieces(const RichTextBox& box) : m_box(&box), m_size(box.TextLength()) {}
+TextPieces::TextPieces(const RichTextBox& box) : m_box(&box), m_size(box.TextLength()) {
+    if (const QString* held = box.HeldText())
+        m_whole = *held;
+    else
+        m_inWhole = false;
+}
 
 const void* TextPieces::Source() const {
     return m_box ? static_cast<const void*>(m_box) : static_cast<const void*>(m_whole.constData());
@@ -85,7 +90,7 @@ QStringView TextPieces::Piece(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, m_size);
     to = std::clamp<qsizetype>(to, from, m_size);
     if (from == to) return {};
-    if (!m_box) return QStringView(m_whole).sliced(from, to - from);
+    if (m_inWhole) return QStringView(m_whole).sliced(from, to - from);
     cover(from, to);
     return QStringView(m_window).sliced(from - m_from, to - from);
 }
@@ -94,7 +99,7 @@ qsizetype TextPieces::IndexOf(char c, qsizetype from, qsizetype to) const {
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, m_size);
     if (from >= to) return -1;
-    if (!m_box) return firstIn(m_whole, char16_t(c), from, to);
+    if (m_inWhole) return firstIn(m_whole, char16_t(c), from, to);
     // What the window holds is read there; the rest in the box's own text, none of it made.
     const qsizetype end = m_from + m_window.size();
     if (from >= m_from && from < end) {
@@ -111,7 +116,7 @@ qsizetype TextPieces::LastIndexOf(char c, qsizetype from, qsizetype to) const {
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, m_size);
     if (from >= to) return -1;
-    if (!m_box) return lastIn(m_whole, char16_t(c), from, to);
+    if (m_inWhole) return lastIn(m_whole, char16_t(c), from, to);
     const qsizetype end = m_from + m_window.size();
     if (to > m_from && to <= end) {
         const qsizetype within = std::max(from, m_from);

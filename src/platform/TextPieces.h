@@ -1,6 +1,8 @@
 // A text read only as far as its reader looks into it: a rich-text box's text read from the box a piece
 // at a time (a key typed into a large page reads the text around it, not the page), or a whole text at
-// hand, which reads as itself. Positions are UTF-16 units, as the box counts them.
+// hand, which reads as itself. A box that holds its whole text beside the view at the moment (just after
+// a page is loaded or rewritten) is read there, shared, not copied out piece by piece. Positions are
+// UTF-16 units, as the box counts them.
 //
 // The text must not change while this object lives; every piece it gave stays valid as long as it does.
 #pragma once
@@ -25,7 +27,7 @@ public:
     qsizetype size() const { return m_size; }
     // The unit at i; 0 outside the text.
     QChar at(qsizetype i) const {
-        if (!m_box) return i >= 0 && i < m_size ? m_whole[i] : QChar();
+        if (m_inWhole) return i >= 0 && i < m_size ? m_whole[i] : QChar();
         if (i >= m_from && i < m_from + m_window.size()) return m_window[i - m_from];
         return readAt(i);
     }
@@ -35,8 +37,8 @@ public:
     // The first ASCII character c in [from, to) of the text, -1 when there is none; LastIndexOf the last.
     qsizetype IndexOf(char c, qsizetype from, qsizetype to) const;
     qsizetype LastIndexOf(char c, qsizetype from, qsizetype to) const;
-    // The whole text when it is at hand (not a box's).
-    const QString* Whole() const { return m_box ? nullptr : &m_whole; }
+    // The whole text when it is at hand (a box's when the box holds it).
+    const QString* Whole() const { return m_inWhole ? &m_whole : nullptr; }
     // What this is the text of: the same for every TextPieces of one text.
     const void* Source() const;
 
@@ -45,6 +47,7 @@ private:
     void cover(qsizetype from, qsizetype to) const;
 
     QString m_whole;
+    bool m_inWhole = true; // read in m_whole, else from the box a window at a time
     const RichTextBox* m_box = nullptr;
     qsizetype m_size = 0;
     mutable QString m_window; // [m_from, m_from + its size) of the box's text

@@ -249,6 +249,57 @@ private slots:
         }
     }
 
+    void replacingEveryHitMovesThePlacesAsAFreshSearchFindsThem_data() {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        const std::pair<const char*, const char*> cases[] = {
+            {"script", "SCRIPT"}, // the words themselves, the same length
+            {"ipt", ""},          // every word broken
+            {"scrip", "scrip"},   // written over with itself
+            {"%", "%%"},          // every sign doubled, neighbours within a word of each other
+            {"%", ""},            // every sign gone
+            {"<", "<script>"},    // words written where there were none
+            {"r", "rr"},          // hits inside words and close together
+            {" ", "script"},      // words written next to each other and to words already there
+            {"<scrip t>", "<script>"},
+        };
+        for (const auto& [find, with] : cases)
+            QTest::addRow("\"%s\" with \"%s\"", find, with)
+                << QString::fromUtf8(find) << QString::fromUtf8(with);
+    }
+    void replacingEveryHitMovesThePlacesAsAFreshSearchFindsThem() {
+        // A Replace All: every hit (any case) is one stretch of one change; the places move with them.
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        for (bool searchedToTheEnd : {true, false}) {
+            const QString page = QString::fromUtf8(kPlacesPage);
+            mdlContext::TextPlaces places;
+            places.Words(page, searchedToTheEnd ? page.size() : page.size() / 2);
+            QString text;
+            std::vector<mdlContext::TextPlaces::Rewrite> rewrites;
+            qsizetype from = 0;
+            for (qsizetype hit = page.indexOf(find, 0, Qt::CaseInsensitive); hit >= 0;
+                 hit = page.indexOf(find, hit + find.size(), Qt::CaseInsensitive)) {
+                text += QStringView(page).sliced(from, hit - from);
+                rewrites.push_back({text.size(), find.size(), with.size()});
+                text += with;
+                from = hit + find.size();
+            }
+            text += QStringView(page).sliced(from);
+            QVERIFY(!rewrites.empty());
+            places.Follow(text, rewrites);
+            if (!searchedToTheEnd) {
+                // Searched again from the first hit on, when asked.
+                QCOMPARE(places.SearchedTo(), std::min(rewrites.front().start, page.size() / 2));
+                places.Words(text, text.size());
+            }
+            QString why;
+            QVERIFY2(
+                sameAsFreshSearch(places, text, &why),
+                qPrintable(QStringLiteral("searched to the end: %1: %2").arg(searchedToTheEnd).arg(why)));
+        }
+    }
+
     void changesOutsideThePartSearchedKeepWhatWasFound() {
         // The text searched to its middle: a change after that leaves the places as they were; one that
         // reaches into it from before keeps the places before the change.
@@ -300,6 +351,14 @@ private slots:
                  testenv::TypeKeys(w, QStringLiteral("\b"));
              }},
             {"Undo of the deletion", [&] { txt.Undo(); }},
+            {"Replace All",
+             [&] {
+                 std::vector<vb::RichTextBox::Stretch> hits;
+                 const QString& page = txt.Text();
+                 for (qsizetype hit = page.indexOf(u'%'); hit >= 0; hit = page.indexOf(u'%', hit + 1))
+                     hits.push_back({hit, 1});
+                 txt.SetTextReplacing(hits, QStringLiteral("% script"));
+             }},
         };
         for (const auto& [what, step] : steps) {
             step();

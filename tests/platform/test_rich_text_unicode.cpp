@@ -357,6 +357,18 @@ private slots:
                 QCOMPARE(read.IndexOf(c, a, b), whole.IndexOf(c, a, b));
                 QCOMPARE(read.LastIndexOf(c, a, b), whole.LastIndexOf(c, a, b));
             }
+            if (round % 10 == 0) {
+                // A box that holds its whole text is read there, as from the view.
+                box->Text();
+                const TextPieces held(*box);
+                QVERIFY(held.Whole());
+                QCOMPARE(held.Piece(a, b).toString(), whole.Piece(a, b).toString());
+                for (const char c : {'%', '\n', '\r'}) {
+                    QCOMPARE(held.IndexOf(c, a, n), whole.IndexOf(c, a, n));
+                    QCOMPARE(held.LastIndexOf(c, 0, b), whole.LastIndexOf(c, 0, b));
+                }
+                box->ReleaseText();
+            }
         }
         QVERIFY(!box->TextHeld());
         QCOMPARE(box->Text(), page);
