@@ -19,6 +19,8 @@
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -90,10 +92,12 @@ QStringList shownMessages() {
 
 } // namespace
 
-// The data source's name, as the user knows it, in every report.
-void expectReportsName(const QString& name) {
+// In every report, one of the names of what it is about (the data source's name, as the user knows it).
+void expectReportsName(const QStringList& names) {
     for (const Dialogs::Shown& box : Dialogs::MessageBoxes())
-        QVERIFY2(box.prompt.contains(name), qPrintable(box.prompt));
+        QVERIFY2(
+            std::any_of(names.begin(), names.end(), [&](const QString& n) { return box.prompt.contains(n); }),
+            qPrintable(box.prompt));
 }
 
 void addServerSource() {
@@ -153,7 +157,7 @@ private slots:
         p.ViewData();
         QVERIFY(!shown);
         QCOMPARE(testenv::ErrorReports().size(), 1);
-        expectReportsName(path);
+        expectReportsName({path});
     }
 
     // Another program holds the file locked while the pane would read it: after the driver's wait the
@@ -168,7 +172,7 @@ private slots:
         QVERIFY2(
             testenv::ErrorReports().first().startsWith("Form Name: frmDataServer\r\nProc Name: TreeDB #"),
             qPrintable(testenv::ErrorReports().first()));
-        expectReportsName(path);
+        expectReportsName({path});
         QVERIFY2(Dialogs::MessageBoxes().first().prompt.contains("locked"),
                  qPrintable(Dialogs::MessageBoxes().first().prompt));
         QCOMPARE(tableCount(p.tvwTest->Nodes.Item("OleDb").Child()), 0);
@@ -209,7 +213,7 @@ private slots:
         QVERIFY2(resumed, qPrintable(testenv::pg::Reason()));
         QCOMPARE(p.tvwTest->Nodes.Item(kServerNode).Children(), 0);
         QCOMPARE(testenv::ErrorReports().size(), 2);
-        expectReportsName("\"Shop\"");
+        expectReportsName({"\"Shop\""});
     }
 
     // The server stopped once the tables are in the tree: they stay; the stored procedures' step, if it
@@ -227,7 +231,8 @@ private slots:
         QVERIFY2(resumed, qPrintable(testenv::pg::Reason()));
         QCOMPARE(tableCount(p.tvwTest->Nodes.Item(kServerNode)), 6);
         QVERIFY(testenv::ErrorReports().size() <= 1);
-        expectReportsName("\"Shop\"");
+        // The data source while its tables are read, its database while its procedures are.
+        expectReportsName({"\"Shop\"", "\"shop\""});
     }
 
     // The server stopped while the viewer shows a table's rows: the rows stay, more are asked for
