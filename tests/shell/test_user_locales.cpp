@@ -34,6 +34,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <locale.h>
 #include <optional>
 #include <strings.h>
 
@@ -88,7 +90,11 @@ private slots:
         const QByteArray named = namedLocale();
         if (named.startsWith("de_") || named.startsWith("tr_")) {
             QCOMPARE(QLocale::system().decimalPoint(), QString(","));
-            QVERIFY2(testenv::SystemMessage(ENOENT) != "No such file or directory",
+            // The system's messages stay the user's: not what it says with no locale at all.
+            const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(0));
+            const QString untranslated = QString::fromLocal8Bit(strerror_l(ENOENT, plain));
+            freelocale(plain);
+            QVERIFY2(testenv::SystemMessage(ENOENT) != untranslated,
                      qPrintable(testenv::SystemMessage(ENOENT)));
         }
     }
