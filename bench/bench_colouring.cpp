@@ -4,6 +4,9 @@
 //   bench_colouring                        every case (Google Benchmark when built with it)
 //   bench_colouring --write-page FILE      writes the page
 //   bench_colouring --load-colour FILE     loads FILE and colours it 3 times; prints the best time in ms
+//   bench_colouring --replace-all FILE     loads and colours FILE, then one Replace All of MyRs with
+//                                          rsOrders; prints its time in ms (for a profiler: the handler
+//                                          is frmFind::cmdReplaceAll_Click)
 #include "BenchEditor.h"
 #include "BenchPage.h"
 #include "editor/frmFind.h"
@@ -115,6 +118,21 @@ int main(int argc, char** argv) {
             best = best < 0 ? ms : std::min(best, ms);
         }
         std::printf("%lld\n", static_cast<long long>(best));
+        return 0;
+    }
+
+    if (argc == 3 && std::strcmp(argv[1], "--replace-all") == 0) {
+        g_pagePath = QString::fromLocal8Bit(argv[2]);
+        g_editor = bench::OpenEditor();
+        loadAndColour();
+        frmFind& f = frmFind::instance();
+        f.Combo1->SetText(QStringLiteral("MyRs"));
+        f.Combo2->SetText(QStringLiteral("rsOrders"));
+        QElapsedTimer t;
+        t.start();
+        f.cmdReplaceAll_Click();
+        settle();
+        std::printf("%lld\n", static_cast<long long>(t.elapsed()));
         return 0;
     }
 
