@@ -11,6 +11,7 @@
 #include "writing/ActiveEditor.h"
 #include "writing/WriteStep.h"
 
+#include <QTimer>
 #include <vector>
 
 bool gFindStarted = false;
@@ -79,7 +80,11 @@ void frmFind::Form_Load() {
 }
 
 void frmFind::Form_Activate() {
-    if (Visible()) Combo1->SetFocus();
+    if (!Visible()) return;
+    Combo1->SetFocus();
+    // Every search and replacement that ends the dialog's work reports in a box: it is made ready while
+    // the user types, after the dialog has shown.
+    QTimer::singleShot(0, this, [] { vb::PrepareMsgBox(vb::vbInformation); });
 }
 
 void frmFind::showReplaceControls(bool on) {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
 
 namespace vb {
 
@@ -70,6 +72,45 @@ int defaultButtonOf(int style) {
     QList<int> b = buttonsOf(style);
     int index = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     return b.value(index, b.first());
+}
+
+QMessageBox::StandardButton standardButtonOf(int button) {
+    switch (button) {
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+// The style's picture of a box's button (what the button box looks up when it makes the button).
+QStyle::StandardPixmap pictureOf(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Cancel:
+        return QStyle::SP_DialogCancelButton;
+    case QMessageBox::Abort:
+        return QStyle::SP_DialogAbortButton;
+    case QMessageBox::Retry:
+        return QStyle::SP_DialogRetryButton;
+    case QMessageBox::Ignore:
+        return QStyle::SP_DialogIgnoreButton;
+    case QMessageBox::Yes:
+        return QStyle::SP_DialogYesButton;
+    case QMessageBox::No:
+        return QStyle::SP_DialogNoButton;
+    default:
+        return QStyle::SP_DialogOkButton;
+    }
 }
 
 Dialogs::Answer nextAnswer() {
@@ -132,31 +173,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
         }
         QList<QPair<QAbstractButton*, int>> map;
         for (int b : buttonsOf(buttons)) {
-            QMessageBox::StandardButton sb = QMessageBox::Ok;
-            switch (b) {
-            case vbOK:
-                sb = QMessageBox::Ok;
-                break;
-            case vbCancel:
-                sb = QMessageBox::Cancel;
-                break;
-            case vbAbort:
-                sb = QMessageBox::Abort;
-                break;
-            case vbRetry:
-                sb = QMessageBox::Retry;
-                break;
-            case vbIgnore:
-                sb = QMessageBox::Ignore;
-                break;
-            case vbYes:
-                sb = QMessageBox::Yes;
-                break;
-            case vbNo:
-                sb = QMessageBox::No;
-                break;
-            }
-            QAbstractButton* button = box.addButton(sb);
+            QAbstractButton* button = box.addButton(standardButtonOf(b));
             map.append({button, b});
             if (b == defaultButtonOf(buttons)) box.setDefaultButton(static_cast<QPushButton*>(button));
         }
@@ -168,6 +185,18 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     shown.answer = result;
     s.log.append(shown);
     return result;
+}
+
+void PrepareMsgBox(int buttons) {
+    // The first look-up of a button's picture searches the desktop's icon theme (tens of milliseconds
+    // on a cold disk); the theme then remembers it, and a box made later shows at once.
+    if (state().scripted) return;
+    static QSet<int> prepared;
+    for (int b : buttonsOf(buttons)) {
+        if (prepared.contains(b)) continue;
+        prepared.insert(b);
+        QApplication::style()->standardIcon(pictureOf(standardButtonOf(b)));
+    }
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -48,6 +48,9 @@ enum MsgBoxResult : int {
 
 // A message box; an empty title shows the program's title. Returns the button chosen.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// Looks up ahead what a box with these buttons shows on them, for a box that is likely to come soon (a
+// command's report): it then shows without the wait. Nothing while dialogs are scripted.
+void PrepareMsgBox(int buttons = vbOKOnly);
 // An input box; Cancel gives an empty text.
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());

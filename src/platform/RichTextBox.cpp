@@ -1153,8 +1153,8 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const S
                                   qsizetype newSize) {
     // The text with each stretch replaced, made where it stands when the text is this control's alone
     // and every stretch is at least as long as its new text (moved down, from the first on) or at most as
-    // long and the room holds the longer text (moved up, from the last on): a page's Replace All then
-    // takes no new memory.
+    // long (moved up, from the last on, its room grown first where it stands): a page's Replace All then
+    // makes no second copy of the page.
     whole();
     QString& page = m_whole;
     const qsizetype n = page.size();
@@ -1167,7 +1167,10 @@ QString RichTextBox::takeReplaced(const std::vector<Stretch>& stretches, const S
         if (t.constData() >= page.constData() && t.constData() < page.constData() + n)
             shorter = longer = false;
     }
-    if (!stretches.empty() && page.isDetached() && (shorter || (longer && newSize <= page.capacity()))) {
+    if (!stretches.empty() && page.isDetached() && (shorter || longer)) {
+        // Grown as the allocator grows a block in place (a large one by mapping its pages anew, none
+        // copied), not into a new string beside the old.
+        if (!shorter && newSize > page.capacity()) page.reserve(newSize);
         if (shorter) {
             QChar* d = page.data();
             qsizetype to = stretches.front().start;

@@ -142,8 +142,11 @@ private slots:
         QFETCH(QString, find);
         QFETCH(QString, with);
         // Whether the caller holds a copy of the text through the replacement: the copy keeps the old
-        // text; without one, the text is replaced where it stands.
-        for (const bool held : {true, false}) {
+        // text; without one, the text is replaced where it stands, whether it has room to grow (kept in
+        // step with the edits before) or none (made from the view afresh).
+        enum Reader { Held, Own, Remade };
+        for (const Reader reader : {Held, Own, Remade}) {
+            const bool held = reader == Held;
             RichTextBox assigned, replaced;
             for (RichTextBox* box : {&assigned, &replaced}) {
                 box->resize(400, 300);
@@ -153,6 +156,7 @@ private slots:
                 box->SetSelText(QStringLiteral("q")); // a coloured write, which the history holds
                 box->SetSelStart(box->Text().size());
             }
+            if (reader == Remade) replaced.ReleaseText();
             QString typed = replaced.Text();
             const QString before(typed.constData(), typed.size()); // a copy of its own
             const QString textBefore = testenv::ViewText(replaced);
