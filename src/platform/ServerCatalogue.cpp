@@ -407,15 +407,16 @@ struct DatabaseImpl {
                                  "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
         } else if (link->IsMariaDb()) {
             // Its tables have no schema; the database is written as hex so that no SQL mode changes
-            // how the name reads.
+            // how the name reads. The catalogue compares names without case, but two tables whose names
+            // differ in case alone are two tables: each is a group of its own.
             const QString database = catalog.isEmpty()
                                          ? QStringLiteral("DATABASE()")
                                          : QStringLiteral("CONVERT(X'%1' USING utf8mb4)")
                                                .arg(QString::fromLatin1(catalog.toUtf8().toHex()));
-            sql = QStringLiteral("SELECT '', table_name, "
+            sql = QStringLiteral("SELECT '', CONVERT(table_name USING utf8mb4) COLLATE utf8mb4_bin AS t, "
                                  "JSON_ARRAYAGG(column_name ORDER BY ordinal_position) "
                                  "FROM information_schema.columns WHERE table_schema = %1 "
-                                 "GROUP BY table_name")
+                                 "GROUP BY t")
                       .arg(database);
         } else {
             return fromColumns();

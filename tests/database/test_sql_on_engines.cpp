@@ -319,7 +319,8 @@ private slots:
 
     // The names-only listing the Data Server pane fills from reads the server's own catalogue: every
     // table's names as the full listing gives them, in column order, the hostile names whole, a table
-    // whose names are longer than a row of the listing's blocks holds, and nothing of another database.
+    // whose names are longer than a row of the listing's blocks holds, two tables whose names differ in
+    // case alone each with its own, and nothing of another database.
     void mariaDbColumnNamesAgree() {
         setUp(Engine::MariaDB);
         QString wide;
@@ -329,6 +330,12 @@ private slots:
                                     testenv::maria::Database()));
         auto dropWide =
             qScopeGuard([] { testenv::maria::Sql("DROP TABLE wide;", testenv::maria::Database()); });
+        QVERIFY(testenv::maria::Sql("CREATE TABLE IF NOT EXISTS CaseTwin (a INTEGER, b INTEGER);"
+                                    "CREATE TABLE IF NOT EXISTS casetwin (x INTEGER);",
+                                    testenv::maria::Database()));
+        auto dropTwins = qScopeGuard([] {
+            testenv::maria::Sql("DROP TABLE CaseTwin; DROP TABLE casetwin;", testenv::maria::Database());
+        });
         QVERIFY(testenv::maria::Sql("CREATE TABLE IF NOT EXISTS items (other_id INTEGER);",
                                     testenv::maria::SecondDatabase()));
         dmo::SQLServer server;
@@ -341,6 +348,8 @@ private slots:
         names.LoadAllColumnNames();
         QCOMPARE(testenv::NamesListingDiffers(full, names), QString());
         QCOMPARE(names.Tables("items").ColumnNames(), QStringList{"id"} + kNames);
+        QCOMPARE(names.Tables("CaseTwin").ColumnNames(), (QStringList{"a", "b"}));
+        QCOMPARE(names.Tables("casetwin").ColumnNames(), QStringList{"x"});
         QCOMPARE(names.Tables("wide").ColumnNames().size(), 120);
         QCOMPARE(names.Tables("wide").ColumnNames().last(),
                  QStringLiteral("column_with_a_rather_long_name_119"));
