@@ -320,35 +320,53 @@ struct DatabaseImpl {
         if (!link || !link->Connected())
             Raise(data::dmoErrNotConnected,
                   QStringLiteral("The database \"%1\" is not connected.").arg(name));
-        odbc::Statement s(link);
         const QString what = QStringLiteral("Cannot list the tables of \"%1\"").arg(name);
-        if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
-            raiseCall(s.LastError(), what);
-        tables.clear();
-        views.clear();
-        while (s.Fetch()) {
+        auto listed = [this](QStringView rowCatalog, QStringView schema, QStringView table,
+                             QStringView type) {
             // A driver that lists every database's tables whatever catalog it was asked for.
-            const QString rowCatalog = s.Text(1);
-            if (!catalog.isEmpty() && !rowCatalog.isEmpty() && rowCatalog != catalog) continue;
-            QString schema = s.Text(2);
-            QString table = s.Text(3);
-            QString type = s.Text(4).trimmed();
+            if (!catalog.isEmpty() && !rowCatalog.isEmpty() && rowCatalog != catalog) return;
+            type = type.trimmed();
             if (type == QLatin1String("TABLE")) {
                 Table t;
                 t.d = std::make_shared<TableImpl>();
                 t.d->link = link;
                 t.d->database = name;
                 t.d->catalog = catalog;
-                t.d->name = table;
-                t.d->owner = schema;
+                t.d->name = table.toString();
+                t.d->owner = schema.toString();
                 tables.append(t);
             } else if (type == QLatin1String("VIEW")) {
                 View v;
-                v.m_name = table;
-                v.m_owner = schema;
+                v.m_name = table.toString();
+                v.m_owner = schema.toString();
                 views.append(v);
             }
+        };
+        tables.clear();
+        views.clear();
+        {
+            // The rows a block at a time: a driver's listing costs far more read value by value.
+            odbc::Statement s(link);
+            if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
+                raiseCall(s.LastError(), what);
+            using K = odbc::RowBlocks;
+            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::TextColumn, K::TextColumn});
+            while (rows.Next())
+                listed(rows.TextView(1), rows.TextView(2), rows.TextView(3), rows.TextView(4));
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+            if (!rows.Truncated()) {
+                tablesLoaded = true;
+                return;
+            }
         }
+        // A name too long for the block's buffers: read again value by value, which takes any length.
+        tables.clear();
+        views.clear();
+        odbc::Statement s(link);
+        if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
+            raiseCall(s.LastError(), what);
+        while (s.Fetch())
+            listed(s.Text(1), s.Text(2), s.Text(3), s.Text(4));
         if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
         tablesLoaded = true;
     }
