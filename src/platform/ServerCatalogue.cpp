@@ -93,8 +93,12 @@ SharedLogins& logins() {
     return *all;
 }
 
+// A database taken over a server's login that is already in that database (a data source that names
+// it) works over the server's connection: logging in again would cost a password exchange for a second
+// connection to the very same place.
 std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& login, int timeout,
-                                       const QString& what) {
+                                       const QString& what,
+                                       const std::shared_ptr<odbc::Link>& inDatabase = {}) {
     const QString odbcString = data::ServerOdbcString(login);
     QHash<QString, SharedLogin>& shared = server ? logins().servers : logins().databases;
     std::shared_ptr<odbc::Link> known;
@@ -116,7 +120,9 @@ std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& log
         }
         if (same) shared.erase(entry);
     }
-    std::shared_ptr<odbc::Link> link = connectLink(login, timeout, what);
+    const bool there = !server && inDatabase && inDatabase->Connected() && !login.database.isEmpty() &&
+                       inDatabase->InfoText(SQL_DATABASE_NAME) == login.database;
+    std::shared_ptr<odbc::Link> link = there ? inDatabase : connectLink(login, timeout, what);
     QMutexLocker lock(&logins().lock);
     SharedLogin& entry = shared[odbcString];
     entry.link = link;
@@ -137,6 +143,9 @@ void releaseServerLink(std::shared_ptr<odbc::Link>& link, const data::ServerLogi
             last = --known->servers <= 0;
             if (last) shared.erase(known);
         }
+        // A database that works over the same connection keeps it until it goes.
+        for (const SharedLogin& database : std::as_const(logins().databases))
+            if (database.link.lock() == link) last = false;
     }
     if (last && disconnect) link->Disconnect();
     link.reset();
@@ -407,15 +416,16 @@ struct DatabaseImpl {
                                  "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
         } else if (link->IsMariaDb()) {
             // Its tables have no schema; the database is written as hex so that no SQL mode changes
-            // how the name reads.
+            // how the name reads. The catalogue compares names without case, but two tables whose names
+            // differ in case alone are two tables: each is a group of its own.
             const QString database = catalog.isEmpty()
                                          ? QStringLiteral("DATABASE()")
                                          : QStringLiteral("CONVERT(X'%1' USING utf8mb4)")
                                                .arg(QString::fromLatin1(catalog.toUtf8().toHex()));
-            sql = QStringLiteral("SELECT '', table_name, "
+            sql = QStringLiteral("SELECT '', CONVERT(table_name USING utf8mb4) COLLATE utf8mb4_bin AS t, "
                                  "JSON_ARRAYAGG(column_name ORDER BY ordinal_position) "
                                  "FROM information_schema.columns WHERE table_schema = %1 "
-                                 "GROUP BY table_name")
+                                 "GROUP BY t")
                       .arg(database);
         } else {
             return fromColumns();
@@ -735,9 +745,9 @@ Database SQLServer::Databases(const QString& name) const {
     Database db;
     db.d = std::make_shared<DatabaseImpl>();
     db.d->name = name;
-    db.d->link =
-        sharedLink(false, l, d->loginTimeout,
-                   QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
+    db.d->link = sharedLink(
+        false, l, d->loginTimeout,
+        QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name), d->link);
     db.d->catalog = db.d->link->CatalogOf(name);
     return db;
 }
