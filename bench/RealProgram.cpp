@@ -94,7 +94,7 @@ double RealProgram::pageShown(XWatch& x, const QString& file, qint64 from, QStri
 
 QProcessEnvironment RealProgram::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* sub : {"config", "data", "temp", "runtime", "cache"}) {
+    for (const char* sub : {"config", "data", "state", "temp", "runtime", "cache"}) {
         const QString path = m_root.path() + QLatin1Char('/') + QLatin1String(sub);
         QDir().mkpath(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -103,6 +103,9 @@ QProcessEnvironment RealProgram::Environment() const {
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.path() + QStringLiteral("/data"));
+    // Recovery copies and logs too: a run ended by a kill leaves its unsaved page's copy there, which
+    // the user's own next start (or the next run) would otherwise be offered.
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_root.path() + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.path() + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root.path() + QStringLiteral("/cache"));
     env.insert(QStringLiteral("TEMP"), m_root.path() + QStringLiteral("/temp"));
