@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 
 QString gViewerMode;
 bool gViewerNoRecords = false;
@@ -160,6 +161,14 @@ void frmDataServer::ResizeTree() {
     Frame1->Move((ScaleWidth() - Frame1->Width()) / 2, -45, Frame1->Width(), Frame1->Height());
 }
 
+// Looking a picture up searches the icon theme's folders. Those a fill shows are looked up while the
+// user-interface thread waits for the catalogue, rather than at the fill's first drawing after it.
+void frmDataServer::preparePictures(bool server) {
+    QStringList keys = {QStringLiteral("dbcylinder"), QStringLiteral("table")};
+    if (server) keys.append(QStringLiteral("closed")); // its stored procedures
+    QTimer::singleShot(0, this, [this, keys] { imlSmallIcons.Prepare(keys); });
+}
+
 bool frmDataServer::HasUserID() const {
     return frmADOConnect::instance().ConnectionProps.HasUserID();
 }
@@ -170,6 +179,7 @@ void frmDataServer::ConnectCurrentServer() {
     gConnPassword = set.strPasswordProp;
     gConnServer = set.strServerProp;
     m_databaseName = set.strDatabaseProp;
+    preparePictures(true);
     HTMLModule::Trap(caller("ConnectCurrentServer"), [this] {
         vb::dmo::SQLServer server = m_server.server;
         const bool trusted = gConnTrusted;

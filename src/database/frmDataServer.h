@@ -117,6 +117,8 @@ private:
     void addServer();
     void addAccess();
     void clearConnection();
+    // Makes the pictures a fill of a server (or of a file) first shows ready while its catalogue is read.
+    void preparePictures(bool server);
     void writeFieldReference(const vb::Node& node);
     void openViewer(const QString& mode);
     QString caller(const char* proc) const;

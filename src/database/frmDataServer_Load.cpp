@@ -183,6 +183,7 @@ void frmDataServer::TreeDb() {
     // The file is opened and read in one job: its node goes into the tree once it is open, and each part
     // of its tables while the next is read. A file that does not open is no error of the listing's.
     std::exception_ptr notOpened;
+    preparePictures(false);
     HTMLModule::Trap(caller("TreeDB"), [this, &notOpened] {
         const QString path = txtDatabase->Text();
         const QString title = txtDBTitle->Text();

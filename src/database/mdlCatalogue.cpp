@@ -222,16 +222,15 @@ QList<TableInfo> ReadAccessTables(const vb::dao::Database& database, bool withFi
 
 void ReadAccessFieldNames(const vb::dao::Database& database, int partSize,
                           const std::function<void(QList<TableFieldNames>)>& part) {
-    QList<std::pair<QString, QStringList>> tables = database.TablesWithFieldNames();
-    tables.removeIf([](const auto& t) { return LeftOutOfAccess(t.first); });
-    for (qsizetype from = 0; from < tables.size(); from += partSize) {
-        const qsizetype to = std::min(tables.size(), from + partSize);
-        QList<TableFieldNames> some;
-        some.reserve(to - from);
-        for (qsizetype i = from; i < to; ++i)
-            some.append({tables[i].first, QString(), tables[i].second});
-        part(std::move(some));
-    }
+    database.TablesWithFieldNames(
+        partSize, [](const QString& table) { return !LeftOutOfAccess(table); },
+        [&part](QList<std::pair<QString, QStringList>> tables) {
+            QList<TableFieldNames> some;
+            some.reserve(tables.size());
+            for (std::pair<QString, QStringList>& t : tables)
+                some.append({std::move(t.first), QString(), std::move(t.second)});
+            part(std::move(some));
+        });
 }
 
 void ReadServerTables(const vb::dmo::Database& database, int partSize,

@@ -253,16 +253,14 @@ QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc:
     return names;
 }
 
-// SQLite: the tables among those named (every one when none is), in the schema table's order, each with
-// its field names in place order, from one read of the schema table: each table's statement as the file
-// keeps it, whose columns are read from its text. Rows too long for the block are read value by value.
-QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
+// SQLite: the statements of the tables among those named (every one when none is) as the file keeps
+// them, in the schema table's order, from one read of it. Rows too long for the block are read value by
+// value.
+QList<std::pair<QString, QString>> sqliteTableStatements(odbc::Link& link, QList<odbc::Diagnostic>& error,
                                                          const QStringList& among = {}) {
-    QList<std::pair<QString, QStringList>> tables;
-    QStringList unread; // tables whose statement is not read here: the engine lists their fields
+    QList<std::pair<QString, QString>> tables;
     auto add = [&](QString table, QStringView statement) {
-        std::pair<QString, QStringList>& t = tables.emplaceBack(std::move(table), QStringList());
-        if (!sqlite::DeclaredColumns(statement, t.second)) unread.append(t.first);
+        tables.emplaceBack(std::move(table), statement.toString());
     };
     const QString sql =
         QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE %1").arg(sqliteTablesAmong(among));
@@ -283,8 +281,22 @@ QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList
     }
     if (truncated) {
         tables.clear();
-        unread.clear();
         if (!eachPair(link, sql, among, error, add)) return {};
+    }
+    return tables;
+}
+
+// Each of the tables with its field names in place order, read from its statement; the engine lists the
+// fields of those whose statement the reading does not follow.
+QList<std::pair<QString, QStringList>>
+sqliteStatementFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                      const QList<std::pair<QString, QString>>& statements) {
+    QList<std::pair<QString, QStringList>> tables;
+    tables.reserve(statements.size());
+    QStringList unread; // tables whose statement is not read here: the engine lists their fields
+    for (const auto& [table, statement] : statements) {
+        std::pair<QString, QStringList>& t = tables.emplaceBack(table, QStringList());
+        if (!sqlite::DeclaredColumns(statement, t.second)) unread.append(t.first);
     }
     if (unread.isEmpty()) return tables;
     const QHash<QString, QStringList> listed = sqliteListedFieldNames(link, error, unread);
@@ -292,6 +304,16 @@ QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList
     for (std::pair<QString, QStringList>& t : tables)
         if (t.second.isEmpty()) t.second = listed.value(t.first);
     return tables;
+}
+
+// SQLite: the tables among those named (every one when none is), in the schema table's order, each with
+// its field names in place order, from one read of the schema table: each table's statement as the file
+// keeps it, whose columns are read from its text.
+QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                                         const QStringList& among = {}) {
+    const QList<std::pair<QString, QString>> statements = sqliteTableStatements(link, error, among);
+    if (!error.isEmpty()) return {};
+    return sqliteStatementFields(link, error, statements);
 }
 
 // The same by table.
@@ -651,6 +673,34 @@ QList<std::pair<QString, QStringList>> Database::TablesWithFieldNames() const {
     for (const TableDef& t : std::as_const(d->tables))
         tables.append({t.Name(), names.value(t.Name())});
     return tables;
+}
+
+void Database::TablesWithFieldNames(
+    int partSize, const std::function<bool(const QString&)>& keep,
+    const std::function<void(QList<std::pair<QString, QStringList>>)>& part) const {
+    if (!d) Raise(errObjectNotSet);
+    partSize = std::max(1, partSize);
+    auto l = d->link();
+    if (l->IsSqlite() && !d->tablesLoaded) {
+        // The statements in one read; the fields of each part are read from them as it is handed over.
+        const QString what = QStringLiteral("Cannot list the tables of \"%1\"").arg(d->path);
+        QList<odbc::Diagnostic> error;
+        QList<std::pair<QString, QString>> statements = sqliteTableStatements(*l, error);
+        if (!error.isEmpty()) raiseCatalogue(error, what);
+        statements.removeIf(
+            [&](const auto& t) { return t.first.startsWith(QLatin1String("sqlite_")) || !keep(t.first); });
+        for (qsizetype from = 0; from < statements.size(); from += partSize) {
+            QList<std::pair<QString, QStringList>> some =
+                sqliteStatementFields(*l, error, statements.mid(from, partSize));
+            if (!error.isEmpty()) raiseCatalogue(error, what);
+            part(std::move(some));
+        }
+        return;
+    }
+    QList<std::pair<QString, QStringList>> tables = TablesWithFieldNames();
+    tables.removeIf([&](const auto& t) { return !keep(t.first); });
+    for (qsizetype from = 0; from < tables.size(); from += partSize)
+        part(tables.mid(from, partSize));
 }
 
 QHash<QString, QStringList> Database::AllFieldNames() const {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -117,6 +118,10 @@ public:
     // show names alone): a SQLite file's from one read of its schema table, other files' from the table
     // list and one catalogue call for the fields.
     QList<std::pair<QString, QStringList>> TablesWithFieldNames() const;
+    // The same handed over partSize tables at a time, those keep turns down left out: a SQLite file's
+    // fields are read from each part's statements as the part is handed over.
+    void TablesWithFieldNames(int partSize, const std::function<bool(const QString&)>& keep,
+                              const std::function<void(QList<std::pair<QString, QStringList>>)>& part) const;
     // Fields of every table at once: one catalogue call instead of one per table (tree builders).
     void LoadAllFields() const;
     // The field names of every table, in field order, by table: one catalogue call that reads nothing

@@ -17,18 +17,36 @@ int bitsFor(int key) { // keys are 0 or more
     return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(key)));
 }
 
-// Whether a start from its chunk's start fits above keyBits bits of key in one word.
-bool startFits(qsizetype rel, int keyBits) {
-    return rel < (qsizetype{1} << (32 - keyBits));
+// A chunk of at least this many runs whose next run's word would not fit in 16 bits is cut rather than
+// made wide.
+constexpr size_t kNarrowCut = 64;
+
+// Whether a start from its chunk's start fits above keyBits bits of key in one word of `bits` bits.
+bool startFits(qsizetype rel, int keyBits, int bits = 32) {
+    return keyBits < bits && rel < (qsizetype{1} << (bits - keyBits));
 }
 } // namespace
+
+void FormatRuns::Words::widen() {
+    std::vector<std::uint16_t> halves;
+    halves.reserve(2 * std::max(m_halves.capacity(), m_halves.size() + 1));
+    for (const std::uint16_t h : m_halves) {
+        const std::uint32_t w = h;
+        halves.resize(halves.size() + 2);
+        std::memcpy(&halves[halves.size() - 2], &w, sizeof w);
+    }
+    m_halves = std::move(halves);
+    m_wide = true;
+}
 
 bool FormatRuns::Chunk::add(qsizetype rel, int key) {
     const int bits = std::max(keyBits, bitsFor(key));
     if (!startFits(rel, bits)) return false;
     if (bits > keyBits) {
-        for (std::uint32_t& r : runs)
-            r = ((r >> keyBits) << bits) | (r & ((std::uint32_t{1} << keyBits) - 1));
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const std::uint32_t r = runs[i];
+            runs.set(i, ((r >> keyBits) << bits) | (r & ((std::uint32_t{1} << keyBits) - 1)));
+        }
         keyBits = bits;
     }
     runs.push_back((static_cast<std::uint32_t>(rel) << bits) | static_cast<std::uint32_t>(key));
@@ -56,7 +74,8 @@ void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
     m_assigned = 0;
     if (m_size == 0) return;
     m_chunks.push_back({0, m_size, {}});
-    m_chunks.back().runs.reserve(std::min(expectedSpans * 2 + 1, kBlock));
+    const size_t room = std::min(expectedSpans * 2 + 1, kBlock);
+    m_chunks.back().runs.reserve(room, room > kChunkMax); // a block spans more than 16-bit starts reach
 }
 
 void FormatRuns::appendRun(qsizetype from, int key) {
@@ -66,7 +85,7 @@ void FormatRuns::appendRun(qsizetype from, int key) {
         c->length = from - c->start;
         m_chunks.push_back({from, m_size - from, {}});
         c = &m_chunks.back();
-        c->runs.reserve(kBlock);
+        c->runs.reserve(kBlock, true);
         c->add(0, key);
     }
 }
@@ -104,20 +123,36 @@ void FormatRuns::Index() {
             out.push_back(std::move(c));
             continue;
         }
-        for (size_t i = 0; i < c.runs.size(); i += kChunkCut) {
-            const size_t j = std::min(c.runs.size(), i + kChunkCut);
+        for (size_t i = 0; i < c.runs.size();) {
+            size_t j = std::min(c.runs.size(), i + kChunkCut);
             const qsizetype base = c.startOf(i);
+            // A part whose starts reach past 16-bit words ends earlier where enough runs stay narrow.
+            const auto narrow = [&](size_t last) { return startFits(c.startOf(last) - base, c.keyBits, 16); };
+            const bool wide = !narrow(j - 1);
+            if (wide && j - i > kNarrowCut && narrow(i + kNarrowCut - 1)) {
+                size_t lo = i + kNarrowCut, hi = j - 1; // narrow(lo - 1), !narrow(hi)
+                while (lo < hi) {
+                    const size_t mid = lo + (hi - lo) / 2;
+                    if (narrow(mid))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                j = lo;
+            }
             const qsizetype end = j < c.runs.size() ? c.startOf(j) : c.length;
             Chunk part{c.start + base, end - base, {}, c.keyBits};
             // Each start less base, over the same key bits.
             const std::uint32_t shift = static_cast<std::uint32_t>(base) << c.keyBits;
-            part.runs.reserve(j - i);
+            part.runs.reserve(j - i, !narrow(j - 1));
             for (size_t k = i; k < j; ++k)
                 part.runs.push_back(c.runs[k] - shift);
             out.push_back(std::move(part));
+            i = j;
         }
-        std::vector<std::uint32_t>().swap(c.runs); // its room goes before the next block is cut
+        c.runs.release(); // its room goes before the next block is cut
     }
+    out.shrink_to_fit(); // parts cut short for 16-bit words can outgrow the room guessed
     m_chunks = std::move(out);
 }
 
@@ -129,11 +164,16 @@ size_t FormatRuns::chunkAt(qsizetype pos) const {
 }
 
 size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
-    const int bits = c.keyBits;
-    auto it = std::upper_bound(c.runs.begin(), c.runs.end(), rel, [bits](qsizetype p, std::uint32_t r) {
-        return p < static_cast<qsizetype>(r >> bits);
-    });
-    return it == c.runs.begin() ? 0 : static_cast<size_t>(it - c.runs.begin()) - 1;
+    // The last run starting at or before rel (the first when none does).
+    size_t lo = 0, hi = c.runs.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (rel < c.startOf(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo == 0 ? 0 : lo - 1;
 }
 
 int FormatRuns::KeyAt(qsizetype pos) const {
@@ -211,7 +251,10 @@ public:
 
 private:
     [[gnu::noinline]] void pushInNewBits(int key) {
-        if (m_c.runs.size() == kChunkCut || !m_c.add(m_c.length, key)) {
+        // A chunk of many runs whose next word would not fit in 16 bits is cut rather than made wide.
+        const bool cutNarrow = !m_c.runs.wide() && m_c.runs.size() >= kNarrowCut &&
+                               !startFits(m_c.length, std::max(m_c.keyBits, bitsFor(key)), 16);
+        if (m_c.runs.size() == kChunkCut || cutNarrow || !m_c.add(m_c.length, key)) {
             const qsizetype next = m_c.start + m_c.length;
             m_out.push_back(std::move(m_c));
             m_c = Chunk{next, 0, {}};
@@ -219,14 +262,15 @@ private:
             m_c.add(0, key);
         }
         m_keyLimit = std::uint32_t{1} << m_c.keyBits;
-        m_startLimit = qsizetype{1} << (32 - m_c.keyBits);
+        const int wordBits = m_c.runs.wide() ? 32 : 16;
+        m_startLimit = m_c.keyBits < wordBits ? qsizetype{1} << (wordBits - m_c.keyBits) : 0;
     }
 
     std::vector<Chunk>& m_out;
     Chunk m_c;
     int m_lastKey = -1;           // the key of the chunk's last run (none before the first)
     std::uint32_t m_keyLimit = 0; // the keys the chunk's bits hold (none before the first run)
-    qsizetype m_startLimit = 0;   // and the starts
+    qsizetype m_startLimit = 0;   // and the starts its words hold
 };
 
 void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start,
@@ -355,8 +399,8 @@ size_t FormatRuns::setKeys(size_t ci, const std::vector<int>& keys) {
     const qsizetype last = c.runs.empty() ? 0 : c.startOf(c.runs.size() - 1);
     if (startFits(last, bits)) {
         for (size_t i = 0; i < c.runs.size(); ++i)
-            c.runs[i] =
-                (static_cast<std::uint32_t>(c.startOf(i)) << bits) | static_cast<std::uint32_t>(keys[i]);
+            c.runs.set(i, (static_cast<std::uint32_t>(c.startOf(i)) << bits) |
+                              static_cast<std::uint32_t>(keys[i]));
         c.keyBits = bits;
         return ci + 1;
     }

@@ -3,8 +3,9 @@
 //
 // The runs live in chunks of a few hundred, each chunk knowing where it starts, so that an edit anywhere in
 // a page of a million runs touches one chunk and moves the start of the chunks after it, nothing more.
-// A run is one 32-bit word: its start from the start of its chunk, above as many bits as the chunk's
-// largest key needs. A coloured page has a run every ten characters or so, and this halves their room.
+// A run is one word: its start from the start of its chunk, above as many bits as the chunk's largest key
+// needs. A coloured page has a run every ten characters or so and a handful of keys, so a chunk's words fit
+// in 16 bits each; a chunk whose words do not takes 32 bits for each.
 // Runs given all at once (Assign) are kept in large blocks, which answer every question at once; they are
 // cut into chunks (Index) before the first edit, or earlier when the owner finds the time.
 #pragma once
@@ -12,6 +13,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vb {
@@ -76,11 +78,54 @@ public:
     template <class Fn> void ForEach(qsizetype a, qsizetype b, Fn fn) const;
 
 private:
+    // The words of a chunk's runs: 16 bits each while every one fits, else 32 (two halves each).
+    class Words {
+    public:
+        size_t size() const { return m_wide ? m_halves.size() / 2 : m_halves.size(); }
+        bool empty() const { return m_halves.empty(); }
+        bool wide() const { return m_wide; }
+        std::uint32_t operator[](size_t i) const {
+            if (!m_wide) return m_halves[i];
+            std::uint32_t w;
+            std::memcpy(&w, &m_halves[2 * i], sizeof w);
+            return w;
+        }
+        void push_back(std::uint32_t w) {
+            if (!m_wide && w > 0xFFFF) widen();
+            if (!m_wide) {
+                m_halves.push_back(static_cast<std::uint16_t>(w));
+                return;
+            }
+            m_halves.resize(m_halves.size() + 2);
+            std::memcpy(&m_halves[m_halves.size() - 2], &w, sizeof w);
+        }
+        void set(size_t i, std::uint32_t w) {
+            if (!m_wide && w > 0xFFFF) widen();
+            if (m_wide)
+                std::memcpy(&m_halves[2 * i], &w, sizeof w);
+            else
+                m_halves[i] = static_cast<std::uint16_t>(w);
+        }
+        // Room for n words, 32 bits each when wide (only while empty).
+        void reserve(size_t n, bool wide = false) {
+            if (m_halves.empty()) m_wide = wide;
+            m_halves.reserve(m_wide ? 2 * n : n);
+        }
+        void release() {
+            std::vector<std::uint16_t>().swap(m_halves);
+            m_wide = false;
+        }
+
+    private:
+        void widen();
+        std::vector<std::uint16_t> m_halves;
+        bool m_wide = false;
+    };
     struct Chunk {
         qsizetype start = 0;
         qsizetype length = 0;
-        std::vector<std::uint32_t> runs; // first run starts at 0
-        int keyBits = 0;                 // the low bits of a run, its key; 31 at most
+        Words runs;      // first run starts at 0
+        int keyBits = 0; // the low bits of a run, its key; 31 at most
 
         qsizetype startOf(size_t i) const { return static_cast<qsizetype>(runs[i] >> keyBits); }
         int keyOf(size_t i) const { return static_cast<int>(runs[i] & ((std::uint32_t{1} << keyBits) - 1)); }

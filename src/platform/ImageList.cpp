@@ -22,6 +22,13 @@ QString ImageList::Key(int index) const {
     return m_keyOf.at(index - 1);
 }
 
+void ImageList::Prepare(const QStringList& keys) const {
+    for (const QString& key : keys) {
+        const QIcon picture = Item(key);
+        if (!picture.isNull()) picture.pixmap(ImageSize);
+    }
+}
+
 void ImageList::Clear() {
     m_images.clear();
     m_keyOf.clear();

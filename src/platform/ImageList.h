@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace vb {
 
@@ -23,6 +24,9 @@ public:
     // The key of the picture at a 1-based index; empty when it has none.
     QString Key(int index) const;
     void Clear();
+    // Makes the pictures under keys ready to draw now: a picture made at its first use (LazyPicture)
+    // is looked up here rather than at the drawing that shows it first.
+    void Prepare(const QStringList& keys) const;
     QSize ImageSize{16, 16};
 
 private:

@@ -862,16 +862,16 @@ void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
     sci(Sci::SCI_EMPTYUNDOBUFFER);
     sci(Sci::SCI_CLEARALL);
     m_anyStandIn = false;
-    // Room for the whole text and a sixteenth more for edits (a Replace All that lengthens thousands of
-    // words): a text that fills its room has the view move it, and its style bytes, to a room a fifth
-    // larger.
+    // Room for the whole text and a thirty-second more for edits (typing, a Replace All that lengthens
+    // thousands of words): a text that fills its room has the view move it, and its style bytes, to a
+    // room a sixth larger. The room is the page's for good, in the text and in its style bytes alike.
     qsizetype bytes = 1 + utf8Bytes;
     if (utf8Bytes < 0) {
         bytes = 1;
         for (const QChar c : text)
             bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
     }
-    sci(Sci::SCI_ALLOCATE, bytes + bytes / 16);
+    sci(Sci::SCI_ALLOCATE, bytes + bytes / 32);
     // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
     // every time.
     QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vb {
 
@@ -21,6 +24,10 @@ namespace {
 constexpr qsizetype kCountAtOnce = 4096;
 // The whole text goes when no one has read it for this long.
 constexpr int kWholeKeptMs = 1000;
+// A whole text let go of at least this many characters ends the work on a large page (its load, colouring
+// and first reads): the memory freed meanwhile between what stays goes back to the system then, instead
+// of staying with the program for good.
+constexpr qsizetype kGiveBackAfter = 1 << 20;
 
 // Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
 // the view: positions in it then map by their offset from the line's start, without counting.
@@ -246,9 +253,15 @@ void RichTextBox::dropWholeIfUnread() {
 }
 
 void RichTextBox::ReleaseText() {
+    const bool large = m_whole.size() >= kGiveBackAfter;
     m_whole = QString();
     m_wholeKept = false;
     m_wholeRead = false;
+#ifdef __GLIBC__
+    if (large) malloc_trim(0);
+#else
+    Q_UNUSED(large);
+#endif
 }
 
 void RichTextBox::keepWhole(QString&& text) {

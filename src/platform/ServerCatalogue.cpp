@@ -93,8 +93,12 @@ SharedLogins& logins() {
     return *all;
 }
 
+// A database taken over a server's login that is already in that database (a data source that names
+// it) works over the server's connection: logging in again would cost a password exchange for a second
+// connection to the very same place.
 std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& login, int timeout,
-                                       const QString& what) {
+                                       const QString& what,
+                                       const std::shared_ptr<odbc::Link>& inDatabase = {}) {
     const QString odbcString = data::ServerOdbcString(login);
     QHash<QString, SharedLogin>& shared = server ? logins().servers : logins().databases;
     std::shared_ptr<odbc::Link> known;
@@ -116,7 +120,9 @@ std::shared_ptr<odbc::Link> sharedLink(bool server, const data::ServerLogin& log
         }
         if (same) shared.erase(entry);
     }
-    std::shared_ptr<odbc::Link> link = connectLink(login, timeout, what);
+    const bool there = !server && inDatabase && inDatabase->Connected() && !login.database.isEmpty() &&
+                       inDatabase->InfoText(SQL_DATABASE_NAME) == login.database;
+    std::shared_ptr<odbc::Link> link = there ? inDatabase : connectLink(login, timeout, what);
     QMutexLocker lock(&logins().lock);
     SharedLogin& entry = shared[odbcString];
     entry.link = link;
@@ -137,6 +143,9 @@ void releaseServerLink(std::shared_ptr<odbc::Link>& link, const data::ServerLogi
             last = --known->servers <= 0;
             if (last) shared.erase(known);
         }
+        // A database that works over the same connection keeps it until it goes.
+        for (const SharedLogin& database : std::as_const(logins().databases))
+            if (database.link.lock() == link) last = false;
     }
     if (last && disconnect) link->Disconnect();
     link.reset();
@@ -320,35 +329,53 @@ struct DatabaseImpl {
         if (!link || !link->Connected())
             Raise(data::dmoErrNotConnected,
                   QStringLiteral("The database \"%1\" is not connected.").arg(name));
-        odbc::Statement s(link);
         const QString what = QStringLiteral("Cannot list the tables of \"%1\"").arg(name);
-        if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
-            raiseCall(s.LastError(), what);
-        tables.clear();
-        views.clear();
-        while (s.Fetch()) {
+        auto listed = [this](QStringView rowCatalog, QStringView schema, QStringView table,
+                             QStringView type) {
             // A driver that lists every database's tables whatever catalog it was asked for.
-            const QString rowCatalog = s.Text(1);
-            if (!catalog.isEmpty() && !rowCatalog.isEmpty() && rowCatalog != catalog) continue;
-            QString schema = s.Text(2);
-            QString table = s.Text(3);
-            QString type = s.Text(4).trimmed();
+            if (!catalog.isEmpty() && !rowCatalog.isEmpty() && rowCatalog != catalog) return;
+            type = type.trimmed();
             if (type == QLatin1String("TABLE")) {
                 Table t;
                 t.d = std::make_shared<TableImpl>();
                 t.d->link = link;
                 t.d->database = name;
                 t.d->catalog = catalog;
-                t.d->name = table;
-                t.d->owner = schema;
+                t.d->name = table.toString();
+                t.d->owner = schema.toString();
                 tables.append(t);
             } else if (type == QLatin1String("VIEW")) {
                 View v;
-                v.m_name = table;
-                v.m_owner = schema;
+                v.m_name = table.toString();
+                v.m_owner = schema.toString();
                 views.append(v);
             }
+        };
+        tables.clear();
+        views.clear();
+        {
+            // The rows a block at a time: a driver's listing costs far more read value by value.
+            odbc::Statement s(link);
+            if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
+                raiseCall(s.LastError(), what);
+            using K = odbc::RowBlocks;
+            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::TextColumn, K::TextColumn});
+            while (rows.Next())
+                listed(rows.TextView(1), rows.TextView(2), rows.TextView(3), rows.TextView(4));
+            if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
+            if (!rows.Truncated()) {
+                tablesLoaded = true;
+                return;
+            }
         }
+        // A name too long for the block's buffers: read again value by value, which takes any length.
+        tables.clear();
+        views.clear();
+        odbc::Statement s(link);
+        if (!s.Tables(catalog, QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("TABLE,VIEW")))
+            raiseCall(s.LastError(), what);
+        while (s.Fetch())
+            listed(s.Text(1), s.Text(2), s.Text(3), s.Text(4));
         if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
         tablesLoaded = true;
     }
@@ -389,15 +416,16 @@ struct DatabaseImpl {
                                  "AND NOT a.attisdropped GROUP BY c.oid, n.nspname, c.relname");
         } else if (link->IsMariaDb()) {
             // Its tables have no schema; the database is written as hex so that no SQL mode changes
-            // how the name reads.
+            // how the name reads. The catalogue compares names without case, but two tables whose names
+            // differ in case alone are two tables: each is a group of its own.
             const QString database = catalog.isEmpty()
                                          ? QStringLiteral("DATABASE()")
                                          : QStringLiteral("CONVERT(X'%1' USING utf8mb4)")
                                                .arg(QString::fromLatin1(catalog.toUtf8().toHex()));
-            sql = QStringLiteral("SELECT '', table_name, "
+            sql = QStringLiteral("SELECT '', CONVERT(table_name USING utf8mb4) COLLATE utf8mb4_bin AS t, "
                                  "JSON_ARRAYAGG(column_name ORDER BY ordinal_position) "
                                  "FROM information_schema.columns WHERE table_schema = %1 "
-                                 "GROUP BY table_name")
+                                 "GROUP BY t")
                       .arg(database);
         } else {
             return fromColumns();
@@ -717,9 +745,9 @@ Database SQLServer::Databases(const QString& name) const {
     Database db;
     db.d = std::make_shared<DatabaseImpl>();
     db.d->name = name;
-    db.d->link =
-        sharedLink(false, l, d->loginTimeout,
-                   QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name));
+    db.d->link = sharedLink(
+        false, l, d->loginTimeout,
+        QStringLiteral("Cannot open the database \"%1\" on the server \"%2\"").arg(name, d->name), d->link);
     db.d->catalog = db.d->link->CatalogOf(name);
     return db;
 }

@@ -142,7 +142,9 @@ bool XmlDocument::load(const QString& path) {
         adopt(nullptr);
         return false;
     }
-    return adopt(parse(f.readAll(), QFile::encodeName(path), nullptr, 0, m_error));
+    // A loaded file is only ever read (a stylesheet is copied before a transform takes it): its short
+    // texts are kept inside their nodes rather than each in an allocation of its own.
+    return adopt(parse(f.readAll(), QFile::encodeName(path), nullptr, XML_PARSE_COMPACT, m_error));
 }
 
 bool XmlDocument::loadXML(const QString& text) {

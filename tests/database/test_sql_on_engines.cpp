@@ -317,9 +317,44 @@ private slots:
         QCOMPARE(shop.Tables("items").CatalogueColumns().size(), kNames.size() + 1);
     }
 
+    // A server logged in through a data source that names its database: that database works over the
+    // server's own session, another database over one of its own. The server let go, the database goes
+    // on listing its tables; its session ends with it.
+    void mariaDbDatabaseOfTheDataSourceTakesTheServersLogin() {
+        setUp(Engine::MariaDB);
+        auto sessions = [] {
+            QString rows;
+            testenv::maria::Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                 "WHERE USER = '%1'")
+                                      .arg(testenv::maria::PasswordUser()),
+                                  &rows);
+            return rows.toInt();
+        };
+        QTRY_COMPARE(sessions(), 0);
+        dmo::SQLServer server;
+        server.Connect(kMariaSource, testenv::maria::PasswordUser(), testenv::maria::Password());
+        QCOMPARE(sessions(), 1);
+        {
+            const dmo::Database shop = server.Databases(testenv::maria::Database());
+            QCOMPARE(sessions(), 1);
+            const dmo::Database archive = server.Databases(testenv::maria::SecondDatabase());
+            QCOMPARE(sessions(), 2);
+            QVERIFY(server.Connected());
+            server.DisConnect();
+            QVERIFY(!server.Connected());
+            QStringList tables;
+            for (const dmo::Table& t : shop.Tables())
+                tables << t.Name();
+            QVERIFY2(tables.contains("items"), qPrintable(tables.join(',')));
+            QCOMPARE(shop.Tables("items").ColumnNames(), QStringList{"id"} + kNames);
+        }
+        QTRY_COMPARE(sessions(), 0);
+    }
+
     // The names-only listing the Data Server pane fills from reads the server's own catalogue: every
     // table's names as the full listing gives them, in column order, the hostile names whole, a table
-    // whose names are longer than a row of the listing's blocks holds, and nothing of another database.
+    // whose names are longer than a row of the listing's blocks holds, two tables whose names differ in
+    // case alone each with its own, and nothing of another database.
     void mariaDbColumnNamesAgree() {
         setUp(Engine::MariaDB);
         QString wide;
@@ -329,6 +364,12 @@ private slots:
                                     testenv::maria::Database()));
         auto dropWide =
             qScopeGuard([] { testenv::maria::Sql("DROP TABLE wide;", testenv::maria::Database()); });
+        QVERIFY(testenv::maria::Sql("CREATE TABLE IF NOT EXISTS CaseTwin (a INTEGER, b INTEGER);"
+                                    "CREATE TABLE IF NOT EXISTS casetwin (x INTEGER);",
+                                    testenv::maria::Database()));
+        auto dropTwins = qScopeGuard([] {
+            testenv::maria::Sql("DROP TABLE CaseTwin; DROP TABLE casetwin;", testenv::maria::Database());
+        });
         QVERIFY(testenv::maria::Sql("CREATE TABLE IF NOT EXISTS items (other_id INTEGER);",
                                     testenv::maria::SecondDatabase()));
         dmo::SQLServer server;
@@ -341,6 +382,8 @@ private slots:
         names.LoadAllColumnNames();
         QCOMPARE(testenv::NamesListingDiffers(full, names), QString());
         QCOMPARE(names.Tables("items").ColumnNames(), QStringList{"id"} + kNames);
+        QCOMPARE(names.Tables("CaseTwin").ColumnNames(), (QStringList{"a", "b"}));
+        QCOMPARE(names.Tables("casetwin").ColumnNames(), QStringList{"x"});
         QCOMPARE(names.Tables("wide").ColumnNames().size(), 120);
         QCOMPARE(names.Tables("wide").ColumnNames().last(),
                  QStringLiteral("column_with_a_rather_long_name_119"));

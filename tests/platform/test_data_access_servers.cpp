@@ -159,6 +159,50 @@ private slots:
                  int(data::dmoErrNotFound));
     }
 
+    // A listing longer than a block of the catalogue's rows: every table in the catalogue's own order
+    // across the blocks, names with quotes, blanks, letters past ASCII and the longest the server takes
+    // whole, and a view listed as a view alone.
+    void aLongListingKeepsTheCataloguesOrder() {
+        REQUIRE_PG_SERVER();
+        QString sql = QStringLiteral("CREATE SCHEMA many;");
+        for (int i = 0; i < 600; ++i)
+            sql += QStringLiteral("CREATE TABLE many.t_%1 (id INTEGER);").arg(i, 3, 10, QLatin1Char('0'));
+        const QStringList hostile = {QStringLiteral("it's"), QStringLiteral("two words"),
+                                     QStringLiteral("a\"quote"), QStringLiteral("Ünïcødé_表"),
+                                     QString(63, QLatin1Char('x'))};
+        for (const QString& name : hostile)
+            sql += QStringLiteral("CREATE TABLE many.\"%1\" (id INTEGER);")
+                       .arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        sql += QStringLiteral("CREATE VIEW many.seen AS SELECT 1 AS one;");
+        auto drop = qScopeGuard([] { testenv::pg::Psql(QStringLiteral("DROP SCHEMA many CASCADE;")); });
+        QString out;
+        QVERIFY2(testenv::pg::Psql(sql, testenv::pg::Database(), &out), qPrintable(out));
+        QVERIFY2(testenv::pg::Psql(QStringLiteral("SET client_encoding = 'UTF8';\n\\pset tuples_only on\n"
+                                                  "\\pset format unaligned\n"
+                                                  "SELECT c.relname FROM pg_catalog.pg_class c "
+                                                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                                  "WHERE n.nspname = 'many' AND c.relkind = 'r' "
+                                                  "ORDER BY c.relname;"),
+                                   testenv::pg::Database(), &out),
+                 qPrintable(out));
+        QStringList expected;
+        for (const QString& name : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            expected.append(QStringLiteral("many.") + name);
+        QCOMPARE(expected.size(), 600 + hostile.size());
+        for (const QString& name : hostile)
+            QVERIFY2(expected.contains(QStringLiteral("many.") + name), qPrintable(name));
+
+        const dmo::Database shop = passwordLogin().Databases(testenv::pg::Database());
+        QStringList listed;
+        for (const QString& name : names(shop.Tables()))
+            if (name.startsWith(QLatin1String("many."))) listed.append(name);
+        QCOMPARE(listed, expected);
+        QStringList views;
+        for (const dmo::View& v : shop.Views())
+            views.append(v.Owner() + QLatin1Char('.') + v.Name());
+        QVERIFY2(views.contains(QStringLiteral("many.seen")), qPrintable(views.join(QLatin1Char(','))));
+    }
+
     void columnsKeysAndIdentity_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("marks");

@@ -1,7 +1,7 @@
 // The format runs of a text, edited at random, answer as a plain list of stretches does: every key in
 // place after assignments, splices (one or many at once) and whole-text key changes, with keys of any width
 // over stretches of any length (a run's start and key share one word, so wide keys and far starts cut chunks
-// early).
+// early, and a chunk's words are 16 bits wide until a start or a key needs 32).
 #include "platform/FormatRuns.h"
 
 #include <QtTest>
@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("keys of every width") << 31 << qint64(50) << 3;
         QTest::newRow("stretches beyond 2^32 characters") << 8 << (qint64(1) << 34) << 4;
         QTest::newRow("wide keys over long stretches") << 24 << (qint64(1) << 20) << 5;
+        QTest::newRow("chunks about as long as 16-bit words reach") << 4 << qint64(300) << 6;
+        QTest::newRow("keys that fill 16-bit words") << 15 << qint64(3) << 7;
+        QTest::newRow("a few keys, stretches now short, now past 16-bit starts") << 3 << qint64(70000) << 8;
     }
     void editedAtRandom() {
         QFETCH(int, keyBits);

@@ -129,6 +129,28 @@ private slots:
         QVERIFY(FilePicture(missing).pixmap(16, 16).isNull());
     }
 
+    // A list's pictures made ready ahead of their first drawing: those named alone, each once, and each
+    // then showing as its picture; a key the list does not hold is passed over.
+    void preparedPicturesAreMadeOnceAndOnlyThoseNamed() {
+        const QString path = writePicture("prepared.png", 16, 16, "PNG");
+        QHash<QString, int> made;
+        ImageList list;
+        for (const QString key : {"table", "page", "closed"})
+            list.Add(LazyPicture([&made, key, path] {
+                         ++made[key];
+                         return QIcon(path);
+                     }),
+                     key);
+        list.Prepare({"table", "closed", "nowhere"});
+        QCOMPARE(made, (QHash<QString, int>{{"table", 1}, {"closed", 1}}));
+        list.Prepare({"table"});
+        QCOMPARE(made.value("table"), 1);
+        QCOMPARE(list.Item("table").pixmap(16, 16).toImage(), QIcon(path).pixmap(16, 16).toImage());
+        QCOMPARE(made, (QHash<QString, int>{{"table", 1}, {"closed", 1}}));
+        QCOMPARE(list.Item("page").pixmap(16, 16).toImage(), QIcon(path).pixmap(16, 16).toImage());
+        QCOMPARE(made.value("page"), 1);
+    }
+
     void theStylesPicturesAndFilePicturesShowAsTheirOwn_data() {
         QTest::addColumn<QIcon>("lazy");
         QTest::addColumn<QIcon>("direct");

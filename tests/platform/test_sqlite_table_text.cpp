@@ -170,6 +170,62 @@ private slots:
         QCOMPARE(db.FieldNames({QStringLiteral("t")}).value(QStringLiteral("t")), expected);
     }
 
+    // A listing handed over a part at a time: the tables and fields the whole listing gives, in its
+    // order, parts of the size asked for but the last, the engine's own tables and those turned down
+    // left out; a virtual table's fields as the engine lists them, a statement longer than a row of the
+    // reading's blocks and names with quotes, blanks and letters past ASCII whole.
+    void tablesHandedOverInParts() {
+        QString sql;
+        for (int i = 0; i < 205; ++i)
+            sql +=
+                QStringLiteral("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, \"it's\" TEXT, [two words], Ünï);")
+                    .arg(i, 3, 10, QLatin1Char('0'));
+        QString wide;
+        for (int c = 0; c < 120; ++c)
+            wide += QStringLiteral(", column_with_a_rather_long_name_%1 INTEGER").arg(c);
+        sql += QStringLiteral("CREATE TABLE wide (id INTEGER%1);").arg(wide);
+        sql += QStringLiteral("CREATE VIRTUAL TABLE found USING fts5(title, body);"
+                              "CREATE TABLE counted (id INTEGER PRIMARY KEY AUTOINCREMENT, n);"
+                              "CREATE TABLE MSysObjects (id);"
+                              "CREATE TABLE \"Ünïcødé's table\" (\"a\"\"b\" INT, c);");
+        QString error;
+        const QString path =
+            testenv::MakeSqliteFile(testenv::MakeFolder(QStringLiteral("parts")) + "/p.db", sql, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const dao::Database db = dao::DBEngine::OpenDatabase(path);
+        auto keep = [](const QString& table) { return !table.startsWith(QLatin1String("MSys")); };
+        QList<std::pair<QString, QStringList>> whole = db.TablesWithFieldNames();
+        whole.removeIf([&](const auto& t) { return !keep(t.first); });
+        QList<QList<std::pair<QString, QStringList>>> parts;
+        db.TablesWithFieldNames(100, keep,
+                                [&](QList<std::pair<QString, QStringList>> part) { parts.append(part); });
+        QList<std::pair<QString, QStringList>> joined;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i + 1 < parts.size()) QCOMPARE(parts[i].size(), 100);
+            joined += parts[i];
+        }
+        QCOMPARE(joined, whole);
+        QStringList tables;
+        for (const auto& t : joined)
+            tables.append(t.first);
+        QVERIFY2(!tables.contains(QStringLiteral("MSysObjects")) &&
+                     !tables.contains(QStringLiteral("sqlite_sequence")),
+                 qPrintable(tables.join(QLatin1Char(','))));
+        QCOMPARE(tables.first(), QStringLiteral("t000"));
+        auto fieldsOf = [&](const QString& table) {
+            for (const auto& t : joined)
+                if (t.first == table) return t.second;
+            return QStringList{QStringLiteral("(not listed)")};
+        };
+        for (const QString& table : {QStringLiteral("t204"), QStringLiteral("wide"), QStringLiteral("found"),
+                                     QStringLiteral("counted"), QStringLiteral("Ünïcødé's table")})
+            QCOMPARE(fieldsOf(table), engineColumns(path, table));
+        QCOMPARE(fieldsOf(QStringLiteral("t204")),
+                 (QStringList{QStringLiteral("id"), QStringLiteral("it's"), QStringLiteral("two words"),
+                              QStringLiteral("Ünï")}));
+        QCOMPARE(fieldsOf(QStringLiteral("wide")).size(), 121);
+    }
+
     // Texts the reading does not follow are left to the engine, never half read.
     void leavesToTheEngineWhatItDoesNotFollow_data() {
         QTest::addColumn<QString>("statement");
