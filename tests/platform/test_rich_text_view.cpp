@@ -23,6 +23,14 @@ QStringList modelLines(const QString& text) {
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
 }
+// Every region painted in the widgets it filters.
+struct PaintLog : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 void press(QWidget* w, const QKeySequence& seq) {
     const QKeyCombination k = seq[0];
     QTest::keyClick(w, k.key(), k.keyboardModifiers());
@@ -459,13 +467,7 @@ private slots:
         box->ScrollToCaret();
         QTest::qWait(50);
         QWidget* shown = box->view()->viewport();
-        struct PaintLog : QObject {
-            QRegion painted;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-                return false;
-            }
-        } log;
+        PaintLog log;
         shown->installEventFilter(&log);
         press(view(), key);
         QTest::qWait(50);
@@ -505,13 +507,7 @@ private slots:
         QTRY_VERIFY(fitted());
         QTest::qWait(100); // the view's own catching up after its first paint
         QWidget* shown = box->view()->viewport();
-        struct PaintLog : QObject {
-            QRegion painted;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-                return false;
-            }
-        } log;
+        PaintLog log;
         shown->installEventFilter(&log);
         const int before = bar->maximum();
         for (int i = 0; i < 3; ++i) {
