@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace vb {
 
@@ -90,6 +91,8 @@ CommandBar::CommandBar(QMainWindow* host, const QString& name) : QObject(host), 
 }
 
 CommandBar::~CommandBar() {
+    m_dueTools.clear();
+    m_dueTabs.clear();
     // Taking the widgets down switches tabs and hides bands: nobody is told any more.
     ToolClick = nullptr;
     BandClose = nullptr;
@@ -546,6 +549,20 @@ void CommandBar::PlaceDocks(DockSide side) {
             keptLengths.removeAt(i);
         }
     if (kept.size() > 1) m_host->resizeDocks(kept, keptLengths, Across(side) ? Qt::Vertical : Qt::Horizontal);
+}
+
+void CommandBar::BeginUpdate() {
+    ++m_updating;
+}
+
+void CommandBar::EndUpdate() {
+    if (m_updating == 0 || --m_updating > 0) return;
+    for (CommandBarTool* t : std::exchange(m_dueTools, {})) {
+        t->m_applyDue = false;
+        t->Apply();
+    }
+    for (CommandBarBand* b : std::exchange(m_dueTabs, {}))
+        b->RebuildTabs();
 }
 
 void CommandBar::RecalcLayout() {

@@ -192,6 +192,7 @@ private:
     QPointer<QAction> m_action;
     QPointer<QWidget> m_widget;
     QList<QPointer<QAction>> m_entries; // window-list entries shown now
+    bool m_applyDue = false;            // changed while the control is updating
 };
 
 class CommandBarBand {
@@ -351,6 +352,12 @@ public:
     // Places every toolbar and docking pane by its side, line, offset and docked width.
     void RecalcLayout();
 
+    // What tools and child bands are given between BeginUpdate and EndUpdate (captions, tips, keys,
+    // pictures, flags, tabs) reaches their menus, toolbars and tabs once, at the last EndUpdate, instead of
+    // at every change: a layout built tool by tool lays its bars out once. The records hold it at once.
+    void BeginUpdate();
+    void EndUpdate();
+
     // Layout changes (format above). Save raises error 75/76 when the file cannot be written (the old
     // file stays whole); load returns false and changes nothing for a missing or damaged file.
     void SaveLayoutChanges(const QString& path);
@@ -414,6 +421,9 @@ private:
     bool m_inLayout = false;
     bool m_userMoved = false; // the user pressed on a bar or dragged one since the last layout pass
     bool m_loading = false;
+    int m_updating = 0;                      // open BeginUpdate calls
+    std::vector<CommandBarTool*> m_dueTools; // tools changed since, to be applied at EndUpdate
+    std::vector<CommandBarBand*> m_dueTabs;  // docking panes whose tabs are to be rebuilt then
 };
 
 } // namespace vb

@@ -24,6 +24,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vb {
 
@@ -101,10 +102,10 @@ void CommandBarBand::CreateWidget() {
         bar->setObjectName(m_name);
         bar->setIconSize(QSize(16, 16));
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
-        // A floating toolbar shows a close box at its end.
+        // A floating toolbar shows a close box at its end, its picture looked up in the icon theme when it
+        // first floats: most toolbars never do.
         auto* close = new QToolButton(bar);
         close->setObjectName(QStringLiteral("closeBox"));
-        close->setIcon(bar->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
         close->setAutoRaise(true);
         close->setToolTip(QObject::tr("Close"));
         m_closeBox = close;
@@ -115,7 +116,10 @@ void CommandBarBand::CreateWidget() {
             ApplyVisible();
             Deliver(m_control, "BandClose", [this] { m_control->UserClosed(*this); });
         });
-        QObject::connect(bar, &QToolBar::topLevelChanged, m_control, [this](bool floating) {
+        QObject::connect(bar, &QToolBar::topLevelChanged, m_control, [this, bar](bool floating) {
+            if (floating && m_closeBox && qobject_cast<QToolButton*>(m_closeBox)->icon().isNull())
+                qobject_cast<QToolButton*>(m_closeBox)
+                    ->setIcon(bar->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
             if (m_closeBoxAction) m_closeBoxAction->setVisible(floating);
             m_control->m_userMoved = true;
         });
@@ -465,6 +469,11 @@ void CommandBarBand::SetChildBandStyle(int style) {
 // Brings the tab container in line with the child bands: one tab for each child band that holds tools.
 void CommandBarBand::RebuildTabs() {
     if (m_kind != BandKind::DockingPane || !m_widget) return;
+    if (m_control->m_updating) {
+        std::vector<CommandBarBand*>& due = m_control->m_dueTabs;
+        if (std::find(due.begin(), due.end(), this) == due.end()) due.push_back(this);
+        return;
+    }
     QList<CommandBarBand*> shown;
     for (const auto& c : m_children)
         if (c->ToolCount() > 0) shown.append(c.get());

@@ -222,6 +222,10 @@ void CommandBarTool::Click() {
 
 // Puts the model state on the action and the widget.
 void CommandBarTool::Apply() {
+    if (m_control->m_updating) {
+        if (!std::exchange(m_applyDue, true)) m_control->m_dueTools.push_back(this);
+        return;
+    }
     const BandKind bandKind = m_band ? m_band->Kind() : BandKind::ChildMenuBar;
     // A window list's own action only marks its place; its entries show instead. An empty pane host
     // takes no room.

@@ -1,8 +1,17 @@
 #include "platform/LazyPicture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace vb {
 
@@ -51,6 +60,75 @@ private:
     bool m_made = false;
 };
 
+// A picture drawn from an SVG file: the file is read when the picture is first drawn or measured, once
+// for every size and state it shows in, and each size and state is drawn once. It draws as the desktop
+// draws such a file (scaled to fit the size asked for, kept in proportion; the style makes the disabled
+// and selected looks).
+class SvgPictureEngine final : public QIconEngine {
+public:
+    explicit SvgPictureEngine(QString path)
+        : m_path(std::move(path)), m_drawing(std::make_shared<Drawing>()) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        QSize size = rect.size();
+        if (painter->device()) size *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(size, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return fitted(size); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        Q_UNUSED(state) // one file for both states
+        const QSize fit = fitted(size);
+        if (fit.isEmpty()) return QPixmap();
+        const auto key = std::make_pair(fit, int(mode));
+        auto made = std::find_if(m_drawing->made.cbegin(), m_drawing->made.cend(),
+                                 [&](const auto& m) { return m.first == key; });
+        if (made != m_drawing->made.cend()) return made->second;
+        QImage image(fit, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+        QPainter p(&image);
+        m_drawing->renderer.render(&p);
+        p.end();
+        QPixmap pm = QPixmap::fromImage(image);
+        if (QStyle* style =
+                qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap styled = style->generatedIconPixmap(mode, pm, &option);
+            if (!styled.isNull()) pm = styled;
+        }
+        m_drawing->made.append({key, pm});
+        return pm;
+    }
+    bool isNull() override { return !QFileInfo::exists(m_path); }
+    QString key() const override { return QStringLiteral("webrix-svg-picture"); }
+    QIconEngine* clone() const override {
+        auto* copy = new SvgPictureEngine(m_path);
+        copy->m_drawing = m_drawing;
+        return copy;
+    }
+
+private:
+    struct Drawing {
+        bool read = false;
+        QSvgRenderer renderer;
+        QList<std::pair<std::pair<QSize, int>, QPixmap>> made;
+    };
+    // The size the drawing takes within size; empty when the file cannot be drawn.
+    QSize fitted(const QSize& size) {
+        if (!m_drawing->read) {
+            m_drawing->read = true;
+            m_drawing->renderer.load(m_path);
+        }
+        if (!m_drawing->renderer.isValid()) return QSize();
+        QSize fit = m_drawing->renderer.defaultSize();
+        if (!fit.isNull()) fit.scale(size, Qt::KeepAspectRatio);
+        return fit;
+    }
+
+    QString m_path;
+    std::shared_ptr<Drawing> m_drawing;
+};
+
 } // namespace
 
 QIcon LazyPicture(std::function<QIcon()> make) {
@@ -76,7 +154,12 @@ QIcon StandardPicture(QStyle::StandardPixmap which) {
 }
 
 QIcon FilePicture(const QString& path) {
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return SvgPicture(path);
     return LazyPicture([path] { return QIcon(path); });
+}
+
+QIcon SvgPicture(const QString& path) {
+    return QIcon(new SvgPictureEngine(path));
 }
 
 } // namespace vb

@@ -15,5 +15,8 @@ QIcon LazyPicture(std::function<QIcon()> make);
 QIcon StandardPicture(QStyle::StandardPixmap which);
 // The picture in a file (a resource's too).
 QIcon FilePicture(const QString& path);
+// The picture an SVG file draws, read from the file when it is first drawn or measured, once for all the
+// sizes and states it shows in; an empty picture when the file is not there.
+QIcon SvgPicture(const QString& path);
 
 } // namespace vb

@@ -70,6 +70,7 @@ struct Store {
     // until the program has said so; memoryOnly stays for the session.
     QString memoryOnly;
     bool inMemory = false;
+    bool unwritten = false; // the last write of the file failed: it lacks changes the memory holds
     Key roots[3];
 
     Key* rootKey(std::int32_t root) {
@@ -207,6 +208,7 @@ void ensureLoaded() {
     if (s.loaded) return;
     s.loaded = true;
     s.inMemory = false;
+    s.unwritten = false;
     s.memoryOnly.clear();
     for (auto& r : s.roots) {
         r.subkeys.clear();
@@ -277,10 +279,12 @@ bool persist() {
     QString file = Registry::StoreFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile out(file);
+    s.unwritten = true;
     if (!out.open(QIODevice::WriteOnly)) return false;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    return out.commit();
+    s.unwritten = !out.commit();
+    return !s.unwritten;
 }
 
 QStringList splitPath(const QString& path) {
@@ -381,6 +385,8 @@ bool SetValue(std::int32_t root, const QString& path, const QString& name, std::
     if (!k || store().failWrites) return false;
     Value* v = k->value(name);
     if (v) {
+        // A value set again as it is changes nothing: the file is written again only when it lacks it.
+        if (v->type == type && v->data == data && !store().unwritten) return true;
         v->type = type;
         v->data = data;
     } else {

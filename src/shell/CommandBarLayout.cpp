@@ -252,7 +252,7 @@ QIcon ToolImage(const QString& name) {
             QIcon found;
             if (!theme.isEmpty()) found = QIcon::fromTheme(theme);
             if (found.isNull() && !own.isEmpty())
-                found = QIcon(QStringLiteral(":/webrix/icons/%1.svg").arg(own));
+                found = vb::SvgPicture(QStringLiteral(":/webrix/icons/%1.svg").arg(own));
             return found;
         });
         break;
@@ -261,7 +261,9 @@ QIcon ToolImage(const QString& name) {
     return icon;
 }
 
-void Build(CommandBar& cb) {
+namespace {
+
+void AddBands(CommandBar& cb) {
     std::vector<BandRow> bands = MenuBands();
     for (BandRow& row : BarBands())
         bands.push_back(std::move(row));
@@ -287,6 +289,21 @@ void Build(CommandBar& cb) {
         CommandBarTool& tool =
             cb.AddLooseTool(KindOf(row), QString::fromUtf8(row.name), QString::fromUtf8(row.caption));
         SetUp(tool, row, QString());
+    }
+}
+
+} // namespace
+
+void Build(CommandBar& cb) {
+    // Every tool takes all it is given at once, when the bars are complete.
+    struct Updating {
+        CommandBar& cb;
+        explicit Updating(CommandBar& c) : cb(c) { cb.BeginUpdate(); }
+        ~Updating() { cb.EndUpdate(); }
+    };
+    {
+        const Updating updating(cb);
+        AddBands(cb);
     }
     cb.RecalcLayout();
 }

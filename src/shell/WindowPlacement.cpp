@@ -43,37 +43,42 @@ void applyFrame(QWidget& w, const QRect& frame) {
 // Waits, after the window shows, until the window manager has framed it, then sizes the frame once more
 // (its border is known only now). The place is put again only while the window is still where it was
 // put: one that the user or the window manager has moved meanwhile keeps that place, and one they have
-// sized keeps its size too.
+// sized keeps its size too. The framing moves the window, and the frame is sized as that move arrives;
+// a look every 50 ms catches a framing that moves nothing.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget& w, const QRect& frame)
         : QObject(&w), m_window(&w), m_frame(frame), m_put(w.geometry()) {
         w.installEventFilter(this);
         m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(); });
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(true); });
         if (w.isVisible()) m_timer.start();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == m_window && e->type() == QEvent::Show && !m_timer.isActive()) m_timer.start();
+        if (watched != m_window) return false;
+        if (e->type() == QEvent::Show && !m_timer.isActive() && !m_done) m_timer.start();
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && m_timer.isActive()) check(false);
         return false;
     }
 
 private:
-    void check() {
-        if (!m_window) return;
+    void check(bool tick) {
+        if (!m_window || m_done) return;
         const QMargins m = frameMargins(*m_window);
         if (!m.isNull() && m_window->geometry().size() == m_put.size()) {
             // Framing moves the window's inside by the border and changes nothing else.
             const QPoint inside = m_window->geometry().topLeft();
             const bool wherePut =
                 inside == m_put.topLeft() || inside == m_put.topLeft() + QPoint(m.left(), m.top());
+            m_done = true;
             applyFrame(*m_window,
                        wherePut ? m_frame : QRect(m_window->frameGeometry().topLeft(), m_frame.size()));
         }
         // Framed, or no window manager frames it within two seconds: the placement stands as it is.
-        if (!m.isNull() || ++m_ticks >= 40) {
+        if (!m.isNull() || (tick && ++m_ticks >= 40)) {
+            m_done = true;
             m_timer.stop();
             deleteLater();
         }
@@ -83,6 +88,7 @@ private:
     QRect m_put; // the window's inside as it was put, before any frame
     QTimer m_timer;
     int m_ticks = 0;
+    bool m_done = false;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/HTMLModule.h"
 #include "platform/App.h"
+#include "platform/FirstDrawing.h"
 #include "shell/RecoveryOffer.h"
 #include "shell/StartupProbe.h"
 #include "shell/frmMain.h"
@@ -108,9 +109,18 @@ void frmSplash::Timer1_Timer() {
 
 void frmSplash::ShowMainAndClose() {
     frmMain& main = frmMain::instance();
+    // What the panes read from files and databases waits until the frame has been drawn.
+    vb::FirstDrawing::SetPending(true);
+    struct Release {
+        bool armed = true;
+        ~Release() {
+            if (armed) vb::FirstDrawing::SetPending(false);
+        }
+    } release;
     main.Show();
     vb::Unload(this);
     DrawWhenShown(main);
+    release.armed = false;
     // Settings that started over are told of over the frame, once it shows.
     QTimer::singleShot(0, &main, [] {
         mdlMain::ReportDamagedSettings();
@@ -125,12 +135,14 @@ void frmSplash::DrawWhenShown(QWidget& frame) {
     // as that request would have it, once its start-up is over.
     QPointer<QWidget> target(&frame);
     QTimer::singleShot(0, &frame, [target] {
-        if (!target || !target->isVisible()) return;
-        QWindow* window = target->windowHandle();
-        if (!window) return;
-        QExposeEvent expose(QRegion(QRect(QPoint(0, 0), window->size())));
-        QCoreApplication::sendEvent(window, &expose);
-        StartupProbe::FrameDrawn();
+        QWindow* window = target && target->isVisible() ? target->windowHandle() : nullptr;
+        if (window) {
+            QExposeEvent expose(QRegion(QRect(QPoint(0, 0), window->size())));
+            QCoreApplication::sendEvent(window, &expose);
+            StartupProbe::FrameDrawn();
+        }
+        // The screen has the drawing once the window system has shown the window.
+        vb::FirstDrawing::EndWhenExposed(window);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/LazyPicture.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
@@ -290,7 +291,7 @@ static void keepCopiesAtForcedEnd() {
 int Main(QApplication& app, const QList<QByteArray>& arguments) {
     app.setApplicationName(vb::App().Title);
     app.setDesktopFileName(QStringLiteral("webrix"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/shell/webrix.svg")));
+    app.setWindowIcon(vb::SvgPicture(QStringLiteral(":/shell/webrix.svg")));
     // A file size limit makes a write fail with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     const QString commandLine = CommandLine(app.arguments());

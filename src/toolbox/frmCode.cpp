@@ -3,6 +3,7 @@
 #include "base/HTMLModule.h"
 #include "platform/DataErrors.h"
 #include "platform/Dialogs.h"
+#include "platform/FirstDrawing.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
@@ -27,8 +28,10 @@ void frmCode::Form_Load() {
     HTMLModule::Trap(QStringLiteral("frmCode - Form_Load"), [this] {
         tvwCode->SetLineStyle(vb::tvwRootLines);
         tvwCode->SetIndentation(3);
-        LoadTree();
     });
+    // The library is read through its driver once the main window has been drawn, while the program starts.
+    vb::FirstDrawing::After(
+        this, [this] { HTMLModule::Trap(QStringLiteral("frmCode - Form_Load"), [this] { LoadTree(); }); });
 }
 
 void frmCode::Form_Resize() {

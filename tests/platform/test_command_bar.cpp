@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolBox>
@@ -37,10 +38,12 @@ struct Bar {
     QStringList clicks; // "band/tool" of every ToolClick
     QList<CommandBarTool*> clicked;
 
-    Bar() {
+    // updating: the bar is made between BeginUpdate and EndUpdate, as the frame makes its own.
+    explicit Bar(bool updating = false) {
         host.resize(1200, 900);
         host.setCentralWidget(new QWidget);
         cb = new CommandBar(&host);
+        if (updating) cb->BeginUpdate();
         cb->ToolClick = [this](CommandBarTool& t) {
             clicks << (t.Band() ? t.Band()->Name() : QString()) + "/" + t.Name();
             clicked << &t;
@@ -93,6 +96,7 @@ struct Bar {
 
         cb->AddLooseTool(ToolKind::Button, "miLoose", "Loose")
             .SetShortcuts({QKeyCombination(Qt::CTRL | Qt::Key_L)});
+        if (updating) cb->EndUpdate();
         cb->RecalcLayout();
     }
     QToolButton* Button(const QString& band, const QString& tool) {
@@ -611,6 +615,79 @@ private slots:
         }
     }
 
+    // What every tool shows on its action and widget, and every docking pane on its tabs, one line each.
+    static QStringList shown(CommandBar& cb) {
+        QStringList lines;
+        for (CommandBarTool* t : cb.Tools()) {
+            QString line = (t->Band() ? t->Band()->Name() : QString("-")) + "/" + t->Name() + ":";
+            if (QAction* a = t->Action())
+                line +=
+                    QString(" text=%1 icon=%2 tip=%3 what=%4 enabled=%5 checkable=%6 checked=%7 visible=%8")
+                        .arg(a->text(), a->iconText(), a->toolTip(), a->whatsThis())
+                        .arg(a->isEnabled())
+                        .arg(a->isCheckable())
+                        .arg(a->isChecked())
+                        .arg(a->isVisible());
+            if (QWidget* w = t->Widget())
+                line += QString(" widget enabled=%1 hidden=%2").arg(w->isEnabled()).arg(w->isHidden());
+            if (auto* label = qobject_cast<QLabel*>(t->Widget())) line += " label=" + label->text();
+            if (auto* status = qobject_cast<StatusText*>(t->Widget())) line += " status=" + status->text();
+            lines << line;
+        }
+        for (CommandBarBand* b : cb.Bands())
+            if (auto* tabs = b->Widget() ? b->Widget()->findChild<QTabWidget*>("tabs") : nullptr)
+                for (int i = 0; i < tabs->count(); ++i)
+                    lines << QString("%1 tab %2: %3 tip=%4 picture=%5")
+                                 .arg(b->Name())
+                                 .arg(i)
+                                 .arg(tabs->tabText(i), tabs->tabToolTip(i))
+                                 .arg(!tabs->tabIcon(i).isNull());
+        return lines;
+    }
+
+    void aBarMadeInOneUpdateShowsWhatABarMadeStepByStepShows() {
+        Bar stepByStep;
+        Bar updating(true);
+        QCOMPARE(shown(*updating.cb), shown(*stepByStep.cb));
+        stepByStep.Show();
+        updating.Show();
+        QCOMPARE(updating.Button("barStandard", "miFSave")->text(), QString("Save"));
+        QCOMPARE(updating.cb->Band("barStandard").ToolBar()->sizeHint(),
+                 stepByStep.cb->Band("barStandard").ToolBar()->sizeHint());
+
+        // While an update is open the records change at once and the widgets once it closes; updates nest.
+        CommandBar& cb = *updating.cb;
+        CommandBarTool& save = cb.Band("miFile").Tool("miFSave");
+        QToolButton* button = updating.Button("barStandard", "miFNew");
+        testenv::EventCount changes(*button, QEvent::ActionChanged);
+        cb.BeginUpdate();
+        cb.BeginUpdate();
+        save.SetCaption("&Store");
+        save.SetToolTipText("Store it");
+        cb.Band("barStandard").Tool("miFNew").SetCaption("&Fresh");
+        cb.Band("barStandard").Tool("miFNew").SetToolTipText("A fresh page");
+        cb.Band("barStandard").Tool("miFNew").SetChecked(true);
+        cb.Band("barToolBox").ChildBand("cbFiles").SetCaption("Folders");
+        QCOMPARE(save.Caption(), QString("&Store"));
+        QVERIFY(save.Action()->text().startsWith("&Save\t"));
+        cb.EndUpdate();
+        QVERIFY(save.Action()->text().startsWith("&Save\t"));
+        QCOMPARE(changes.count, 0);
+        cb.EndUpdate();
+        QVERIFY(save.Action()->text().startsWith("&Store\t"));
+        QCOMPARE(save.Action()->toolTip(), QString("Store it"));
+        QCOMPARE(button->text(), QString("Fresh"));
+        QCOMPARE(button->toolTip(), QString("A fresh page"));
+        QVERIFY(button->isChecked());
+        auto* tabs = cb.Band("barToolBox").DockWidget()->findChild<QTabWidget*>("tabs");
+        QVERIFY(tabs);
+        QCOMPARE(tabs->tabText(1), QString("Folders"));
+        // An end without a beginning changes nothing.
+        cb.EndUpdate();
+        save.SetCaption("&Keep");
+        QVERIFY(save.Action()->text().startsWith("&Keep\t"));
+    }
+
     void closeBoxesRaiseOneNotificationEach() {
         Bar bar;
         bar.Show();
@@ -641,6 +718,8 @@ private slots:
         bar.cb->Band("barWeb").SetFloating(true);
         QVERIFY(bar.cb->Band("barWeb").Floating());
         QTRY_VERIFY(!close->isHidden());
+        QCOMPARE(close->icon().pixmap(16, 16).toImage(),
+                 close->style()->standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16, 16).toImage());
         close->click();
         QCOMPARE(closed, QStringList{"barWeb"});
         QCOMPARE(hidden, QStringList{"barServer"});

@@ -10,8 +10,11 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QtTest>
 
 using namespace vb;
@@ -167,6 +170,67 @@ private slots:
         for (int size : {16, 32})
             QCOMPARE(lazy.pixmap(size, size).toImage(), direct.pixmap(size, size).toImage());
         QCOMPARE(lazy.availableSizes(), direct.availableSizes());
+    }
+
+    // Every SVG picture the program ships draws through its own picture as the desktop's SVG pictures
+    // draw it, in every size and look (disabled, selected, active) a menu, a button or a tree asks for.
+    void svgPicturesDrawAsTheDesktopDrawsThem_data() {
+        QTest::addColumn<QString>("path");
+        QDirIterator it(QStringLiteral(WEBRIX_TESTS_DIR "/../src"), {QStringLiteral("*.svg")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QTest::newRow(qPrintable(QDir(WEBRIX_TESTS_DIR "/../src").relativeFilePath(path))) << path;
+            ++files;
+        }
+        QVERIFY(files > 50);
+        // A drawing that is wider than high, and one without a size of its own.
+        const QString folder = testenv::MakeFolder("svg");
+        QTest::newRow("wide") << testenv::WriteFile(folder + "/wide.svg",
+                                                    "<svg xmlns='http://www.w3.org/2000/svg' width='32' "
+                                                    "height='16'><rect x='2' y='2' width='28' height='12' "
+                                                    "fill='#3a6' stroke='#000'/><circle cx='8' cy='8' r='3' "
+                                                    "fill='red'/></svg>");
+        QTest::newRow("no size") << testenv::WriteFile(
+            folder + "/nosize.svg", "<svg xmlns='http://www.w3.org/2000/svg'><path d='M1 1L15 15'/></svg>");
+    }
+    void svgPicturesDrawAsTheDesktopDrawsThem() {
+        QFETCH(QString, path);
+        QVERIFY(QSvgRenderer(path).isValid());
+        const QIcon desktop(path);
+        const QIcon ours = SvgPicture(path);
+        const QIcon listed = FilePicture(path);
+        QCOMPARE(ours.isNull(), desktop.isNull());
+        for (int size : {16, 22, 32, 48})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected, QIcon::Active}) {
+                const QImage expected = desktop.pixmap(QSize(size, size), mode).toImage();
+                QCOMPARE(ours.pixmap(QSize(size, size), mode).toImage(), expected);
+                QCOMPARE(listed.pixmap(QSize(size, size), mode).toImage(), expected);
+                QCOMPARE(ours.actualSize(QSize(size, size), mode),
+                         desktop.actualSize(QSize(size, size), mode));
+            }
+        QCOMPARE(ours.availableSizes(), desktop.availableSizes());
+        QImage drawnOurs(24, 20, QImage::Format_ARGB32), drawnDesktop(24, 20, QImage::Format_ARGB32);
+        drawnOurs.fill(Qt::white);
+        drawnDesktop.fill(Qt::white);
+        {
+            QPainter a(&drawnOurs), b(&drawnDesktop);
+            ours.paint(&a, QRect(2, 1, 20, 18), Qt::AlignCenter, QIcon::Disabled);
+            desktop.paint(&b, QRect(2, 1, 20, 18), Qt::AlignCenter, QIcon::Disabled);
+        }
+        QCOMPARE(drawnOurs, drawnDesktop);
+    }
+
+    void aMissingOrDamagedSvgFileIsAnEmptyPicture() {
+        const QString folder = testenv::MakeFolder("badsvg");
+        const QIcon missing = SvgPicture(folder + "/missing.svg");
+        QVERIFY(missing.isNull());
+        QVERIFY(missing.pixmap(16, 16).isNull());
+        QCOMPARE(missing.actualSize(QSize(16, 16)), QSize());
+        const QIcon damaged = SvgPicture(testenv::WriteFile(folder + "/damaged.svg", "<svg><rect"));
+        QVERIFY(damaged.pixmap(16, 16).isNull());
+        QCOMPARE(damaged.actualSize(QSize(16, 16)), QSize());
     }
 
     void pictureBoxTakesThePictureAndItsBorder() {

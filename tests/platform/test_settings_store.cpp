@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vb;
@@ -230,6 +231,42 @@ private slots:
         Registry::SetWriteFailure(false);
         QVERIFY(raised);
         QCOMPARE(testenv::ReadFile(Registry::StoreFile()), before);
+    }
+
+    void aValueSetAgainAsItIsWritesTheFileOnlyWhenTheFileLacksIt() {
+        // The file is written anew (a new file put in place) for every change, and only for a change.
+        const auto fileId = [] {
+            struct stat st = {};
+            return ::stat(QFile::encodeName(Registry::StoreFile()).constData(), &st) == 0 ? st.st_ino
+                                                                                          : ino_t(0);
+        };
+        SaveSetting("Webrix", "Settings", "Count", "4");
+        const ino_t written = fileId();
+        QVERIFY(written != 0);
+        SaveSetting("Webrix", "Settings", "count", "4");
+        QCOMPARE(fileId(), written);
+        SaveSetting("Webrix", "Settings", "Count", "5");
+        QVERIFY(fileId() != written);
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "Count"), QString("5"));
+
+        // A write that fails leaves the file without the value: the same value set again is written then.
+        const QString file = Registry::StoreFile();
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file)); // a folder in the file's place: every write fails, as root too
+        bool raised = false;
+        try {
+            SaveSetting("Webrix", "Settings", "Count", "6");
+        } catch (const VbError&) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(GetSetting("Webrix", "Settings", "Count"), QString("6"));
+        QVERIFY(QDir().rmdir(file));
+        SaveSetting("Webrix", "Settings", "Count", "6");
+        QVERIFY(QFileInfo(file).isFile());
+        Registry::Reload();
+        QCOMPARE(GetSetting("Webrix", "Settings", "Count"), QString("6"));
     }
 
     void keysAndSubkeys() {

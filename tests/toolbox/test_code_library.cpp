@@ -4,6 +4,7 @@
 #include "base/mdlUtil.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
+#include "platform/FirstDrawing.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
@@ -127,6 +128,20 @@ private slots:
                                        "loose/leaf"}));
         QCOMPARE(nodeNamed("Big").Key(), QString("Category70000"));
         QCOMPARE(nodeNamed("Alpha").SelectedImage(), QString("open"));
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // While the program starts, the pane reads the library once the frame has been drawn.
+    void whileTheFrameIsFirstDrawnTheLibraryIsReadAfterTheDrawing() {
+        library(kItems + "INSERT INTO Items (ID, ItemName, ItemText) VALUES (1, 'first', 'a');");
+        vb::Unload(&frmCode::instance());
+        struct Drawn {
+            ~Drawn() { vb::FirstDrawing::SetPending(false); }
+        } drawn;
+        vb::FirstDrawing::SetPending(true);
+        QCOMPARE(pane().tvwCode->Nodes.Count(), 0);
+        vb::FirstDrawing::SetPending(false);
+        QCOMPARE(shape(), (QStringList{"first/leaf", kPlaceholder + "/cylinder"}));
         QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
     }
 
