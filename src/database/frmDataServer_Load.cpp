@@ -1,8 +1,9 @@
 // The Data Server loaders: a server database with its tables, columns and stored procedures, an
 // Access-role file with its tables and fields. The catalogue is read off the user-interface thread: a
-// server's with one catalogue query for each kind of object, a file's in one read handed to the tree a
-// part of its tables at a time. The tree is filled under its update lock and laid out once; a table's
-// field nodes are made when it is first opened (or a field is asked for), as the tree lets them wait.
+// server's with one catalogue query for each kind of object in one job, whose tables the tree takes while
+// the stored procedures are read; a file's in one read handed to the tree a part of its tables at a time. The
+// tree is filled under its update lock and laid out once; a table's field nodes are made when it is first
+// opened (or a field is asked for), as the tree lets them wait.
 #include "base/HTMLModule.h"
 #include "database/CatalogueWork.h"
 #include "database/frmDataServer.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -90,50 +92,41 @@ void frmDataServer::SQLServerTreeDb() {
         connection.SetTag(QVariant::fromValue(c));
 
         vb::dmo::SQLServer server = m_server.server;
-        // The database is held until the stored procedures are read, which then take it again over the
-        // same login rather than logging in once more.
-        struct Read {
-            vb::dmo::Database database;
-            QList<mdlCatalogue::TableFieldNames> tables;
-        };
-        std::optional<Read> read = CatalogueWork::Fetch<Read>(
-            QStringLiteral("Reading the tables of \"%1\"...").arg(database),
-            [server, database] {
-                Read r;
-                r.database = server.Databases(database);
-                r.database.LoadAllColumnNames();
-                for (const vb::dmo::Table& t : r.database.Tables())
-                    if (!mdlCatalogue::LeftOutOfServer(t.Name()))
-                        r.tables.append({t.Name(), t.Owner(), t.ColumnNames()});
-                return r;
-            },
-            this);
-        if (!read) return;
-        const QList<mdlCatalogue::TableFieldNames>* tables = &read->tables;
-        {
-            vb::ScopedUpdateLock lock(tvwTest);
-            addTables(*tvwTest, connection, *tables, [&](const mdlCatalogue::TableFieldNames& t) {
-                return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
-            });
-            vb::Node list = tvwTest->Nodes.Add(connection, vb::tvwChild,
-                                               Join(QStringList{QStringLiteral("spList")} + login),
-                                               QStringLiteral("Stored Procedures"), "closed", "open");
-            list.SetTag(QVariant::fromValue(c));
-            connection.EnsureVisible();
-            if (!tables->isEmpty()) connection.SetExpanded(true);
-        }
-        if (c.Trusted()) m_server.server.DisConnect();
-
-        // The stored procedures through the second management connection.
+        // The stored procedures through the second management connection, in the same job: the tree
+        // takes the tables while they are read, and is drawn once, with both.
         vb::dmo::SQLServer second = ProcedureServer();
         const bool trusted = gConnTrusted;
         const QString user = gConnUserId;
         const QString password = gConnPassword;
-        std::optional<QList<vb::dmo::StoredProcedure>> procedures;
-        HTMLModule::Trap(caller("prsLoadSP"), [&] {
-            procedures = CatalogueWork::Fetch<QList<vb::dmo::StoredProcedure>>(
-                QStringLiteral("Reading the stored procedures of \"%1\"...").arg(database),
-                [=]() mutable {
+        // The database is held until the connections are closed: the stored procedures take it again
+        // over the same login rather than logging in once more.
+        struct Read {
+            vb::dmo::Database database;
+            std::optional<QList<vb::dmo::StoredProcedure>> procedures;
+            std::exception_ptr proceduresFailed; // reported as the stored procedures' step's
+        };
+        auto read = std::make_shared<Read>();
+        bool any = false;
+        const std::function<void(const QList<mdlCatalogue::TableFieldNames>&)> add =
+            [&](const QList<mdlCatalogue::TableFieldNames>& tables) {
+                addTables(*tvwTest, connection, tables, [&](const mdlCatalogue::TableFieldNames& t) {
+                    return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
+                });
+                any = !tables.isEmpty();
+            };
+        const auto* to = &add; // used only by the part, which runs while the wait lasts
+        std::optional<vb::ScopedUpdateLock> lock(std::in_place, tvwTest);
+        const bool done = CatalogueWork::RunInParts(
+            QStringLiteral("Reading the tables of \"%1\"...").arg(database),
+            [=](const CatalogueWork::Post& post) mutable {
+                read->database = server.Databases(database);
+                read->database.LoadAllColumnNames();
+                QList<mdlCatalogue::TableFieldNames> tables;
+                for (const vb::dmo::Table& t : read->database.Tables())
+                    if (!mdlCatalogue::LeftOutOfServer(t.Name()))
+                        tables.append({t.Name(), t.Owner(), t.ColumnNames()});
+                post([to, tables = std::move(tables)] { (*to)(tables); });
+                try {
                     second.DisConnect();
                     second.SetLoginSecure(trusted);
                     if (trusted)
@@ -143,11 +136,25 @@ void frmDataServer::SQLServerTreeDb() {
                     QList<vb::dmo::StoredProcedure> list;
                     for (const vb::dmo::StoredProcedure& p : second.Databases(database).AllStoredProcedures())
                         if (!p.SystemObject()) list.append(p);
-                    return list;
-                },
-                this);
+                    read->procedures = std::move(list);
+                } catch (...) {
+                    read->proceduresFailed = std::current_exception();
+                }
+            },
+            this);
+        if (!done) return; // stopped: the job may still be running, its outcome unknown
+        vb::Node list =
+            tvwTest->Nodes.Add(connection, vb::tvwChild, Join(QStringList{QStringLiteral("spList")} + login),
+                               QStringLiteral("Stored Procedures"), "closed", "open");
+        list.SetTag(QVariant::fromValue(c));
+        connection.EnsureVisible();
+        if (any) connection.SetExpanded(true);
+        if (c.Trusted()) m_server.server.DisConnect();
+        HTMLModule::Trap(caller("prsLoadSP"), [&] {
+            if (read->proceduresFailed) std::rethrow_exception(read->proceduresFailed);
         });
-        if (procedures) prsLoadSP(*procedures);
+        if (read->procedures) prsLoadSP(*read->procedures);
+        lock.reset();
         // Both let go on the worker, where their connections are closed.
         CatalogueWork::Run(
             QStringLiteral("Closing the connection..."),
