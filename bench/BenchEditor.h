@@ -16,7 +16,7 @@ namespace bench {
 
 // The program folder, settings and temporary files of this run only; message boxes answer themselves.
 inline void PrepareEnvironment(QTemporaryDir& dir) {
-    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
+    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TEMP"}) {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(var);
         QDir().mkpath(path);
         qputenv(var, path.toLocal8Bit());

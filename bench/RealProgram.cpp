@@ -103,8 +103,8 @@ QProcessEnvironment RealProgram::Environment() const {
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.path() + QStringLiteral("/data"));
-    // The state folder too: a run ended with a changed page leaves its recovery copy there, which the
-    // next run would offer in a box that takes the keys meant for the frame.
+    // Recovery copies and logs too: a run ended by a kill leaves its unsaved page's copy there, which
+    // the user's own next start (or the next run) would otherwise be offered.
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_root.path() + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.path() + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root.path() + QStringLiteral("/cache"));

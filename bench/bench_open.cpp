@@ -79,7 +79,7 @@ void settle() {
 
 void prepareEnvironment(const QString& root) {
     // The program folder, settings and temporary files of this run only.
-    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
+    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TEMP"}) {
         const QString path = root + QLatin1Char('/') + QLatin1String(var);
         QDir().mkpath(path);
         qputenv(var, path.toLocal8Bit());

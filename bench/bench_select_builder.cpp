@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir dir;
     // The program's own settings and folders stay in the run's folder.
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "WEBRIX_HOME", "TEMP", "TMPDIR"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                             "WEBRIX_HOME", "TEMP", "TMPDIR"})
         qputenv(name, QFile::encodeName(dir.path()));
     QApplication app(argc, argv);
     vb::Dialogs::SetScripted(true); // a failure is counted, not shown

@@ -85,7 +85,7 @@ bool report(const char* what, std::pair<qint64, qint64> times) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TEMP"}) {
+    for (const char* var : {"WEBRIX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TEMP"}) {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(var);
         QDir().mkpath(path);
         qputenv(var, path.toLocal8Bit());

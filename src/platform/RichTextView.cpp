@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -151,6 +152,22 @@ void RichTextView::fitMeasuredPieces(qsizetype lineBytes, bool anew) {
     SendScintilla(SCI_SETPOSITIONCACHE, static_cast<unsigned long>(pieces));
 }
 
+void RichTextView::fitScrollWidth() {
+    // A paint that met a line wider than any before widens the view's scroll width; the view brings its
+    // scroll bar up to date a moment later and then draws every line on screen again, though none has
+    // changed (typing into the widest line did so on nearly every key). The bar takes the width
+    // now instead, with the view's redraw held back: what the paint drew is what shows. A bar that is
+    // yet to show is left to the view: its coming narrows the text and everything is drawn anew.
+    const long width = SendScintilla(SCI_GETSCROLLWIDTH);
+    if (width == m_scrollWidth) return;
+    m_scrollWidth = width;
+    if (horizontalScrollBar()->maximum() <= 0 || !viewport()->updatesEnabled()) return;
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width + 1));
+    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width));
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+}
+
 bool RichTextView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride && m_owner) {
         // The editing keys are the view's, not a menu's, as in any text editor.
@@ -187,6 +204,7 @@ bool RichTextView::event(QEvent* e) {
 bool RichTextView::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Paint && m_owner) m_owner->styleShown();
     const bool done = QsciScintillaBase::viewportEvent(e);
+    if (e->type() == QEvent::Paint) fitScrollWidth();
     if (m_owner) m_owner->viewEventDone();
     return done;
 }

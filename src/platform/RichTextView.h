@@ -32,7 +32,9 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    void fitScrollWidth();
     RichTextBox* m_owner = nullptr;
+    long m_scrollWidth = 0; // the view's scroll width its scroll bar was last fitted to
     std::vector<int> m_twins = std::vector<int>(256, -1);
     qsizetype m_measuredPieces = 0;
 };

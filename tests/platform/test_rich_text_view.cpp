@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace vb;
@@ -22,6 +23,14 @@ QStringList modelLines(const QString& text) {
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
 }
+// Every region painted in the widgets it filters.
+struct PaintLog : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 void press(QWidget* w, const QKeySequence& seq) {
     const QKeyCombination k = seq[0];
     QTest::keyClick(w, k.key(), k.keyboardModifiers());
@@ -458,13 +467,7 @@ private slots:
         box->ScrollToCaret();
         QTest::qWait(50);
         QWidget* shown = box->view()->viewport();
-        struct PaintLog : QObject {
-            QRegion painted;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-                return false;
-            }
-        } log;
+        PaintLog log;
         shown->installEventFilter(&log);
         press(view(), key);
         QTest::qWait(50);
@@ -483,6 +486,46 @@ private slots:
                                 .arg(log.painted.boundingRect().height())
                                 .arg(band.top())
                                 .arg(band.bottom())));
+        verifyInStep();
+    }
+
+    void aKeyThatWidensTheLongestLineRepaintsOnlyItsLine() {
+        // Unwrapped lines, the first far wider than the view, typed into where it shows: each key makes
+        // it the widest line yet. The scroll bar follows its width, and the keys repaint that line alone,
+        // not every line on screen.
+        box->SetRightMargin(15000);
+        box->SetText(QStringLiteral("word ").repeated(60) + QStringLiteral("\r\n") +
+                     QStringLiteral("a short line\r\n").repeated(40));
+        box->SetSelStart(10);
+        box->ScrollToCaret();
+        QScrollBar* bar = box->view()->horizontalScrollBar();
+        auto fitted = [&] {
+            return bar->maximum() > 0 &&
+                   bar->maximum() + bar->pageStep() ==
+                       box->view()->SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
+        };
+        QTRY_VERIFY(fitted());
+        QTest::qWait(100); // the view's own catching up after its first paint
+        QWidget* shown = box->view()->viewport();
+        PaintLog log;
+        shown->installEventFilter(&log);
+        const int before = bar->maximum();
+        for (int i = 0; i < 3; ++i) {
+            press(view(), QKeySequence(Qt::Key_W));
+            QTRY_VERIFY(bar->maximum() > before && fitted());
+        }
+        QTest::qWait(100); // past the moment the view would bring its scroll bar up to date itself
+        shown->removeEventFilter(&log);
+        QVERIFY(fitted());
+        const int height = int(box->view()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        QVERIFY2(!log.painted.isEmpty(), "the keys drew nothing");
+        QVERIFY2(log.painted.boundingRect().bottom() < height,
+                 qPrintable(QStringLiteral("painted %1,%2 %3x%4 past the first line")
+                                .arg(log.painted.boundingRect().x())
+                                .arg(log.painted.boundingRect().y())
+                                .arg(log.painted.boundingRect().width())
+                                .arg(log.painted.boundingRect().height())));
+        QCOMPARE(box->Text().left(17), QStringLiteral("word word wwwword"));
         verifyInStep();
     }
 
