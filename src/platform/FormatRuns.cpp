@@ -39,6 +39,42 @@ void FormatRuns::Words::widen() {
     m_wide = true;
 }
 
+void FormatRuns::Words::appendMoved(const Words& from, size_t first, size_t last, qsizetype moved,
+                                    int fromBits, int toBits) {
+    // Straight loops for each pair of widths: a splice of a page copies most of its runs this way.
+    if (first >= last) return;
+    const size_t n = last - first, at = m_halves.size();
+    const std::uint16_t* src = from.m_halves.data();
+    const auto word = [&](size_t i) -> std::uint32_t { return from.m_wide ? from[i] : src[i]; };
+    // Modulo 2^32: with the bits alike, each start, with its key below it, moves by `moved` and stays in
+    // its bits.
+    const std::uint32_t add = static_cast<std::uint32_t>(moved) << fromBits;
+    const std::uint32_t keyMask = (std::uint32_t{1} << fromBits) - 1;
+    const auto moveWord = [&](std::uint32_t w) {
+        if (fromBits == toBits) return w + add;
+        return (((w >> fromBits) + static_cast<std::uint32_t>(moved)) << toBits) | (w & keyMask);
+    };
+    if (!m_wide) {
+        m_halves.resize(at + n);
+        std::uint16_t* dst = m_halves.data() + at;
+        if (!from.m_wide && fromBits == toBits) {
+            const auto add16 = static_cast<std::uint16_t>(add);
+            for (size_t i = 0; i < n; ++i)
+                dst[i] = static_cast<std::uint16_t>(src[first + i] + add16);
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                dst[i] = static_cast<std::uint16_t>(moveWord(word(first + i)));
+        }
+        return;
+    }
+    m_halves.resize(at + 2 * n);
+    std::uint16_t* dst = m_halves.data() + at;
+    for (size_t i = 0; i < n; ++i) {
+        const std::uint32_t w = moveWord(word(first + i));
+        std::memcpy(dst + 2 * i, &w, sizeof w);
+    }
+}
+
 bool FormatRuns::Chunk::add(qsizetype rel, int key) {
     const int bits = std::max(keyBits, bitsFor(key));
     if (!startFits(rel, bits)) return false;
@@ -165,7 +201,20 @@ size_t FormatRuns::chunkAt(qsizetype pos) const {
 
 size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
     // The last run starting at or before rel (the first when none does).
-    size_t lo = 0, hi = c.runs.size();
+    const size_t after = firstAfter(c, 0, rel);
+    return after == 0 ? 0 : after - 1;
+}
+
+size_t FormatRuns::runAtFrom(const Chunk& c, size_t from, qsizetype rel) {
+    // Edits close together find the next run a step or two on; else the runs after `from` are searched.
+    const size_t count = c.runs.size();
+    for (int step = 0; step < 8; ++step, ++from)
+        if (from + 1 >= count || rel < c.startOf(from + 1)) return from;
+    return firstAfter(c, from + 1, rel) - 1;
+}
+
+size_t FormatRuns::firstAfter(const Chunk& c, size_t lo, qsizetype rel) {
+    size_t hi = c.runs.size();
     while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         if (rel < c.startOf(mid))
@@ -173,7 +222,7 @@ size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
         else
             lo = mid + 1;
     }
-    return lo == 0 ? 0 : lo - 1;
+    return lo;
 }
 
 int FormatRuns::KeyAt(qsizetype pos) const {
@@ -222,24 +271,26 @@ public:
         while (first < last) {
             const int key = c.keyOf(first);
             const size_t room = kChunkCut - std::min(kChunkCut, m_c.runs.size());
-            const size_t upTo = std::min(last, first + room);
             const qsizetype moved = m_c.length - c.startOf(first);
-            if (key == m_lastKey || m_c.runs.empty() || m_c.keyBits < c.keyBits || upTo == first ||
-                c.startOf(upTo - 1) + moved >= m_startLimit) {
+            size_t upTo = std::min(last, first + room);
+            // The runs whose starts still fit the chunk's words; the next one begins a chunk.
+            if (upTo > first && c.startOf(upTo - 1) + moved >= m_startLimit) {
+                size_t lo = first, hi = upTo - 1; // the first that does not fit is in (lo - 1, hi]
+                while (lo < hi) {
+                    const size_t mid = lo + (hi - lo) / 2;
+                    if (c.startOf(mid) + moved < m_startLimit)
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                upTo = lo;
+            }
+            if (key == m_lastKey || m_c.runs.empty() || m_c.keyBits < c.keyBits || upTo == first) {
                 push(endOf(first) - c.startOf(first), key);
                 ++first;
                 continue;
             }
-            if (m_c.keyBits == c.keyBits) {
-                // Modulo 2^32: each start, with its key below it, moves by `moved` and stays in its bits.
-                const std::uint32_t shift = static_cast<std::uint32_t>(moved) << c.keyBits;
-                for (size_t i = first; i < upTo; ++i)
-                    m_c.runs.push_back(c.runs[i] + shift);
-            } else {
-                for (size_t i = first; i < upTo; ++i)
-                    m_c.runs.push_back((static_cast<std::uint32_t>(c.startOf(i) + moved) << m_c.keyBits) |
-                                       static_cast<std::uint32_t>(c.keyOf(i)));
-            }
+            m_c.runs.appendMoved(c.runs, first, upTo, moved, c.keyBits, m_c.keyBits);
             m_c.length += endOf(upTo - 1) - c.startOf(first);
             m_lastKey = c.keyOf(upTo - 1);
             first = upTo;
@@ -295,7 +346,7 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
             const size_t count = c.runs.size();
             // From a run's start, the whole runs before `to` go over at once.
             if (at == c.start + c.startOf(ri)) {
-                const size_t whole = to >= c.start + c.length ? count : runAt(c, to - c.start);
+                const size_t whole = to >= c.start + c.length ? count : runAtFrom(c, ri, to - c.start);
                 if (whole > ri) {
                     w.copyRuns(c, ri, whole);
                     at = c.start + (whole < count ? c.startOf(whole) : c.length);
@@ -322,6 +373,11 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
         at = to;
         if (to >= m_size) {
             ci = m_chunks.size();
+            return;
+        }
+        // From the run holding the old `at`: a stretch removed spans few runs.
+        if (ci < m_chunks.size() && to < m_chunks[ci].start + m_chunks[ci].length) {
+            ri = runAtFrom(m_chunks[ci], ri, to - m_chunks[ci].start);
             return;
         }
         ci = chunkAt(to);

@@ -115,6 +115,11 @@ private:
             std::vector<std::uint16_t>().swap(m_halves);
             m_wide = false;
         }
+        // The words [first, last) of from, each a start above fromBits bits of key, at the end: each start
+        // plus moved, above toBits bits (at least fromBits) of the same key; every word fits this one's
+        // width as it is.
+        void appendMoved(const Words& from, size_t first, size_t last, qsizetype moved, int fromBits,
+                         int toBits);
 
     private:
         void widen();
@@ -135,6 +140,10 @@ private:
     };
     size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
     static size_t runAt(const Chunk& c, qsizetype rel);
+    // The same, for a rel at or after the start of run `from`.
+    static size_t runAtFrom(const Chunk& c, size_t from, qsizetype rel);
+    // The first run from lo on that starts after rel (the chunk's run count when none does).
+    static size_t firstAfter(const Chunk& c, size_t lo, qsizetype rel);
     void appendRun(qsizetype from, int key); // while assigning: a run from `from` on
     // Pieces laid end to end into chunks of the editing size, neighbours of one key joined.
     class ChunkWriter;

@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("chunks about as long as 16-bit words reach") << 4 << qint64(300) << 6;
         QTest::newRow("keys that fill 16-bit words") << 15 << qint64(3) << 7;
         QTest::newRow("a few keys, stretches now short, now past 16-bit starts") << 3 << qint64(70000) << 8;
+        // Runs copied over between splices land in chunks whose words or key bits differ from theirs.
+        QTest::newRow("short runs of narrow and wide keys, spliced in many places") << 9 << qint64(12) << 9;
+        QTest::newRow("runs copied past where 16-bit starts reach") << 2 << qint64(900) << 10;
     }
     void editedAtRandom() {
         QFETCH(int, keyBits);
