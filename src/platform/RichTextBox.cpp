@@ -749,8 +749,9 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
             e.bytes = bytes;
             e.standIns = standIns;
         }
-        const char16_t firstNew = e.bytes.isEmpty() ? next : char16_t(uchar(e.bytes.front()));
-        const char16_t lastNew = e.bytes.isEmpty() ? before : char16_t(uchar(e.bytes.back()));
+        // Read, not written: the bytes stay shared with the text's one encoding.
+        const char16_t firstNew = e.bytes.isEmpty() ? next : char16_t(uchar(e.bytes.at(0)));
+        const char16_t lastNew = e.bytes.isEmpty() ? before : char16_t(uchar(e.bytes.at(e.bytes.size() - 1)));
         e.pairsChange = pairedBefore || pair(before, firstNew) || pair(lastNew, next);
         take(e);
         first = after;
@@ -815,9 +816,7 @@ qsizetype RichTextBox::longestLineAround(qsizetype from, qsizetype to, qsizetype
     qsizetype longest = 0;
     for (;;) {
         qsizetype end = start;
-        while (end < n && !isBreakChar(page[end]))
-            ++end;
-        longest = std::max(longest, ViewUtf8::Length(page, start, end));
+        longest = std::max(longest, ViewUtf8::LineLength(page, start, &end));
         measuredTo = end;
         if (end >= to || end >= n) return longest;
         start = end + (page[end] == u'\r' && end + 1 < n && page[end + 1] == u'\n' ? 2 : 1);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -14,8 +15,14 @@ bool isNoncharacter(char32_t c) {
 
 // The end of the run of ASCII units from p[i] on, before end: a page is mostly ASCII, looked at four
 // units at a time.
+constexpr std::uint64_t kHigh = 0xFF80FF80FF80FF80u;
+
 qsizetype asciiRunEnd(const char16_t* p, qsizetype i, qsizetype end) {
-    constexpr std::uint64_t kHigh = 0xFF80FF80FF80FF80u;
+    for (; end - i >= 16; i += 16) {
+        std::uint64_t units[4];
+        std::memcpy(units, p + i, sizeof units);
+        if ((units[0] | units[1] | units[2] | units[3]) & kHigh) break;
+    }
     for (; end - i >= 4; i += 4) {
         std::uint64_t units;
         std::memcpy(&units, p + i, sizeof units);
@@ -78,6 +85,18 @@ QByteArray Encode(QStringView text) {
     return bytes;
 }
 
+namespace {
+// The view's bytes for the unit p[i] (not ASCII) of a text of n units.
+qsizetype unitBytes(const char16_t* p, qsizetype i, qsizetype n) {
+    const char16_t c = p[i];
+    if (c < 0x800) return 2;
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) return 4;
+    if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(p[i - 1]))
+        return 0; // with its first half
+    return 3;
+}
+} // namespace
+
 qsizetype Length(QStringView text, qsizetype from, qsizetype to) {
     qsizetype bytes = 0;
     const char16_t* p = text.utf16();
@@ -87,17 +106,40 @@ qsizetype Length(QStringView text, qsizetype from, qsizetype to) {
         bytes += ascii - i;
         i = ascii;
         if (i == to) break;
-        const char16_t c = p[i];
-        if (c < 0x800)
-            bytes += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
-            bytes += 4;
-        else if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(p[i - 1]))
-            bytes += 0; // counted with its first half
-        else
-            bytes += 3;
+        bytes += unitBytes(p, i, n);
     }
     return bytes;
+}
+
+qsizetype LineLength(QStringView text, qsizetype from, qsizetype* end) {
+    // Four units at a time while none is a line break or past ASCII: a unit below 0x0E or with a bit
+    // above the low seven set is looked at alone.
+    constexpr std::uint64_t kLanes = 0x0001000100010001u;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype bytes = 0, i = from;
+    for (;;) {
+        for (; n - i >= 4; i += 4) {
+            std::uint64_t units;
+            std::memcpy(&units, p + i, sizeof units);
+            const std::uint64_t below = (units - 0x0E * kLanes) & ~units & 0x8000 * kLanes;
+            if ((units & kHigh) | below) break;
+            bytes += 4;
+        }
+        const qsizetype stop = std::min(n, i + 4);
+        for (; i < stop; ++i) {
+            const char16_t c = p[i];
+            if (c == u'\r' || c == u'\n') {
+                *end = i;
+                return bytes;
+            }
+            bytes += c < 0x80 ? 1 : unitBytes(p, i, n);
+        }
+        if (i == n) {
+            *end = n;
+            return bytes;
+        }
+    }
 }
 
 std::vector<StandIn> StandInsOf(QStringView text) {

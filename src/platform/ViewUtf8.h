@@ -27,6 +27,9 @@ char* EncodeInto(QStringView text, char* out);
 // The view's bytes for text[from, to) of a longer text: a surrogate pair split by from or to is counted
 // whole, with its first half.
 qsizetype Length(QStringView text, qsizetype from, qsizetype to);
+// The view's bytes from `from` to the end of its line (before its CR or LF, or the text's end), which
+// *end takes.
+qsizetype LineLength(QStringView text, qsizetype from, qsizetype* end);
 
 // A stand-in of Encode's bytes and what it stands for: a surrogate without its other half or a
 // noncharacter of the first plane (one UTF-16 unit, three bytes), or a noncharacter past it (its code

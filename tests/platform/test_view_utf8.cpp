@@ -51,6 +51,38 @@ private slots:
             }
         }
     }
+
+    // A line's bytes from any place in it to its break, the break found past runs of ASCII longer than
+    // the counts look at in one step, past wide characters and past controls that break no line.
+    void lineLengths_data() {
+        QTest::addColumn<QString>("text");
+        const QString ascii = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
+        QTest::newRow("CR LF lines") << QStringLiteral("abc\r\n") + ascii + QStringLiteral("\r\n\r\nx");
+        QTest::newRow("LF and lone CR breaks") << ascii + QStringLiteral("\nshort\r") + ascii;
+        QTest::newRow("controls that break no line")
+            << QStringLiteral("\tkey\v=\f\x01") + ascii + QStringLiteral("\x0e\x1f\r\n\t");
+        QTest::newRow("wide characters after long ASCII")
+            << ascii + QStringLiteral("\u00e9\u20ac\U0001F600") + QChar(0xDE00) + ascii +
+                   QStringLiteral("\u2028\n") + QChar(0xD83D);
+        QTest::newRow("no break at the end") << ascii + ascii;
+        QTest::newRow("empty") << QString();
+    }
+    void lineLengths() {
+        QFETCH(QString, text);
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            if (from > 0 && from < text.size() && text[from - 1].isHighSurrogate() &&
+                text[from].isLowSurrogate())
+                continue;
+            qsizetype lineEnd = from;
+            while (lineEnd < text.size() && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
+                ++lineEnd;
+            const qsizetype bytes = ViewUtf8::Encode(QStringView(text).sliced(from, lineEnd - from)).size();
+            QCOMPARE(ViewUtf8::Length(text, from, lineEnd), bytes);
+            qsizetype end = -1;
+            QCOMPARE(ViewUtf8::LineLength(text, from, &end), bytes);
+            QCOMPARE(end, lineEnd);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestViewUtf8)
