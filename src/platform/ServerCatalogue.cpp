@@ -353,6 +353,12 @@ struct DatabaseImpl {
         };
         tables.clear();
         views.clear();
+        if (link->IsMariaDb() && !catalog.isEmpty() && mariaDbTables(listed)) {
+            tablesLoaded = true;
+            return;
+        }
+        tables.clear();
+        views.clear();
         {
             // The rows a block at a time: a driver's listing costs far more read value by value.
             odbc::Statement s(link);
@@ -378,6 +384,67 @@ struct DatabaseImpl {
             listed(s.Text(1), s.Text(2), s.Text(3), s.Text(4));
         if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
         tablesLoaded = true;
+    }
+
+    // MariaDB: the driver's listing works out each table's type from the table's whole definition, which
+    // costs the server about a third of what reading every column does. The server's own list gives the
+    // types from the definitions' first bytes, its catalogue the order of the driver's listing: names as
+    // the catalogue compares them, tables before views. Names the catalogue takes as one (case twins),
+    // which the driver's listing gives in no fixed order, come by their exact text. False when the
+    // server cannot answer so (one without window functions): the driver's listing is read instead.
+    template <class Listed> bool mariaDbTables(const Listed& listed) {
+        using K = odbc::RowBlocks;
+        QHash<QString, bool> isView; // the tables and views by name
+        {
+            odbc::Statement s(link);
+            if (!s.ExecDirect(QStringLiteral("SHOW FULL TABLES FROM `%1`")
+                                  .arg(QString(catalog).replace(QLatin1Char('`'), QStringLiteral("``")))))
+                return false;
+            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn});
+            while (rows.Next()) {
+                // Sequences and this session's temporary tables are not listed.
+                const QStringView type = rows.TextView(2);
+                if (type == QLatin1String("BASE TABLE") || type == QLatin1String("SYSTEM VERSIONED"))
+                    isView.insert(rows.Text(1), false);
+                else if (type == QLatin1String("VIEW"))
+                    isView.insert(rows.Text(1), true);
+            }
+            if (!s.LastError().isEmpty() || rows.Truncated()) return false;
+        }
+        struct Listing {
+            qlonglong place; // names the catalogue takes as one share a place
+            bool view;
+            QString name;
+        };
+        QList<Listing> listing;
+        listing.reserve(isView.size());
+        {
+            // The database written as hex, so that no SQL mode changes how the name reads.
+            odbc::Statement s(link);
+            if (!s.ExecDirect(
+                    QStringLiteral("SELECT TABLE_NAME, DENSE_RANK() OVER (ORDER BY TABLE_NAME) "
+                                   "FROM information_schema.TABLES WHERE TABLE_SCHEMA = _utf8mb4 X'%1'")
+                        .arg(QString::fromLatin1(catalog.toUtf8().toHex()))))
+                return false;
+            odbc::RowBlocks rows(s, {K::TextColumn, K::IntegerColumn});
+            while (rows.Next()) {
+                // Taken once: a temporary table of the same name is listed beside the table. A name the
+                // server's list did not show is a sequence, or was made in between.
+                const auto found = isView.constFind(rows.Text(1));
+                if (found == isView.cend()) continue;
+                listing.append({rows.Integer(2), found.value(), found.key()});
+                isView.erase(found);
+            }
+            if (!s.LastError().isEmpty() || rows.Truncated()) return false;
+        }
+        std::sort(listing.begin(), listing.end(), [](const Listing& a, const Listing& b) {
+            if (a.place != b.place) return a.place < b.place;
+            if (a.view != b.view) return b.view;
+            return a.name < b.name;
+        });
+        for (const Listing& t : listing)
+            listed(catalog, QStringView(), t.name, t.view ? QStringView(u"VIEW") : QStringView(u"TABLE"));
+        return true;
     }
 
     void loadAllColumns() {
