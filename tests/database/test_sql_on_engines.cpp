@@ -393,9 +393,12 @@ private slots:
     // own listing of the same database: the same names and kinds in the driver's order (names as the
     // catalogue compares them, tables before views), where names the catalogue takes as one, which the
     // driver lists in no fixed order, come by their exact text. Sequences are no tables; a table with
-    // its history kept is one; a listing longer than a block of rows keeps its order across blocks.
+    // its history kept is one; a listing longer than a block of rows keeps its order across blocks. A
+    // data source that takes its answers in another character set than UTF-8 reads the same names, and
+    // the same column names.
     void mariaDbTableListAgreesWithTheDrivers_data() {
         QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("charset"); // the data source's, if any
         QStringList awkward = {
             "CREATE TABLE Orders (a INT)",
             "CREATE TABLE orders (b INT)",
@@ -423,13 +426,28 @@ private slots:
         };
         for (int i = 0; i < 300; ++i)
             awkward.append(QStringLiteral("CREATE TABLE t_%1 (a INT)").arg(i, 3, 10, QLatin1Char('0')));
-        QTest::newRow("awkward names, case twins, views") << awkward;
-        QTest::newRow("no tables") << QStringList{};
-        QTest::newRow("a view alone") << QStringList{"CREATE VIEW only_view AS SELECT 1 AS one"};
+        QTest::newRow("awkward names, case twins, views") << awkward << QString();
+        QTest::newRow("no tables") << QStringList{} << QString();
+        QTest::newRow("a view alone") << QStringList{"CREATE VIEW only_view AS SELECT 1 AS one"} << QString();
+        QTest::newRow("answers in Latin-1")
+            << QStringList{"CREATE TABLE `Stra\u00dfe` (`gr\u00f6\u00dfe` INT, b INT)",
+                           "CREATE TABLE `M\u00fcller` (a INT)", "CREATE TABLE Muller (a INT)",
+                           "CREATE VIEW `\u00e4hnlich` AS SELECT 1 AS one"}
+            << "latin1";
     }
     void mariaDbTableListAgreesWithTheDrivers() {
         QFETCH(QStringList, statements);
+        QFETCH(QString, charset);
         setUp(Engine::MariaDB);
+        QString source = kMariaSource;
+        if (!charset.isEmpty()) {
+            source += "_" + charset;
+            testenv::odbc::AddDataSource(source, testenv::maria::DriverName(),
+                                         {{"Server", testenv::maria::Host()},
+                                          {"Port", QString::number(testenv::maria::Port())},
+                                          {"Database", testenv::maria::Database()},
+                                          {"CHARSET", charset}});
+        }
         const QString database = QStringLiteral("list_ing");
         auto drop = [database] {
             testenv::maria::Sql("DROP DATABASE IF EXISTS " + database + ";", QString());
@@ -448,7 +466,10 @@ private slots:
         QStringList driverTables, driverViews;
         {
             QList<odbc::Diagnostic> failure;
-            const auto link = odbc::Link::Connect(connectString(Engine::MariaDB), 30, failure);
+            const auto link =
+                odbc::Link::Connect("DSN=" + source + ";UID=" + testenv::maria::PasswordUser() + ";" +
+                                        odbc::OdbcAttribute("PWD", testenv::maria::Password()),
+                                    30, failure);
             QVERIFY(link);
             odbc::Statement s(link);
             QVERIFY(s.Tables(database, "%", "%", "TABLE,VIEW"));
@@ -479,7 +500,7 @@ private slots:
         };
 
         dmo::SQLServer server;
-        server.Connect(kMariaSource, testenv::maria::PasswordUser(), testenv::maria::Password());
+        server.Connect(source, testenv::maria::PasswordUser(), testenv::maria::Password());
         const dmo::Database listing = server.Databases(database);
         QStringList tables, views;
         for (const dmo::Table& t : listing.Tables()) {
@@ -497,7 +518,10 @@ private slots:
         }
         QCOMPARE(tables.size(), madeTables);
         QCOMPARE(views.size(), madeViews);
+        listing.LoadAllColumnNames();
         if (tables.contains("kept")) QCOMPARE(listing.Tables("kept").ColumnNames(), QStringList{"a"});
+        if (tables.contains("Stra\u00dfe"))
+            QCOMPARE(listing.Tables("Stra\u00dfe").ColumnNames(), (QStringList{"gr\u00f6\u00dfe", "b"}));
     }
 
     void everyStatementRuns_data() {
