@@ -5,6 +5,7 @@
 #include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/FontConfiguration.h"
 #include "platform/LazyPicture.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
@@ -325,6 +326,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // Hidden forms (the field-list dialogs, the panes) must not keep the program alive: it ends when the
     // frame unloads, by whatever way of quitting.
     app.setQuitOnLastWindowClosed(false);
+    vb::FontConfiguration::WaitUntilRead(); // the splash's first text would read it again beside the reader
     frmSplash::instance().Show();
     g_running = true;
     int rc = app.exec();
