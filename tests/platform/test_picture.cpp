@@ -3,6 +3,7 @@
 // only when first shown that show as the pictures they stand for.
 #include "Helpers.h"
 #include "platform/Controls.h"
+#include "platform/ImageFormats.h"
 #include "platform/ImageList.h"
 #include "platform/KeptDrawings.h"
 #include "platform/LazyPicture.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QImageReader>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QStyle>
@@ -39,6 +41,36 @@ class TestPicture : public QObject {
 private slots:
     void initTestCase() { testenv::Init(); }
     void init() { testenv::ResetCase(); }
+
+    // Pictures read while the picture readers load on their own thread are read whole, as afterwards.
+    void picturesReadWhileTheReadersLoadAreReadWhole() {
+        // Written as bytes: writing them through Qt would load the readers first.
+        const QString folder = testenv::MakeFolder("while-loading");
+        const QStringList files = {
+            testenv::WriteFile(folder + "/small.gif", kGif),
+            testenv::WriteFile(folder + "/box.svg",
+                               "<svg xmlns='http://www.w3.org/2000/svg' width='12' height='8'>"
+                               "<rect width='12' height='8' fill='#36a'/></svg>"),
+            testenv::WriteFile(folder + "/dot.xpm",
+                               "/* XPM */\nstatic const char* dot[] = {\n\"3 2 2 1\",\n"
+                               "\"a c #FF0000\",\n\"b c #0000FF\",\n\"aba\",\n\"bab\"};\n")};
+        ImageFormats::StartLoading();
+        QList<QImage> during;
+        for (const QString& file : files)
+            during << QImage(file);
+        ImageFormats::WaitUntilLoaded();
+        ImageFormats::StartLoading(); // once is enough: nothing more starts
+        ImageFormats::WaitUntilLoaded();
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(!during[i].isNull(), qPrintable(files[i]));
+            QCOMPARE(during[i], QImage(files[i]));
+        }
+        QCOMPARE(during[0].size(), QSize(5, 3));
+        QCOMPARE(during[0].pixelColor(2, 0), QColor(0, 0, 255));
+        QCOMPARE(during[1].size(), QSize(12, 8));
+        QCOMPARE(during[2].pixelColor(1, 0), QColor(0, 0, 255));
+        QVERIFY(QImageReader::supportedImageFormats().contains("gif"));
+    }
 
     void gifFromFixtureBytes() {
         const QString path = testenv::WriteFile(testenv::MakeFolder("gif") + "/logo.gif", kGif);
