@@ -1,3 +1,4 @@
+#include "platform/FontConfiguration.h"
 #include "shell/WebrixApplication.h"
 #include "shell/mdlMain.h"
 
@@ -7,6 +8,8 @@ int main(int argc, char** argv) {
     // The web engine refuses to start its sandbox for root; the browser windows need it running.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Read while the application and its connection to the display are made; the splash waits for it.
+    vb::FontConfiguration::StartReading();
     WebrixApplication app(argc, argv);
     // The arguments the application left, as given: a file name is bytes, which its own list turns into
     // text whatever they are.

@@ -264,17 +264,25 @@ void RemoveLeftTempFolders() {
         if (!tempShares().count(path)) removeUnusedTempFolder(path);
 }
 
-QString ProductStateFolder(const QString& name) {
-    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    if (stateHome.isEmpty() || !QDir::isAbsolutePath(stateHome))
-        stateHome = QDir::homePath() + QStringLiteral("/.local/state");
-    stateHome = QDir::cleanPath(stateHome);
-    const QString product = stateHome + QStringLiteral("/webrix");
+// <$variable or ~/fallback>/webrix/<name>: the home may be shared with other programs; only our own folders
+// are made private.
+static QString productFolder(const char* variable, const QString& fallback, const QString& name) {
+    QString home = qEnvironmentVariable(variable);
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) home = QDir::homePath() + fallback;
+    home = QDir::cleanPath(home);
+    const QString product = home + QStringLiteral("/webrix");
     const QString path = product + QLatin1Char('/') + name;
-    // The state home may be shared with other programs; only our own folders are made private.
-    QDir().mkpath(stateHome);
+    QDir().mkpath(home);
     if (ownPrivateFolder(product)) ownPrivateFolder(path);
     return path;
+}
+
+QString ProductStateFolder(const QString& name) {
+    return productFolder("XDG_STATE_HOME", QStringLiteral("/.local/state"), name);
+}
+
+QString ProductCacheFolder(const QString& name) {
+    return productFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"), name);
 }
 
 // A folder only this user can enter: a real folder (no symlink), owned by the user, no access for others.

@@ -1,6 +1,9 @@
 #include "platform/LazyPicture.h"
 
+#include "platform/KeptDrawings.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
@@ -60,10 +63,31 @@ private:
     bool m_made = false;
 };
 
+// What the style's looks of a picture depend on besides the picture: the style and its palette.
+QByteArray lookOf(QIcon::Mode mode, QStyle* style) {
+    static const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Disabled, QPalette::Inactive};
+    static QByteArray known;
+    static qint64 knownPalette = -1;
+    static QStyle* knownStyle = nullptr;
+    const QPalette palette = QGuiApplication::palette();
+    if (knownPalette != palette.cacheKey() || knownStyle != style || known.isEmpty()) {
+        known =
+            style ? QByteArray(style->metaObject()->className()) + style->name().toUtf8() : QByteArray("-");
+        for (QPalette::ColorGroup group : groups)
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                known +=
+                    '|' + QByteArray::number(palette.color(group, QPalette::ColorRole(role)).rgba64(), 16);
+        knownPalette = palette.cacheKey();
+        knownStyle = style;
+    }
+    return QByteArray::number(int(mode)) + ':' + known;
+}
+
 // A picture drawn from an SVG file: the file is read when the picture is first drawn or measured, once
 // for every size and state it shows in, and each size and state is drawn once. It draws as the desktop
 // draws such a file (scaled to fit the size asked for, kept in proportion; the style makes the disabled
-// and selected looks).
+// and selected looks). What it drew is kept for the next start (KeptDrawings), which then neither reads
+// the drawing instructions nor draws them for the sizes and looks it showed before.
 class SvgPictureEngine final : public QIconEngine {
 public:
     explicit SvgPictureEngine(QString path)
@@ -83,20 +107,32 @@ public:
         auto made = std::find_if(m_drawing->made.cbegin(), m_drawing->made.cend(),
                                  [&](const auto& m) { return m.first == key; });
         if (made != m_drawing->made.cend()) return made->second;
+        QStyle* style =
+            qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+        const QByteArray look = lookOf(mode, style);
+        if (m_drawing->kept) {
+            const QImage kept = m_drawing->kept->Find(fit, look);
+            if (!kept.isNull()) {
+                const QPixmap pm = QPixmap::fromImage(kept);
+                m_drawing->made.append({key, pm});
+                return pm;
+            }
+        }
+        if (!parse()) return QPixmap();
         QImage image(fit, QImage::Format_ARGB32_Premultiplied);
         image.fill(0);
         QPainter p(&image);
         m_drawing->renderer.render(&p);
         p.end();
         QPixmap pm = QPixmap::fromImage(image);
-        if (QStyle* style =
-                qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr) {
+        if (style) {
             QStyleOption option(0);
             option.palette = QGuiApplication::palette();
             const QPixmap styled = style->generatedIconPixmap(mode, pm, &option);
             if (!styled.isNull()) pm = styled;
         }
         m_drawing->made.append({key, pm});
+        if (m_drawing->kept) m_drawing->kept->Add(fit, look, pm.toImage());
         return pm;
     }
     bool isNull() override { return !QFileInfo::exists(m_path); }
@@ -109,18 +145,43 @@ public:
 
 private:
     struct Drawing {
-        bool read = false;
+        bool looked = false; // the file read and its kept drawings looked up
+        bool parsed = false;
+        QByteArray source;
         QSvgRenderer renderer;
+        QSize defaultSize; // invalid until known
+        std::unique_ptr<KeptDrawings> kept;
         QList<std::pair<std::pair<QSize, int>, QPixmap>> made;
     };
+    // Reads the drawing instructions once; false when the file cannot be drawn.
+    bool parse() {
+        if (!m_drawing->parsed) {
+            m_drawing->parsed = true;
+            if (m_drawing->source.isEmpty())
+                m_drawing->renderer.load(m_path);
+            else
+                m_drawing->renderer.load(m_drawing->source);
+            m_drawing->source.clear();
+        }
+        return m_drawing->renderer.isValid();
+    }
     // The size the drawing takes within size; empty when the file cannot be drawn.
     QSize fitted(const QSize& size) {
-        if (!m_drawing->read) {
-            m_drawing->read = true;
-            m_drawing->renderer.load(m_path);
+        if (!m_drawing->looked) {
+            m_drawing->looked = true;
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadOnly)) m_drawing->source = file.readAll();
+            if (!m_drawing->source.isEmpty()) {
+                m_drawing->kept = std::make_unique<KeptDrawings>(m_drawing->source);
+                m_drawing->defaultSize = m_drawing->kept->DefaultSize();
+            }
         }
-        if (!m_drawing->renderer.isValid()) return QSize();
-        QSize fit = m_drawing->renderer.defaultSize();
+        if (!m_drawing->defaultSize.isValid()) {
+            if (!parse()) return QSize();
+            m_drawing->defaultSize = m_drawing->renderer.defaultSize();
+            if (m_drawing->kept) m_drawing->kept->SetDefaultSize(m_drawing->defaultSize);
+        }
+        QSize fit = m_drawing->defaultSize;
         if (!fit.isNull()) fit.scale(size, Qt::KeepAspectRatio);
         return fit;
     }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,8 +34,10 @@ QMargins frameMargins(const QWidget& w) {
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
-void applyFrame(QWidget& w, const QRect& frame) {
-    const QMargins m = frameMargins(w);
+// borders: the border to take while the window has none of its own yet.
+void applyFrame(QWidget& w, const QRect& frame, const QMargins& borders = {}) {
+    const QMargins own = frameMargins(w);
+    const QMargins m = own.isNull() ? borders : own;
     w.resize(std::max(1, frame.width() - m.left() - m.right()),
              std::max(1, frame.height() - m.top() - m.bottom()));
     w.move(frame.topLeft()); // a window's position is its frame's
@@ -47,8 +50,9 @@ void applyFrame(QWidget& w, const QRect& frame) {
 // a look every 50 ms catches a framing that moves nothing.
 class FrameWatch : public QObject {
 public:
-    FrameWatch(QWidget& w, const QRect& frame)
-        : QObject(&w), m_window(&w), m_frame(frame), m_put(w.geometry()) {
+    FrameWatch(QWidget& w, const QRect& frame, std::function<void(const QMargins&)> framed, bool guessed)
+        : QObject(&w), m_window(&w), m_frame(frame), m_put(w.geometry()), m_framed(std::move(framed)),
+          m_guessed(guessed) {
         w.installEventFilter(this);
         m_timer.setInterval(50);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { check(true); });
@@ -73,11 +77,17 @@ private:
             const bool wherePut =
                 inside == m_put.topLeft() || inside == m_put.topLeft() + QPoint(m.left(), m.top());
             m_done = true;
+            // The border taken until now was right: the size stands, and nothing is drawn again.
             applyFrame(*m_window,
                        wherePut ? m_frame : QRect(m_window->frameGeometry().topLeft(), m_frame.size()));
         }
-        // Framed, or no window manager frames it within two seconds: the placement stands as it is.
-        if (!m.isNull() || (tick && ++m_ticks >= 40)) {
+        if (!m.isNull() && m_framed) m_framed(m);
+        // No window manager frames it within two seconds: a window that took a border takes the whole
+        // frame; the placement stands as it is.
+        const bool unframed = m.isNull() && tick && ++m_ticks >= 40;
+        if (unframed && m_guessed && m_window->geometry().size() == m_put.size())
+            applyFrame(*m_window, m_frame);
+        if (!m.isNull() || unframed) {
             m_done = true;
             m_timer.stop();
             deleteLater();
@@ -86,6 +96,8 @@ private:
     QPointer<QWidget> m_window;
     QRect m_frame;
     QRect m_put; // the window's inside as it was put, before any frame
+    std::function<void(const QMargins&)> m_framed;
+    bool m_guessed; // the window took a border before it had one
     QTimer m_timer;
     int m_ticks = 0;
     bool m_done = false;
@@ -141,10 +153,34 @@ QRect StartFrame(bool stored, double left, double top, double width, double heig
     return OnScreens(wanted);
 }
 
-void PlaceFrame(QWidget& window, const QRect& frame) {
-    applyFrame(window, frame);
+void PlaceFrame(QWidget& window, const QRect& frame, const QMargins& borders,
+                std::function<void(const QMargins&)> framed) {
+    const bool guessed = frameMargins(window).isNull() && !borders.isNull();
+    applyFrame(window, frame, borders);
     if (!window.testAttribute(Qt::WA_WState_Visible) || frameMargins(window).isNull())
-        new FrameWatch(window, frame);
+        new FrameWatch(window, frame, std::move(framed), guessed);
+}
+
+QString BordersText(const QMargins& borders) {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(borders.left())
+        .arg(borders.top())
+        .arg(borders.right())
+        .arg(borders.bottom());
+}
+
+QMargins BordersFromText(const QString& text) {
+    // A border wider than this is no window manager's.
+    constexpr int kWidest = 200;
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4) return {};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toInt(&ok);
+        if (!ok || v[i] < 0 || v[i] > kWidest) return {};
+    }
+    return QMargins(v[0], v[1], v[2], v[3]);
 }
 
 } // namespace WindowPlacement

@@ -5,7 +5,11 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
+#include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -30,7 +34,16 @@ QRect OnScreens(const QRect& frame);
 QRect StartFrame(bool stored, double left, double top, double width, double height);
 
 // Places a top-level window so that its frame (not its client area) covers frame. The frame's border is
-// known only once the window manager has framed the shown window: the size is corrected then.
-void PlaceFrame(QWidget& window, const QRect& frame);
+// known only once the window manager has framed the shown window: until then the window takes the border
+// it had last time (borders: none when unknown), and its size is corrected once the real border is known
+// and differs; framed is then told the real border, to be kept for the next start. A window that no window
+// manager frames within two seconds takes the whole frame.
+void PlaceFrame(QWidget& window, const QRect& frame, const QMargins& borders = {},
+                std::function<void(const QMargins&)> framed = {});
+
+// A border as it is kept ("left top right bottom", in pixels), and back: no border when the text is not
+// four numbers of a plausible border.
+QString BordersText(const QMargins& borders);
+QMargins BordersFromText(const QString& text);
 
 } // namespace WindowPlacement

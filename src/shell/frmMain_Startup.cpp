@@ -391,8 +391,17 @@ void frmMain::Form_Load() {
             !vb::GetSetting(mdlOptions::AppName(), mdlOptions::kSection, QStringLiteral("MainWidth"))
                  .isEmpty();
         const mdlOptions::Placement p = mdlOptions::LoadOptions();
-        WindowPlacement::PlaceFrame(*this,
-                                    WindowPlacement::StartFrame(placed, p.left, p.top, p.width, p.height));
+        // The border the window manager gave the frame last time: the frame is laid out and drawn at its
+        // final size at once, not again once the window manager has framed it.
+        const QString app = mdlOptions::AppName();
+        const QString kept = vb::GetSetting(app, mdlOptions::kSection, QStringLiteral("MainBorders"));
+        WindowPlacement::PlaceFrame(
+            *this, WindowPlacement::StartFrame(placed, p.left, p.top, p.width, p.height),
+            WindowPlacement::BordersFromText(kept), [app, kept](const QMargins& seen) {
+                const QString text = WindowPlacement::BordersText(seen);
+                if (text != kept)
+                    vb::SaveSetting(app, mdlOptions::kSection, QStringLiteral("MainBorders"), text);
+            });
     });
     reportOnError([this] { ShowFontPanel(); });
     reportOnError([this] { mnuSetVar_Click(); }); // the Set menu offers the object variable names

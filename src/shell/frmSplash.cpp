@@ -7,6 +7,7 @@
 #include "shell/StartupProbe.h"
 #include "shell/frmMain.h"
 #include "shell/mdlMain.h"
+#include "toolbox/CodeLibraryReadAhead.h"
 
 #include <QApplication>
 #include <QExposeEvent>
@@ -92,6 +93,8 @@ void frmSplash::Form_Load() {
         QApplication::quit();
         return;
     }
+    // The code library is read while the splash shows; the pane shows it as soon as the frame is drawn.
+    CodeLibrary::ReadAhead(CodeLibrary::Path());
     Label1->SetCaption(VersionText());
     Label1->SetAutoSize(true);
     Label2->SetAutoSize(true);

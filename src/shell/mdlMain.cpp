@@ -5,6 +5,8 @@
 #include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
+#include "platform/FontConfiguration.h"
+#include "platform/ImageFormats.h"
 #include "platform/LazyPicture.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
@@ -325,6 +327,9 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // Hidden forms (the field-list dialogs, the panes) must not keep the program alive: it ends when the
     // frame unloads, by whatever way of quitting.
     app.setQuitOnLastWindowClosed(false);
+    // The picture readers load while the splash shows; the frame's first pictures find them loaded.
+    vb::ImageFormats::StartLoading();
+    vb::FontConfiguration::WaitUntilRead(); // the splash's first text would read it again beside the reader
     frmSplash::instance().Show();
     g_running = true;
     int rc = app.exec();

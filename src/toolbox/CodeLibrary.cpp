@@ -37,18 +37,26 @@ QString Path() {
 }
 
 QString ConnectionString() {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + Path();
+    return ConnectionString(Path());
+}
+
+QString ConnectionString(const QString& path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
 }
 
 Connection Open() {
-    const QFileInfo file(Path());
+    return Open(Path(), true);
+}
+
+Connection Open(const QString& path, bool mayMake) {
+    const QFileInfo file(path);
     // A library file that is not there (or was left empty) is made; any other is never created over.
-    const bool make = !file.exists() || (file.isFile() && file.size() == 0);
+    const bool make = mayMake && (!file.exists() || (file.isFile() && file.size() == 0));
     Connection conn;
     conn.SetAllowCreate(make);
     // A library another program holds locked is given up on after a moment, not waited for.
     conn.SetCommandTimeout(kLockWaitSeconds);
-    conn.Open(ConnectionString());
+    conn.Open(ConnectionString(path));
     if (make)
         conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
                                     "ItemName VARCHAR(50), ItemText TEXT)"));

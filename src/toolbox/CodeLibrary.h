@@ -16,13 +16,16 @@ namespace CodeLibrary {
 
 // The library file: the program folder + "Procedures.mdb".
 QString Path();
-// The connection string the library is opened with.
+// The connection string the library (or the library at path) is opened with.
 QString ConnectionString();
+QString ConnectionString(const QString& path);
 
-// A connection to the library. A missing (or empty) file is created with the table Items; any other
-// file is opened as it is, and one that is no SQLite database raises -2147467259 naming it. A statement
-// on a library that another program holds locked fails after kLockWaitSeconds with -2147217871.
+// A connection to the library (or the library at path). A missing (or empty) file is created with the
+// table Items (unless mayMake is false: then it fails as a missing file does); any other file is opened as
+// it is, and one that is no SQLite database raises -2147467259 naming it. A statement on a library that
+// another program holds locked fails after kLockWaitSeconds with -2147217871.
 vb::ado::Connection Open();
+vb::ado::Connection Open(const QString& path, bool mayMake);
 inline constexpr int kLockWaitSeconds = 2;
 
 // Adds the table Categories and the column Items.CatID. An error ends it silently (a column that is

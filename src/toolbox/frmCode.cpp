@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "shell/frmMain.h"
 #include "toolbox/CodeLibrary.h"
+#include "toolbox/CodeLibraryReadAhead.h"
 #include "toolbox/TreeImages.h"
 #include "toolbox/frmCodeLibrary.h"
 #include "writing/ActiveEditor.h"
@@ -52,10 +53,45 @@ void frmCode::LoadTree() {
     if (!buildTree(true)) buildTree(false);
 }
 
+void frmCode::fillTree(const QList<CodeLibrary::CategorisedItem>& rows,
+                       const QList<CodeLibrary::Item>& loose) {
+    vb::TreeNodes& nodes = tvwCode->Nodes;
+    auto addItem = [&](const vb::NodeRelative& parent, int relationship, qint64 id, const QString& name) {
+        nodes.Add(parent, relationship, QStringLiteral("Item%1").arg(id), name, "leaf", "leaf").SetTag(id);
+    };
+    auto addPlaceholder = [&] {
+        nodes.Add({}, vb::tvwLast, QStringLiteral("whatever"), kPlaceholderText, "cylinder", "cylinder");
+    };
+    if (rows.isEmpty()) {
+        for (const CodeLibrary::Item& item : loose)
+            addItem({}, vb::tvwLast, item.id, item.name);
+        addPlaceholder();
+    } else {
+        qint32 current = 0;
+        vb::Node category;
+        for (const CodeLibrary::CategorisedItem& row : rows) {
+            if (category.IsNull() || row.categoryId != current) {
+                current = row.categoryId;
+                category = nodes.Add({}, vb::tvwLast, QStringLiteral("Category%1").arg(current),
+                                     row.categoryName, "closed", "open");
+            }
+            addItem(category, vb::tvwChild, row.itemId, row.itemName);
+        }
+        if (!loose.isEmpty()) addPlaceholder();
+        for (const CodeLibrary::Item& item : loose)
+            addItem({}, vb::tvwLast, item.id, item.name);
+    }
+}
+
 bool frmCode::buildTree(bool mayUpgrade) {
     tvwCode->Nodes.Clear();
     bool upgraded = false;
     HTMLModule::Trap(QStringLiteral("frmCode - LoadTree"), [&] {
+        // What was read while the program started is shown as it is; anything else is read now.
+        if (std::optional<CodeLibrary::Contents> ahead = CodeLibrary::TakeReadAhead(CodeLibrary::Path())) {
+            fillTree(ahead->categorised, ahead->uncategorised);
+            return;
+        }
         vb::ado::Connection conn = CodeLibrary::Open();
         vb::ScopedHourglass hourglass;
         QList<CodeLibrary::CategorisedItem> rows;
@@ -78,33 +114,7 @@ bool frmCode::buildTree(bool mayUpgrade) {
             upgraded = true;
             return;
         }
-        vb::TreeNodes& nodes = tvwCode->Nodes;
-        auto addItem = [&](const vb::NodeRelative& parent, int relationship, qint64 id, const QString& name) {
-            nodes.Add(parent, relationship, QStringLiteral("Item%1").arg(id), name, "leaf", "leaf")
-                .SetTag(id);
-        };
-        auto addPlaceholder = [&] {
-            nodes.Add({}, vb::tvwLast, QStringLiteral("whatever"), kPlaceholderText, "cylinder", "cylinder");
-        };
-        if (rows.isEmpty()) {
-            for (const CodeLibrary::Item& item : loose)
-                addItem({}, vb::tvwLast, item.id, item.name);
-            addPlaceholder();
-        } else {
-            qint32 current = 0;
-            vb::Node category;
-            for (const CodeLibrary::CategorisedItem& row : rows) {
-                if (category.IsNull() || row.categoryId != current) {
-                    current = row.categoryId;
-                    category = nodes.Add({}, vb::tvwLast, QStringLiteral("Category%1").arg(current),
-                                         row.categoryName, "closed", "open");
-                }
-                addItem(category, vb::tvwChild, row.itemId, row.itemName);
-            }
-            if (!loose.isEmpty()) addPlaceholder();
-            for (const CodeLibrary::Item& item : loose)
-                addItem({}, vb::tvwLast, item.id, item.name);
-        }
+        fillTree(rows, loose);
         conn.Close();
     });
     return !upgraded;

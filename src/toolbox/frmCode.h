@@ -6,6 +6,7 @@
 #include "platform/Form.h"
 #include "platform/ImageList.h"
 #include "platform/TreeView.h"
+#include "toolbox/CodeLibrary.h"
 
 class frmCode : public vb::Form, public vb::DefaultInstance<frmCode> {
     Q_OBJECT
@@ -33,4 +34,5 @@ public:
 
 private:
     bool buildTree(bool mayUpgrade);
+    void fillTree(const QList<CodeLibrary::CategorisedItem>& rows, const QList<CodeLibrary::Item>& loose);
 };

@@ -3,7 +3,9 @@
 // only when first shown that show as the pictures they stand for.
 #include "Helpers.h"
 #include "platform/Controls.h"
+#include "platform/ImageFormats.h"
 #include "platform/ImageList.h"
+#include "platform/KeptDrawings.h"
 #include "platform/LazyPicture.h"
 #include "platform/Picture.h"
 #include "support/PictureFiles.h"
@@ -12,10 +14,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace vb;
 
@@ -35,6 +41,36 @@ class TestPicture : public QObject {
 private slots:
     void initTestCase() { testenv::Init(); }
     void init() { testenv::ResetCase(); }
+
+    // Pictures read while the picture readers load on their own thread are read whole, as afterwards.
+    void picturesReadWhileTheReadersLoadAreReadWhole() {
+        // Written as bytes: writing them through Qt would load the readers first.
+        const QString folder = testenv::MakeFolder("while-loading");
+        const QStringList files = {
+            testenv::WriteFile(folder + "/small.gif", kGif),
+            testenv::WriteFile(folder + "/box.svg",
+                               "<svg xmlns='http://www.w3.org/2000/svg' width='12' height='8'>"
+                               "<rect width='12' height='8' fill='#36a'/></svg>"),
+            testenv::WriteFile(folder + "/dot.xpm",
+                               "/* XPM */\nstatic const char* dot[] = {\n\"3 2 2 1\",\n"
+                               "\"a c #FF0000\",\n\"b c #0000FF\",\n\"aba\",\n\"bab\"};\n")};
+        ImageFormats::StartLoading();
+        QList<QImage> during;
+        for (const QString& file : files)
+            during << QImage(file);
+        ImageFormats::WaitUntilLoaded();
+        ImageFormats::StartLoading(); // once is enough: nothing more starts
+        ImageFormats::WaitUntilLoaded();
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(!during[i].isNull(), qPrintable(files[i]));
+            QCOMPARE(during[i], QImage(files[i]));
+        }
+        QCOMPARE(during[0].size(), QSize(5, 3));
+        QCOMPARE(during[0].pixelColor(2, 0), QColor(0, 0, 255));
+        QCOMPARE(during[1].size(), QSize(12, 8));
+        QCOMPARE(during[2].pixelColor(1, 0), QColor(0, 0, 255));
+        QVERIFY(QImageReader::supportedImageFormats().contains("gif"));
+    }
 
     void gifFromFixtureBytes() {
         const QString path = testenv::WriteFile(testenv::MakeFolder("gif") + "/logo.gif", kGif);
@@ -220,6 +256,89 @@ private slots:
             desktop.paint(&b, QRect(2, 1, 20, 18), Qt::AlignCenter, QIcon::Disabled);
         }
         QCOMPARE(drawnOurs, drawnDesktop);
+    }
+
+    // What an SVG picture drew is kept for the next start: a new picture of the same file then draws from
+    // what was kept, exactly as the file draws. A changed file, another palette, a damaged kept file or no
+    // folder to keep drawings in: the picture is drawn from the file again, as the desktop draws it.
+    void anSvgPictureDrawsAsBeforeFromWhatWasKept_data() {
+        QTest::addColumn<QString>("between");
+        for (const char* row : {"nothing", "file changed", "kept file damaged", "kept file cut short",
+                                "kept file emptied", "palette changed", "no folder to keep in"})
+            QTest::newRow(row) << QString::fromLatin1(row);
+    }
+    void anSvgPictureDrawsAsBeforeFromWhatWasKept() {
+        QFETCH(QString, between);
+        const QString folder = testenv::MakeFolder("kept-" + QString(between).replace(' ', '-'));
+        const auto svg = [](const char* fill) {
+            return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='16'><rect x='1' "
+                              "y='1' width='22' height='14' rx='3' fill='") +
+                   fill + "' stroke='#102030'/><circle cx='8' cy='8' r='4' fill='#fff'/></svg>";
+        };
+        const QString path = testenv::WriteFile(folder + "/picture.svg", svg("#3a6"));
+        const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+        const QPalette palette = QApplication::palette();
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CACHE_HOME", cacheHome);
+            QApplication::setPalette(palette);
+        });
+        if (between == "no folder to keep in")
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(testenv::WriteFile(folder + "/not-a-folder", "x")));
+        const QList<QSize> sizes = {{16, 16}, {22, 22}, {32, 32}, {48, 48}, {20, 18}};
+        const QList<QIcon::Mode> modes = {QIcon::Normal, QIcon::Disabled, QIcon::Selected, QIcon::Active};
+        const auto drawings = [&](const QIcon& icon) {
+            QList<QImage> all;
+            for (const QSize& size : sizes)
+                for (QIcon::Mode mode : modes)
+                    all << icon.pixmap(size, mode).toImage();
+            return all;
+        };
+        const auto sizesOf = [&](const QIcon& icon) {
+            QList<QSize> all;
+            for (const QSize& size : sizes)
+                all << icon.actualSize(size);
+            return all;
+        };
+        const QList<QImage> first = drawings(SvgPicture(path));
+        QCOMPARE(first, drawings(QIcon(path)));
+        const QString kept = KeptDrawings::FileFor(testenv::ReadFile(path));
+        if (between == "no folder to keep in") {
+            QVERIFY(kept.isEmpty());
+        } else {
+            QVERIFY(QFileInfo::exists(kept));
+            QCOMPARE(KeptDrawings(testenv::ReadFile(path)).DefaultSize(), QSize(24, 16));
+        }
+        if (between == "file changed") testenv::WriteFile(path, svg("#c33"));
+        if (between == "kept file damaged") testenv::WriteFile(kept, QByteArray(5000, '\x7f'));
+        if (between == "kept file cut short") testenv::WriteFile(kept, testenv::ReadFile(kept).left(700));
+        if (between == "kept file emptied") testenv::WriteFile(kept, QByteArray());
+        if (between == "palette changed") {
+            QPalette other = palette;
+            other.setColor(QPalette::Disabled, QPalette::Window, QColor(0x40, 0x10, 0x60));
+            other.setColor(QPalette::Highlight, QColor(0xd0, 0x20, 0x20));
+            QApplication::setPalette(other);
+        }
+        // A new picture of the file, as at the next start.
+        const auto inode = [&] {
+            struct stat st = {};
+            return ::stat(QFile::encodeName(kept).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
+        const QIcon again = SvgPicture(path);
+        QCOMPARE(sizesOf(again), sizesOf(QIcon(path)));
+        const QList<QImage> second = drawings(again);
+        QCOMPARE(second, drawings(QIcon(path)));
+        if (between == "nothing") {
+            QCOMPARE(second, first);
+            // Nothing was drawn anew: a new drawing would have written the kept file again.
+            QCOMPARE(inode(), before);
+        }
+        if (between == "file changed" || between == "palette changed") QVERIFY(second != first);
+        // Whatever was kept before, what is kept now draws as the file draws.
+        if (between != "no folder to keep in") {
+            QVERIFY(KeptDrawings(testenv::ReadFile(path)).DefaultSize().isValid());
+            QCOMPARE(drawings(SvgPicture(path)), drawings(QIcon(path)));
+        }
     }
 
     void aMissingOrDamagedSvgFileIsAnEmptyPicture() {

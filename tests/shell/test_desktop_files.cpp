@@ -85,6 +85,69 @@ private slots:
         QVERIFY(w.geometry().width() < 640);
     }
 
+    // The border the window manager gave the frame last time is taken before the window is framed: when
+    // it is still right, the frame is laid out at its final size at once and never resized (nor drawn
+    // again) once framed; when it is not, the size is corrected as before. Either way the real border is
+    // told, to be kept for the next start.
+    void theFrameTakesTheBorderItHadLastTime_data() {
+        QTest::addColumn<QString>("guess");
+        QTest::newRow("none kept") << "none";
+        QTest::newRow("the right one") << "right";
+        QTest::newRow("a wrong one") << "wrong";
+    }
+    void theFrameTakesTheBorderItHadLastTime() {
+        QFETCH(QString, guess);
+        // The platform's own border, as a first start sees it.
+        QMargins real;
+        {
+            QWidget first;
+            WindowPlacement::PlaceFrame(first, QRect(100, 80, 600, 400), {},
+                                        [&](const QMargins& seen) { real = seen; });
+            first.show();
+            QTRY_VERIFY(!real.isNull());
+        }
+        const QMargins given = guess == "right"   ? real
+                               : guess == "wrong" ? real + QMargins(3, 9, 3, 3)
+                                                  : QMargins();
+        struct Resizes : QObject {
+            int afterShow = 0;
+            bool shown = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Show) shown = true;
+                if (e->type() == QEvent::Resize && shown) ++afterShow;
+                return false;
+            }
+        } resizes;
+        QWidget w;
+        w.installEventFilter(&resizes);
+        QMargins told;
+        WindowPlacement::PlaceFrame(w, QRect(120, 90, 640, 480), given,
+                                    [&](const QMargins& seen) { told = seen; });
+        w.show();
+        QTRY_COMPARE(w.frameGeometry(), QRect(120, 90, 640, 480));
+        QTRY_COMPARE(told, real);
+        QCOMPARE(resizes.afterShow, guess == "right" ? 0 : 1);
+    }
+
+    void bordersAreKeptAsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QMargins>("borders");
+        QTest::newRow("a border") << "4 24 4 5" << QMargins(4, 24, 4, 5);
+        QTest::newRow("none") << "0 0 0 0" << QMargins();
+        QTest::newRow("three numbers") << "4 24 4" << QMargins();
+        QTest::newRow("five numbers") << "4 24 4 4 4" << QMargins();
+        QTest::newRow("a word") << "4 top 4 4" << QMargins();
+        QTest::newRow("negative") << "4 -24 4 4" << QMargins();
+        QTest::newRow("wider than any") << "4 2400 4 4" << QMargins();
+        QTest::newRow("empty") << "" << QMargins();
+    }
+    void bordersAreKeptAsText() {
+        QFETCH(QString, text);
+        QFETCH(QMargins, borders);
+        QCOMPARE(WindowPlacement::BordersFromText(text), borders);
+        if (!borders.isNull()) QCOMPARE(WindowPlacement::BordersText(borders), text);
+    }
+
     void aFloatingBandsStoredRectangleIsRangeChecked() {
         frmMain& f = frmMain::instance();
         const QString file = testenv::WriteFile(

@@ -103,6 +103,7 @@ QProcessEnvironment DesktopProgram::Environment() const {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_root + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_root + QStringLiteral("/state"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root + QStringLiteral("/cache"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("TEMP"), m_root + QStringLiteral("/temp"));
     env.remove(QStringLiteral("WEBRIX_HOME"));

@@ -12,6 +12,7 @@
 #include "support/SqliteFile.h"
 #include "support/TestEnv.h"
 #include "toolbox/CodeLibrary.h"
+#include "toolbox/CodeLibraryReadAhead.h"
 #include "toolbox/frmCode.h"
 #include "writing/mdlColor.h"
 
@@ -143,6 +144,106 @@ private slots:
         vb::FirstDrawing::SetPending(false);
         QCOMPARE(shape(), (QStringList{"first/leaf", kPlaceholder + "/cylinder"}));
         QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
+    // The library read while the program starts (the splash shows) is what the pane shows once the frame
+    // is drawn; a library that is not there yet, is no library, lacks its categories or changed since it
+    // was read is read by the pane itself, as it always was.
+    void aLibraryReadAheadShowsAsTheLibraryIs_data() {
+        QTest::addColumn<QString>("sql"); // "" no file, "!" a file that is no library
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("boxes");
+        const QString filled = kItems + kCategories +
+                               "INSERT INTO Categories (CatID, catName) VALUES (3, 'Zeta'), (1, 'Alpha');"
+                               "INSERT INTO Items (ID, ItemName, ItemText, CatID) VALUES (1, 'loose', 'x', "
+                               "NULL), (2, 'z1', 'x', 3), (3, 'a1', 'x', 1), (4, 'it''s', 'y', 3);";
+        const QStringList shown = {"Alpha/closed", "  a1/leaf",   "Zeta/closed",
+                                   "  z1/leaf",    "  it's/leaf", kPlaceholder + "/cylinder",
+                                   "loose/leaf"};
+        QTest::newRow("as read") << filled << "" << shown << 0;
+        QTest::newRow("changed since") << filled << "add an item"
+                                       << QStringList{"Alpha/closed",
+                                                      "  a1/leaf",
+                                                      "  new/leaf",
+                                                      "Zeta/closed",
+                                                      "  z1/leaf",
+                                                      "  it's/leaf",
+                                                      kPlaceholder + "/cylinder",
+                                                      "loose/leaf"}
+                                       << 0;
+        QTest::newRow("replaced since")
+            << filled << "replace the file" << QStringList{"other/leaf", kPlaceholder + "/cylinder"} << 0;
+        QTest::newRow("another file read") << filled << "read another file" << shown << 0;
+        QTest::newRow("not there yet") << ""
+                                       << "" << QStringList{kPlaceholder + "/cylinder"} << 0;
+        QTest::newRow("no categories yet")
+            << kItems + "INSERT INTO Items (ID, ItemName, ItemText) VALUES (2, 'first', 'a');"
+            << "" << QStringList{"first/leaf", kPlaceholder + "/cylinder"} << 0;
+        QTest::newRow("no library") << "!"
+                                    << "" << QStringList{} << 1;
+    }
+    void aLibraryReadAheadShowsAsTheLibraryIs() {
+        QFETCH(QString, sql);
+        QFETCH(QString, between);
+        QFETCH(QStringList, expected);
+        QFETCH(int, boxes);
+        pane();
+        QString error;
+        if (sql == "!")
+            testenv::WriteFile(CodeLibrary::Path(), "Standard text, not a database.\r\n");
+        else if (!sql.isEmpty())
+            testenv::MakeSqliteFile(CodeLibrary::Path(), sql, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString other =
+            testenv::MakeFolder("other-library-" + QString(QTest::currentDataTag()).replace(' ', '-')) +
+            "/Procedures.mdb";
+        testenv::MakeSqliteFile(
+            other, kItems + kCategories + "INSERT INTO Items (ItemName, ItemText) VALUES ('other', 'o');",
+            &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        CodeLibrary::ReadAhead(between == "read another file" ? other : CodeLibrary::Path());
+        if (between == "add an item")
+            QCOMPARE(testenv::RunSqlite(
+                         CodeLibrary::Path(),
+                         "INSERT INTO Items (ID, ItemName, ItemText, CatID) VALUES (9, 'new', 'n', 1)"),
+                     QString());
+        if (between == "replace the file") {
+            QVERIFY(QFile::remove(CodeLibrary::Path()));
+            QVERIFY(QFile::copy(other, CodeLibrary::Path()));
+        }
+        pane().LoadTree();
+        QCOMPARE(shape(), expected);
+        QCOMPARE(vb::Dialogs::MessageBoxes().size(), qsizetype(boxes));
+        // Taken once: nothing is left for a later read.
+        QVERIFY(!CodeLibrary::TakeReadAhead(CodeLibrary::Path()));
+        QVERIFY(!CodeLibrary::TakeReadAhead(other));
+    }
+
+    // What is read ahead is the library's contents as the pane lists them.
+    void theContentsReadAheadAreTheLibrarys() {
+        QString error;
+        testenv::MakeSqliteFile(
+            CodeLibrary::Path(),
+            kItems + kCategories +
+                "INSERT INTO Categories (CatID, catName) VALUES (2, 'B'), (1, 'A');"
+                "INSERT INTO Items (ID, ItemName, ItemText, CatID) VALUES (1, 'b1', 'x', 2), "
+                "(2, 'a1', 'x', 1), (3, 'loose', 'x', NULL), (4, 'a2', 'x', 1);",
+            &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        CodeLibrary::ReadAhead(CodeLibrary::Path());
+        CodeLibrary::ReadAhead(CodeLibrary::Path()); // a second start while one waits: the same reading
+        const std::optional<CodeLibrary::Contents> read = CodeLibrary::TakeReadAhead(CodeLibrary::Path());
+        QVERIFY(read);
+        QStringList categorised, loose;
+        for (const CodeLibrary::CategorisedItem& c : read->categorised)
+            categorised
+                << QString("%1 %2 %3 %4").arg(c.categoryId).arg(c.categoryName).arg(c.itemId).arg(c.itemName);
+        for (const CodeLibrary::Item& i : read->uncategorised)
+            loose << QString("%1 %2").arg(i.id).arg(i.name);
+        QCOMPARE(categorised, (QStringList{"1 A 2 a1", "1 A 4 a2", "2 B 1 b1"}));
+        QCOMPARE(loose, QStringList{"3 loose"});
+        QVERIFY(!CodeLibrary::TakeReadAhead(CodeLibrary::Path()));
     }
 
     // A file that is not SQLite is reported and left as it was.
