@@ -135,7 +135,13 @@ public:
         if (m_drawing->kept) m_drawing->kept->Add(fit, look, pm.toImage());
         return pm;
     }
-    bool isNull() override { return !QFileInfo::exists(m_path); }
+    bool isNull() override {
+        // A file of the program's own resources never comes or goes: it is looked for once (lists and tab
+        // bars ask at every layout).
+        if (!m_path.startsWith(QLatin1Char(':'))) return !QFileInfo::exists(m_path);
+        if (m_drawing->resourceFound < 0) m_drawing->resourceFound = QFileInfo::exists(m_path) ? 1 : 0;
+        return m_drawing->resourceFound == 0;
+    }
     QString key() const override { return QStringLiteral("webrix-svg-picture"); }
     QIconEngine* clone() const override {
         auto* copy = new SvgPictureEngine(m_path);
@@ -145,7 +151,8 @@ public:
 
 private:
     struct Drawing {
-        bool looked = false; // the file read and its kept drawings looked up
+        bool looked = false;    // the file read and its kept drawings looked up
+        int resourceFound = -1; // a resource file: whether it is there (-1 not looked for yet)
         bool parsed = false;
         QByteArray source;
         QSvgRenderer renderer;

@@ -632,6 +632,10 @@ RowBlocks::RowBlocks(Statement& statement, const QList<Kind>& columns, int width
             b.text.assign(m_rows * size_t(m_width), 0);
             rc = SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.text.data(),
                             SQLLEN(sizeof(SQLWCHAR)) * m_width, b.indicators.data());
+        } else if (b.kind == Utf8TextColumn) {
+            b.bytes.assign(m_rows * size_t(m_width), 0);
+            rc = SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.bytes.data(), SQLLEN(m_width),
+                            b.indicators.data());
         } else {
             b.numbers.assign(m_rows, 0);
             rc = SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_SBIGINT, b.numbers.data(), 0, b.indicators.data());
@@ -683,9 +687,9 @@ bool RowBlocks::Next() {
         // A value cut to the buffer: the row is not read at all. Only text columns can be cut, and a
         // skipped column has no indicators to look at.
         for (const Buffer& b : m_columns) {
-            if (b.kind != TextColumn) continue;
+            if (b.kind != TextColumn && b.kind != Utf8TextColumn) continue;
             const SQLLEN n = b.indicators[m_at];
-            if (n == SQL_NO_TOTAL || n >= SQLLEN(sizeof(SQLWCHAR)) * m_width) {
+            if (n == SQL_NO_TOTAL || n >= SQLLEN(b.kind == TextColumn ? sizeof(SQLWCHAR) : 1) * m_width) {
                 m_truncated = m_done = true;
                 return false;
             }
@@ -697,6 +701,11 @@ bool RowBlocks::Next() {
 QStringView RowBlocks::TextView(int column) const {
     const Buffer& b = m_columns.at(size_t(column - 1));
     if (b.indicators[m_at] == SQL_NULL_DATA) return {};
+    if (b.kind == Utf8TextColumn) {
+        const char* bytes = b.bytes.data() + m_at * size_t(m_width);
+        b.decoded = QString::fromUtf8(bytes, qstrnlen(bytes, size_t(m_width - 1)));
+        return b.decoded;
+    }
     const SQLWCHAR* text = b.text.data() + m_at * size_t(m_width);
     // A zero ends the text whatever length the driver reported (some count UTF-8 bytes).
     qsizetype n = 0;

@@ -172,7 +172,9 @@ QString OdbcAttribute(const QString& key, const QString& value);
 // columns are read as numbers; skipped ones are not read at all. The statement is left unbound afterwards.
 class RowBlocks {
 public:
-    enum Kind { TextColumn, IntegerColumn, Skipped };
+    // Utf8TextColumn: text the driver hands over as UTF-8 bytes (SQL_C_CHAR), which costs some drivers
+    // far less than wide characters; only for a driver known to answer in UTF-8.
+    enum Kind { TextColumn, IntegerColumn, Skipped, Utf8TextColumn };
     RowBlocks(Statement& statement, const QList<Kind>& columns, int width = 256, int rows = 256);
     ~RowBlocks();
     RowBlocks(const RowBlocks&) = delete;
@@ -181,7 +183,8 @@ public:
     // The next row; false at the end, on failure (the statement's LastError) or on a truncated value.
     bool Next();
     bool Truncated() const { return m_truncated; }
-    // Values of the current row, columns counted from 1. A Null reads as a null text or 0.
+    // Values of the current row, columns counted from 1. A Null reads as a null text or 0. The view of
+    // a UTF-8 column holds until its next read.
     QStringView TextView(int column) const;
     QString Text(int column) const { return TextView(column).toString(); }
     qlonglong Integer(int column, bool* isNull = nullptr) const;
@@ -190,6 +193,8 @@ private:
     struct Buffer {
         Kind kind = TextColumn;
         std::vector<SQLWCHAR> text;
+        std::vector<char> bytes;
+        mutable QString decoded; // the current row's value of a UTF-8 column
         std::vector<SQLBIGINT> numbers;
         std::vector<SQLLEN> indicators;
     };

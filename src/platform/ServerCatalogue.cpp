@@ -52,6 +52,16 @@ bool isTableKey(const QString& key, QStringView schema, QStringView table) {
            key.at(schema.size()) == QLatin1Char('\n') && QStringView(key).mid(schema.size() + 1) == table;
 }
 
+// How a MariaDB connection's text is best read a block at a time: its driver turns every value into
+// wide characters at a high cost, and hands over the server's bytes as they are where the connection
+// takes its answers in UTF-8 (it does unless its data source names another character set).
+odbc::RowBlocks::Kind mariaDbText(odbc::Link& link) {
+    odbc::Statement s(link.shared_from_this());
+    const bool utf8 = s.ExecDirect(QStringLiteral("SELECT @@character_set_results")) && s.Fetch() &&
+                      s.Text(1).startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+    return utf8 ? odbc::RowBlocks::Utf8TextColumn : odbc::RowBlocks::TextColumn;
+}
+
 std::shared_ptr<odbc::Link> connectLink(const data::ServerLogin& login, int timeout, const QString& what) {
     QList<odbc::Diagnostic> failure;
     auto link = odbc::Link::Connect(data::ServerOdbcString(login), timeout, failure);
@@ -353,6 +363,12 @@ struct DatabaseImpl {
         };
         tables.clear();
         views.clear();
+        if (link->IsMariaDb() && !catalog.isEmpty() && mariaDbTables(listed)) {
+            tablesLoaded = true;
+            return;
+        }
+        tables.clear();
+        views.clear();
         {
             // The rows a block at a time: a driver's listing costs far more read value by value.
             odbc::Statement s(link);
@@ -378,6 +394,68 @@ struct DatabaseImpl {
             listed(s.Text(1), s.Text(2), s.Text(3), s.Text(4));
         if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);
         tablesLoaded = true;
+    }
+
+    // MariaDB: the driver's listing works out each table's type from the table's whole definition, which
+    // costs the server about a third of what reading every column does. The server's own list gives the
+    // types from the definitions' first bytes, its catalogue the order of the driver's listing: names as
+    // the catalogue compares them, tables before views. Names the catalogue takes as one (case twins),
+    // which the driver's listing gives in no fixed order, come by their exact text. False when the
+    // server cannot answer so (one without window functions): the driver's listing is read instead.
+    template <class Listed> bool mariaDbTables(const Listed& listed) {
+        using K = odbc::RowBlocks;
+        const K::Kind text = mariaDbText(*link);
+        QHash<QString, bool> isView; // the tables and views by name
+        {
+            odbc::Statement s(link);
+            if (!s.ExecDirect(QStringLiteral("SHOW FULL TABLES FROM `%1`")
+                                  .arg(QString(catalog).replace(QLatin1Char('`'), QStringLiteral("``")))))
+                return false;
+            odbc::RowBlocks rows(s, {text, text});
+            while (rows.Next()) {
+                // Sequences and this session's temporary tables are not listed.
+                const QStringView type = rows.TextView(2);
+                if (type == QLatin1String("BASE TABLE") || type == QLatin1String("SYSTEM VERSIONED"))
+                    isView.insert(rows.Text(1), false);
+                else if (type == QLatin1String("VIEW"))
+                    isView.insert(rows.Text(1), true);
+            }
+            if (!s.LastError().isEmpty() || rows.Truncated()) return false;
+        }
+        struct Listing {
+            qlonglong place; // names the catalogue takes as one share a place
+            bool view;
+            QString name;
+        };
+        QList<Listing> listing;
+        listing.reserve(isView.size());
+        {
+            // The database written as hex, so that no SQL mode changes how the name reads.
+            odbc::Statement s(link);
+            if (!s.ExecDirect(
+                    QStringLiteral("SELECT TABLE_NAME, DENSE_RANK() OVER (ORDER BY TABLE_NAME) "
+                                   "FROM information_schema.TABLES WHERE TABLE_SCHEMA = _utf8mb4 X'%1'")
+                        .arg(QString::fromLatin1(catalog.toUtf8().toHex()))))
+                return false;
+            odbc::RowBlocks rows(s, {text, K::IntegerColumn});
+            while (rows.Next()) {
+                // Taken once: a temporary table of the same name is listed beside the table. A name the
+                // server's list did not show is a sequence, or was made in between.
+                const auto found = isView.constFind(rows.Text(1));
+                if (found == isView.cend()) continue;
+                listing.append({rows.Integer(2), found.value(), found.key()});
+                isView.erase(found);
+            }
+            if (!s.LastError().isEmpty() || rows.Truncated()) return false;
+        }
+        std::sort(listing.begin(), listing.end(), [](const Listing& a, const Listing& b) {
+            if (a.place != b.place) return a.place < b.place;
+            if (a.view != b.view) return b.view;
+            return a.name < b.name;
+        });
+        for (const Listing& t : listing)
+            listed(catalog, QStringView(), t.name, t.view ? QStringView(u"VIEW") : QStringView(u"TABLE"));
+        return true;
     }
 
     void loadAllColumns() {
@@ -417,16 +495,18 @@ struct DatabaseImpl {
         } else if (link->IsMariaDb()) {
             // Its tables have no schema; the database is written as hex so that no SQL mode changes
             // how the name reads. The catalogue compares names without case, but two tables whose names
-            // differ in case alone are two tables: each is a group of its own.
+            // differ in case alone are two tables: each is a group of its own. The server sends the
+            // JSON array's bytes unconverted unless told its character set.
             const QString database = catalog.isEmpty()
                                          ? QStringLiteral("DATABASE()")
                                          : QStringLiteral("CONVERT(X'%1' USING utf8mb4)")
                                                .arg(QString::fromLatin1(catalog.toUtf8().toHex()));
-            sql = QStringLiteral("SELECT '', CONVERT(table_name USING utf8mb4) COLLATE utf8mb4_bin AS t, "
-                                 "JSON_ARRAYAGG(column_name ORDER BY ordinal_position) "
-                                 "FROM information_schema.columns WHERE table_schema = %1 "
-                                 "GROUP BY t")
-                      .arg(database);
+            sql =
+                QStringLiteral("SELECT '', CONVERT(table_name USING utf8mb4) COLLATE utf8mb4_bin AS t, "
+                               "CONVERT(JSON_ARRAYAGG(column_name ORDER BY ordinal_position) USING utf8mb4) "
+                               "FROM information_schema.columns WHERE table_schema = %1 "
+                               "GROUP BY t")
+                    .arg(database);
         } else {
             return fromColumns();
         }
@@ -438,14 +518,15 @@ struct DatabaseImpl {
         };
         bool truncated = false;
         {
+            using K = odbc::RowBlocks;
+            const K::Kind text = link->IsMariaDb() ? mariaDbText(*link) : K::TextColumn;
             odbc::Statement s(link);
             if (!s.ExecDirect(sql)) {
                 // An older MariaDB or a MySQL server without an ordered JSON aggregate.
                 if (!link->IsPostgres()) return fromColumns();
                 raiseCall(s.LastError(), what);
             }
-            using K = odbc::RowBlocks;
-            odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn, K::TextColumn}, 2048, 64);
+            odbc::RowBlocks rows(s, {text, text, text}, text == K::TextColumn ? 2048 : 4096, 64);
             while (rows.Next())
                 add(rows.TextView(1), rows.TextView(2), rows.TextView(3));
             if (!s.LastError().isEmpty()) raiseCall(s.LastError(), what);

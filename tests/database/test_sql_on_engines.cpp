@@ -389,6 +389,141 @@ private slots:
                  QStringLiteral("column_with_a_rather_long_name_119"));
     }
 
+    // The tables and views of a MariaDB database as the Data Server pane lists them, against the driver's
+    // own listing of the same database: the same names and kinds in the driver's order (names as the
+    // catalogue compares them, tables before views), where names the catalogue takes as one, which the
+    // driver lists in no fixed order, come by their exact text. Sequences are no tables; a table with
+    // its history kept is one; a listing longer than a block of rows keeps its order across blocks. A
+    // data source that takes its answers in another character set than UTF-8 reads the same names, and
+    // the same column names.
+    void mariaDbTableListAgreesWithTheDrivers_data() {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("charset"); // the data source's, if any
+        QStringList awkward = {
+            "CREATE TABLE Orders (a INT)",
+            "CREATE TABLE orders (b INT)",
+            "CREATE TABLE oRDERS (c INT)",
+            "CREATE VIEW ORDERS AS SELECT 1 AS one",
+            "CREATE VIEW OrDeRs AS SELECT 2 AS two",
+            "CREATE TABLE `it's` (a INT)",
+            "CREATE TABLE `two words` (a INT)",
+            "CREATE TABLE `a\"quote` (a INT)",
+            "CREATE TABLE `a``b` (a INT)",
+            "CREATE TABLE `\u00dcn\u00efc\u00f8d\u00e9_\u8868` (a INT)",
+            "CREATE TABLE `\u00fcn\u00efc\u00f8d\u00e9_\u8868` (a INT)",
+            "CREATE TABLE `M\u00fcller` (a INT)",
+            "CREATE TABLE Muller (a INT)",
+            "CREATE TABLE `" + QString(64, 'x') + "` (a INT)",
+            "CREATE TABLE `" + QString(63, 'X') + "y` (a INT)",
+            "CREATE TABLE a_b (a INT)",
+            "CREATE TABLE `a%b` (a INT)",
+            "CREATE TABLE ab (a INT)",
+            "CREATE TABLE B (a INT)",
+            "CREATE TABLE a (a INT)",
+            "CREATE VIEW av AS SELECT a FROM a",
+            "CREATE TABLE kept (a INT) WITH SYSTEM VERSIONING",
+            "CREATE SEQUENCE numbers",
+        };
+        for (int i = 0; i < 300; ++i)
+            awkward.append(QStringLiteral("CREATE TABLE t_%1 (a INT)").arg(i, 3, 10, QLatin1Char('0')));
+        QTest::newRow("awkward names, case twins, views") << awkward << QString();
+        QTest::newRow("no tables") << QStringList{} << QString();
+        QTest::newRow("a view alone") << QStringList{"CREATE VIEW only_view AS SELECT 1 AS one"} << QString();
+        QTest::newRow("answers in Latin-1")
+            << QStringList{"CREATE TABLE `Stra\u00dfe` (`gr\u00f6\u00dfe` INT, b INT)",
+                           "CREATE TABLE `M\u00fcller` (a INT)", "CREATE TABLE Muller (a INT)",
+                           "CREATE VIEW `\u00e4hnlich` AS SELECT 1 AS one"}
+            << "latin1";
+    }
+    void mariaDbTableListAgreesWithTheDrivers() {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, charset);
+        setUp(Engine::MariaDB);
+        QString source = kMariaSource;
+        if (!charset.isEmpty()) {
+            source += "_" + charset;
+            testenv::odbc::AddDataSource(source, testenv::maria::DriverName(),
+                                         {{"Server", testenv::maria::Host()},
+                                          {"Port", QString::number(testenv::maria::Port())},
+                                          {"Database", testenv::maria::Database()},
+                                          {"CHARSET", charset}});
+        }
+        const QString database = QStringLiteral("list_ing");
+        auto drop = [database] {
+            testenv::maria::Sql("DROP DATABASE IF EXISTS " + database + ";", QString());
+        };
+        drop();
+        auto dropAfter = qScopeGuard(drop);
+        QString out;
+        QVERIFY2(testenv::maria::Sql("CREATE DATABASE " + database + " CHARACTER SET utf8mb4; GRANT ALL ON " +
+                                         database + ".* TO '" + testenv::maria::PasswordUser() + "'@'%';",
+                                     QString(), &out),
+                 qPrintable(out));
+        if (!statements.isEmpty())
+            QVERIFY2(testenv::maria::Sql(statements.join(";\n") + ";", database, &out), qPrintable(out));
+
+        // The driver's own listing, its rows of this database in its order.
+        QStringList driverTables, driverViews;
+        {
+            QList<odbc::Diagnostic> failure;
+            const auto link =
+                odbc::Link::Connect("DSN=" + source + ";UID=" + testenv::maria::PasswordUser() + ";" +
+                                        odbc::OdbcAttribute("PWD", testenv::maria::Password()),
+                                    30, failure);
+            QVERIFY(link);
+            odbc::Statement s(link);
+            QVERIFY(s.Tables(database, "%", "%", "TABLE,VIEW"));
+            while (s.Fetch()) {
+                if (s.Text(1) != database) continue;
+                (s.Text(4) == "VIEW" ? driverViews : driverTables).append(s.Text(3));
+            }
+            QVERIFY(s.LastError().isEmpty());
+        }
+        // Names the catalogue takes as one, by the server's own weights for them.
+        QString rows;
+        QVERIFY(testenv::maria::Query("SELECT TABLE_NAME, HEX(WEIGHT_STRING(TABLE_NAME)) FROM "
+                                      "information_schema.TABLES WHERE TABLE_SCHEMA = '" +
+                                          database + "'",
+                                      &rows, database));
+        QHash<QString, QString> weight;
+        for (const QString& row : rows.split('\n', Qt::SkipEmptyParts))
+            weight.insert(row.section('\t', 0, 0), row.section('\t', 1));
+        auto tiesByText = [&](QStringList list) {
+            for (qsizetype from = 0; from < list.size();) {
+                qsizetype to = from + 1;
+                while (to < list.size() && weight.value(list[to]) == weight.value(list[from]))
+                    ++to;
+                std::sort(list.begin() + from, list.begin() + to);
+                from = to;
+            }
+            return list;
+        };
+
+        dmo::SQLServer server;
+        server.Connect(source, testenv::maria::PasswordUser(), testenv::maria::Password());
+        const dmo::Database listing = server.Databases(database);
+        QStringList tables, views;
+        for (const dmo::Table& t : listing.Tables()) {
+            tables.append(t.Name());
+            QCOMPARE(t.Owner(), QString());
+        }
+        for (const dmo::View& v : listing.Views())
+            views.append(v.Name());
+        QCOMPARE(tables, tiesByText(driverTables));
+        QCOMPARE(views, tiesByText(driverViews));
+        int madeTables = 0, madeViews = 0;
+        for (const QString& sql : statements) {
+            madeTables += sql.startsWith("CREATE TABLE");
+            madeViews += sql.startsWith("CREATE VIEW");
+        }
+        QCOMPARE(tables.size(), madeTables);
+        QCOMPARE(views.size(), madeViews);
+        listing.LoadAllColumnNames();
+        if (tables.contains("kept")) QCOMPARE(listing.Tables("kept").ColumnNames(), QStringList{"a"});
+        if (tables.contains("Stra\u00dfe"))
+            QCOMPARE(listing.Tables("Stra\u00dfe").ColumnNames(), (QStringList{"gr\u00f6\u00dfe", "b"}));
+    }
+
     void everyStatementRuns_data() {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("name");

@@ -350,6 +350,15 @@ private slots:
         const QIcon damaged = SvgPicture(testenv::WriteFile(folder + "/damaged.svg", "<svg><rect"));
         QVERIFY(damaged.pixmap(16, 16).isNull());
         QCOMPARE(damaged.actualSize(QSize(16, 16)), QSize());
+        // Asked again, each answers the same; a file on disk that comes later is found then.
+        const QIcon missingResource = SvgPicture(":/webrix/icons/no-such-picture.svg");
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(missingResource.isNull());
+            QVERIFY(missing.isNull());
+        }
+        testenv::WriteFile(folder + "/missing.svg",
+                           "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+        QVERIFY(!missing.isNull());
     }
 
     void pictureBoxTakesThePictureAndItsBorder() {
