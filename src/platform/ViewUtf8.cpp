@@ -13,8 +13,8 @@ bool isNoncharacter(char32_t c) {
     return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
 
-// The end of the run of ASCII units from p[i] on, before end: a page is mostly ASCII, looked at four
-// units at a time.
+// The end of the run of ASCII units from p[i] on, before end: a page is mostly ASCII, looked at sixteen
+// units at a time, then four.
 constexpr std::uint64_t kHigh = 0xFF80FF80FF80FF80u;
 
 qsizetype asciiRunEnd(const char16_t* p, qsizetype i, qsizetype end) {
