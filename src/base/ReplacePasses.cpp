@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 
 namespace ReplacePasses {
 
@@ -63,14 +64,30 @@ bool AnyOccurs(QStringView text, const std::vector<Pass>& passes) {
 }
 
 std::optional<bool> AnyOccursInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes) {
+    if (passes.empty()) return false;
     std::vector<QByteArray> patterns;
     for (const Pass& p : passes) {
         if (std::any_of(p.pattern.begin(), p.pattern.end(), [](QChar c) { return c.unicode() >= 0x80; }))
             return std::nullopt;
         patterns.push_back(p.pattern.toLatin1());
     }
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [bytes](const QByteArray& pattern) { return bytes.contains(pattern); });
+    // Patterns that all begin with one character (a page's tags) are tried where it stands, in one walk.
+    const char first = patterns.front().front();
+    if (std::any_of(patterns.begin(), patterns.end(),
+                    [first](const QByteArray& p) { return p.front() != first; }))
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [bytes](const QByteArray& pattern) { return bytes.contains(pattern); });
+    const char *p = bytes.data(), *end = p + bytes.size();
+    while (p < end) {
+        const auto* at = static_cast<const char*>(std::memchr(p, first, size_t(end - p)));
+        if (!at) return false;
+        for (const QByteArray& pattern : patterns)
+            if (end - at >= pattern.size() &&
+                std::memcmp(at, pattern.constData(), size_t(pattern.size())) == 0)
+                return true;
+        p = at + 1;
+    }
+    return false;
 }
 
 std::optional<QString> Apply(const QString& text, const std::vector<Pass>& passes) {
