@@ -119,10 +119,7 @@ int childPhases(const QString& file) {
     step("colour the page", [&] { frame.RecolorDocument(); });
     step("the editor font over the page", [&] {
         txt.SetSelStart(0);
-        txt.SetSelLength(txt.Text().size());
-        txt.SetSelFontName(txt.FontName());
-        txt.SetSelFontSize(txt.FontSize());
-        txt.SetSelLength(0);
+        txt.SetTextFont(gEditorFontName, gEditorFontSize);
     });
     step("paint", settle);
     step("index the colours", [&] {

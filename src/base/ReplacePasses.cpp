@@ -62,6 +62,17 @@ bool AnyOccurs(QStringView text, const std::vector<Pass>& passes) {
     return Finder(passes).AnyIn(text);
 }
 
+std::optional<bool> AnyOccursInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes) {
+    std::vector<QByteArray> patterns;
+    for (const Pass& p : passes) {
+        if (std::any_of(p.pattern.begin(), p.pattern.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+            return std::nullopt;
+        patterns.push_back(p.pattern.toLatin1());
+    }
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [bytes](const QByteArray& pattern) { return bytes.contains(pattern); });
+}
+
 std::optional<QString> Apply(const QString& text, const std::vector<Pass>& passes) {
     if (!AnyOccurs(text, passes)) return std::nullopt;
     // Something changes: the passes run in turn, each over what the one before wrote.

@@ -5,6 +5,7 @@
 // before it), the changes are found in that one walk too.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -32,6 +33,9 @@ std::optional<std::vector<Change>> Changes(const QString& text, const std::vecto
 
 // Whether any pattern occurs in text: one walk over it.
 bool AnyOccurs(QStringView text, const std::vector<Pass>& passes);
+// The same for a text given as UTF-8 (an editor's view's bytes), whose patterns are all ASCII (a byte a
+// character, never a part of another character's bytes); none when a pattern is not.
+std::optional<bool> AnyOccursInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes);
 
 // The passes' patterns made ready for many searches (a walk over a page, or over many stretches of it).
 class Finder {

@@ -176,8 +176,11 @@ void frmEdit::Cleanup() {
     // with them is written once, where it changes (the view is not loaded again). The line breaks it
     // adds are the page's own, so an LF file stays LF.
     vb::RichTextBox& txt = *txtEdit;
+    const std::vector<ReplacePasses::Pass> passes = cleanupPasses(txt.LineBreak());
+    // Most pages hold none of the tags: that is found in the view's own bytes, no whole text made.
+    if (ReplacePasses::AnyOccursInUtf8(txt.ViewBytes(), passes) == false) return;
     const std::optional<std::vector<ReplacePasses::Change>> changes =
-        ReplacePasses::Changes(txt.Text(), cleanupPasses(txt.LineBreak()));
+        ReplacePasses::Changes(txt.Text(), passes);
     if (!changes) return;
     std::vector<vb::RichTextBox::Replacement> replacements;
     for (const ReplacePasses::Change& c : *changes)

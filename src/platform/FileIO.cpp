@@ -3,6 +3,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/SaveTemporaries.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -598,12 +599,6 @@ qsizetype wholeCharactersEnd(const char* bytes, qsizetype n) {
     return n;
 }
 
-// The text grown to hold at least `needed` characters, with some room beyond (the file grew while read).
-QChar* roomFor(QString& text, qsizetype needed) {
-    if (needed > text.size()) text.resize(needed + needed / 8);
-    return text.data();
-}
-
 } // namespace
 
 QString FromUtf8(QByteArrayView bytes) {
@@ -645,10 +640,42 @@ bool IsTextStart(QByteArrayView start) {
 }
 
 namespace {
-DecodedText readFromStart(QFile& f, const QString& path);
+DecodedText readFromStart(QFile& f, const QString& path, TextReceiver& into);
+
+// The text whole in one string. A file's bytes are at least as many as its characters, in every encoding
+// it is read in. An eighth more room is made at once, for the edits to come: growing the text later moves
+// it, and the first pass over a moved page of megabytes was measured as slow as decoding it.
+class WholeText final : public TextReceiver {
+public:
+    QString text;
+    void Begin(qsizetype fileBytes) override {
+        text = QString();
+        text.reserve(fileBytes + fileBytes / 8);
+    }
+    void Expect(qsizetype) override {}
+    void Append(QStringView piece) override { text.append(piece); }
+    void KeepFirst(qsizetype units) override { text.truncate(units); }
+};
+
+// The bytes of Windows-1252 in UTF-8.
+qsizetype windows1252Utf8Bytes(QByteArrayView bytes) {
+    qsizetype n = 0;
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        n += c < 0x80 ? 1 : c <= 0x9F && kHigh[c - 0x80] >= 0x800 ? 3 : 2;
+    }
+    return n;
 }
+} // namespace
 
 DecodedText ReadText(const QString& path) {
+    WholeText whole;
+    DecodedText result = ReadTextInPieces(path, whole);
+    result.text = std::move(whole.text);
+    return result;
+}
+
+DecodedText ReadTextInPieces(const QString& path, TextReceiver& into) {
     QFile f(path);
     openForReading(f, path);
     if (f.isSequential()) {
@@ -657,6 +684,11 @@ DecodedText ReadText(const QString& path) {
         raiseIfReadFailed(f, path);
         DecodedText result = Decode(bytes);
         result.stamp = StampOf(f.handle());
+        into.Begin(bytes.size());
+        bytes = QByteArray();
+        into.Expect(ViewUtf8::Length(result.text, 0, result.text.size()));
+        into.Append(result.text);
+        result.text = QString();
         return result;
     }
     // The stamp of what was read, from the file read itself, the same before the read and after it: a
@@ -665,7 +697,7 @@ DecodedText ReadText(const QString& path) {
     constexpr int kReads = 3;
     for (int read = 1;; ++read) {
         const DiskStamp before = StampOf(f.handle());
-        DecodedText result = readFromStart(f, path);
+        DecodedText result = readFromStart(f, path, into);
         result.stamp = before;
         if (StampOf(f.handle()) == before || read == kReads) return result;
         if (!f.seek(0)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
@@ -673,24 +705,33 @@ DecodedText ReadText(const QString& path) {
 }
 
 namespace {
-DecodedText readFromStart(QFile& f, const QString& path) {
-    // A file's bytes are at least as many as its characters, in every encoding it is read in. An eighth
-    // more room is made now, for the edits to come: growing the text later moves it, and the first pass
-    // over a moved page of megabytes was measured as slow as decoding it.
+DecodedText readFromStart(QFile& f, const QString& path, TextReceiver& into) {
     const qsizetype size = qsizetype(std::max<qint64>(f.size(), 0));
-    QString text;
-    text.reserve(size + size / 8);
-    text.resize(size);
+    into.Begin(size);
     QByteArray piece(kReadPiece + 4, Qt::Uninitialized);
     auto readPiece = [&](qsizetype at) {
         const qint64 got = f.read(piece.data() + at, kReadPiece);
         if (got < 0) raiseIfReadFailed(f, path);
         return qsizetype(std::max<qint64>(got, 0));
     };
+    // Each piece is decoded here and handed on: a unit of text for each byte or pair of bytes at most.
+    QString out(kReadPiece + 4, Qt::Uninitialized);
+    qsizetype given = 0, ascii = 0; // units handed on; how many of them lead the text in ASCII
+    auto give = [&](qsizetype n) {
+        if (ascii == given) {
+            const QChar* c = out.constData();
+            qsizetype i = 0;
+            while (i < n && c[i].unicode() < 0x80)
+                ++i;
+            ascii += i;
+        }
+        given += n;
+        into.Append(QStringView(out.constData(), n));
+    };
 
     DecodedText result;
     QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
-    qsizetype used = 0, carried = 0, decodedBytes = 0;
+    qsizetype carried = 0, decodedBytes = 0;
     bool first = true, valid = true, highPending = false;
     for (;;) {
         const qsizetype got = readPiece(carried);
@@ -706,6 +747,8 @@ DecodedText readFromStart(QFile& f, const QString& path) {
                 result.encoding = Encoding::Utf8Bom;
                 from = 3;
             }
+            const bool utf16 = result.encoding == Encoding::Utf16Le || result.encoding == Encoding::Utf16Be;
+            into.Expect(utf16 ? (size - from) / 2 : size - from);
         }
         if (first) {
             carried = have;
@@ -718,16 +761,15 @@ DecodedText readFromStart(QFile& f, const QString& path) {
                                          : wholeCharactersEnd(piece.constData(), have);
         if (utf16) {
             const qsizetype units = (cut - from) / 2;
-            valid = utf16Into(piece.constData() + from, units, result.encoding,
-                              roomFor(text, used + units) + used, highPending) &&
+            valid = utf16Into(piece.constData() + from, units, result.encoding, out.data(), highPending) &&
                     (got > 0 || (cut == have && !highPending));
-            used += units;
+            if (valid) give(units);
         } else {
-            QChar* out = roomFor(text, used + (cut - from)) + used;
-            used = dec.appendToBuffer(out, QByteArrayView(piece.constData() + from, cut - from)) -
-                   text.constData();
+            const QChar* end =
+                dec.appendToBuffer(out.data(), QByteArrayView(piece.constData() + from, cut - from));
             decodedBytes += cut - from;
             valid = !dec.hasError();
+            if (valid) give(end - out.constData());
         }
         if (!valid) break;
         carried = have - cut;
@@ -735,27 +777,31 @@ DecodedText readFromStart(QFile& f, const QString& path) {
         if (got == 0) break;
     }
     if (!valid) {
-        // Neither UTF-16 nor UTF-8: Windows-1252, into the same room. The text before the first byte that
-        // is not ASCII reads the same in both, a character a byte, and is kept: the file is read again
-        // from there (with a byte-order mark, from the start), and no character is decoded twice.
-        qsizetype kept = 0;
-        if (result.encoding == Encoding::Utf8) {
-            const QChar* c = text.constData();
-            while (kept < used && c[kept].unicode() < 0x80)
-                ++kept;
+        // Neither UTF-16 nor UTF-8: Windows-1252. The text before the first byte that is not ASCII reads
+        // the same in both, a character a byte, and is kept: the file is read again from there (with a
+        // byte-order mark, from the start), and no character is decoded twice. The rest is measured first,
+        // so that what takes it makes room for it once.
+        const qsizetype kept = result.encoding == Encoding::Utf8 ? ascii : 0;
+        qsizetype rest = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!f.seek(kept)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
+            if (pass == 1) {
+                into.KeepFirst(kept);
+                into.Expect(kept + rest);
+            }
+            for (qsizetype got; (got = readPiece(0)) > 0;) {
+                if (pass == 0) {
+                    rest += windows1252Utf8Bytes(QByteArrayView(piece.constData(), got));
+                } else {
+                    windows1252Into(piece.constData(), got, out.data());
+                    give(got);
+                }
+            }
         }
-        if (!f.seek(kept)) Raise(errPathFileAccess, QStringLiteral("%1: %2").arg(path, f.errorString()));
         result.encoding = Encoding::Windows1252;
-        used = kept;
-        for (qsizetype got; (got = readPiece(0)) > 0;) {
-            windows1252Into(piece.constData(), got, roomFor(text, used + got) + used);
-            used += got;
-        }
     }
     if (valid && (result.encoding == Encoding::Utf8 || result.encoding == Encoding::Utf8Bom))
         result.utf8Bytes = decodedBytes;
-    text.resize(used);
-    result.text = std::move(text);
     return result;
 }
 } // namespace

@@ -116,6 +116,26 @@ bool IsTextStart(QByteArrayView start);
 // Decode(ReadAll(path)), read a piece at a time straight into the text: a large page's bytes are never
 // all held beside it. Errors as ReadAll's, and a failed read is one too.
 DecodedText ReadText(const QString& path);
+// What takes a text read a piece at a time (ReadTextInPieces), in the order of these calls: Begin, then
+// Expect, Append as the text comes, and, when the file turns out to be Windows-1252 after all, KeepFirst
+// with a second Expect before the rest comes. A file another program wrote while it was read is read
+// again from Begin.
+class TextReceiver {
+public:
+    virtual ~TextReceiver() = default;
+    // A read begins: what was handed on before is dropped. The file holds fileBytes now.
+    virtual void Begin(qsizetype fileBytes) = 0;
+    // The whole text will be about this many bytes in UTF-8.
+    virtual void Expect(qsizetype utf8Bytes) = 0;
+    // The next piece of the text (a surrogate pair or a CR LF pair may be parted between two pieces).
+    virtual void Append(QStringView piece) = 0;
+    // Only the first `units` of what was handed on are kept (all of them ASCII); the rest comes again.
+    virtual void KeepFirst(qsizetype units) = 0;
+};
+// ReadText with the text handed to `into` as it is decoded, never held whole here (the result's text
+// is empty): a page can be read into what keeps it with no second copy of it. Errors as ReadText's; one
+// raised before `into` was begun has left it as it was.
+DecodedText ReadTextInPieces(const QString& path, TextReceiver& into);
 // A name or a line of a protocol, which carries no byte-order mark: UTF-8 when valid (every character
 // kept), else Windows-1252.
 DecodedText DecodeLine(const QByteArray& bytes);

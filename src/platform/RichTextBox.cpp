@@ -854,41 +854,105 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
     --m_syncing;
 }
 
-void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
-    // The old text goes at once, the new one comes in one allocation, converted a piece at a time.
-    ViewWrite write(*this);
-    m_standIns.clear();
-    sci(Sci::SCI_SETUNDOCOLLECTION, 0);
-    sci(Sci::SCI_EMPTYUNDOBUFFER);
-    sci(Sci::SCI_CLEARALL);
-    m_anyStandIn = false;
+// A new text into the view a piece at a time, as it comes: the old text goes at once, the new one into
+// one allocation made for it. Pieces are converted through one buffer (a new one for each would cost the
+// pages of a new allocation every time), and a CR or the first half of a surrogate pair that ends a piece
+// waits for the next, so that no CR LF pair or surrogate pair reaches the view in halves.
+class RichTextBox::ViewLoad final : public FileIO::TextReceiver {
+public:
+    explicit ViewLoad(RichTextBox& box) : m_box(box), m_write(box) {}
+    void Begin(qsizetype) override {
+        m_box.m_standIns.clear();
+        m_box.sci(Sci::SCI_SETUNDOCOLLECTION, 0);
+        m_box.sci(Sci::SCI_EMPTYUNDOBUFFER);
+        m_box.sci(Sci::SCI_CLEARALL);
+        m_box.m_anyStandIn = false;
+        m_units = m_longest = m_run = 0;
+        m_held.clear();
+    }
     // Room for the whole text and a thirty-second more for edits (typing, a Replace All that lengthens
-    // thousands of words): a text that fills its room has the view move it, and its style bytes, to a
-    // room a sixth larger. The room is the page's for good, in the text and in its style bytes alike.
-    qsizetype bytes = 1 + utf8Bytes;
-    if (utf8Bytes < 0) {
-        bytes = 1;
-        for (const QChar c : text)
-            bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    // thousands of words): a text that fills its room has the view move it, and its style bytes, to a room
+    // a sixth larger. The room is the page's for good, in the text and in its style bytes alike.
+    void Expect(qsizetype utf8Bytes) override {
+        const qsizetype bytes = 1 + utf8Bytes;
+        m_box.sci(Sci::SCI_ALLOCATE, bytes + bytes / 32);
     }
-    sci(Sci::SCI_ALLOCATE, bytes + bytes / 32);
-    // Every piece goes through one buffer: a new one for each would cost the pages of a new allocation
-    // every time.
-    QByteArray piece(3 * (kLoadPiece + 1), Qt::Uninitialized);
-    qsizetype longest = 0, run = 0;
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype to = std::min(text.size(), from + kLoadPiece);
-        // A piece never ends inside a surrogate pair or a CR LF pair.
-        if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r'))) ++to;
-        const QStringView part = QStringView(text).sliced(from, to - from);
-        const char* end = ViewUtf8::EncodeInto(part, piece.data());
-        const qsizetype at = sci(Sci::SCI_GETLENGTH);
-        m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - piece.constData(), piece.constData());
-        markStandIns(at, 0, ViewUtf8::StandInsOf(part));
-        longest = std::max(longest, longestLine(QByteArrayView(piece.constData(), end), run));
-        from = to;
+    void Append(QStringView piece) override {
+        if (piece.isEmpty()) return;
+        if (!m_held.isEmpty()) {
+            // The unit held back goes with the one that completes it, or alone.
+            const QChar held = m_held[0];
+            m_held.clear();
+            const bool completes = (held == QLatin1Char('\r') && piece[0] == QLatin1Char('\n')) ||
+                                   (held.isHighSurrogate() && piece[0].isLowSurrogate());
+            const QChar both[2] = {held, piece[0]};
+            put(QStringView(both, completes ? 2 : 1));
+            if (completes) piece = piece.sliced(1);
+            if (piece.isEmpty()) return;
+        }
+        give(piece);
     }
-    m_view->fitMeasuredPieces(longest, true);
+    void KeepFirst(qsizetype units) override {
+        // What is kept is ASCII: a byte of the view a unit.
+        const qsizetype inView = std::min(units, m_units);
+        m_box.sci(Sci::SCI_DELETERANGE, inView, m_box.sci(Sci::SCI_GETLENGTH) - inView);
+        m_held.truncate(units - inView);
+        m_units = inView;
+        m_box.m_anyStandIn = false;
+        m_run = 0;
+        const auto* bytes =
+            static_cast<const char*>(m_box.m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        m_longest = longestLine(QByteArrayView(bytes, inView), m_run);
+    }
+    // The text is all there: its length in UTF-16 units.
+    qsizetype Finish() {
+        if (!m_held.isEmpty()) {
+            const QString last = std::exchange(m_held, QString());
+            put(last);
+        }
+        m_box.m_view->fitMeasuredPieces(m_longest, true);
+        return m_units;
+    }
+
+private:
+    void give(QStringView text) {
+        qsizetype end = text.size();
+        if (const QChar last = text.back(); last.isHighSurrogate() || last == QLatin1Char('\r')) {
+            m_held = text.last(1).toString();
+            --end;
+        }
+        put(text.first(end));
+    }
+    void put(QStringView text) {
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype to = std::min(text.size(), from + kLoadPiece);
+            // A piece never ends inside a surrogate pair or a CR LF pair.
+            if (to < text.size() && (text[to - 1].isHighSurrogate() || text[to - 1] == QLatin1Char('\r')))
+                ++to;
+            const QStringView part = text.sliced(from, to - from);
+            const char* end = ViewUtf8::EncodeInto(part, m_piece.data());
+            const qsizetype at = m_box.sci(Sci::SCI_GETLENGTH);
+            m_box.m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - m_piece.constData(), m_piece.constData());
+            m_box.markStandIns(at, 0, ViewUtf8::StandInsOf(part));
+            m_longest = std::max(m_longest, longestLine(QByteArrayView(m_piece.constData(), end), m_run));
+            from = to;
+        }
+        m_units += text.size();
+    }
+
+    RichTextBox& m_box;
+    ViewWrite m_write;
+    QByteArray m_piece = QByteArray(3 * (kLoadPiece + 1), Qt::Uninitialized);
+    QString m_held; // the end of the last piece, waiting for the next
+    qsizetype m_units = 0, m_longest = 0, m_run = 0;
+};
+
+void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
+    ViewLoad load(*this);
+    load.Begin(text.size());
+    load.Expect(utf8Bytes >= 0 ? utf8Bytes : ViewUtf8::Length(text, 0, text.size()));
+    load.Append(text);
+    load.Finish();
 }
 
 void RichTextBox::SetText(const QString& text) {
@@ -907,11 +971,8 @@ void RichTextBox::setWholeText(QString&& text, qsizetype utf8Bytes) {
 void RichTextBox::loadWholeText(QString&& text, qsizetype utf8Bytes) {
     // Taken over, not copied: a loaded page's only copy grows in place for typing, where a shared one
     // would stand beside its copy until the load is done.
-    m_viewRemoval.reset();
-    m_viewRemoved.reset();
-    m_formattedCopy.reset();
-    m_indexTimer->stop();
-    // The text the view is loaded from is the whole text for its first readers (a colouring of the page).
+    startNewText();
+    // The text the view is loaded from is the whole text for its first readers.
     m_size = text.size();
     keepWhole(std::move(text));
     textChanged(0, m_size);
@@ -920,14 +981,32 @@ void RichTextBox::loadWholeText(QString&& text, qsizetype utf8Bytes) {
     loadView(m_whole, utf8Bytes);
 }
 
+void RichTextBox::startNewText() {
+    m_viewRemoval.reset();
+    m_viewRemoved.reset();
+    m_formattedCopy.reset();
+    m_indexTimer->stop();
+    if (m_wholeKept) ReleaseText();
+}
+
 void RichTextBox::takeBreakStyle() {
     // A new text's line breaks give the style of those written later (CR LF when it has none); Enter
     // writes it too.
-    const QString& text = whole();
-    if (text.contains(QLatin1String("\r\n")) ||
-        (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))))
+    // Read where the text is held: the breaks are ASCII, a byte each in the view.
+    bool pairs = false, lf = false, cr = false;
+    if (m_wholeKept) {
+        pairs = m_whole.contains(QLatin1String("\r\n"));
+        lf = m_whole.contains(QLatin1Char('\n'));
+        cr = m_whole.contains(QLatin1Char('\r'));
+    } else {
+        const QByteArrayView bytes = ViewBytes();
+        pairs = bytes.contains("\r\n");
+        lf = bytes.contains('\n');
+        cr = bytes.contains('\r');
+    }
+    if (pairs || (!lf && !cr))
         m_break = QStringLiteral("\r\n");
-    else if (text.contains(QLatin1Char('\n')))
+    else if (lf)
         m_break = QStringLiteral("\n");
     else
         m_break = QStringLiteral("\r");
@@ -1561,8 +1640,34 @@ void RichTextBox::SelectAll() {
 }
 
 void RichTextBox::LoadFile(const QString& path) {
-    FileIO::DecodedText decoded = FileIO::ReadText(path);
-    setWholeText(std::move(decoded.text), decoded.utf8Bytes);
+    FileIO::DecodedText decoded;
+    if (m_size == 0) {
+        // An empty box takes the text into its view as it is read: a page is never held whole beside the
+        // view (nor is it whole for its first readers: a colouring reads the view's bytes). A read that
+        // fails leaves the box empty, as it was.
+        startNewText();
+        try {
+            ViewLoad load(*this);
+            decoded = FileIO::ReadTextInPieces(path, load);
+            m_size = load.Finish();
+        } catch (...) {
+            {
+                ViewWrite write(*this);
+                sci(Sci::SCI_CLEARALL);
+            }
+            m_anyStandIn = false;
+            m_size = 0;
+            throw;
+        }
+        textChanged(0, m_size);
+        takeBreakStyle();
+        m_runs.Reset(m_size);
+        setTextDone();
+        giveBackLater();
+    } else {
+        decoded = FileIO::ReadText(path);
+        setWholeText(std::move(decoded.text), decoded.utf8Bytes);
+    }
     m_encoding = decoded.encoding;
     FileName = path;
     m_diskPath = path;

@@ -61,6 +61,10 @@ public:
     // The whole text while it is held (else none), for readers of pieces (TextPieces): it does not count
     // as a read, so it keeps the text held no longer than its other readers do.
     const QString* HeldText() const { return m_wholeKept ? &m_whole : nullptr; }
+    // The text as the view holds it, in one stretch: UTF-8, a character the view cannot hold as itself
+    // standing in as U+FFFD (ViewUtf8), so that it counts as many UTF-16 units as the text. For passes over
+    // a whole page that need no UTF-16 copy of it; valid until the text changes.
+    QByteArrayView ViewBytes() const;
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
     void SetText(QString&& text); // the same, the text taken over rather than copied
@@ -285,6 +289,7 @@ protected:
 private:
     friend class RichTextView;
     class ViewWrite;
+    class ViewLoad;
     // The keys of colour runs' formats (plain but for a colour and boldness), given in turn.
     class RunKeys;
     void fitTabWidth();
@@ -339,6 +344,7 @@ private:
 
     void setWholeText(QString&& text, qsizetype utf8Bytes = -1); // utf8Bytes: its length in UTF-8, if known
     void loadWholeText(QString&& text, qsizetype utf8Bytes);
+    void startNewText(); // what every new text begins with, before it reaches the view
     // The text of stretch i of a replacement of many stretches.
     using StretchText = std::function<QStringView(size_t)>;
     QString takeReplaced(const std::vector<Stretch>& stretches, const StretchText& textOf, qsizetype newSize);
@@ -439,6 +445,7 @@ private:
     void wholeDropLater() const;
     void dropWholeIfUnread();
     void keepWhole(QString&& text); // text is the whole text as the view now holds it
+    void giveBackLater();
 
     // The hidden indicator over each stand-in of the view, its value what the stand-in stands for.
     static constexpr int kStandInIndicator = 9;
@@ -446,6 +453,7 @@ private:
     mutable QString m_whole;          // the whole text, while m_wholeKept
     mutable bool m_wholeKept = false; // it is in step with the view
     mutable bool m_wholeRead = false; // it was read since the last look
+    bool m_giveBack = false;          // memory freed by a large text's first work goes back when it ends
     QTimer* m_wholeTimer = nullptr;
     bool m_anyStandIn = false; // the view may hold a marked stand-in
     quint64 m_revision = 0;

@@ -223,13 +223,16 @@ const QString& RichTextBox::Text() const {
     return whole();
 }
 
+QByteArrayView RichTextBox::ViewBytes() const {
+    const qsizetype n = sci(Sci::SCI_GETLENGTH);
+    return {static_cast<const char*>(m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER)), n};
+}
+
 const QString& RichTextBox::whole() const {
     if (!m_wholeKept) {
-        const qsizetype n = sci(Sci::SCI_GETLENGTH);
-        const auto* bytes =
-            static_cast<const char*>(m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
-        m_whole = FileIO::FromUtf8(QByteArrayView(bytes, n));
-        giveStandInsBack(m_whole, 0, QByteArrayView(bytes, n));
+        const QByteArrayView bytes = ViewBytes();
+        m_whole = FileIO::FromUtf8(bytes);
+        giveStandInsBack(m_whole, 0, bytes);
         m_wholeKept = true;
         wholeDropLater();
     }
@@ -241,9 +244,27 @@ void RichTextBox::wholeDropLater() const {
     if (!m_wholeTimer->isActive()) m_wholeTimer->start(kWholeKeptMs);
 }
 
+void RichTextBox::giveBackLater() {
+    // A large text read straight into the view is never let go whole: the end of its first work (the
+    // colours indexed, a second without reads of a whole text) gives back what that work freed.
+    m_giveBack = m_size >= kGiveBackAfter;
+    if (m_giveBack) wholeDropLater();
+}
+
 void RichTextBox::dropWholeIfUnread() {
     // Read since the last look, or a reader may be waiting in a modal window's loop: kept a while more.
-    if (!m_wholeKept) return;
+    if (!m_wholeKept) {
+        if (!m_giveBack) return;
+        if (!m_runs.Indexed()) {
+            m_wholeTimer->start(kWholeKeptMs);
+            return;
+        }
+        m_giveBack = false;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        return;
+    }
     if (m_wholeRead || QThread::currentThread()->loopLevel() > 1) {
         m_wholeRead = false;
         m_wholeTimer->start(kWholeKeptMs);
@@ -254,6 +275,7 @@ void RichTextBox::dropWholeIfUnread() {
 
 void RichTextBox::ReleaseText() {
     const bool large = m_whole.size() >= kGiveBackAfter;
+    m_giveBack = m_giveBack && !large;
     m_whole = QString();
     m_wholeKept = false;
     m_wholeRead = false;

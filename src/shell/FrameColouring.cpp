@@ -95,7 +95,7 @@ void FrameColouring::ColorAllTags() {
         // behind it run, nor the text change, between finding the colours and giving them.
         Colouring::Result colours;
         txt.ApplyColorRunsAsFound([&](const vb::RichTextBox::ColorRunSink& add) {
-            colours = Colouring::ColourRuns(txt.Text(), add);
+            colours = Colouring::ColourRunsOfViewBytes(txt.ViewBytes(), add);
         });
         EditColours::Remember(w, colours.unclosedScriptAt);
         placeAfterBlockScan(txt, colours.unclosedScriptAt);

@@ -1,9 +1,12 @@
 #include "writing/Colouring.h"
 
+#include "platform/ViewUtf8.h"
 #include "writing/TagSpans.h"
 #include "writing/mdlColor.h"
 
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -251,6 +254,72 @@ private:
     const vb::TextPieces& m_text;
 };
 
+// The same answers for a text as the editor's view holds it (platform/ViewUtf8), positions counted in
+// its bytes: a whole page is coloured without a UTF-16 copy of it. The characters looked for are ASCII,
+// a byte each and never a part of another character's bytes; a span is read only as far as its kind
+// of tag is told.
+class BytesSearch {
+public:
+    explicit BytesSearch(QByteArrayView bytes) : m_bytes(bytes), m_span(kSpanBytes, Qt::Uninitialized) {}
+    qsizetype size() const { return m_bytes.size(); }
+    qsizetype firstWithin(char16_t c, qsizetype from, qsizetype to) const {
+        to = std::min(to, size());
+        return from < to ? found(std::memchr(m_bytes.data() + from, c, size_t(to - from))) : -1;
+    }
+    // The span's first characters: at least the ten UTF-16 units a tag's kind is told by (a character is
+    // at most four bytes), or all of it.
+    QStringView span(qsizetype from, qsizetype to) const {
+        const qsizetype n = std::min(to - from, kSpanBytes);
+        QChar* out = m_span.data();
+        const char* in = m_bytes.data() + from;
+        qsizetype i = 0;
+        for (; i < n && static_cast<unsigned char>(in[i]) < 0x80; ++i)
+            out[i] = QLatin1Char(in[i]);
+        if (i == n) return QStringView(out, n);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(in + i, n - i));
+        return QStringView(out, end - out);
+    }
+    qsizetype mark(qsizetype from, bool percentFirst) const {
+        const qsizetype n = size();
+        for (qsizetype i = firstWithin(u'%', percentFirst ? from : from + 1, n); i >= 0;
+             i = firstWithin(u'%', i + 1, n)) {
+            if (percentFirst) {
+                if (i + 1 < n && m_bytes[i + 1] == '>') return i;
+            } else if (m_bytes[i - 1] == '<') {
+                return i - 1;
+            }
+        }
+        return -1;
+    }
+    qsizetype tagEnd(qsizetype from) const { return firstWithin(u'>', from, size()); }
+
+private:
+    static constexpr qsizetype kSpanBytes = 64;
+    qsizetype found(const void* hit) const {
+        return hit ? static_cast<const char*>(hit) - m_bytes.data() : -1;
+    }
+    QByteArrayView m_bytes;
+    mutable QString m_span;
+};
+
+// Positions in a text's UTF-8 bytes as its UTF-16 positions, asked in ascending order (a position
+// before the last one asked is counted from the start again).
+class UnitsOfBytes {
+public:
+    explicit UnitsOfBytes(QByteArrayView bytes) : m_bytes(bytes) {}
+    qsizetype operator()(qsizetype byte) {
+        if (byte < m_byte) m_byte = m_unit = 0;
+        m_unit += vb::ViewUtf8::Units(m_bytes.sliced(m_byte, byte - m_byte));
+        m_byte = byte;
+        return m_unit;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_byte = 0, m_unit = 0;
+};
+
 // Where the tag walk may start instead of at x and find the same spans from there on: x itself when x is
 // outside every span, else the "<" of the span x is in (or of the "<" the walk ends at). Every ">" ends
 // the span it is in, so the walk after a ">" does not depend on what came before it.
@@ -415,6 +484,24 @@ Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)
     result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
     result.lastSpanStart = all.lastSpanStart;
     result.lastSpanLength = all.lastSpanLength;
+    return result;
+}
+
+Result ColourRunsOfViewBytes(QByteArrayView bytes, const std::function<void(const ColorRun&)>& sink) {
+    const BytesSearch search(bytes);
+    UnitsOfBytes units(bytes);
+    auto inUnits = [&](const ColorRun& r) {
+        const qsizetype start = units(r.start);
+        sink(ColorRun{start, units(r.start + r.length) - start, r.color, r.bold});
+    };
+    const Between all = colourBetween(search, 0, bytes.size(), bytes.size(), inUnits);
+    Result result;
+    if (all.lastSpanStart >= 0) {
+        result.lastSpanStart = units(all.lastSpanStart);
+        result.lastSpanLength = units(all.lastSpanStart + all.lastSpanLength) - result.lastSpanStart;
+    }
+    result.unclosedScriptAt = all.unclosedScriptAt.value_or(-1);
+    if (result.unclosedScriptAt >= 0) result.unclosedScriptAt = units(result.unclosedScriptAt);
     return result;
 }
 

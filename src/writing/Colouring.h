@@ -7,6 +7,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/TextPieces.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -37,6 +38,11 @@ Result ColourRuns(const QString& text);
 // The same pass with each run handed to sink as it is found, in order, and none kept in the result: a
 // large page's runs need never all be held in a list.
 Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)>& sink);
+
+// The same pass over a text as an editor's view holds it (vb::RichTextBox::ViewBytes: UTF-8, a character
+// the view cannot hold standing in as U+FFFD), the runs and places given in the text's UTF-16 positions:
+// a whole page is coloured without a UTF-16 copy of it being made.
+Result ColourRunsOfViewBytes(QByteArrayView bytes, const std::function<void(const ColorRun&)>& sink);
 
 // The colours of a text whose colours were ColourRuns's until an edit wrote [from, to) (the text before
 // and after it as it was): ColourRuns's runs over the stretch [start, end) around the edit, outside which

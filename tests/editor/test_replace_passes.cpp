@@ -52,9 +52,19 @@ private slots:
         for (int before = 0; before <= 8; ++before)
             QTest::addRow("a pattern after %d characters", before)
                 << QString(before, 'x') + "<UL>" << lists << QString(before, 'x') + "\r\n<ul>\r\n";
+        QTest::newRow("characters of several bytes around a pattern")
+            << QString::fromUtf8("é<UL>😀") << lists << QString::fromUtf8("é\r\n<ul>\r\n😀");
+        QTest::newRow("characters of several bytes, no pattern")
+            << QString::fromUtf8("<ül></lı><lı>") << lists << "-";
         QTest::newRow("lists over a page")
             << "x<UL>y</UL>z<UL></li><li></UL>" << lists
             << "x\r\n<ul>\r\ny\r\n</ul>\r\nz\r\n<ul>\r\n</li>\r\n<li>\r\n</ul>\r\n";
+    }
+    // A pattern that is not ASCII cannot be looked for in UTF-8 bytes a byte a character.
+    void notAsciiPatternsAreNotLookedForInBytes() {
+        QCOMPARE(
+            ReplacePasses::AnyOccursInUtf8("caf\xC3\xA9", Passes{{"x", "y"}, {QString::fromUtf8("é"), "e"}}),
+            std::nullopt);
     }
     void passesRunInTurn() {
         QFETCH(QString, text);
@@ -64,6 +74,7 @@ private slots:
         QCOMPARE(out.has_value(), result != "-");
         if (out) QCOMPARE(*out, result);
         QCOMPARE(ReplacePasses::AnyOccurs(text, passes), result != "-");
+        QCOMPARE(ReplacePasses::AnyOccursInUtf8(text.toUtf8(), passes), std::optional<bool>(result != "-"));
         // The changes, written over the text from the last back, give the same; they ascend apart.
         const std::optional<std::vector<ReplacePasses::Change>> changes =
             ReplacePasses::Changes(text, passes);

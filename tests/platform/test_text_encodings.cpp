@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -79,6 +80,21 @@ private slots:
             << Encoding::Windows1252;
         QTest::newRow("Windows-1252 after a UTF-8 mark")
             << QByteArray("\xEF\xBB\xBF\x61\x62\xE9") << QString::fromUtf8("ï»¿abé") << Encoding::Windows1252;
+        // Pairs parted where the pieces read part, characters the editor's view holds as stand-ins.
+        const QByteArray crAtEnd = QByteArray(64 * 1024 - 1, 'a') + "\r\nb\r";
+        QTest::newRow("a CR LF across the first piece's end")
+            << crAtEnd << QString::fromLatin1(crAtEnd) << Encoding::Utf8;
+        QTest::newRow("a CR LF across a piece's end, Windows-1252")
+            << crAtEnd + "\xE9" << QString::fromLatin1(crAtEnd) + QChar(0xE9) << Encoding::Windows1252;
+        const QString crUtf16 = QString(32 * 1024 - 2, QLatin1Char('a')) + "\r\n" + QString::fromUtf8("😀");
+        QTest::newRow("a CR LF across a piece's end, UTF-16")
+            << utf16(crUtf16, false) << crUtf16 << Encoding::Utf16Le;
+        const QString nonCharacters = QString::fromUtf8("a") + QChar(0xFDD0) + "b" + QChar(0xFFFE) +
+                                      QString::fromUcs4(U"\U0010FFFF") + "c";
+        QTest::newRow("noncharacters in UTF-8") << nonCharacters.toUtf8() << nonCharacters << Encoding::Utf8;
+        QTest::newRow("noncharacters in UTF-16")
+            << utf16(nonCharacters, true) << nonCharacters << Encoding::Utf16Be;
+        QTest::newRow("empty") << QByteArray() << QString() << Encoding::Utf8;
     }
     void readAndWrittenBack() {
         QFETCH(QByteArray, bytes);
@@ -92,6 +108,30 @@ private slots:
         QCOMPARE(pieces.text, text);
         QCOMPARE(pieces.encoding, encoding);
         QCOMPARE(vb::FileIO::Encode(text, encoding), bytes);
+        // Loaded into an editor's box, empty (read straight into its view) or holding a text: the same
+        // text, in the view as the view holds that text, saved back byte for byte.
+        for (const bool empty : {true, false}) {
+            vb::RichTextBox box;
+            if (!empty) box.SetText(QStringLiteral("old\r\ntext"));
+            box.LoadFile(file);
+            QCOMPARE(box.Text(), text);
+            QCOMPARE(box.TextLength(), text.size());
+            QCOMPARE(box.Encoding(), encoding);
+            QCOMPARE(box.ViewBytes().toByteArray(), vb::ViewUtf8::Encode(text));
+            QCOMPARE(box.LineBreak(),
+                     text.contains(QLatin1Char('\n')) && !text.contains(QLatin1String("\r\n"))
+                         ? QStringLiteral("\n")
+                     : text.contains(QLatin1Char('\r')) && !text.contains(QLatin1String("\r\n"))
+                         ? QStringLiteral("\r")
+                         : QStringLiteral("\r\n"));
+            QCOMPARE(box.LineCount(), text.count(QLatin1String("\r\n")) + text.count(QLatin1Char('\r')) +
+                                          text.count(QLatin1Char('\n')) -
+                                          2 * text.count(QLatin1String("\r\n")) + 1);
+            QVERIFY(!box.CanUndo());
+            const QString saved = testenv::MakeFolder("saved") + "/page.asp";
+            box.SaveFile(saved);
+            QCOMPARE(testenv::ReadFile(saved), bytes);
+        }
     }
 
     // A character the encoding cannot hold fails the encoding with a description naming the file, the

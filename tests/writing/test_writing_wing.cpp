@@ -6,6 +6,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
+#include "platform/ViewUtf8.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
 #include "support/MainFrame.h"
@@ -75,6 +76,9 @@ private slots:
                                                                       << "3+5:ff0000 8+5:ff0000" << -1 << 8;
         QTest::newRow("percents outside blocks, a block opened twice") << "50% <% <% x %>%> 9%"
                                                                        << "4+10:ff0000" << -1 << 4;
+        QTest::newRow("characters of two, three and four bytes around tags")
+            << QString::fromUtf8("é<b>😀</b>漢") << "1+3:000000b 6+4:000000b" << -1 << 6;
+        QTest::newRow("a block left open after a pair") << QString::fromUtf8("😀<% é") << "" << 2 << -1;
     }
     void colourRunsOfAText() {
         QFETCH(QString, text);
@@ -87,6 +91,76 @@ private slots:
         QCOMPARE(r.unclosedScriptAt, qsizetype(unclosed));
         QCOMPARE(r.lastSpanStart, qsizetype(lastSpan));
         QCOMPARE(frmMain::HasInstance(), hadFrame);
+        // The same pass over the text as an editor's view holds it.
+        std::vector<ColorRun> fromBytes;
+        const Colouring::Result b = Colouring::ColourRunsOfViewBytes(
+            ViewUtf8::Encode(text), [&fromBytes](const ColorRun& run) { fromBytes.push_back(run); });
+        QCOMPARE(describe(fromBytes), runs);
+        QCOMPARE(b.unclosedScriptAt, qsizetype(unclosed));
+        QCOMPARE(b.lastSpanStart, qsizetype(lastSpan));
+    }
+
+    // The pass over a view's bytes gives what the pass over the text gives, in the text's positions, with
+    // characters of every length anywhere: in tags and blocks, where a tag's kind is told (letters that
+    // upper-case onto the ASCII ones of a tag's name), at the place a long tag is read up to, and the
+    // characters the view holds as stand-ins.
+    void viewBytesColourAsTheText_data() {
+        QTest::addColumn<QString>("text");
+        const QString pair = QString::fromUtf8("😀"), nonPlane = QString::fromUcs4(U"\U0001FFFE");
+        QTest::newRow("letters that upper-case onto a tag's name")
+            << QString::fromUtf8("<ſpan>a</ſcript><ıframe x><\u212Aey><S>");
+        QTest::newRow("a key character of several bytes") << QString::fromUtf8("<é>x</ü><漢 y>z<😀>");
+        QTest::newRow("stand-ins in tags and blocks") << QString("a") + QChar(0xD800) + "<b" + QChar(0xFDD0) +
+                                                             ">" + QChar(0xFFFE) + "</b><%" + nonPlane +
+                                                             QChar(0xDC00) + "%><p>";
+        QTest::newRow("blocks around pairs") << pair + "<%é%>" + pair + "<% ü %" + pair + ">x<% open";
+        // Long tags of every length around where the bytes pass stops reading a tag.
+        QString longTags;
+        for (int k = 25; k < 40; ++k) {
+            longTags += QStringLiteral("<s") + QString(k, QChar(0xE9)) + QStringLiteral(">t</B") +
+                        QString(k % 7, QChar(0x6F22)) + QStringLiteral(">");
+            longTags +=
+                QStringLiteral("<") + QString(k, QLatin1Char('x')).replace(QLatin1Char('x'), pair) + ">";
+            longTags += QStringLiteral("<table") + QString(k, QChar(0xFC)) + QStringLiteral(">");
+        }
+        QTest::newRow("long tags") << longTags;
+        // Tokens in a fixed pseudo-random order: every pairing of them.
+        const QStringList tokens = {"<b>",
+                                    "</b>",
+                                    "<%",
+                                    "%>",
+                                    QString::fromUtf8("é"),
+                                    pair,
+                                    QString(QChar(0xFDD0)),
+                                    QString(QChar(0xD800)),
+                                    QString::fromUtf8("<ſpan "),
+                                    ">",
+                                    "x",
+                                    "\r\n",
+                                    "<table>",
+                                    "<!-- ",
+                                    "<SCRIPT>",
+                                    "%",
+                                    "<",
+                                    nonPlane};
+        QString mixed;
+        quint32 seed = 12345;
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            mixed += tokens[int((seed >> 16) % quint32(tokens.size()))];
+        }
+        QTest::newRow("tokens mixed") << mixed;
+    }
+    void viewBytesColourAsTheText() {
+        QFETCH(QString, text);
+        const Colouring::Result fromText = Colouring::ColourRuns(text);
+        std::vector<ColorRun> runs;
+        const Colouring::Result fromBytes = Colouring::ColourRunsOfViewBytes(
+            ViewUtf8::Encode(text), [&runs](const ColorRun& run) { runs.push_back(run); });
+        QCOMPARE(describe(runs), describe(fromText.runs));
+        QCOMPARE(fromBytes.unclosedScriptAt, fromText.unclosedScriptAt);
+        QCOMPARE(fromBytes.lastSpanStart, fromText.lastSpanStart);
+        QCOMPARE(fromBytes.lastSpanLength, fromText.lastSpanLength);
     }
 
     // An edit anywhere in a text: the colours before the edit, the stretch coloured again laid over them
