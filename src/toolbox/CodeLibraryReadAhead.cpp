@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ struct Reading {
     QString path;
     State before; // the file's before it was read
     std::optional<Contents> contents;
+    std::atomic<bool> done{false};
     std::thread thread;
     ~Reading() {
         if (thread.joinable()) thread.join();
@@ -72,6 +74,7 @@ void ReadAhead(const QString& path) {
             } catch (...) {
                 // The pane reads it again and says what went wrong.
             }
+            r->done = true;
         });
     } catch (const std::system_error&) {
         return; // no thread to be had: the pane reads it
@@ -82,6 +85,11 @@ void ReadAhead(const QString& path) {
         return true;
     }();
     Q_UNUSED(once)
+}
+
+bool ReadAheadDone() {
+    const std::lock_guard<std::mutex> hold(g_lock);
+    return g_reading && g_reading->done;
 }
 
 std::optional<Contents> TakeReadAhead(const QString& path) {

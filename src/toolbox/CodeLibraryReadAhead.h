@@ -18,6 +18,8 @@ struct Contents {
 
 // Starts reading the library at path; again while a reading waits to be taken, does nothing.
 void ReadAhead(const QString& path);
+// Whether a reading was started and has ended (its contents are there to be taken without a wait).
+bool ReadAheadDone();
 // The contents read ahead from the library at path, waited for; taken once. None when no reading of that
 // file was started, the reading failed, or the file changed since it was read.
 std::optional<Contents> TakeReadAhead(const QString& path);

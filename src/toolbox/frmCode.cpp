@@ -30,7 +30,16 @@ void frmCode::Form_Load() {
         tvwCode->SetLineStyle(vb::tvwRootLines);
         tvwCode->SetIndentation(3);
     });
-    // The library is read through its driver once the main window has been drawn, while the program starts.
+    // A library read while the program started shows in the frame's first drawing; one still being read,
+    // or not read ahead, is read through its driver once the main window has been drawn.
+    if (CodeLibrary::ReadAheadDone())
+        if (std::optional<CodeLibrary::Contents> ahead = CodeLibrary::TakeReadAhead(CodeLibrary::Path())) {
+            HTMLModule::Trap(QStringLiteral("frmCode - LoadTree"), [&] {
+                tvwCode->Nodes.Clear();
+                fillTree(ahead->categorised, ahead->uncategorised);
+            });
+            return;
+        }
     vb::FirstDrawing::After(
         this, [this] { HTMLModule::Trap(QStringLiteral("frmCode - Form_Load"), [this] { LoadTree(); }); });
 }

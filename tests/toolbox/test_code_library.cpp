@@ -220,6 +220,29 @@ private slots:
         QVERIFY(!CodeLibrary::TakeReadAhead(other));
     }
 
+    // A library read ahead by the time the pane is made shows in the frame's first drawing; without it
+    // the pane waits for the drawing to read the library itself.
+    void aLibraryReadAheadShowsInTheFirstDrawing() {
+        QString error;
+        testenv::MakeSqliteFile(
+            CodeLibrary::Path(),
+            kItems + kCategories + "INSERT INTO Items (ItemName, ItemText) VALUES ('first', 'a');", &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        pane();
+        vb::Unload(&frmCode::instance());
+        struct Drawn {
+            ~Drawn() { vb::FirstDrawing::SetPending(false); }
+        } drawn;
+        vb::FirstDrawing::SetPending(true);
+        CodeLibrary::ReadAhead(CodeLibrary::Path());
+        QTRY_VERIFY(CodeLibrary::ReadAheadDone());
+        QCOMPARE(shape(), (QStringList{"first/leaf", kPlaceholder + "/cylinder"}));
+        vb::FirstDrawing::SetPending(false);
+        QCOMPARE(shape(), (QStringList{"first/leaf", kPlaceholder + "/cylinder"}));
+        QVERIFY(!CodeLibrary::ReadAheadDone()); // taken
+        QVERIFY(vb::Dialogs::MessageBoxes().isEmpty());
+    }
+
     // What is read ahead is the library's contents as the pane lists them.
     void theContentsReadAheadAreTheLibrarys() {
         QString error;

@@ -108,7 +108,7 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString pair = QString::fromUtf8("😀"), nonPlane = QString::fromUcs4(U"\U0001FFFE");
         QTest::newRow("letters that upper-case onto a tag's name")
-            << QString::fromUtf8("<ſpan>a</ſcript><ıframe x><\u212Aey><S>");
+            << QString::fromUtf8("<ſpan>a</ſcript><ıframe x><\u212Aey><S></ſcrıpt>x</ſeparator><ſelect>");
         QTest::newRow("a key character of several bytes") << QString::fromUtf8("<é>x</ü><漢 y>z<😀>");
         QTest::newRow("stand-ins in tags and blocks") << QString("a") + QChar(0xD800) + "<b" + QChar(0xFDD0) +
                                                              ">" + QChar(0xFFFE) + "</b><%" + nonPlane +
