@@ -127,13 +127,25 @@ std::vector<StandIn> StandInsOf(QStringView text) {
 
 qsizetype Units(QByteArrayView bytes) {
     // One unit a character, two for one of four bytes: the lead bytes counted, continuations left out.
-    qsizetype units = 0;
-    for (const char b : bytes) {
-        const auto c = static_cast<unsigned char>(b);
-        units += (c & 0xC0) != 0x80;
-        units += c >= 0xF0;
+    // Eight bytes of ASCII (most of a page) are eight units, taken at once.
+    auto unitsOf = [](const char* p, qsizetype n) {
+        qsizetype units = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            units += (c & 0xC0) != 0x80;
+            units += c >= 0xF0;
+        }
+        return units;
+    };
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype units = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, sizeof word);
+        units += (word & 0x8080808080808080ULL) ? unitsOf(p + i, 8) : 8;
     }
-    return units;
+    return units + unitsOf(p + i, n - i);
 }
 
 } // namespace vb::ViewUtf8
