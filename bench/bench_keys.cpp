@@ -26,7 +26,8 @@
 // instead, its configuration folder the run's own), handed the same page by a second start and typed
 // into as the program is (its completion lists aside). Each run is a fresh process; a figure is the median
 // over the runs of each run's median, with the lowest and the highest run's median beside it.
-//     bench/with_xvfb build/bench/bench_keys [--runs N]
+//     bench/with_xvfb build/bench/bench_keys [--runs N] [--cpu] [--binary PROGRAM]
+// --cpu times only the CPU per key on the 5 MB page, the program's own runs.
 // With BENCH_KEYS_DUMP set, every drawing after each key is printed to stderr (key, time, rectangle).
 #include "BenchPage.h"
 #include "BenchStats.h"
@@ -159,6 +160,8 @@ void untilSizableDrawing(bench::XWatch& x, int timeoutMs) {
     x.Read(timeoutMs, [](const bench::Drawing& d) { return !bench::XWatch::Sizable(d); });
 }
 
+bool g_typingTimes = false;
+
 // 200 keys typed at 10 keys a second, words and spaces, then the program left until it is idle: its CPU
 // time over the keys, in ms per key.
 double cpuPerTypedKey(bench::XWatch& x, qint64 pid) {
@@ -167,7 +170,8 @@ double cpuPerTypedKey(bench::XWatch& x, qint64 pid) {
     constexpr int kKeys = 200;
     const QString words = QStringLiteral("page text with more ");
     const qint64 before = bench::CpuNs(pid);
-    qint64 next = bench::MonotonicNs();
+    const qint64 typingFrom = bench::MonotonicNs();
+    qint64 next = typingFrom;
     for (int i = 0; i < kKeys; ++i) {
         const QChar c = words[i % words.size()];
         x.Key(c == u' ' ? QStringLiteral("space") : QString(c));
@@ -185,6 +189,10 @@ double cpuPerTypedKey(bench::XWatch& x, qint64 pid) {
         used = now;
         if (idle) break;
     }
+    // With --cpu, where the typing lies on the monotonic clock (perf record -k CLOCK_MONOTONIC --time).
+    if (g_typingTimes)
+        std::fprintf(stderr, "typed from %.6f to %.6f s on the monotonic clock\n", double(typingFrom) / 1e9,
+                     double(bench::MonotonicNs()) / 1e9);
     return double(used - before) / 1e6 / kKeys;
 }
 
@@ -273,7 +281,7 @@ void completions(bench::XWatch& x, Run& r) {
 
 // A run of the program, or of Geany with editor Geany (which has no completion rows).
 std::optional<Run> editorRun(const QString& binary, bench::RealProgram::Editor editor, const QString& file,
-                             KeyLine* line, QString* why) {
+                             KeyLine* line, QString* why, bool cpuOnly = false) {
     bench::XWatch x;
     bench::RealProgram program(binary, editor);
     if (!program.Start(x, {}, why)) return std::nullopt;
@@ -291,6 +299,7 @@ std::optional<Run> editorRun(const QString& binary, bench::RealProgram::Editor e
     typeLetters(x, r);
     *line = keyLine(afterFirst, r.letterLine);
     r.cpuPerKey.push_back(cpuPerTypedKey(x, program.Pid()));
+    if (cpuOnly) return r;
     if (editor == bench::RealProgram::Editor::Webrix) completions(x, r);
     typeAtEnd(x, r);
     return r;
@@ -397,6 +406,36 @@ void printRow(const char* page, const QString& figure, const QString& ours, cons
                 qPrintable(peer), goal);
 }
 
+// --cpu: the CPU per key on the 5 MB page alone, the program's own runs only (no peers, no other rows),
+// each run's figure printed as it ends: for a profiler wrapped around the binary, or binaries in turn.
+int cpuOnly(const QString& binary, const QString& dir, int runs) {
+    g_typingTimes = true;
+    const QString file = dir + QStringLiteral("/keys-cpu.asp");
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bench::MakeLargePage(5 * 1024 * 1024).toUtf8()) < 0)
+        return 1;
+    f.close();
+    std::vector<double> figures;
+    for (int i = 0; i < runs; ++i) {
+        QString why;
+        KeyLine line;
+        const std::optional<Run> r =
+            editorRun(binary, bench::RealProgram::Editor::Webrix, file, &line, &why, true);
+        if (!r) {
+            std::fprintf(stderr, "a run failed: %s\n", qPrintable(why));
+            continue;
+        }
+        figures.push_back(r->cpuPerKey.front());
+        std::printf("run %d: CPU per key %.2f ms (load %s)\n", i + 1, figures.back(),
+                    qPrintable(bench::LoadAverage()));
+        std::fflush(stdout);
+    }
+    if (figures.empty()) return 1;
+    std::printf("CPU per key, 5 MB, median (lowest-highest): %s\n",
+                qPrintable(bench::Show(bench::SpreadOf(figures), "ms", 2)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -407,6 +446,7 @@ int main(int argc, char** argv) {
     const int runs = programs->runs;
     const QString &binary = programs->binary, &peer = programs->peer;
     QTemporaryDir dir;
+    if (args.contains(QStringLiteral("--cpu"))) return cpuOnly(binary, dir.path(), runs);
     std::printf("Keys in the real program on the display %s, until the X server has the drawing: median "
                 "(lowest-highest) over %d fresh processes of each one's median; load %s\n",
                 qgetenv("DISPLAY").constData(), runs, qPrintable(bench::LoadAverage()));

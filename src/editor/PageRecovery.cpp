@@ -61,6 +61,7 @@ void PageRecovery::Drop() {
     m_pause->stop();
     m_longest->stop();
     m_copy.Remove();
+    m_written.reset();
 }
 
 void PageRecovery::KeepNow() {
@@ -73,6 +74,7 @@ void PageRecovery::keep() {
     m_longest->stop();
     if (!m_window.HasDocument() || (!m_window.objDocument().Changed && !unsent())) {
         m_copy.Remove();
+        m_written.reset();
         return;
     }
     const clsDocument& doc = m_window.objDocument();
@@ -84,8 +86,10 @@ void PageRecovery::keep() {
     record.title = doc.RemoteFileName.isEmpty() ? m_window.Caption() : doc.RemoteFileName;
     record.remote = !doc.RemoteFileName.isEmpty();
     record.encoding = box.Encoding();
-    // The whole text is shared when the box holds it already; else read from the view without keeping it.
-    m_copy.Write(record, box.TextHeld() ? box.Text() : box.TextRange(0, box.TextLength()));
+    // A copy that holds this text and says this of its page already is not written again.
+    if (m_written && m_written->first == box.Revision() && m_written->second == record) return;
+    m_written.emplace(box.Revision(), record);
+    m_copy.Write(record, box.ViewCopy());
 }
 
 void PageRecovery::KeepAllNow() {

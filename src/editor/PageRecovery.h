@@ -8,6 +8,9 @@
 
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 class QTimer;
 class frmEdit;
 
@@ -42,4 +45,6 @@ private:
     QTimer* m_longest;
     bool m_due = false;
     vb::Recovery::Copy m_copy;
+    // The text's revision and the record of the copy last asked for, while it stands.
+    std::optional<std::pair<quint64, vb::Recovery::PageRecord>> m_written;
 };

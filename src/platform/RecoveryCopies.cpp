@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -102,7 +103,8 @@ void reportFailure(const QString& sentence) {
         Qt::QueuedConnection);
 }
 
-QByteArray contents(const PageRecord& record, const QString& text) {
+// The copy's first line: what it says of its page.
+QByteArray headOf(const PageRecord& record) {
     QJsonObject head;
     head.insert(QStringLiteral("kind"), QStringLiteral("webrix recovery copy"));
     head.insert(QStringLiteral("version"), 1);
@@ -110,10 +112,31 @@ QByteArray contents(const PageRecord& record, const QString& text) {
     head.insert(QStringLiteral("title"), record.title);
     head.insert(QStringLiteral("encoding"), static_cast<int>(record.encoding));
     if (record.remote) head.insert(QStringLiteral("remote"), true);
-    QByteArray bytes = QJsonDocument(head).toJson(QJsonDocument::Compact);
-    bytes += '\n';
-    bytes += text.toUtf8();
-    return bytes;
+    return QJsonDocument(head).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// Writes all of bytes where fd stands; false (errno set) on a failure.
+bool writeAll(int fd, QByteArrayView bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// A spare file of name, to be written over: a file of the user's own that only the user can open and that
+// has no other name; anything else there is removed and a new one made. -1 (errno set) on a failure.
+int openSpare(const QByteArray& name) {
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+        st.st_nlink == 1 && (st.st_mode & 077) == 0)
+        return fd;
+    if (fd >= 0) ::close(fd);
+    ::unlink(name.constData());
+    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 PageRecord recordOf(const QByteArray& headLine) {
@@ -141,16 +164,20 @@ struct Copy::Work {
     std::condition_variable done;
     Step next = Step::None;
     PageRecord record;
-    QString text;
+    ViewUtf8::Text text;
     bool running = false;
     bool onDisk = false; // a write was asked since the last removal
+    // The names beside the copy that hold, in turn, the copy before the last (written over by the next
+    // write); the one that holds it now, -1 for none. Only the worker touches them.
+    QByteArray spares[2];
+    int spare = -1;
 
     // Runs the steps asked until none is left (on a worker thread).
     void RunSteps() {
         for (;;) {
             Step step;
             PageRecord r;
-            QString t;
+            ViewUtf8::Text t;
             {
                 std::lock_guard<std::mutex> hold(lock);
                 if (next == Step::None) {
@@ -164,14 +191,14 @@ struct Copy::Work {
                 t = std::move(text);
             }
             if (step == Step::Write)
-                write(r, t);
+                write(r, std::move(t));
             else
                 remove();
         }
     }
 
 private:
-    void write(const PageRecord& r, const QString& t) {
+    void write(const PageRecord& r, ViewUtf8::Text t) {
         const QString folder = QFileInfo(path).path();
         if (!privateFolder(folder)) {
             reportFailure(QStringLiteral("Unsaved changes cannot be kept safe in %1: it is not a folder of "
@@ -179,18 +206,60 @@ private:
                               .arg(folder));
             return;
         }
-        try {
-            FileIO::WriteAtomic(path, contents(r, t), true, true);
-        } catch (const VbError& e) {
+        if (!replace(headOf(r), ViewUtf8::Utf8Of(std::move(t))))
             reportFailure(QStringLiteral("Unsaved changes cannot be kept safe in %1: %2\r\nSave your pages "
                                          "often.")
-                              .arg(path, e.Description()));
+                              .arg(path, QString::fromLocal8Bit(strerror(errno))));
+    }
+    // The copy replaced whole by a file written beside it and renamed over it (a failure leaves the copy
+    // before): the spare, written over, when there is one. False (errno set) on a failure.
+    bool replace(const QByteArray& head, const QByteArray& body) {
+        static std::once_flag once; // a file-size limit fails the write instead of ending the program
+        std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+        const QByteArray target = QFile::encodeName(path);
+        if (spares[0].isEmpty()) {
+            const qsizetype slash = target.lastIndexOf('/');
+            const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".spare-";
+            spares[0] = stem + 'a';
+            spares[1] = stem + 'b';
         }
+        if (FileIO::WriteFailsFor(path)) {
+            errno = EACCES;
+            return false;
+        }
+        const int into = spare < 0 ? 0 : spare, other = 1 - into;
+        spare = -1;
+        const int fd = openSpare(spares[into]);
+        if (fd < 0) return false;
+        bool written = writeAll(fd, head) && writeAll(fd, body) &&
+                       ::ftruncate(fd, off_t(head.size() + body.size())) == 0 && ::fsync(fd) == 0;
+        int error = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (written) {
+            // The copy replaced stays under the other name, for the next write.
+            ::unlink(spares[other].constData());
+            const bool kept = ::link(target.constData(), spares[other].constData()) == 0;
+            if (::rename(spares[into].constData(), target.constData()) == 0) {
+                if (kept) spare = other;
+                return true;
+            }
+            error = errno;
+            if (kept) ::unlink(spares[other].constData());
+        }
+        ::unlink(spares[into].constData());
+        errno = error;
+        return false;
     }
     void remove() {
         if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
             reportFailure(QStringLiteral("The recovery copy %1 could not be deleted: %2")
                               .arg(path, QString::fromLocal8Bit(strerror(errno))));
+        for (const QByteArray& name : spares)
+            if (!name.isEmpty()) ::unlink(name.constData());
+        spare = -1;
     }
 };
 
@@ -204,7 +273,11 @@ QString Copy::Path() const {
     return m_work->path;
 }
 
-void Copy::Write(const PageRecord& record, QString text) {
+void Copy::Write(const PageRecord& record, const QString& text) {
+    Write(record, ViewUtf8::Text{ViewUtf8::Encode(text), ViewUtf8::StandInsOf(text)});
+}
+
+void Copy::Write(const PageRecord& record, ViewUtf8::Text text) {
     if (m_work->path.isEmpty()) {
         const Run& r = startedRun();
         if (r.fd < 0) {
@@ -231,7 +304,7 @@ void Copy::Remove() {
     if (!m_work->onDisk) return;
     m_work->onDisk = false;
     m_work->next = Work::Step::Remove;
-    m_work->text.clear();
+    m_work->text = {};
     if (m_work->running) return;
     m_work->running = true;
     writers().start([work = m_work] { work->RunSteps(); });

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/FileIO.h"
+#include "platform/ViewUtf8.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +26,7 @@ struct PageRecord {
     QString title; // the window's caption; for a page of an FTP site, its path there
     FileIO::Encoding encoding = FileIO::Encoding::Utf8;
     bool remote = false; // a page of an FTP site, whose file is a copy in the temporary folder
+    bool operator==(const PageRecord&) const = default;
 };
 
 // The folder of the copies (made private when missing).
@@ -32,7 +34,9 @@ QString Folder();
 
 // One page's copy, named after this program's lock and a number of its own. Writes go through a worker
 // thread in the order asked (a later text replaces one not yet written), so a big page costs the caller
-// only the hand-over of its text.
+// only the hand-over of its text: a copy of the view's bytes, made into UTF-8 by the worker. The file the
+// copy replaces is kept aside and written over by the next write: the system gives a new file's pages
+// at a cost far above the write's own on a large page.
 class Copy {
 public:
     Copy();
@@ -40,7 +44,9 @@ public:
     Copy(const Copy&) = delete;
     Copy& operator=(const Copy&) = delete;
 
-    void Write(const PageRecord& record, QString text);
+    // The text as a view holds it (RichTextBox::ViewCopy), or as a text.
+    void Write(const PageRecord& record, ViewUtf8::Text text);
+    void Write(const PageRecord& record, const QString& text);
     void Remove();
     // Waits until what was asked is done.
     void Finish();

@@ -54,6 +54,9 @@ public:
     // LastIndexOfAscii the last. Found in the view's own bytes: no text is made for the search.
     qsizetype IndexOfAscii(char c, qsizetype from, qsizetype to) const;
     qsizetype LastIndexOfAscii(char c, qsizetype from, qsizetype to) const;
+    // The whole text as the view holds it: a copy of its bytes, with its stand-ins (ViewUtf8::Utf8Of makes
+    // its UTF-8 from it, on any thread). No UTF-16 text is made for it.
+    ViewUtf8::Text ViewCopy() const;
     // Whether the whole text is held beside the view now; ReleaseText lets it go at once (a reader done
     // with a whole page; a reference to it then reads empty).
     bool TextHeld() const { return m_wholeKept; }
@@ -438,6 +441,8 @@ private:
     void forEachViewPart(qsizetype from, qsizetype to, bool backwards,
                          const std::function<bool(qsizetype, QByteArrayView)>& look) const;
     void giveStandInsBack(QString& text, qsizetype viewFrom, QByteArrayView bytes) const;
+    // The marked stand-ins of the view's bytes [from, to), their places counted from `from`.
+    std::vector<ViewUtf8::StandIn> standInsIn(qsizetype from, qsizetype to) const;
     // After bytes for text were written at viewFrom: what its stand-ins stand for is marked over them.
     void markStandIns(qsizetype viewFrom, qsizetype bytes, const std::vector<ViewUtf8::StandIn>& standIns);
     // The text changed: [a, b) became inserted (its length given when the text is not at hand).

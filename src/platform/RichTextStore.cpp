@@ -100,34 +100,50 @@ QString RichTextBox::viewText(qsizetype from, qsizetype to) const {
 
 void RichTextBox::giveStandInsBack(QString& text, qsizetype viewFrom, QByteArrayView bytes) const {
     if (!m_anyStandIn) return;
-    const qsizetype end = viewFrom + bytes.size();
-    qsizetype pos = viewFrom, byte = 0, unit = 0; // byte of bytes and its unit of text
-    while (pos < end) {
-        const long value = sci(Sci::SCI_INDICATORVALUEAT, kStandInIndicator, pos);
-        const qsizetype runEnd = std::min<qsizetype>(sci(Sci::SCI_INDICATOREND, kStandInIndicator, pos), end);
-        if (runEnd <= pos) return;
-        if (value == 0) {
-            pos = runEnd;
-            continue;
-        }
-        // The characters before the run's first are counted to find its place in the text.
-        for (; byte < pos - viewFrom; ++byte)
+    qsizetype byte = 0, unit = 0; // byte of bytes and its unit of text
+    for (const ViewUtf8::StandIn& s : standInsIn(viewFrom, viewFrom + bytes.size())) {
+        // The characters before the stand-in are counted to find its place in the text.
+        for (; byte < s.byte; ++byte)
             unit += ((uchar(bytes[byte]) & 0xC0) != 0x80) + (uchar(bytes[byte]) >= 0xF0);
-        while (byte < runEnd - viewFrom) {
-            const int n = bytesOfLead(uchar(bytes[byte]));
-            if (n == 4) {
-                const char32_t c = char32_t(value);
-                text[unit] = QChar::highSurrogate(c);
-                text[unit + 1] = QChar::lowSurrogate(c);
-                unit += 2;
-            } else {
-                text[unit] = QChar(char16_t(value));
-                unit += 1;
-            }
-            byte += n;
+        const int n = bytesOfLead(uchar(bytes[byte]));
+        if (n == 4) {
+            text[unit] = QChar::highSurrogate(s.value);
+            text[unit + 1] = QChar::lowSurrogate(s.value);
+            unit += 2;
+        } else {
+            text[unit] = QChar(char16_t(s.value));
+            unit += 1;
         }
+        byte += n;
+    }
+}
+
+std::vector<ViewUtf8::StandIn> RichTextBox::standInsIn(qsizetype from, qsizetype to) const {
+    std::vector<ViewUtf8::StandIn> standIns;
+    if (!m_anyStandIn) return standIns;
+    // A run of the mark covers stand-ins of one value side by side.
+    qsizetype pos = from;
+    while (pos < to) {
+        const long value = sci(Sci::SCI_INDICATORVALUEAT, kStandInIndicator, pos);
+        const qsizetype runEnd = std::min<qsizetype>(sci(Sci::SCI_INDICATOREND, kStandInIndicator, pos), to);
+        if (runEnd <= pos) break;
+        for (qsizetype at = pos; value != 0 && at < runEnd;
+             at += bytesOfLead(uchar(sci(Sci::SCI_GETCHARAT, at))))
+            standIns.push_back({at - from, char32_t(value)});
         pos = runEnd;
     }
+    return standIns;
+}
+
+ViewUtf8::Text RichTextBox::ViewCopy() const {
+    // Copied around the view's gap, which stays where typing keeps it.
+    const qsizetype n = sci(Sci::SCI_GETLENGTH);
+    ViewUtf8::Text copy;
+    copy.bytes = QByteArray(n + 1, Qt::Uninitialized);
+    m_view->SendScintilla(Sci::SCI_GETTEXTRANGE, 0L, long(n), copy.bytes.data());
+    copy.bytes.truncate(n);
+    copy.standIns = standInsIn(0, n);
+    return copy;
 }
 
 void RichTextBox::markStandIns(qsizetype viewFrom, qsizetype bytes,

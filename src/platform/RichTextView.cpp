@@ -137,6 +137,17 @@ RichTextView::RichTextView() {
         return true;
     }();
     Q_UNUSED(installed)
+    // A new range of the horizontal scroll bar has the scroll area lay itself out again, which raises
+    // both bars and so repaints the vertical one whole, a tall fill on every key that widens the longest
+    // line. The area is laid out only when the bar comes or goes; its own range it draws itself.
+    QScrollBar* bar = horizontalScrollBar();
+    m_sidewaysBar = bar->minimum() < bar->maximum();
+    if (disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars())))
+        connect(bar, &QScrollBar::rangeChanged, this, [this](int min, int max) {
+            if ((min < max) == m_sidewaysBar) return;
+            m_sidewaysBar = min < max;
+            QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
+        });
 }
 
 void RichTextView::fitMeasuredPieces(qsizetype lineBytes, bool anew) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +26,18 @@ qsizetype asciiRunEnd(const char16_t* p, qsizetype i, qsizetype end) {
         ++i;
     return i;
 }
+// The UTF-8 of c (U+0800 and above) at o; returns the end of what was written.
+unsigned char* putWide(char32_t c, unsigned char* o) {
+    if (c > 0xFFFF) {
+        *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+        *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+    } else {
+        *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+    }
+    *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return o;
+}
 } // namespace
 
 char* EncodeInto(QStringView text, char* out) {
@@ -46,19 +59,14 @@ char* EncodeInto(QStringView text, char* out) {
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
                 c = QChar::surrogateToUcs4(char16_t(c), p[++i]);
                 if (isNoncharacter(c)) c = (c & ~char32_t(0xFFFF)) | 0xFFFD; // U+nFFFD: four bytes as well
-                *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-                *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-                *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                o = putWide(c, o);
                 continue;
             }
             c = 0xFFFD; // half a pair
         } else if (isNoncharacter(c)) {
             c = 0xFFFD;
         }
-        *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-        *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        o = putWide(c, o);
     }
     return reinterpret_cast<char*>(o);
 }
@@ -146,6 +154,37 @@ qsizetype Units(QByteArrayView bytes) {
         units += (word & 0x8080808080808080ULL) ? unitsOf(p + i, 8) : 8;
     }
     return units + unitsOf(p + i, n - i);
+}
+
+QByteArray Utf8Of(Text text) {
+    QByteArray& bytes = text.bytes;
+    const auto isHalf = [](const StandIn& s) { return QChar::isSurrogate(s.value); };
+    // A stand-in of the view's bytes fits the size of its noncharacter: that is written over it in place.
+    // A half of a pair, one byte in the UTF-8 for three of its stand-in, makes the text anew.
+    if (std::none_of(text.standIns.begin(), text.standIns.end(), isHalf)) {
+        auto* o = reinterpret_cast<unsigned char*>(bytes.data());
+        for (const StandIn& s : text.standIns)
+            if (s.byte + (s.value > 0xFFFF ? 4 : 3) <= bytes.size()) putWide(s.value, o + s.byte);
+        return std::move(bytes);
+    }
+    QByteArray utf8(bytes.size(), Qt::Uninitialized);
+    auto* o = reinterpret_cast<unsigned char*>(utf8.data());
+    qsizetype from = 0;
+    for (const StandIn& s : text.standIns) {
+        const qsizetype length = s.value > 0xFFFF ? 4 : 3;
+        if (s.byte < from || s.byte + length > bytes.size()) continue;
+        std::memcpy(o, bytes.constData() + from, size_t(s.byte - from));
+        o += s.byte - from;
+        if (isHalf(s))
+            *o++ = '?';
+        else
+            o = putWide(s.value, o);
+        from = s.byte + length;
+    }
+    std::memcpy(o, bytes.constData() + from, size_t(bytes.size() - from));
+    o += bytes.size() - from;
+    utf8.truncate(reinterpret_cast<char*>(o) - utf8.constData());
+    return utf8;
 }
 
 } // namespace vb::ViewUtf8

@@ -40,4 +40,14 @@ std::vector<StandIn> StandInsOf(QStringView text);
 // The UTF-16 units of the view's bytes (whole characters).
 qsizetype Units(QByteArrayView bytes);
 
+// A text as the view holds it: its bytes and their stand-ins, in order.
+struct Text {
+    QByteArray bytes;
+    std::vector<StandIn> standIns;
+};
+// The text's UTF-8 as QString::toUtf8 writes it: each stand-in gives way to what it stands for, a
+// noncharacter as itself and a surrogate without its other half as '?'. Made from the view's bytes, with
+// no UTF-16 text between (the bytes are reused where no half of a pair shrinks them).
+QByteArray Utf8Of(Text text);
+
 } // namespace vb::ViewUtf8

@@ -492,7 +492,7 @@ private slots:
     void aKeyThatWidensTheLongestLineRepaintsOnlyItsLine() {
         // Unwrapped lines, the first far wider than the view, typed into where it shows: each key makes
         // it the widest line yet. The scroll bar follows its width, and the keys repaint that line alone,
-        // not every line on screen.
+        // not every line on screen nor the other scroll bar.
         box->SetRightMargin(15000);
         box->SetText(QStringLiteral("word ").repeated(60) + QStringLiteral("\r\n") +
                      QStringLiteral("a short line\r\n").repeated(40));
@@ -507,8 +507,9 @@ private slots:
         QTRY_VERIFY(fitted());
         QTest::qWait(100); // the view's own catching up after its first paint
         QWidget* shown = box->view()->viewport();
-        PaintLog log;
+        PaintLog log, upright;
         shown->installEventFilter(&log);
+        box->view()->verticalScrollBar()->installEventFilter(&upright);
         const int before = bar->maximum();
         for (int i = 0; i < 3; ++i) {
             press(view(), QKeySequence(Qt::Key_W));
@@ -516,7 +517,10 @@ private slots:
         }
         QTest::qWait(100); // past the moment the view would bring its scroll bar up to date itself
         shown->removeEventFilter(&log);
+        box->view()->verticalScrollBar()->removeEventFilter(&upright);
         QVERIFY(fitted());
+        // The vertical bar, whose range stayed, is not drawn again either.
+        QVERIFY2(upright.painted.isEmpty(), "the vertical scroll bar was repainted");
         const int height = int(box->view()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
         QVERIFY2(!log.painted.isEmpty(), "the keys drew nothing");
         QVERIFY2(log.painted.boundingRect().bottom() < height,
@@ -526,6 +530,27 @@ private slots:
                                 .arg(log.painted.boundingRect().width())
                                 .arg(log.painted.boundingRect().height())));
         QCOMPARE(box->Text().left(17), QStringLiteral("word word wwwword"));
+        verifyInStep();
+    }
+
+    void theSidewaysScrollBarShowsWhileALineIsWiderThanTheView() {
+        // Unwrapped lines: a line typed wider than the view brings the bar, which takes its room from the
+        // text; the view widened past the line takes it away again.
+        box->SetRightMargin(15000);
+        box->SetText(QStringLiteral("a short line\r\n").repeated(40));
+        QScrollBar* bar = box->view()->horizontalScrollBar();
+        QWidget* shown = box->view()->viewport();
+        QTRY_VERIFY(!bar->isVisible());
+        const int fullHeight = shown->height();
+        box->SetSelStart(5);
+        box->ScrollToCaret();
+        QTest::keyClicks(view(), QStringLiteral("word ").repeated(30));
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(shown->height() < fullHeight);
+        QVERIFY(shown->geometry().bottom() < bar->mapTo(box->view(), QPoint(0, 0)).y());
+        box->resize(4000, box->height());
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_COMPARE(shown->height(), fullHeight);
         verifyInStep();
     }
 

@@ -1,7 +1,7 @@
 // The view's bytes for a text: UTF-8 for every character the view can hold, U+FFFD (U+nFFFD past the
 // first plane) for halves of pairs and noncharacters; and their count, for any stretch of a text, the
 // same as the bytes written for it. Runs of ASCII of every length before, between and after wider
-// characters, as a page's text has them.
+// characters, as a page's text has them; and the text's UTF-8 made back from its bytes.
 #include "platform/ViewUtf8.h"
 
 #include <QtTest>
@@ -24,6 +24,11 @@ private slots:
         QTest::newRow("noncharacter past the first plane")
             << QString::fromUcs4(U"\U0001FFFF") << QByteArray("\xf0\x9f\xbf\xbd");
         QTest::newRow("line breaks") << QStringLiteral("\r\n") << QByteArray("\r\n");
+        QTest::newRow("U+FFFD itself") << QStringLiteral("\uFFFD") << QByteArray("\xef\xbf\xbd");
+        QTest::newRow("second half of a pair, then a noncharacter")
+            << (QString(QChar(0xDE00)) + QChar(0xFDEF)) << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
+        QTest::newRow("noncharacter, then half a pair")
+            << (QStringLiteral("\uFDD0") + QChar(0xD800)) << QByteArray("\xef\xbf\xbd\xef\xbf\xbd");
     }
     void bytesAndTheirCount() {
         QFETCH(QString, wide);
@@ -36,6 +41,8 @@ private slots:
                     ascii.left(before).toLatin1() + bytes + ascii.left(after).toLatin1() + bytes;
                 QCOMPARE(ViewUtf8::Encode(text), expected);
                 QCOMPARE(ViewUtf8::Length(text, 0, text.size()), expected.size());
+                // The bytes and their stand-ins give back the text's own UTF-8.
+                QCOMPARE(ViewUtf8::Utf8Of({expected, ViewUtf8::StandInsOf(text)}), text.toUtf8());
                 // Any stretch that parts no pair counts the bytes written for it.
                 for (qsizetype from = 0; from <= text.size(); ++from) {
                     for (qsizetype to = from; to <= text.size(); ++to) {

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A copy that another program, which has ended, left.
@@ -81,6 +83,76 @@ private slots:
         }
         w.Recovery().Finish();
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The copy holds the page's text exactly as its UTF-8 reads, whatever its characters: those the view
+    // holds as stand-ins (noncharacters, halves of pairs, which a copy has as '?'), non-ASCII, every line
+    // break, no text at all; written again after edits where the view is in the middle of the page, and
+    // over a longer copy before. A copy that holds the text already is not written again.
+    void theCopyHoldsThePageByteForByte_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stand-ins") << QString("<p>") + QChar(0xFDD0) + QChar(0xFFFE) +
+                                          QString::fromUcs4(U"\U0001FFFF") + "</p>" + QChar(0xD800) + "x" +
+                                          QChar(0xDC00) + "\uFFFD\r\n";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("<p>café 漢字 \U0001F600</p>\r\n<p>€</p>");
+        QTest::newRow("line breaks") << QString("a\r\nb\nc\rd\r\n\r\n\n\r");
+        QTest::newRow("empty") << QString();
+    }
+    void theCopyHoldsThePageByteForByte() {
+        QFETCH(QString, text);
+        const QString file = testenv::WriteFile(testenv::MakeFolder("pages") + "/page.htm", "<p>a</p>\r\n");
+        mainFrame().OpenTheFile(file, "page.htm");
+        frmEdit& w = mainFrame().ActiveForm();
+        vb::RichTextBox& box = *w.txtEdit;
+        QVERIFY(copies().isEmpty()); // opened, not changed
+        const auto kept = [&](const QString& expected) {
+            w.Recovery().KeepNow();
+            w.Recovery().Finish();
+            const QString path = w.Recovery().Path();
+            if (copies().size() != 1 || keptText(path) != expected.toUtf8()) return false;
+            vb::Recovery::LeftCopy left;
+            left.path = path;
+            return vb::Recovery::TextOf(left) == QString::fromUtf8(expected.toUtf8());
+        };
+        // An edit typed in the middle of the page: the view's text is held in two parts around it.
+        const auto typeAndTakeBack = [&](qsizetype at) {
+            box.SetSelStart(at);
+            box.SetFocus();
+            QTest::keyClick(box.view()->viewport(), Qt::Key_Z);
+            QTest::keyClick(box.view()->viewport(), Qt::Key_Backspace);
+        };
+        const QString tail = "<p>a longer text before</p>";
+        box.SetText(text + tail);
+        QVERIFY(kept(text + tail));
+        box.Select(text.size(), tail.size());
+        box.SetSelText(QString());
+        typeAndTakeBack(text.size() / 2);
+        QCOMPARE(box.Text(), text);
+        QVERIFY(kept(text));
+        const QString path = w.Recovery().Path();
+        const auto inode = [&path] {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_ino;
+        };
+        const auto written = inode();
+        w.objDocument().Changed = true; // changed again, the text as it was
+        QVERIFY(kept(text));
+        QCOMPARE(inode(), written);
+        box.SetSelStart(box.TextLength());
+        QTest::keyClicks(box.view()->viewport(), "q");
+        QVERIFY(kept(text + "q"));
+        typeAndTakeBack(0);
+        box.SetSelStart(box.TextLength());
+        QTest::keyClick(box.view()->viewport(), Qt::Key_Backspace);
+        QCOMPARE(box.Text(), text);
+        QVERIFY(kept(text));
+        // Closed without saving: the copy goes, and nothing of it stays beside it.
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(vb::Unload(&w));
+        vb::Recovery::FinishAll();
+        const QStringList left = QDir(vb::Recovery::Folder()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.filter(".page").isEmpty(), qPrintable(left.join(' ')));
     }
 
     // A page of an FTP site saved here but not sent yet keeps its copy (its file lies in the temporary
