@@ -271,8 +271,10 @@ QList<std::pair<QString, QString>> sqliteTableStatements(odbc::Link& link, QList
             error = s.LastError();
             return {};
         }
+        // The driver hands the file's UTF-8 over as it is, where wide characters cost it a conversion of
+        // every statement.
         using K = odbc::RowBlocks;
-        odbc::RowBlocks rows(s, {K::TextColumn, K::TextColumn}, 2048, 64);
+        odbc::RowBlocks rows(s, {K::Utf8TextColumn, K::Utf8TextColumn}, 4096, 64);
         while (rows.Next())
             add(rows.Text(1), rows.TextView(2));
         error = s.LastError();
