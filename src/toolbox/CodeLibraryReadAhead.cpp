@@ -1,5 +1,6 @@
 #include "toolbox/CodeLibraryReadAhead.h"
 
+#include "platform/BackgroundStep.h"
 #include "platform/FileIO.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace CodeLibrary {
 
@@ -37,10 +36,7 @@ struct Reading {
     State before; // the file's before it was read
     std::optional<Contents> contents;
     std::atomic<bool> done{false};
-    std::thread thread;
-    ~Reading() {
-        if (thread.joinable()) thread.join();
-    }
+    vb::BackgroundStep step; // waited for when the reading goes
 };
 
 std::mutex g_lock;
@@ -64,21 +60,18 @@ void ReadAhead(const QString& path) {
     reading->path = path;
     reading->before = stateOf(path);
     Reading* r = reading.get();
-    try {
-        r->thread = std::thread([r] {
-            try {
-                vb::ado::Connection conn = Open(r->path, false);
-                Contents read{CategorisedItems(conn), UncategorisedItems(conn)};
-                conn.Close();
-                r->contents = std::move(read);
-            } catch (...) {
-                // The pane reads it again and says what went wrong.
-            }
-            r->done = true;
-        });
-    } catch (const std::system_error&) {
-        return; // no thread to be had: the pane reads it
-    }
+    const bool started = r->step.Start([r] {
+        try {
+            vb::ado::Connection conn = Open(r->path, false);
+            Contents read{CategorisedItems(conn), UncategorisedItems(conn)};
+            conn.Close();
+            r->contents = std::move(read);
+        } catch (...) {
+            // The pane reads it again and says what went wrong.
+        }
+        r->done = true;
+    });
+    if (!started) return; // no thread to be had: the pane reads it
     g_reading = std::move(reading);
     static const bool once = [] {
         qAddPostRoutine(endReading);
@@ -99,7 +92,7 @@ std::optional<Contents> TakeReadAhead(const QString& path) {
         reading = std::move(g_reading);
     }
     if (!reading) return std::nullopt;
-    reading->thread.join();
+    reading->step.Wait();
     if (reading->path != path || !reading->contents) return std::nullopt;
     const State now = stateOf(path);
     if (!now.stamp.exists || now != reading->before) return std::nullopt;
