@@ -63,31 +63,79 @@ bool AnyOccurs(QStringView text, const std::vector<Pass>& passes) {
     return Finder(passes).AnyIn(text);
 }
 
+namespace {
+
+// The passes' patterns as bytes, made ready for a walk over a text's UTF-8: every pattern ASCII, a byte a
+// character and never a part of another character's bytes.
+class BytesFinder {
+public:
+    // False when a pattern is not ASCII.
+    bool Take(const std::vector<Pass>& passes) {
+        for (const Pass& p : passes) {
+            if (std::any_of(p.pattern.begin(), p.pattern.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+                return false;
+            m_patterns.push_back(p.pattern.toLatin1());
+        }
+        if (m_patterns.empty()) return true;
+        m_first = m_patterns.front().front();
+        for (const QByteArray& p : m_patterns) {
+            m_oneFirst = m_oneFirst && p.front() == m_first;
+            m_allLonger = m_allLonger && p.size() > 2;
+        }
+        // Most places of a page's common first character ("<") begin none of the patterns: the two bytes
+        // after it tell most of them apart at once.
+        for (const QByteArray& p : m_patterns) {
+            if (m_oneFirst && m_allLonger)
+                m_seen.set(pairAt(p.constData() + 1));
+            else
+                m_seen.set(static_cast<unsigned char>(p.front()));
+        }
+        return true;
+    }
+    // The first place at or after from where a pattern begins, -1 when there is none; which takes the
+    // first such pattern in the passes' order.
+    qsizetype Next(QByteArrayView bytes, qsizetype from, size_t* which) const {
+        if (m_patterns.empty()) return -1;
+        const char *begin = bytes.data(), *end = begin + bytes.size();
+        for (const char* p = begin + from; p < end; ++p) {
+            if (m_oneFirst) {
+                p = static_cast<const char*>(std::memchr(p, m_first, size_t(end - p)));
+                if (!p) return -1;
+                if (m_allLonger && (end - p < 3 || !m_seen.test(pairAt(p + 1)))) continue;
+            } else if (!m_seen.test(static_cast<unsigned char>(*p))) {
+                continue;
+            }
+            for (size_t k = 0; k < m_patterns.size(); ++k) {
+                const QByteArray& pattern = m_patterns[k];
+                if (end - p >= pattern.size() &&
+                    std::memcmp(p, pattern.constData(), size_t(pattern.size())) == 0) {
+                    *which = k;
+                    return p - begin;
+                }
+            }
+        }
+        return -1;
+    }
+
+private:
+    static size_t pairAt(const char* p) {
+        return size_t(static_cast<unsigned char>(p[0])) << 8 | static_cast<unsigned char>(p[1]);
+    }
+    std::vector<QByteArray> m_patterns;
+    char m_first = 0;
+    bool m_oneFirst = true, m_allLonger = true;
+    // With one first character and every pattern longer than two: the two bytes after it of each
+    // pattern; else the first bytes.
+    std::bitset<65536> m_seen;
+};
+
+} // namespace
+
 std::optional<bool> AnyOccursInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes) {
-    if (passes.empty()) return false;
-    std::vector<QByteArray> patterns;
-    for (const Pass& p : passes) {
-        if (std::any_of(p.pattern.begin(), p.pattern.end(), [](QChar c) { return c.unicode() >= 0x80; }))
-            return std::nullopt;
-        patterns.push_back(p.pattern.toLatin1());
-    }
-    // Patterns that all begin with one character (a page's tags) are tried where it stands, in one walk.
-    const char first = patterns.front().front();
-    if (std::any_of(patterns.begin(), patterns.end(),
-                    [first](const QByteArray& p) { return p.front() != first; }))
-        return std::any_of(patterns.begin(), patterns.end(),
-                           [bytes](const QByteArray& pattern) { return bytes.contains(pattern); });
-    const char *p = bytes.data(), *end = p + bytes.size();
-    while (p < end) {
-        const auto* at = static_cast<const char*>(std::memchr(p, first, size_t(end - p)));
-        if (!at) return false;
-        for (const QByteArray& pattern : patterns)
-            if (end - at >= pattern.size() &&
-                std::memcmp(at, pattern.constData(), size_t(pattern.size())) == 0)
-                return true;
-        p = at + 1;
-    }
-    return false;
+    BytesFinder finder;
+    if (!finder.Take(passes)) return std::nullopt;
+    size_t which = 0;
+    return finder.Next(bytes, 0, &which) >= 0;
 }
 
 std::optional<QString> Apply(const QString& text, const std::vector<Pass>& passes) {
@@ -200,14 +248,12 @@ bool independent(const std::vector<Pass>& passes) {
 
 } // namespace
 
-std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes) {
-    if (!independent(passes)) {
-        if (!AnyOccurs(text, passes)) return std::nullopt;
-        return changesInTurn(text, passes);
-    }
-    // One walk: each occurrence, from the start, is a change; occurrences that meet are one change, as
-    // the passes in turn leave no kept text between them.
-    const Finder finder(passes);
+namespace {
+// The changes of passes that are independent, in one walk of finder over text: each occurrence, from the
+// start, is a change; occurrences that meet are one change, as the passes in turn leave no kept text
+// between them.
+template <class Walk, class Text>
+std::vector<Change> changesInOneWalk(const Walk& finder, Text text, const std::vector<Pass>& passes) {
     std::vector<Change> changes;
     size_t k = 0;
     for (qsizetype at = finder.Next(text, 0, &k); at >= 0; at = finder.Next(text, at, &k)) {
@@ -220,8 +266,25 @@ std::optional<std::vector<Change>> Changes(const QString& text, const std::vecto
         }
         at += p.pattern.size();
     }
+    return changes;
+}
+} // namespace
+
+std::optional<std::vector<Change>> Changes(const QString& text, const std::vector<Pass>& passes) {
+    if (!independent(passes)) {
+        if (!AnyOccurs(text, passes)) return std::nullopt;
+        return changesInTurn(text, passes);
+    }
+    std::vector<Change> changes = changesInOneWalk(Finder(passes), QStringView(text), passes);
     if (changes.empty()) return std::nullopt;
     return changes;
+}
+
+std::optional<std::vector<Change>> ChangesInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes) {
+    BytesFinder finder;
+    if (!finder.Take(passes) || !independent(passes)) return std::nullopt;
+    // A pattern is as many bytes as characters.
+    return changesInOneWalk(finder, bytes, passes);
 }
 
 } // namespace ReplacePasses

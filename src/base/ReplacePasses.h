@@ -36,6 +36,11 @@ bool AnyOccurs(QStringView text, const std::vector<Pass>& passes);
 // The same for a text given as UTF-8 (an editor's view's bytes), whose patterns are all ASCII (a byte a
 // character, never a part of another character's bytes); none when a pattern is not.
 std::optional<bool> AnyOccursInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes);
+// Changes for a text given as UTF-8 in one walk over its bytes, each stretch's start and length counted
+// in bytes (the stretches are all ASCII: as many characters as bytes): a page's changes found with no
+// UTF-16 copy of it. An empty list when no pattern occurs; none when it cannot be told so (a pattern is
+// not ASCII, or the passes in turn could change what one walk finds): then Changes over the text tells.
+std::optional<std::vector<Change>> ChangesInUtf8(QByteArrayView bytes, const std::vector<Pass>& passes);
 
 // The passes' patterns made ready for many searches (a walk over a page, or over many stretches of it).
 class Finder {

@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/TextPieces.h"
 #include "platform/VbStrings.h"
+#include "platform/ViewUtf8Units.h"
 #include "settings/Options.h"
 #include "shell/MainFrameHooks.h"
 
@@ -177,15 +178,24 @@ void frmEdit::Cleanup() {
     // adds are the page's own, so an LF file stays LF.
     vb::RichTextBox& txt = *txtEdit;
     const std::vector<ReplacePasses::Pass> passes = cleanupPasses(txt.LineBreak());
-    // Most pages hold none of the tags: that is found in the view's own bytes, no whole text made.
-    if (ReplacePasses::AnyOccursInUtf8(txt.ViewBytes(), passes) == false) return;
-    const std::optional<std::vector<ReplacePasses::Change>> changes =
-        ReplacePasses::Changes(txt.Text(), passes);
-    if (!changes) return;
     std::vector<vb::RichTextBox::Replacement> replacements;
-    for (const ReplacePasses::Change& c : *changes)
-        if (QStringView(txt.Text()).sliced(c.start, c.length) != c.with)
-            replacements.push_back({c.start, c.length, c.with});
+    // The changes are found in the view's own bytes, no whole text made (most pages hold none of the
+    // tags); their places are counted in UTF-16 after.
+    const QByteArrayView bytes = txt.ViewBytes();
+    if (const std::optional<std::vector<ReplacePasses::Change>> changes =
+            ReplacePasses::ChangesInUtf8(bytes, passes)) {
+        vb::ViewUtf8::UnitsOfBytes units(bytes);
+        for (const ReplacePasses::Change& c : *changes)
+            if (QLatin1String(bytes.sliced(c.start, c.length)) != c.with)
+                replacements.push_back({units(c.start), c.length, c.with});
+    } else {
+        const std::optional<std::vector<ReplacePasses::Change>> inText =
+            ReplacePasses::Changes(txt.Text(), passes);
+        if (!inText) return;
+        for (const ReplacePasses::Change& c : *inText)
+            if (QStringView(txt.Text()).sliced(c.start, c.length) != c.with)
+                replacements.push_back({c.start, c.length, c.with});
+    }
     if (!replacements.empty()) txt.SetTextReplacing(replacements);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/SaveTemporaries.h"
 #include "platform/VbError.h"
 #include "platform/ViewUtf8.h"
+#include "platform/ViewUtf8Units.h"
 
 #include <QDir>
 #include <QFile>
@@ -716,18 +717,10 @@ DecodedText readFromStart(QFile& f, const QString& path, TextReceiver& into) {
     };
     // Each piece is decoded here and handed on: a unit of text for each byte or pair of bytes at most.
     QString out(kReadPiece + 4, Qt::Uninitialized);
-    qsizetype given = 0, ascii = 0; // units handed on; how many of them lead the text in ASCII
-    auto give = [&](qsizetype n) {
-        if (ascii == given) {
-            const QChar* c = out.constData();
-            qsizetype i = 0;
-            while (i < n && c[i].unicode() < 0x80)
-                ++i;
-            ascii += i;
-        }
-        given += n;
-        into.Append(QStringView(out.constData(), n));
-    };
+    auto give = [&](qsizetype n) { into.Append(QStringView(out.constData(), n)); };
+    // How many bytes lead the text handed on in ASCII, while it is read as UTF-8: a unit each, in either
+    // encoding.
+    qsizetype ascii = 0;
 
     DecodedText result;
     QStringDecoder dec(QStringDecoder::Utf8, kUtf8Flags);
@@ -765,11 +758,15 @@ DecodedText readFromStart(QFile& f, const QString& path, TextReceiver& into) {
                     (got > 0 || (cut == have && !highPending));
             if (valid) give(units);
         } else {
-            const QChar* end =
-                dec.appendToBuffer(out.data(), QByteArrayView(piece.constData() + from, cut - from));
-            decodedBytes += cut - from;
+            const QByteArrayView bytes(piece.constData() + from, cut - from);
+            const qsizetype lead = ascii == decodedBytes ? ViewUtf8::AsciiEnd(bytes, 0) : 0;
+            const QChar* end = dec.appendToBuffer(out.data(), bytes);
+            decodedBytes += bytes.size();
             valid = !dec.hasError();
-            if (valid) give(end - out.constData());
+            if (valid) {
+                ascii += lead;
+                give(end - out.constData());
+            }
         }
         if (!valid) break;
         carried = have - cut;

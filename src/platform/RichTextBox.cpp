@@ -5,6 +5,7 @@
 #include "platform/RichTextWrites.h"
 #include "platform/VbError.h"
 #include "platform/ViewUtf8.h"
+#include "platform/ViewUtf8Units.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -1117,8 +1118,92 @@ void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements)
         written += r.with.size();
     }
     const qsizetype newSize = n - checkedStretches(stretches, n) + written;
-    const StretchText textOf = [&replacements](size_t i) { return QStringView(replacements[i].with); };
-    replaceStretches(stretches, textOf, newSize);
+    const auto replaceAsciiInView = [&]() {
+        // A text the view alone holds, ASCII stretches of it replaced by ASCII (a tidy of a page's tags): the
+        // view's bytes are written where they stand, a byte a unit, and no whole text is made for it. Any
+        // other replacement is replaceStretches's, as are more stretches than lines (the view then takes the
+        // whole new text).
+        if (m_wholeKept || qsizetype(replacements.size()) > LineCount()) return false;
+        const auto ascii = [](QStringView t) {
+            return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+        };
+        if (!std::all_of(replacements.begin(), replacements.end(),
+                         [&](const Replacement& r) { return ascii(r.with); }))
+            return false;
+        const QByteArrayView bytes = ViewBytes();
+        std::vector<qsizetype> at; // where each stretch stands in the view
+        at.reserve(replacements.size());
+        for (const Replacement& r : replacements) {
+            const auto [v, insidePair] = viewOf(r.start);
+            if (insidePair || v + r.length > bytes.size() ||
+                ViewUtf8::AsciiEnd(bytes.sliced(v, r.length), 0) < r.length)
+                return false;
+            at.push_back(v);
+        }
+        // Whether a CR LF pair around an edit is parted or made, told from the bytes before the edits (and
+        // the text written just before, for an edit that meets the one before it): the view's index of UTF-16
+        // positions is then made anew.
+        const qsizetype n = bytes.size();
+        const auto byteAt = [&](qsizetype i) { return i >= 0 && i < n ? bytes[i] : '\0'; };
+        const auto pair = [](char a, char b) { return a == '\r' && b == '\n'; };
+        bool repair = false;
+        for (size_t i = 0; i < replacements.size() && !repair; ++i) {
+            const qsizetype from = at[i], to = from + replacements[i].length;
+            const bool meets = i > 0 && at[i - 1] + replacements[i - 1].length == from;
+            const QString& with = replacements[i].with;
+            const char before =
+                meets ? (replacements[i - 1].with.isEmpty() ? byteAt(from - 1)
+                                                            : char(replacements[i - 1].with.back().unicode()))
+                      : byteAt(from - 1);
+            const char next = byteAt(to);
+            const char firstNew = with.isEmpty() ? next : char(with.front().unicode());
+            const char lastNew = with.isEmpty() ? before : char(with.back().unicode());
+            repair = pair(before, from < to ? byteAt(from) : next) ||
+                     pair(from < to ? byteAt(to - 1) : before, next) || (from < to && pair(before, next)) ||
+                     pair(before, firstNew) || pair(lastNew, next);
+        }
+        m_viewRemoval.reset();
+        m_viewRemoved.reset();
+        m_formattedCopy.reset();
+        m_indexTimer->stop();
+        qsizetype longest = 0;
+        {
+            ViewWrite write(*this);
+            qsizetype shift = 0;
+            ViewEdit e;
+            for (size_t i = 0; i < replacements.size(); ++i) {
+                e.from = at[i] + shift;
+                e.to = e.from + replacements[i].length;
+                e.bytes = replacements[i].with.toLatin1();
+                writeInView(e.from, e.to, e);
+                shift += e.bytes.size() - replacements[i].length;
+            }
+            if (repair) repairLineIndex();
+            // The lines the edits wrote into, for the view's memory of measured pieces.
+            long measured = -1;
+            shift = 0;
+            for (size_t i = 0; i < replacements.size(); ++i) {
+                const qsizetype from = at[i] + shift, to = from + replacements[i].with.size();
+                shift += replacements[i].with.size() - replacements[i].length;
+                const long last = sci(Sci::SCI_LINEFROMPOSITION, to);
+                for (long line = std::max(measured + 1, sci(Sci::SCI_LINEFROMPOSITION, from)); line <= last;
+                     ++line)
+                    longest = std::max<qsizetype>(longest, sci(Sci::SCI_GETLINEENDPOSITION, line) -
+                                                               sci(Sci::SCI_POSITIONFROMLINE, line));
+                measured = std::max(measured, last);
+            }
+        }
+        const qsizetype kept = m_size - (replacements.back().start + replacements.back().length);
+        m_size = newSize;
+        textChanged(replacements.front().start, m_size - kept);
+        takeBreakStyle();
+        m_view->fitMeasuredPieces(longest);
+        return true;
+    };
+    if (!replaceAsciiInView()) {
+        const StretchText textOf = [&replacements](size_t i) { return QStringView(replacements[i].with); };
+        replaceStretches(stretches, textOf, newSize);
+    }
     m_runs.Reset(m_size);
     ++m_formatRevision; // every format is gone
     markStale(0);

@@ -1,6 +1,7 @@
 #include "writing/Colouring.h"
 
 #include "platform/ViewUtf8.h"
+#include "platform/ViewUtf8Units.h"
 #include "writing/TagSpans.h"
 #include "writing/mdlColor.h"
 
@@ -267,15 +268,16 @@ public:
         return from < to ? found(std::memchr(m_bytes.data() + from, c, size_t(to - from))) : -1;
     }
     // The span's first characters: at least the ten UTF-16 units a tag's kind is told by (a character is
-    // at most four bytes), or all of it.
+    // at most four bytes), or all of it. Most tags begin in ASCII: ten bytes are ten units.
     QStringView span(qsizetype from, qsizetype to) const {
         const qsizetype n = std::min(to - from, kSpanBytes);
+        const qsizetype ascii = std::min(n, kSpanUnits);
         QChar* out = m_span.data();
         const char* in = m_bytes.data() + from;
         qsizetype i = 0;
-        for (; i < n && static_cast<unsigned char>(in[i]) < 0x80; ++i)
+        for (; i < ascii && static_cast<unsigned char>(in[i]) < 0x80; ++i)
             out[i] = QLatin1Char(in[i]);
-        if (i == n) return QStringView(out, n);
+        if (i == ascii) return QStringView(out, ascii);
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(in + i, n - i));
         return QStringView(out, end - out);
@@ -295,29 +297,12 @@ public:
     qsizetype tagEnd(qsizetype from) const { return firstWithin(u'>', from, size()); }
 
 private:
-    static constexpr qsizetype kSpanBytes = 64;
+    static constexpr qsizetype kSpanUnits = 10, kSpanBytes = 4 * kSpanUnits;
     qsizetype found(const void* hit) const {
         return hit ? static_cast<const char*>(hit) - m_bytes.data() : -1;
     }
     QByteArrayView m_bytes;
     mutable QString m_span;
-};
-
-// Positions in a text's UTF-8 bytes as its UTF-16 positions, asked in ascending order (a position
-// before the last one asked is counted from the start again).
-class UnitsOfBytes {
-public:
-    explicit UnitsOfBytes(QByteArrayView bytes) : m_bytes(bytes) {}
-    qsizetype operator()(qsizetype byte) {
-        if (byte < m_byte) m_byte = m_unit = 0;
-        m_unit += vb::ViewUtf8::Units(m_bytes.sliced(m_byte, byte - m_byte));
-        m_byte = byte;
-        return m_unit;
-    }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_byte = 0, m_unit = 0;
 };
 
 // Where the tag walk may start instead of at x and find the same spans from there on: x itself when x is
@@ -489,7 +474,7 @@ Result ColourRuns(const QString& text, const std::function<void(const ColorRun&)
 
 Result ColourRunsOfViewBytes(QByteArrayView bytes, const std::function<void(const ColorRun&)>& sink) {
     const BytesSearch search(bytes);
-    UnitsOfBytes units(bytes);
+    vb::ViewUtf8::UnitsOfBytes units(bytes);
     auto inUnits = [&](const ColorRun& r) {
         const qsizetype start = units(r.start);
         sink(ColorRun{start, units(r.start + r.length) - start, r.color, r.bold});

@@ -60,11 +60,13 @@ private slots:
             << "x<UL>y</UL>z<UL></li><li></UL>" << lists
             << "x\r\n<ul>\r\ny\r\n</ul>\r\nz\r\n<ul>\r\n</li>\r\n<li>\r\n</ul>\r\n";
     }
-    // A pattern that is not ASCII cannot be looked for in UTF-8 bytes a byte a character.
+    // A pattern that is not ASCII cannot be looked for in UTF-8 bytes a byte a character; passes that
+    // meet what another wrote are not found in one walk.
     void notAsciiPatternsAreNotLookedForInBytes() {
-        QCOMPARE(
-            ReplacePasses::AnyOccursInUtf8("caf\xC3\xA9", Passes{{"x", "y"}, {QString::fromUtf8("é"), "e"}}),
-            std::nullopt);
+        const Passes notAscii{{"x", "y"}, {QString::fromUtf8("é"), "e"}};
+        QCOMPARE(ReplacePasses::AnyOccursInUtf8("caf\xC3\xA9", notAscii), std::nullopt);
+        QVERIFY(!ReplacePasses::ChangesInUtf8("caf\xC3\xA9", notAscii));
+        QVERIFY(!ReplacePasses::ChangesInUtf8("ab", Passes{{"a", "xc"}, {"cb", "d"}}));
     }
     void passesRunInTurn() {
         QFETCH(QString, text);
@@ -75,6 +77,17 @@ private slots:
         if (out) QCOMPARE(*out, result);
         QCOMPARE(ReplacePasses::AnyOccurs(text, passes), result != "-");
         QCOMPARE(ReplacePasses::AnyOccursInUtf8(text.toUtf8(), passes), std::optional<bool>(result != "-"));
+        // Found in the text's UTF-8 where one walk tells them (every row's passes but those that meet
+        // what another wrote), the changes written over its bytes give the result's bytes.
+        const QByteArray bytes = text.toUtf8();
+        if (const std::optional<std::vector<ReplacePasses::Change>> inBytes =
+                ReplacePasses::ChangesInUtf8(bytes, passes)) {
+            QByteArray changedBytes = bytes;
+            for (auto c = inBytes->rbegin(); c != inBytes->rend(); ++c)
+                changedBytes.replace(c->start, c->length, c->with.toUtf8());
+            QCOMPARE(changedBytes, (result == "-" ? text : result).toUtf8());
+            QCOMPARE(inBytes->empty(), result == "-");
+        }
         // The changes, written over the text from the last back, give the same; they ascend apart.
         const std::optional<std::vector<ReplacePasses::Change>> changes =
             ReplacePasses::Changes(text, passes);

@@ -170,20 +170,53 @@ private slots:
         QTest::newRow("a tag inside brackets") << "<<UL>> <</OL>>";
         QTest::newRow("cut short and other cases") << "<UL <Ul> </ul> </UL </li> <li> </LI><LI> </li><li";
         QTest::newRow("lists on one line") << "<p>a</p><UL><li>1</li><li>2</li></UL><OL><li>3</li></OL>";
+        // Pages of more lines than tags, as most are, which the tidy writes where they stand.
+        const QString lines = QString("<p>\n").repeated(8);
+        QTest::newRow("letters of two, three and four bytes around the tags")
+            << QString::fromUtf8("é<UL>€😀</li><li>ü</UL>😀<OL>\n</OL>") + QChar(0xFDD0) + "<UL>" + lines;
+        QTest::newRow("a lone CR before a tag, LF page") << "a\n\r<UL>b\n</UL>\rc\n" + lines;
+        QTest::newRow("lone CRs around the tags, LF page") << "a\r</UL>\nb\r<OL>\r" + lines;
+        QTest::newRow("a tag between a CR and an LF, CR LF page")
+            << "a\r\n\r<UL>\nb" + QString(lines).replace("\n", "\r\n");
     }
+    // The tidy of a page as it was set, its text held whole, and of the same page opened from its file,
+    // which only the view holds: the same text and line breaks, and an opened page of more lines than
+    // tags is still not made whole.
     void cleanupAsItsReplacementsInTurn() {
         QFETCH(QString, text);
-        frmEdit* w = testenv::OpenEditor(text);
-        const QString br = w->txtEdit->LineBreak();
-        QString inTurn = text;
-        inTurn.replace(QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br);
-        inTurn.replace(QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br);
-        inTurn.replace(QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br);
-        inTurn.replace(QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br);
-        inTurn.replace(QStringLiteral("</li><li>"), QStringLiteral("</li>") + br + QStringLiteral("\t<li>"));
-        w->Cleanup();
-        QCOMPARE(w->txtEdit->Text(), inTurn);
-        QCOMPARE(testenv::ViewText(*w->txtEdit), inTurn);
+        const QString path = testenv::WriteFile(testenv::MakeFolder("cleanup") + "/page.htm", text.toUtf8());
+        QString breakAfter[2];
+        for (const bool opened : {false, true}) {
+            frmEdit* w = testenv::OpenEditor(opened ? QString() : text);
+            if (opened) w->txtEdit->LoadFile(path);
+            const QString br = w->txtEdit->LineBreak();
+            QString inTurn = text;
+            inTurn.replace(QStringLiteral("<UL>"), br + QStringLiteral("<ul>") + br);
+            inTurn.replace(QStringLiteral("<OL>"), br + QStringLiteral("<ol>") + br);
+            inTurn.replace(QStringLiteral("</UL>"), br + QStringLiteral("</ul>") + br);
+            inTurn.replace(QStringLiteral("</OL>"), br + QStringLiteral("</ol>") + br);
+            inTurn.replace(QStringLiteral("</li><li>"),
+                           QStringLiteral("</li>") + br + QStringLiteral("\t<li>"));
+            w->Cleanup();
+            const int tags = text.count("<UL>") + text.count("</UL>") + text.count("<OL>") +
+                             text.count("</OL>") + text.count("</li><li>");
+            if (opened && tags < text.count('\n') + text.count('\r')) QVERIFY(!w->txtEdit->TextHeld());
+            // Each position of the tidied page reads its own character from the view.
+            QCOMPARE(w->txtEdit->TextLength(), inTurn.size());
+            for (qsizetype i = 0; i < inTurn.size(); ++i)
+                if (w->txtEdit->TextRange(i, 1) != inTurn.mid(i, 1))
+                    QFAIL(qPrintable(
+                        QStringLiteral("position %1 of %2").arg(i).arg(opened ? "opened" : "set")));
+            qsizetype lines = 1;
+            for (qsizetype i = 0; i < inTurn.size(); ++i)
+                lines += inTurn[i] == '\n' || (inTurn[i] == '\r' && inTurn.mid(i + 1, 1) != "\n");
+            QCOMPARE(w->txtEdit->LineCount(), lines);
+            QCOMPARE(w->txtEdit->Text(), inTurn);
+            // The view shows a noncharacter as the mark of U+FFFD.
+            QCOMPARE(testenv::ViewText(*w->txtEdit), QString(inTurn).replace(QChar(0xFDD0), QChar(0xFFFD)));
+            breakAfter[opened] = w->txtEdit->LineBreak();
+        }
+        QCOMPARE(breakAfter[1], breakAfter[0]);
     }
 
     // ---- Latin-1 letters and numeric references
