@@ -992,18 +992,20 @@ void RichTextBox::startNewText() {
 void RichTextBox::takeBreakStyle() {
     // A new text's line breaks give the style of those written later (CR LF when it has none); Enter
     // writes it too.
-    // Read where the text is held: the breaks are ASCII, a byte each in the view.
+    // Read where the text is held: the breaks are ASCII, a byte each in the view. A pair is looked for
+    // from CR to CR (a search for the two together walks a page of LF breaks many times slower).
     bool pairs = false, lf = false, cr = false;
-    if (m_wholeKept) {
-        pairs = m_whole.contains(QLatin1String("\r\n"));
-        lf = m_whole.contains(QLatin1Char('\n'));
-        cr = m_whole.contains(QLatin1Char('\r'));
-    } else {
-        const QByteArrayView bytes = ViewBytes();
-        pairs = bytes.contains("\r\n");
-        lf = bytes.contains('\n');
-        cr = bytes.contains('\r');
-    }
+    const auto look = [&](const auto& text, auto crChar, auto lfChar) {
+        lf = text.contains(lfChar);
+        cr = text.contains(crChar);
+        for (qsizetype at = lf && cr ? text.indexOf(crChar) : -1; at >= 0 && !pairs;
+             at = text.indexOf(crChar, at + 1))
+            pairs = at + 1 < text.size() && text[at + 1] == lfChar;
+    };
+    if (m_wholeKept)
+        look(QStringView(m_whole), QLatin1Char('\r'), QLatin1Char('\n'));
+    else
+        look(ViewBytes(), '\r', '\n');
     if (pairs || (!lf && !cr))
         m_break = QStringLiteral("\r\n");
     else if (lf)
@@ -1133,9 +1135,10 @@ void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements)
         const QByteArrayView bytes = ViewBytes();
         std::vector<qsizetype> at; // where each stretch stands in the view
         at.reserve(replacements.size());
+        ViewUtf8::BytesOfUnits byteOf(bytes);
         for (const Replacement& r : replacements) {
-            const auto [v, insidePair] = viewOf(r.start);
-            if (insidePair || v + r.length > bytes.size() ||
+            const qsizetype v = byteOf(r.start);
+            if (v < 0 || v + r.length > bytes.size() ||
                 ViewUtf8::AsciiEnd(bytes.sliced(v, r.length), 0) < r.length)
                 return false;
             at.push_back(v);
@@ -1179,18 +1182,29 @@ void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements)
                 shift += e.bytes.size() - replacements[i].length;
             }
             if (repair) repairLineIndex();
-            // The lines the edits wrote into, for the view's memory of measured pieces.
-            long measured = -1;
-            shift = 0;
-            for (size_t i = 0; i < replacements.size(); ++i) {
-                const qsizetype from = at[i] + shift, to = from + replacements[i].with.size();
-                shift += replacements[i].with.size() - replacements[i].length;
-                const long last = sci(Sci::SCI_LINEFROMPOSITION, to);
-                for (long line = std::max(measured + 1, sci(Sci::SCI_LINEFROMPOSITION, from)); line <= last;
-                     ++line)
-                    longest = std::max<qsizetype>(longest, sci(Sci::SCI_GETLINEENDPOSITION, line) -
-                                                               sci(Sci::SCI_POSITIONFROMLINE, line));
-                measured = std::max(measured, last);
+        }
+        // The lines the edits wrote into, for the view's memory of measured pieces: each measured once,
+        // in the view's bytes as they are now.
+        const QByteArrayView now = ViewBytes();
+        const qsizetype size = now.size();
+        const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+        qsizetype measuredTo = 0, shift = 0;
+        for (size_t i = 0; i < replacements.size(); ++i) {
+            const qsizetype from = std::max(at[i] + shift, measuredTo),
+                            to = at[i] + shift + replacements[i].with.size();
+            shift += replacements[i].with.size() - replacements[i].length;
+            if (from > to || from >= size) continue;
+            qsizetype start = from;
+            while (start > measuredTo && !isBreak(now[start - 1]))
+                --start;
+            for (;;) {
+                qsizetype end = start;
+                while (end < size && !isBreak(now[end]))
+                    ++end;
+                longest = std::max(longest, end - start);
+                measuredTo = end;
+                if (end >= to || end >= size) break;
+                start = end + (now[end] == '\r' && end + 1 < size && now[end + 1] == '\n' ? 2 : 1);
             }
         }
         const qsizetype kept = m_size - (replacements.back().start + replacements.back().length);

@@ -2,6 +2,7 @@
 
 #include "platform/ViewUtf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vb::ViewUtf8 {
@@ -31,6 +32,28 @@ qsizetype UnitsOfBytes::operator()(qsizetype byte) {
     m_byte = byte;
     m_asciiTo = AsciiEnd(m_bytes, byte);
     return m_unit;
+}
+
+qsizetype BytesOfUnits::operator()(qsizetype unit) {
+    if (unit < m_unit) m_byte = m_unit = m_asciiTo = 0;
+    const qsizetype n = m_bytes.size();
+    for (;;) {
+        if (unit - m_unit <= m_asciiTo - m_byte) {
+            m_byte += unit - m_unit;
+            m_unit = unit;
+            return m_byte;
+        }
+        // Over the ASCII, then over the character after it, counted as Units counts it.
+        m_unit += m_asciiTo - m_byte;
+        m_byte = m_asciiTo;
+        if (m_byte >= n) return -1;
+        const auto c = static_cast<unsigned char>(m_bytes[m_byte]);
+        const qsizetype units = (c & 0xC0) == 0x80 ? 0 : c >= 0xF0 ? 2 : 1;
+        if (unit < m_unit + units) return -1;
+        m_unit += units;
+        m_byte = std::min(n, m_byte + ((c & 0xC0) != 0xC0 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2));
+        m_asciiTo = AsciiEnd(m_bytes, m_byte);
+    }
 }
 
 } // namespace vb::ViewUtf8

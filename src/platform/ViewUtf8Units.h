@@ -23,4 +23,17 @@ private:
     qsizetype m_asciiTo = 0;          // [m_byte, m_asciiTo) is ASCII
 };
 
+// UTF-16 positions as places in the view's bytes, the other way, asked in ascending order too; -1 for a
+// position between the two units of a character of four bytes, or past the text.
+class BytesOfUnits {
+public:
+    explicit BytesOfUnits(QByteArrayView bytes) : m_bytes(bytes) {}
+    qsizetype operator()(qsizetype unit);
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_byte = 0, m_unit = 0; // the last place given, and its position
+    qsizetype m_asciiTo = 0;          // [m_byte, m_asciiTo) is ASCII
+};
+
 } // namespace vb::ViewUtf8
