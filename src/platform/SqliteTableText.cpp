@@ -1,6 +1,9 @@
 #include "platform/SqliteTableText.h"
 
+#include <QVarLengthArray>
+
 #include <array>
+#include <iterator>
 
 namespace vb::sqlite {
 
@@ -275,8 +278,8 @@ bool declaredColumns(const Unit* begin, const Unit* end, QStringList& names, Kno
         if (!next() || !isName(t) || !next()) return false;
     }
     if (t.kind != Kind::Open) return false; // "AS SELECT ..." or anything else: the engine tells
-    QStringList found;
-    found.reserve(16);
+    // Gathered here, then handed over in a list of their exact number (the lists are kept with the tree).
+    QVarLengthArray<QString, 64> found;
     bool constraints = false;
     for (;;) {
         // One column (or table constraint), up to the comma or the closing parenthesis at its level.
@@ -289,11 +292,11 @@ bool declaredColumns(const Unit* begin, const Unit* end, QStringList& names, Kno
         bool generated = false; // the engine lists no generated column
         const Kind end = tokens.skipDefinition(generated);
         if (end == Kind::End) return false;
-        if (generated && !constraints) found.removeLast();
+        if (generated && !constraints) found.pop_back();
         if (end == Kind::Close) break;
     }
     if (found.isEmpty()) return false;
-    names = std::move(found);
+    names = QStringList(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     return true;
 }
 
