@@ -30,7 +30,16 @@ QString suffixed(const QString& key, int attempt) {
     return key + QStringLiteral("~%1").arg(attempt);
 }
 
-using TableKey = std::function<QStringList(const mdlCatalogue::TableFieldNames&)>;
+// The key parts that name a table after its kind ("tbl" for the table, "fld" for its fields), joined.
+using TableKey = std::function<QString(const mdlCatalogue::TableFieldNames&)>;
+
+// A key made in one piece: kind, then the names, then what follows them.
+QString keyOf(QStringView kind, const QString& names, QStringView after) {
+    QString key;
+    key.reserve(kind.size() + names.size() + after.size());
+    key.append(kind).append(names).append(after);
+    return key;
+}
 
 // The nodes of tables from..to, each with its fields. A field's key is its table's key parts (with "fld"
 // for "tbl") followed by the field's name. Touches no widget: a job can make them.
@@ -41,10 +50,9 @@ QList<vb::NewNode> tableNodes(const QList<mdlCatalogue::TableFieldNames>& tables
     nodes.reserve(to - from);
     for (qsizetype i = from; i < to; ++i) {
         const mdlCatalogue::TableFieldNames& t = tables[i];
-        QStringList parts = tableKey(t);
-        vb::NewNode& node = nodes.emplaceBack(Join(parts), t.name, table);
-        parts.first() = QStringLiteral("fld");
-        node.childKeys = Join(parts) + QLatin1Char('.');
+        const QString names = tableKey(t);
+        vb::NewNode& node = nodes.emplaceBack(keyOf(u"tbl.", names, u""), t.name, table);
+        node.childKeys = keyOf(u"fld.", names, u".");
         node.childTexts = t.fields;
         node.childImage = page;
     }
@@ -110,7 +118,7 @@ void frmDataServer::SQLServerTreeDb() {
         const std::function<void(const QList<mdlCatalogue::TableFieldNames>&)> add =
             [&](const QList<mdlCatalogue::TableFieldNames>& tables) {
                 addTables(*tvwTest, connection, tables, [&](const mdlCatalogue::TableFieldNames& t) {
-                    return QStringList{QStringLiteral("tbl"), database, t.owner, t.name};
+                    return Join({database, t.owner, t.name});
                 });
                 any = !tables.isEmpty();
             };
@@ -236,9 +244,8 @@ void frmDataServer::TreeDb() {
                 mdlCatalogue::ReadAccessFieldNames(
                     database, kPartSize, [&post, to](const QList<mdlCatalogue::TableFieldNames>& part) {
                         QList<vb::NewNode> nodes =
-                            tableNodes(part, 0, part.size(), [](const mdlCatalogue::TableFieldNames& t) {
-                                return QStringList{QStringLiteral("tbl"), t.name};
-                            });
+                            tableNodes(part, 0, part.size(),
+                                       [](const mdlCatalogue::TableFieldNames& t) { return t.name; });
                         post([to, nodes = std::move(nodes)] { to->add(nodes); });
                     });
             },

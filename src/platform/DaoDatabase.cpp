@@ -254,14 +254,12 @@ QHash<QString, QStringList> sqliteListedFieldNames(odbc::Link& link, QList<odbc:
 }
 
 // SQLite: the statements of the tables among those named (every one when none is) as the file keeps
-// them, in the schema table's order, from one read of it. Rows too long for the block are read value by
-// value.
-QList<std::pair<QString, QString>> sqliteTableStatements(odbc::Link& link, QList<odbc::Diagnostic>& error,
-                                                         const QStringList& among = {}) {
-    QList<std::pair<QString, QString>> tables;
-    auto add = [&](QString table, QStringView statement) {
-        tables.emplaceBack(std::move(table), statement.toString());
-    };
+// them (UTF-8), in the schema table's order, from one read of it. Rows too long for the block are read
+// value by value.
+using TableStatements = QList<std::pair<QString, QByteArray>>;
+TableStatements sqliteTableStatements(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                      const QStringList& among = {}) {
+    TableStatements tables;
     const QString sql =
         QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE %1").arg(sqliteTablesAmong(among));
     bool truncated = false;
@@ -272,33 +270,36 @@ QList<std::pair<QString, QString>> sqliteTableStatements(odbc::Link& link, QList
             return {};
         }
         // The driver hands the file's UTF-8 over as it is, where wide characters cost it a conversion of
-        // every statement.
+        // every statement; the statements stay UTF-8 for their reading.
         using K = odbc::RowBlocks;
         odbc::RowBlocks rows(s, {K::Utf8TextColumn, K::Utf8TextColumn}, 4096, 64);
         while (rows.Next())
-            add(rows.Text(1), rows.TextView(2));
+            tables.emplaceBack(rows.Text(1), rows.Bytes(2).toByteArray());
         error = s.LastError();
         if (!error.isEmpty()) return {};
         truncated = rows.Truncated();
     }
     if (truncated) {
         tables.clear();
+        auto add = [&](QString table, QStringView statement) {
+            tables.emplaceBack(std::move(table), statement.toUtf8());
+        };
         if (!eachPair(link, sql, among, error, add)) return {};
     }
     return tables;
 }
 
 // Each of the tables with its field names in place order, read from its statement; the engine lists the
-// fields of those whose statement the reading does not follow.
-QList<std::pair<QString, QStringList>>
-sqliteStatementFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
-                      const QList<std::pair<QString, QString>>& statements) {
+// fields of those whose statement the reading does not follow. Names read before come from known.
+QList<std::pair<QString, QStringList>> sqliteStatementFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
+                                                             const TableStatements& statements,
+                                                             sqlite::KnownNames& known) {
     QList<std::pair<QString, QStringList>> tables;
     tables.reserve(statements.size());
     QStringList unread; // tables whose statement is not read here: the engine lists their fields
     for (const auto& [table, statement] : statements) {
         std::pair<QString, QStringList>& t = tables.emplaceBack(table, QStringList());
-        if (!sqlite::DeclaredColumns(statement, t.second)) unread.append(t.first);
+        if (!sqlite::DeclaredColumns(statement, t.second, known)) unread.append(t.first);
     }
     if (unread.isEmpty()) return tables;
     const QHash<QString, QStringList> listed = sqliteListedFieldNames(link, error, unread);
@@ -313,9 +314,10 @@ sqliteStatementFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
 // keeps it, whose columns are read from its text.
 QList<std::pair<QString, QStringList>> sqliteTableFields(odbc::Link& link, QList<odbc::Diagnostic>& error,
                                                          const QStringList& among = {}) {
-    const QList<std::pair<QString, QString>> statements = sqliteTableStatements(link, error, among);
+    const TableStatements statements = sqliteTableStatements(link, error, among);
     if (!error.isEmpty()) return {};
-    return sqliteStatementFields(link, error, statements);
+    sqlite::KnownNames known;
+    return sqliteStatementFields(link, error, statements, known);
 }
 
 // The same by table.
@@ -687,13 +689,14 @@ void Database::TablesWithFieldNames(
         // The statements in one read; the fields of each part are read from them as it is handed over.
         const QString what = QStringLiteral("Cannot list the tables of \"%1\"").arg(d->path);
         QList<odbc::Diagnostic> error;
-        QList<std::pair<QString, QString>> statements = sqliteTableStatements(*l, error);
+        TableStatements statements = sqliteTableStatements(*l, error);
         if (!error.isEmpty()) raiseCatalogue(error, what);
         statements.removeIf(
             [&](const auto& t) { return t.first.startsWith(QLatin1String("sqlite_")) || !keep(t.first); });
+        sqlite::KnownNames known;
         for (qsizetype from = 0; from < statements.size(); from += partSize) {
             QList<std::pair<QString, QStringList>> some =
-                sqliteStatementFields(*l, error, statements.mid(from, partSize));
+                sqliteStatementFields(*l, error, statements.mid(from, partSize), known);
             if (!error.isEmpty()) raiseCatalogue(error, what);
             part(std::move(some));
         }

@@ -702,8 +702,7 @@ QStringView RowBlocks::TextView(int column) const {
     const Buffer& b = m_columns.at(size_t(column - 1));
     if (b.indicators[m_at] == SQL_NULL_DATA) return {};
     if (b.kind == Utf8TextColumn) {
-        const char* bytes = b.bytes.data() + m_at * size_t(m_width);
-        b.decoded = QString::fromUtf8(bytes, qstrnlen(bytes, size_t(m_width - 1)));
+        b.decoded = QString::fromUtf8(Bytes(column));
         return b.decoded;
     }
     const SQLWCHAR* text = b.text.data() + m_at * size_t(m_width);
@@ -712,6 +711,13 @@ QStringView RowBlocks::TextView(int column) const {
     while (n < m_width - 1 && text[n])
         ++n;
     return QStringView(reinterpret_cast<const char16_t*>(text), n);
+}
+
+QByteArrayView RowBlocks::Bytes(int column) const {
+    const Buffer& b = m_columns.at(size_t(column - 1));
+    if (b.indicators[m_at] == SQL_NULL_DATA) return {};
+    const char* bytes = b.bytes.data() + m_at * size_t(m_width);
+    return QByteArrayView(bytes, qsizetype(qstrnlen(bytes, size_t(m_width - 1))));
 }
 
 qlonglong RowBlocks::Integer(int column, bool* isNull) const {

@@ -8,6 +8,7 @@
 
 #include "platform/DataErrors.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -187,6 +188,8 @@ public:
     // a UTF-8 column holds until its next read.
     QStringView TextView(int column) const;
     QString Text(int column) const { return TextView(column).toString(); }
+    // The bytes of a UTF-8 column's value as the driver gave them, undecoded; they hold until the next row.
+    QByteArrayView Bytes(int column) const;
     qlonglong Integer(int column, bool* isNull = nullptr) const;
 
 private:

@@ -7,11 +7,25 @@
 // text it does not follow gives false, and the caller asks the engine for that table.
 #pragma once
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
 
 namespace vb::sqlite {
 
+// The names read so far in one listing: a name that comes again (the same columns in table after table)
+// is handed out as the same shared text rather than copied anew.
+class KnownNames {
+public:
+    QString Name(QByteArrayView utf8);
+
+private:
+    QHash<QByteArray, QString> m_names;
+};
+
 bool DeclaredColumns(QStringView statement, QStringList& names);
+// The same for the statement's UTF-8, as the file keeps it; its bare names are shared through known.
+bool DeclaredColumns(QByteArrayView statement, QStringList& names, KnownNames& known);
 
 } // namespace vb::sqlite
