@@ -93,7 +93,6 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_view = new RichTextView();
     m_view->setParent(this);
     sci(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-    sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     // A character the view cannot hold as itself comes in as a stand-in; past the first plane that is
     // a character no font draws. Every stand-in is drawn as the same mark.
     for (const QByteArray& standIn : ViewUtf8::StandIns())
@@ -800,6 +799,7 @@ void RichTextBox::replaceInView(const ViewEdit& edit, bool* repairLater) {
 }
 
 void RichTextBox::writeInView(qsizetype from, qsizetype to, const ViewEdit& edit) {
+    indexUnitsFor(edit.bytes);
     sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     m_view->SendScintilla(Sci::SCI_REPLACETARGET, edit.bytes.size(),
                           static_cast<const char*>(edit.bytes.constData()));
@@ -867,6 +867,8 @@ public:
         m_box.sci(Sci::SCI_EMPTYUNDOBUFFER);
         m_box.sci(Sci::SCI_CLEARALL);
         m_box.m_anyStandIn = false;
+        if (std::exchange(m_box.m_unitsIndexed, false))
+            m_box.sci(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
         m_units = m_longest = m_run = 0;
         m_held.clear();
     }
@@ -932,6 +934,7 @@ private:
             const QStringView part = text.sliced(from, to - from);
             const char* end = ViewUtf8::EncodeInto(part, m_piece.data());
             const qsizetype at = m_box.sci(Sci::SCI_GETLENGTH);
+            m_box.indexUnitsFor(QByteArrayView(m_piece.constData(), end));
             m_box.m_view->SendScintilla(Sci::SCI_APPENDTEXT, end - m_piece.constData(), m_piece.constData());
             m_box.markStandIns(at, 0, ViewUtf8::StandInsOf(part));
             m_longest = std::max(m_longest, longestLine(QByteArrayView(m_piece.constData(), end), m_run));
@@ -1477,7 +1480,15 @@ void RichTextBox::SetSelText(const QString& text) {
 // A change the user made in the view (typing, deleting, input methods, drops): the model follows at
 // once; Change is raised when the view's event is over, with the caret where the edit left it.
 void RichTextBox::onViewModified(int pos, int type, const char* text, int length) {
-    if (m_syncing || !m_view) return;
+    if (!m_view) return;
+    // Text the view takes in on its own (typed, dropped, composed) is known only here, before it comes.
+    if (type & Sci::SC_MOD_BEFOREINSERT) {
+        if (text)
+            indexUnitsFor(QByteArrayView(text, length));
+        else if (length > 0)
+            indexUnits();
+    }
+    if (m_syncing) return;
     if (type & Sci::SC_MOD_BEFOREDELETE) {
         const qsizetype a = ToModel(pos), b = ToModel(pos + length);
         m_viewRemoval =

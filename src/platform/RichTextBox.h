@@ -392,6 +392,14 @@ private:
     qsizetype toViewRaw(qsizetype modelPos) const;
     bool pairAt(qsizetype viewPos) const; // between the CR and the LF of a pair
     void repairLineIndex();
+    // The view's index of each line's first UTF-16 position is made only once a byte of a character of
+    // more than one enters the view: until then a byte is a unit, and the view's own line starts serve
+    // (the index costs a word a line, for as long as the page is open).
+    void indexUnitsFor(QByteArrayView bytes);
+    void indexUnits();
+    long unitLineStart(long line) const;   // the first UTF-16 position of the line
+    long lineOfUnit(qsizetype unit) const; // the line of a UTF-16 position
+    bool lineOfSingleBytes(long line) const;
     QString inDocumentStyle(const QString& text) const;
     void onViewModified(int pos, int type, const char* text, int length);
     // Keys typed in the view (text, a line break, Backspace, Delete) are written through the model, with
@@ -460,7 +468,8 @@ private:
     mutable bool m_wholeRead = false; // it was read since the last look
     bool m_giveBack = false;          // memory freed by a large text's first work goes back when it ends
     QTimer* m_wholeTimer = nullptr;
-    bool m_anyStandIn = false; // the view may hold a marked stand-in
+    bool m_anyStandIn = false;   // the view may hold a marked stand-in
+    bool m_unitsIndexed = false; // the view keeps its index of UTF-16 positions
     quint64 m_revision = 0;
     quint64 m_formatRevision = 0;
     struct TextChange {

@@ -29,16 +29,6 @@ constexpr int kWholeKeptMs = 1000;
 // of staying with the program for good.
 constexpr qsizetype kGiveBackAfter = 1 << 20;
 
-// Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
-// the view: positions in it then map by their offset from the line's start, without counting.
-bool lineOfSingleBytes(const QsciScintillaBase& view, long line) {
-    auto at = [&view](unsigned int msg, long l) {
-        return view.SendScintilla(msg, static_cast<unsigned long>(l), long(Sci::SC_LINECHARACTERINDEX_UTF16));
-    };
-    return at(Sci::SCI_POSITIONFROMLINE, line + 1) - at(Sci::SCI_POSITIONFROMLINE, line) ==
-           at(Sci::SCI_INDEXPOSITIONFROMLINE, line + 1) - at(Sci::SCI_INDEXPOSITIONFROMLINE, line);
-}
-
 int bytesOfLead(unsigned char c) {
     return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
 }
@@ -46,16 +36,24 @@ int bytesOfLead(unsigned char c) {
 
 // ---------------------------------------------------------------- positions
 
+// Bytes and UTF-16 positions are equal in number only when every character of the line is one byte in
+// the view: positions in it then map by their offset from the line's start, without counting.
+bool RichTextBox::lineOfSingleBytes(long line) const {
+    return !m_unitsIndexed ||
+           sci(Sci::SCI_POSITIONFROMLINE, line + 1) - sci(Sci::SCI_POSITIONFROMLINE, line) ==
+               unitLineStart(line + 1) - unitLineStart(line);
+}
+
 std::pair<qsizetype, bool> RichTextBox::viewOf(qsizetype p) const {
     // Through the view's index of each line's first UTF-16 position: a line is counted, never the page.
     p = std::clamp<qsizetype>(p, 0, m_size);
     const long length = sci(Sci::SCI_GETLENGTH);
     if (p == m_size) return {length, false};
-    const long line = sci(Sci::SCI_LINEFROMINDEXPOSITION, p, Sci::SC_LINECHARACTERINDEX_UTF16);
+    const long line = lineOfUnit(p);
     const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
-    const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    const long first = unitLineStart(line);
     if (p <= first) return {lineStart, false};
-    if (p - first > kCountAtOnce && lineOfSingleBytes(*m_view, line))
+    if (p - first > kCountAtOnce && lineOfSingleBytes(line))
         return {std::min<qsizetype>(lineStart + (p - first), length), false};
     // A count that ends inside a character of two units has the view give no position after the line's
     // start: p is then that character's second half.
@@ -81,8 +79,8 @@ qsizetype RichTextBox::ToModel(qsizetype v) const {
     v = std::clamp<qsizetype>(v, 0, sci(Sci::SCI_GETLENGTH));
     const long line = sci(Sci::SCI_LINEFROMPOSITION, v);
     const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
-    const long first = sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
-    if (v - lineStart > kCountAtOnce && lineOfSingleBytes(*m_view, line)) return first + (v - lineStart);
+    const long first = unitLineStart(line);
+    if (v - lineStart > kCountAtOnce && lineOfSingleBytes(line)) return first + (v - lineStart);
     return first + (v > lineStart ? sci(Sci::SCI_COUNTCODEUNITS, lineStart, v) : 0);
 }
 

@@ -297,9 +297,33 @@ bool RichTextBox::pairAt(qsizetype v) const {
 void RichTextBox::repairLineIndex() {
     // The view keeps its index of UTF-16 positions right through every edit but one that joins a lone CR
     // and a lone LF into a pair or parts a pair: that index is made anew (rare: a page of CR LF or LF
-    // breaks only meets it where a lone CR or LF stands).
+    // breaks only meets it where a lone CR or LF stands). Its own line starts are always right.
+    if (!m_unitsIndexed) return;
     sci(Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
     sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+}
+
+void RichTextBox::indexUnitsFor(QByteArrayView bytes) {
+    // Made from the text the view holds before the bytes come, the index then follows them in.
+    if (!m_unitsIndexed &&
+        !std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        indexUnits();
+}
+
+void RichTextBox::indexUnits() {
+    if (m_unitsIndexed) return;
+    m_unitsIndexed = true;
+    sci(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+}
+
+long RichTextBox::unitLineStart(long line) const {
+    return m_unitsIndexed ? sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16)
+                          : sci(Sci::SCI_POSITIONFROMLINE, line);
+}
+
+long RichTextBox::lineOfUnit(qsizetype unit) const {
+    return m_unitsIndexed ? sci(Sci::SCI_LINEFROMINDEXPOSITION, unit, Sci::SC_LINECHARACTERINDEX_UTF16)
+                          : sci(Sci::SCI_LINEFROMPOSITION, unit);
 }
 
 // ---------------------------------------------------------------- the view's styles
@@ -628,7 +652,7 @@ qsizetype RichTextBox::GetLineFromChar(qsizetype pos) const {
 
 qsizetype RichTextBox::LineIndex(qsizetype line) const {
     if (line < 0 || line >= LineCount()) return -1;
-    return sci(Sci::SCI_INDEXPOSITIONFROMLINE, line, Sci::SC_LINECHARACTERINDEX_UTF16);
+    return unitLineStart(line);
 }
 
 qsizetype RichTextBox::LineCount() const {

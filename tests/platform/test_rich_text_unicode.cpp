@@ -393,6 +393,78 @@ private slots:
         QCOMPARE(testenv::ViewText(*box), box->Text());
     }
 
+    void aWideCharacterAfterAnAsciiPageKeepsPositions_data() {
+        // The first character of more than one byte may come long after the page: written by the
+        // program, typed, composed, read further into a file, or written after an ASCII file was read
+        // where a wider page stood. Positions and lines stay exact before it, in it and after it.
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("wide");
+        const QString wide = QString::fromUtf8("é漢😀");
+        for (const char* way : {"written", "composed", "read from a file", "written after a reload"})
+            QTest::newRow(way) << QString::fromLatin1(way) << wide;
+        QTest::newRow("typed") << QStringLiteral("typed") << QString::fromUtf8("é"); // a key gives one unit
+        QTest::newRow("a lone half, written") << QStringLiteral("written") << QString(QChar(0xD83D));
+    }
+    void aWideCharacterAfterAnAsciiPageKeepsPositions() {
+        QFETCH(QString, way);
+        QFETCH(QString, wide);
+        const QString line = QStringLiteral("<p>plain text</p>\r\n");
+        const QString ascii = line.repeated(5000); // past the first piece a file is read in
+        const qsizetype at = ascii.size() - 3 * line.size() + 4;
+        QString expected = ascii;
+        expected.insert(at, wide);
+        QTemporaryDir dir;
+        auto load = [&dir, this](const QString& name, const QString& text) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+            f.close();
+            box->LoadFile(f.fileName());
+        };
+        if (way == QLatin1String("read from a file")) {
+            load(QStringLiteral("wide.asp"), expected);
+        } else {
+            if (way == QLatin1String("written after a reload")) {
+                load(QStringLiteral("wide.asp"), wide + ascii);
+                load(QStringLiteral("plain.asp"), ascii);
+            } else {
+                box->SetText(ascii);
+            }
+            box->show();
+            box->SetFocus();
+            box->SetSelStart(at);
+            if (way == QLatin1String("typed")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, wide);
+                QApplication::sendEvent(box->view(), &press);
+            } else if (way == QLatin1String("composed")) {
+                QInputMethodEvent composed;
+                composed.setCommitString(wide);
+                QApplication::sendEvent(box->view(), &composed);
+            } else {
+                box->SetSelText(wide);
+            }
+            QCOMPARE(box->SelStart(), at + wide.size());
+        }
+        QCOMPARE(box->Text(), expected);
+        QCOMPARE(testenv::ViewText(*box), testenv::ShownText(expected));
+        QList<qsizetype> positions;
+        for (qsizetype p = at - 2 * line.size(); p <= expected.size(); ++p)
+            positions << p;
+        for (qsizetype p = 0; p < at; p += 997)
+            positions << p;
+        QCOMPARE(testenv::Disagreement(*box, positions), QString());
+        const QList<qsizetype> starts = testenv::LineStarts(expected);
+        QCOMPARE(box->LineCount(), starts.size());
+        for (qsizetype l = starts.size() - 5; l < starts.size(); ++l) {
+            QCOMPARE(box->LineIndex(l), starts[l]);
+            QCOMPARE(box->GetLineFromChar(starts[l]), l);
+        }
+        // A line break written after it counts the same.
+        box->SetSelStart(expected.size());
+        box->SetSelText(QStringLiteral("\r\nend"));
+        QCOMPARE(box->LineIndex(starts.size()), expected.size() + 2);
+    }
+
     void filesRoundTrip_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");

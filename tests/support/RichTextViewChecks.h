@@ -19,16 +19,14 @@ inline QString ViewText(const vb::RichTextBox& box) {
 // The view's lines, each without its line break.
 inline QStringList ViewLines(const vb::RichTextBox& box) {
     const QsciScintillaBase* view = box.view();
-    const QString text = ViewText(box);
+    const auto* bytes =
+        static_cast<const char*>(view->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     QStringList lines;
     const long count = view->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     for (long line = 0; line < count; ++line) {
-        const long start = view->SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
-                                               QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
         const long startByte = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
         const long endByte = view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-        lines << text.mid(start,
-                          view->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, startByte, endByte));
+        lines << vb::FileIO::FromUtf8(QByteArrayView(bytes + startByte, endByte - startByte));
     }
     return lines;
 }
