@@ -33,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -185,6 +186,9 @@ void frmMain::DoTabs(const QString& ToolBoxTags) {
         const char* caption;
     } tabs[] = {
         {"cbTags", "Tags"}, {"cbLocalFiles", "Local"}, {"cbDirLinks", "Links"}, {"cbRemoteFiles", "Remote"}};
+    // The toolbox's tabs are laid out once for the four captions.
+    abDDWordPad->BeginUpdate();
+    const auto updated = qScopeGuard([this] { abDDWordPad->EndUpdate(); });
     for (const auto& t : tabs)
         abDDWordPad->Band(QLatin1String(t.band)).SetCaption(both ? QLatin1String(t.caption) : QString());
 }
