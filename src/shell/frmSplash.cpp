@@ -3,6 +3,8 @@
 #include "base/HTMLModule.h"
 #include "platform/App.h"
 #include "platform/FirstDrawing.h"
+#include "platform/VbError.h"
+#include "shell/FramePreparation.h"
 #include "shell/RecoveryOffer.h"
 #include "shell/StartupProbe.h"
 #include "shell/frmMain.h"
@@ -101,6 +103,16 @@ void frmSplash::Form_Load() {
     CenterOnScreen();
     Timer1->SetEnabled(true);
     StartupProbe::SplashWaitBegins();
+    // The frame is made while the splash shows, once the splash has been drawn: when the wait is over it
+    // only loads and shows. Loading it (the files it opens, what it reports) still waits for the timer.
+    QTimer::singleShot(0, this, [this] {
+        if (!IsLoaded() || !isVisible()) return;
+        // A frame that fails to be made is made again at the timer, which reports it as it always has.
+        vb::FirstDrawing::WhenDrawn(windowHandle(), [splash = QPointer<frmSplash>(this)] {
+            if (!splash || !splash->IsLoaded()) return;
+            if (!vb::CatchToErr([] { FramePreparation::Make(); })) vb::Err().Clear();
+        });
+    });
 }
 
 void frmSplash::Timer1_Timer() {
@@ -111,7 +123,7 @@ void frmSplash::Timer1_Timer() {
 }
 
 void frmSplash::ShowMainAndClose() {
-    frmMain& main = frmMain::instance();
+    frmMain& main = FramePreparation::Frame();
     // What the panes read from files and databases waits until the frame has been drawn.
     vb::FirstDrawing::SetPending(true);
     struct Release {

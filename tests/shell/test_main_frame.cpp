@@ -9,6 +9,7 @@
 #include "platform/StatusText.h"
 #include "settings/Options.h"
 #include "settings/cRegistry.h"
+#include "shell/FramePreparation.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/cMRUFileList.h"
 #include "shell/clsSubClass.h"
@@ -278,6 +279,45 @@ private slots:
         g.Move(3000, 3000);
         Unload(&g);
         QCOMPARE(GetSetting("Webrix", "Settings", "MainLeft"), QString("1500"));
+    }
+
+    void aFrameMadeWhileTheSplashShowsLoadsWhenItsTimeComes() {
+        frmMain& before = restartFrame();
+        before.Move(1500, 1200, 7000, 6000);
+        QVERIFY(Unload(&before)); // the layout, placement and recent files of a session
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString layout = testenv::ProgramFolder() + "/UserChanges.chg";
+        QFile saved(layout);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray kept = saved.readAll();
+        saved.close();
+        // Made ahead: bars and menus are there, nothing of the user's is applied, and ending the program
+        // then keeps what the last session left.
+        FramePreparation::Make();
+        QVERIFY(FramePreparation::LoadDue());
+        frmMain& early = *frmMain::existing();
+        QVERIFY(!early.isVisible());
+        QVERIFY(!early.m_subClass);
+        QCOMPARE(early.abDDWordPad->Band("miNew").Tool("miFNew").Caption(),
+                 QString("Generic ASP/HTML &File"));
+        QVERIFY(Unload(&early));
+        QVERIFY(!FramePreparation::LoadDue());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), kept);
+        saved.close();
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainLeft"), QString("1500"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Its time come, it loads as a frame made then would: once.
+        FramePreparation::Make();
+        frmMain& made = *frmMain::existing();
+        frmMain& loaded = FramePreparation::Frame();
+        QCOMPARE(&loaded, &made);
+        QVERIFY(!FramePreparation::LoadDue());
+        QVERIFY(loaded.m_subClass && loaded.m_subClass->Listening());
+        QCOMPARE(loaded.abDDWordPad->Band("barToolBox").DockedWidth(), 2800);
+        QCOMPARE(loaded.abDDWordPad->Band("cbTags").Caption(), QString("Tags"));
+        QCOMPARE(&FramePreparation::Frame(), &loaded);
+        QVERIFY(Unload(&loaded));
     }
 
     void aChangedDocumentCanStopTheShutdown() {
