@@ -333,6 +333,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // The picture readers load while the splash shows; the frame's first pictures find them loaded.
     vb::ImageFormats::StartLoading();
     vb::FontConfiguration::WaitUntilRead(); // the splash's first text would read it again beside the reader
+    frmSplash::DrawBannerAhead();
     frmSplash::instance().Show();
     g_running = true;
     int rc = app.exec();

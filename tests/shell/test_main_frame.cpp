@@ -466,6 +466,30 @@ private slots:
 
     void splashVersionText() { QCOMPARE(frmSplash::VersionText(), QString(" Version 1.0")); }
 
+    void theSplashBannerDrawnAheadIsTheOneDrawnAtOnce() {
+        const auto bannerOfANewSplash = [] {
+            frmSplash splash;
+            return splash.Image1->pixmap().toImage();
+        };
+        const QImage atOnce = bannerOfANewSplash();
+        frmSplash::DrawBannerAhead();
+        const QImage ahead = bannerOfANewSplash();
+        QCOMPARE(ahead.size(), QSize(377, 69));
+        QCOMPARE(ahead.convertToFormat(QImage::Format_RGB32), atOnce.convertToFormat(QImage::Format_RGB32));
+        // The gradient's first colour at its left end, the name in white on the left, the brackets in gold
+        // on the right.
+        QCOMPARE(QColor(ahead.pixel(0, 0)), QColor(0x1F, 0x3A, 0x68));
+        int white = 0, gold = 0;
+        for (int y = 0; y < ahead.height(); ++y)
+            for (int x = 0; x < ahead.width(); ++x) {
+                const QRgb c = ahead.pixel(x, y);
+                if (x < ahead.width() / 2 && c == qRgb(0xFF, 0xFF, 0xFF)) ++white;
+                if (x >= ahead.width() / 2 && c == qRgb(0xFF, 0xC8, 0x40)) ++gold;
+            }
+        QVERIFY(white > 100);
+        QVERIFY(gold > 20);
+    }
+
     void theProgramStartsAndEndsCleanly_data() {
         QTest::addColumn<int>("pages");
         QTest::newRow("no page") << 0;
