@@ -177,6 +177,8 @@ QDockWidget* CommandBarBand::DockWidget() const {
 }
 
 void CommandBarBand::SetCaption(const QString& caption) {
+    // The same caption again changes nothing shown: a docking pane's tabs are not laid out anew for it.
+    if (caption == m_caption) return;
     m_caption = caption;
     if (auto* menu = Menu())
         menu->setTitle(caption);

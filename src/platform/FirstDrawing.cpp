@@ -21,19 +21,19 @@ QList<Waiting>& waiting() {
     return list;
 }
 
-// Sees the window's first exposure through; the pending drawing ends once the exposure has been drawn.
+// Sees the window's first exposure through; work runs once the exposure has been drawn, or after a second
+// when none comes.
 class ExposureWatch final : public QObject {
 public:
-    explicit ExposureWatch(QWindow* window) : QObject(window) {
+    ExposureWatch(QWindow* window, std::function<void()> work) : QObject(window), m_work(std::move(work)) {
         window->installEventFilter(this);
         QTimer::singleShot(1000, this, [this] { end(); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose)
-            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-                QTimer::singleShot(0, this, [this] { end(); });
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, this, [this] { end(); });
         return false;
     }
 
@@ -41,23 +41,28 @@ private:
     void end() {
         if (std::exchange(m_ended, true)) return;
         deleteLater();
-        SetPending(false);
+        m_work();
     }
+    std::function<void()> m_work;
     bool m_ended = false;
 };
 
 } // namespace
 
-void EndWhenExposed(QWindow* window) {
+void WhenDrawn(QWindow* window, std::function<void()> work) {
     if (!window) {
-        SetPending(false);
+        work();
         return;
     }
     if (window->isExposed()) {
-        QTimer::singleShot(0, window, [] { SetPending(false); });
+        QTimer::singleShot(0, window, std::move(work));
         return;
     }
-    new ExposureWatch(window);
+    new ExposureWatch(window, std::move(work));
+}
+
+void EndWhenExposed(QWindow* window) {
+    WhenDrawn(window, [] { SetPending(false); });
 }
 
 void SetPending(bool pending) {

@@ -14,6 +14,10 @@ namespace vb::FirstDrawing {
 void SetPending(bool pending);
 bool Pending();
 
+// Runs work once window has been exposed by the window system and drawn, or after a second when it is not
+// (at once without a window); work given a window that goes first does not run.
+void WhenDrawn(QWindow* window, std::function<void()> work);
+
 // Ends the pending first drawing once window has been exposed by the window system and drawn, or after a
 // second when it is not (a window shown minimised, or a display that shows nothing).
 void EndWhenExposed(QWindow* window);

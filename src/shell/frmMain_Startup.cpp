@@ -16,6 +16,7 @@
 #include "settings/cRegistry.h"
 #include "shell/CommandLineFile.h"
 #include "shell/FilePaneCalls.h"
+#include "shell/FramePreparation.h"
 #include "shell/PaneTable.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/WindowPlacement.h"
@@ -33,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -185,6 +187,9 @@ void frmMain::DoTabs(const QString& ToolBoxTags) {
         const char* caption;
     } tabs[] = {
         {"cbTags", "Tags"}, {"cbLocalFiles", "Local"}, {"cbDirLinks", "Links"}, {"cbRemoteFiles", "Remote"}};
+    // The toolbox's tabs are laid out once for the four captions.
+    abDDWordPad->BeginUpdate();
+    const auto updated = qScopeGuard([this] { abDDWordPad->EndUpdate(); });
     for (const auto& t : tabs)
         abDDWordPad->Band(QLatin1String(t.band)).SetCaption(both ? QLatin1String(t.caption) : QString());
 }
@@ -369,6 +374,7 @@ void frmMain::ArrangeIcons() {
 // ---------------------------------------------------------------- start-up and shutdown
 
 void frmMain::Form_Load() {
+    if (FramePreparation::HoldLoad(*this)) return;
     m_loading = true;
     struct Done {
         bool& flag;
@@ -461,6 +467,8 @@ void frmMain::Form_Resize() {
 
 void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Q_UNUSED(UnloadMode)
+    // A frame made ahead and never loaded has no layout, windows or recent files of the user's to keep.
+    if (FramePreparation::LoadDue()) return;
     HTMLModule::Trap(HTMLModule::Caller(kFrame, QStringLiteral("MDIForm_QueryUnload")), [this] {
         abDDWordPad->SaveLayoutChanges(layoutFile());
         vb::DoEvents();
@@ -489,6 +497,10 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmMain::Form_Unload(int& Cancel) {
     Q_UNUSED(Cancel)
     m_subClass.reset();
+    if (FramePreparation::LoadDue()) {
+        mdlMain::FrameEnded();
+        return;
+    }
     skipOnError([this] {
         cRegistry reg;
         reg.SetClassKey(vb::HKEY_CURRENT_USER);

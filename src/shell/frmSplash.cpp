@@ -2,7 +2,10 @@
 
 #include "base/HTMLModule.h"
 #include "platform/App.h"
+#include "platform/BackgroundStep.h"
 #include "platform/FirstDrawing.h"
+#include "platform/VbError.h"
+#include "shell/FramePreparation.h"
 #include "shell/RecoveryOffer.h"
 #include "shell/StartupProbe.h"
 #include "shell/frmMain.h"
@@ -12,36 +15,77 @@
 #include <QApplication>
 #include <QExposeEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
+// The banner's place on the splash, in twips.
+constexpr int kBannerLeft = 60, kBannerTop = 135, kBannerWidth = 5655, kBannerHeight = 1035;
+
 // The product's banner, drawn rather than stored.
-QPixmap banner(int w, int h) {
-    QPixmap pix(w, h);
-    QPainter p(&pix);
+void paintBanner(QPaintDevice& device, int w, int h) {
+    QPainter p(&device);
     QLinearGradient g(0, 0, w, 0);
     g.setColorAt(0, QColor(0x1F, 0x3A, 0x68));
     g.setColorAt(1, QColor(0x4F, 0x8F, 0xC8));
-    p.fillRect(pix.rect(), g);
+    p.fillRect(QRect(0, 0, w, h), g);
     QFont f(QStringLiteral("Sans Serif"), h / 3, QFont::Bold);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(pix.rect().adjusted(h / 3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+    p.drawText(QRect(0, 0, w, h).adjusted(h / 3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                QStringLiteral("Webrix"));
     p.setPen(QColor(0xFF, 0xC8, 0x40));
     p.setFont(QFont(QStringLiteral("Monospace"), h / 5, QFont::Bold));
-    p.drawText(pix.rect().adjusted(0, 0, -h / 3, 0), Qt::AlignVCenter | Qt::AlignRight,
+    p.drawText(QRect(0, 0, w, h).adjusted(0, 0, -h / 3, 0), Qt::AlignVCenter | Qt::AlignRight,
                QStringLiteral("<% %>"));
+}
+
+// The banner drawn ahead on a thread of its own, on a picture of the screen's kind and resolution: its
+// faces are of no use to anything else, and the thread loads them while the splash's other text loads.
+struct BannerAhead {
+    vb::BackgroundStep step;
+    QImage image;
+};
+
+BannerAhead& bannerAhead() {
+    static BannerAhead ahead;
+    return ahead;
+}
+
+QPixmap banner(QSize size) {
+    BannerAhead& ahead = bannerAhead();
+    ahead.step.Wait();
+    if (!ahead.image.isNull() && ahead.image.size() == size)
+        return QPixmap::fromImage(std::exchange(ahead.image, QImage()));
+    QPixmap pix(size);
+    paintBanner(pix, size.width(), size.height());
     return pix;
 }
 
 } // namespace
+
+void frmSplash::DrawBannerAhead() {
+    // The picture has the pixmap's format and resolution, so that it is the banner a pixmap would show.
+    const QPixmap like(1, 1);
+    const QImage::Format format = like.toImage().format();
+    const int dotsPerMeterX = qRound(like.logicalDpiX() / 0.0254);
+    const int dotsPerMeterY = qRound(like.logicalDpiY() / 0.0254);
+    const QSize size(vb::TwipsToPixels(kBannerWidth), vb::TwipsToPixels(kBannerHeight));
+    bannerAhead().step.Start([=] {
+        QImage image(size, format);
+        image.setDotsPerMeterX(dotsPerMeterX);
+        image.setDotsPerMeterY(dotsPerMeterY);
+        paintBanner(image, size.width(), size.height());
+        bannerAhead().image = std::move(image);
+    });
+}
 
 frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -50,8 +94,9 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     pal.setColor(QPalette::Window, Qt::white);
     Client()->setPalette(pal);
     resize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2895));
-    Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), 60, 135, 5655, 1035);
-    Image1->setPixmap(banner(Image1->width(), Image1->height()));
+    Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), kBannerLeft, kBannerTop,
+                                             kBannerWidth, kBannerHeight);
+    Image1->setPixmap(banner(Image1->size()));
     // The slogan spans the splash and is centred; a desktop font wider than the designed one gets a smaller
     // size, so the slogan always fits its label.
     Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 60, 1620, 5655, 300);
@@ -101,6 +146,16 @@ void frmSplash::Form_Load() {
     CenterOnScreen();
     Timer1->SetEnabled(true);
     StartupProbe::SplashWaitBegins();
+    // The frame is made while the splash shows, once the splash has been drawn: when the wait is over it
+    // only loads and shows. Loading it (the files it opens, what it reports) still waits for the timer.
+    QTimer::singleShot(0, this, [this] {
+        if (!IsLoaded() || !isVisible()) return;
+        // A frame that fails to be made is made again at the timer, which reports it as it always has.
+        vb::FirstDrawing::WhenDrawn(windowHandle(), [splash = QPointer<frmSplash>(this)] {
+            if (!splash || !splash->IsLoaded()) return;
+            if (!vb::CatchToErr([] { FramePreparation::Make(); })) vb::Err().Clear();
+        });
+    });
 }
 
 void frmSplash::Timer1_Timer() {
@@ -111,7 +166,7 @@ void frmSplash::Timer1_Timer() {
 }
 
 void frmSplash::ShowMainAndClose() {
-    frmMain& main = frmMain::instance();
+    frmMain& main = FramePreparation::Frame();
     // What the panes read from files and databases waits until the frame has been drawn.
     vb::FirstDrawing::SetPending(true);
     struct Release {

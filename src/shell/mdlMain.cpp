@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/VbStrings.h"
 #include "shell/CommandLineFile.h"
+#include "shell/FramePreparation.h"
 #include "shell/clsSubClass.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -185,7 +186,7 @@ bool BringRunningInstanceForward() {
 
 void RestoreAndActivate() {
     frmMain* main = frmMain::existing();
-    if (!main || !main->IsLoaded()) return;
+    if (!main || !main->IsLoaded() || FramePreparation::LoadDue()) return;
     if (main->isMinimized()) main->showNormal();
     main->raise();
     main->activateWindow();
@@ -220,7 +221,8 @@ static void onSignal(int) {
 
 // Ends the program as its close box would; while the frame is still starting, once it has started.
 static void EndOnRequest() {
-    if (frmMain::HasInstance()) {
+    // A frame made ahead while the splash shows was never loaded: nothing of it is to be asked or kept.
+    if (frmMain::HasInstance() && !FramePreparation::LoadDue()) {
         frmMain& main = frmMain::instance();
         if (!main.IsLoaded() || main.Loading()) {
             QTimer::singleShot(100, qApp, [] { EndOnRequest(); });
@@ -270,7 +272,8 @@ static void watchSessionEnd(QApplication& app) {
         [](QSessionManager& manager) {
             PageRecovery::KeepAllNow();
             frmMain* main = frmMain::existing();
-            if (!main || !main->IsLoaded() || !manager.allowsInteraction()) return;
+            if (!main || !main->IsLoaded() || FramePreparation::LoadDue() || !manager.allowsInteraction())
+                return;
             // Cancel goes with the end of the interaction, so the manager hears it and keeps the session.
             if (vb::Unload(main))
                 manager.release();
@@ -330,6 +333,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // The picture readers load while the splash shows; the frame's first pictures find them loaded.
     vb::ImageFormats::StartLoading();
     vb::FontConfiguration::WaitUntilRead(); // the splash's first text would read it again beside the reader
+    frmSplash::DrawBannerAhead();
     frmSplash::instance().Show();
     g_running = true;
     int rc = app.exec();

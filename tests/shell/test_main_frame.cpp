@@ -9,6 +9,7 @@
 #include "platform/StatusText.h"
 #include "settings/Options.h"
 #include "settings/cRegistry.h"
+#include "shell/FramePreparation.h"
 #include "shell/RecentFilesKey.h"
 #include "shell/cMRUFileList.h"
 #include "shell/clsSubClass.h"
@@ -280,6 +281,45 @@ private slots:
         QCOMPARE(GetSetting("Webrix", "Settings", "MainLeft"), QString("1500"));
     }
 
+    void aFrameMadeWhileTheSplashShowsLoadsWhenItsTimeComes() {
+        frmMain& before = restartFrame();
+        before.Move(1500, 1200, 7000, 6000);
+        QVERIFY(Unload(&before)); // the layout, placement and recent files of a session
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString layout = testenv::ProgramFolder() + "/UserChanges.chg";
+        QFile saved(layout);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray kept = saved.readAll();
+        saved.close();
+        // Made ahead: bars and menus are there, nothing of the user's is applied, and ending the program
+        // then keeps what the last session left.
+        FramePreparation::Make();
+        QVERIFY(FramePreparation::LoadDue());
+        frmMain& early = *frmMain::existing();
+        QVERIFY(!early.isVisible());
+        QVERIFY(!early.m_subClass);
+        QCOMPARE(early.abDDWordPad->Band("miNew").Tool("miFNew").Caption(),
+                 QString("Generic ASP/HTML &File"));
+        QVERIFY(Unload(&early));
+        QVERIFY(!FramePreparation::LoadDue());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), kept);
+        saved.close();
+        QCOMPARE(GetSetting("Webrix", "Settings", "MainLeft"), QString("1500"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Its time come, it loads as a frame made then would: once.
+        FramePreparation::Make();
+        frmMain& made = *frmMain::existing();
+        frmMain& loaded = FramePreparation::Frame();
+        QCOMPARE(&loaded, &made);
+        QVERIFY(!FramePreparation::LoadDue());
+        QVERIFY(loaded.m_subClass && loaded.m_subClass->Listening());
+        QCOMPARE(loaded.abDDWordPad->Band("barToolBox").DockedWidth(), 2800);
+        QCOMPARE(loaded.abDDWordPad->Band("cbTags").Caption(), QString("Tags"));
+        QCOMPARE(&FramePreparation::Frame(), &loaded);
+        QVERIFY(Unload(&loaded));
+    }
+
     void aChangedDocumentCanStopTheShutdown() {
         frmMain& f = restartFrame();
         frmEdit* w = testenv::OpenEditor("text");
@@ -425,6 +465,30 @@ private slots:
     }
 
     void splashVersionText() { QCOMPARE(frmSplash::VersionText(), QString(" Version 1.0")); }
+
+    void theSplashBannerDrawnAheadIsTheOneDrawnAtOnce() {
+        const auto bannerOfANewSplash = [] {
+            frmSplash splash;
+            return splash.Image1->pixmap().toImage();
+        };
+        const QImage atOnce = bannerOfANewSplash();
+        frmSplash::DrawBannerAhead();
+        const QImage ahead = bannerOfANewSplash();
+        QCOMPARE(ahead.size(), QSize(377, 69));
+        QCOMPARE(ahead.convertToFormat(QImage::Format_RGB32), atOnce.convertToFormat(QImage::Format_RGB32));
+        // The gradient's first colour at its left end, the name in white on the left, the brackets in gold
+        // on the right.
+        QCOMPARE(QColor(ahead.pixel(0, 0)), QColor(0x1F, 0x3A, 0x68));
+        int white = 0, gold = 0;
+        for (int y = 0; y < ahead.height(); ++y)
+            for (int x = 0; x < ahead.width(); ++x) {
+                const QRgb c = ahead.pixel(x, y);
+                if (x < ahead.width() / 2 && c == qRgb(0xFF, 0xFF, 0xFF)) ++white;
+                if (x >= ahead.width() / 2 && c == qRgb(0xFF, 0xC8, 0x40)) ++gold;
+            }
+        QVERIFY(white > 100);
+        QVERIFY(gold > 20);
+    }
 
     void theProgramStartsAndEndsCleanly_data() {
         QTest::addColumn<int>("pages");
