@@ -3,6 +3,7 @@
 #include "platform/RichTextView.h"
 
 #include "platform/RichTextBox.h"
+#include "platform/SteadyScrollBar.h"
 #include "platform/VbError.h"
 #include "platform/ViewUtf8.h"
 
@@ -137,6 +138,8 @@ RichTextView::RichTextView() {
         return true;
     }();
     Q_UNUSED(installed)
+    replaceHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal));
+    replaceVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
     // A new range of the horizontal scroll bar has the scroll area lay itself out again, which raises
     // both bars and so repaints the vertical one whole, a tall fill on every key that widens the longest
     // line. The area is laid out only when the bar comes or goes; its own range it draws itself.
