@@ -49,13 +49,16 @@ qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
 }
 
 // Whether two edits of the view with between between them are cheaper as one that writes between again:
-// each edit costs the view a good deal whatever its size, but one that adds or removes lines costs it more
-// (its scroll bars and line tables are set again), so neighbours on one line are one edit, up to a span
-// that keeps the copy small.
+// each edit costs the view a good deal whatever its size (it works out which lines to repaint and to wrap
+// again), about what writing again a short line or two does, so neighbours a little apart are one edit,
+// across one line break at most, up to a span that keeps the copy small. A CR LF is one line break.
 bool nearEnough(QStringView between, qsizetype span) {
     constexpr qsizetype kNearChars = 256, kSpan = 16 * 1024;
     if (between.size() > kNearChars || span > kSpan) return false;
-    return std::none_of(between.begin(), between.end(), isBreakChar);
+    const auto first = std::find_if(between.begin(), between.end(), isBreakChar);
+    if (first == between.end()) return true;
+    const auto after = first + (*first == u'\r' && first + 1 != between.end() && first[1] == u'\n' ? 2 : 1);
+    return std::none_of(after, between.end(), isBreakChar);
 }
 } // namespace
 
@@ -683,8 +686,8 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
                                   const std::function<void(const ViewEdit&)>& take, bool joinNear) const {
     // Each edit of the view takes whole characters of it: one next to half a surrogate pair takes that
     // half too, as the model's edit may part the pair or join the half with another; edits that meet
-    // are one edit, and with joinNear so are those on one line near enough (the text between written
-    // again). Each is handed on as it is found: a page's thousands are never held at once.
+    // are one edit, and with joinNear so are those near enough (the text between written again). Each is
+    // handed on as it is found: a page's thousands are never held at once.
     const QString& page = whole();
     const qsizetype n = page.size();
     const auto widened = [&](const Stretch& s) {
@@ -1230,49 +1233,69 @@ void RichTextBox::SetTextReplacing(const std::vector<Replacement>& replacements)
 void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const StretchText& textOf,
                                    qsizetype newSize) {
     // Model and view: the text of each stretch replaced by textOf(i). The formats are left to the caller.
+    // The line at the top of the view stays there: a new text, or an edit that writes the line breaks
+    // around it again, would otherwise have the view scroll.
+    const long shownTop = sci(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long topLine = sci(Sci::SCI_DOCLINEFROMVISIBLE, shownTop);
+    const long topWrapped = shownTop - sci(Sci::SCI_VISIBLEFROMDOCLINE, topLine);
+    const qsizetype topAt = shownTop > 0 ? ToModel(sci(Sci::SCI_POSITIONFROMLINE, topLine)) : 0;
     // An edit of the view costs about what loading a line does: with more stretches than lines, the
     // view takes the whole new text.
     if (qsizetype(stretches.size()) > LineCount()) {
         loadWholeText(takeReplaced(stretches, textOf, newSize), -1);
-        return;
+    } else {
+        m_viewRemoval.reset();
+        m_viewRemoved.reset();
+        m_formattedCopy.reset();
+        m_indexTimer->stop();
+        const qsizetype n = m_size;
+        {
+            // The view's positions of the stretches first, from the text as it stands; then the edits from
+            // the first stretch on, each moved by what the ones before it added (edits that go back through
+            // the view's lines would have it update every line after each one). The view joins or parts
+            // line breaks around them as the model does.
+            ViewWrite write(*this);
+            qsizetype shift = 0;
+            bool repair = false; // the view's positions are not counted in the loop: its index is made once
+            forEachViewEdit(
+                stretches, textOf,
+                [&](const ViewEdit& e) {
+                    writeInView(e.from + shift, e.to + shift, e);
+                    repair = repair || e.pairsChange;
+                    shift += e.bytes.size() - (e.to - e.from);
+                },
+                true);
+            if (repair) repairLineIndex();
+        }
+        const qsizetype kept = n - (stretches.back().start + stretches.back().length);
+        keepWhole(takeReplaced(stretches, textOf, newSize));
+        m_size = m_whole.size();
+        textChanged(stretches.front().start, m_size - kept);
+        takeBreakStyle();
+        // The view's memory of measured pieces, for the longest line the stretches wrote into, found in
+        // the model (the view would search its line tables for each stretch).
+        qsizetype longest = 0, measuredTo = 0, shift = 0;
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            const qsizetype at = stretches[i].start + shift, written = textOf(i).size();
+            longest = std::max(longest, longestLineAround(at, at + written, measuredTo));
+            shift += written - stretches[i].length;
+        }
+        m_view->fitMeasuredPieces(longest);
     }
-    m_viewRemoval.reset();
-    m_viewRemoved.reset();
-    m_formattedCopy.reset();
-    m_indexTimer->stop();
-    const qsizetype n = m_size;
-    {
-        // The view's positions of the stretches first, from the text as it stands; then the edits from the
-        // first stretch on, each moved by what the ones before it added (edits that go back through the
-        // view's lines would have it update every line after each one). The view joins or parts line
-        // breaks around them as the model does.
-        ViewWrite write(*this);
-        qsizetype shift = 0;
-        bool repair = false; // the view's positions are not counted in the loop: its index is made once
-        forEachViewEdit(
-            stretches, textOf,
-            [&](const ViewEdit& e) {
-                writeInView(e.from + shift, e.to + shift, e);
-                repair = repair || e.pairsChange;
-                shift += e.bytes.size() - (e.to - e.from);
-            },
-            true);
-        if (repair) repairLineIndex();
+    if (shownTop == 0) return;
+    // A top line that began inside a stretch begins after its new text.
+    qsizetype shift = 0, newTopAt = -1;
+    for (size_t i = 0; i < stretches.size() && newTopAt < 0; ++i) {
+        const Stretch& s = stretches[i];
+        const qsizetype written = textOf(i).size();
+        if (topAt < s.start + s.length)
+            newTopAt = topAt <= s.start ? topAt + shift : s.start + shift + written;
+        shift += written - s.length;
     }
-    const qsizetype kept = n - (stretches.back().start + stretches.back().length);
-    keepWhole(takeReplaced(stretches, textOf, newSize));
-    m_size = m_whole.size();
-    textChanged(stretches.front().start, m_size - kept);
-    takeBreakStyle();
-    // The view's memory of measured pieces, for the longest line the stretches wrote into, found in the
-    // model (the view would search its line tables for each stretch).
-    qsizetype longest = 0, measuredTo = 0, shift = 0;
-    for (size_t i = 0; i < stretches.size(); ++i) {
-        const qsizetype at = stretches[i].start + shift, written = textOf(i).size();
-        longest = std::max(longest, longestLineAround(at, at + written, measuredTo));
-        shift += written - stretches[i].length;
-    }
-    m_view->fitMeasuredPieces(longest);
+    if (newTopAt < 0) newTopAt = topAt + shift;
+    const long line = sci(Sci::SCI_LINEFROMPOSITION, toViewRaw(newTopAt));
+    const long top = sci(Sci::SCI_VISIBLEFROMDOCLINE, line) + topWrapped;
+    if (top != sci(Sci::SCI_GETFIRSTVISIBLELINE)) sci(Sci::SCI_SETFIRSTVISIBLELINE, top);
 }
 
 void RichTextBox::applyPageStep(UndoEntry entry, std::vector<UndoEntry>& into) {

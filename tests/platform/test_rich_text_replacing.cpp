@@ -136,6 +136,29 @@ private slots:
             << "rsOrders";
         QTest::newRow("apart by the span") << ("MyRs" + QString(196, '-')).repeated(100) + lines << "MyRs"
                                            << "rsOrders";
+        // Neighbours across one line break, of each kind, are written to the view as one edit too; two
+        // line breaks part them.
+        QTest::newRow("across a line break of each kind")
+            << "MyRs\r\nMyRs\nMyRs\rMyRs x\r\n\u00e9MyRs\U0001F600\nMyRs\r\n\r\nMyRs" + lines << "MyRs"
+            << "\u00e4\r\n\U0001F600";
+        QTest::newRow("across a line break, stand-ins around")
+            << QString(QChar(0xD800)) + "ab\r\n\uFFFEab\n" + QChar(0xDC00) + "ab\rab\uFDD0" + lines << "ab"
+            << "Q";
+        QTest::newRow("across a line break, lone CR and LF meet at the start")
+            << "a\rX\nX\r\nX\nb" + lines << "X"
+            << "";
+        QTest::newRow("across a line break, lone CR and LF meet at the end")
+            << "a\nX\r\nX\rX\nb" + lines << "X"
+            << "";
+        QTest::newRow("across a line break, line breaks in the stretches")
+            << "a\r\nXb\r\nXc\nd\r\nX\re" + lines << "\r\nX"
+            << "\n";
+        QTest::newRow("across a line break, line breaks written") << "a;\nb;\rc;\r\nd;" + lines << ";"
+                                                                  << "\r\n";
+        QTest::newRow("across a line break, at the start and the end of the text")
+            << "MyRs\nMyRs" + lines + "MyRs\r\nMyRs"
+            << "MyRs"
+            << "rsOrders";
     }
     void sameAsAssigningTheNewText() {
         QFETCH(QString, text);
@@ -274,6 +297,12 @@ private slots:
         QTest::newRow("outside the BMP") << "😀x😀\r\n😀\r\n\r\n"
                                          << "😀"
                                          << "é" << 3 << 2;
+        QTest::newRow("caret inside a stretch after a line break") << "ab\r\nab\r\nab\r\n\r\n\r\n\r\n"
+                                                                   << "ab"
+                                                                   << "xyz" << 5 << 8;
+        QTest::newRow("caret between stretches across a line break") << "ab\r\nab\r\nab\r\n\r\n\r\n\r\n"
+                                                                     << "ab"
+                                                                     << "xyz" << 2 << 3;
     }
     void oneStepOfTheHistory() {
         QFETCH(QString, text);
@@ -336,6 +365,53 @@ private slots:
         box.SetLocked(true);
         QVERIFY(!box.CanUndo());
         QVERIFY(!box.CanRedo());
+    }
+
+    // The line at the top of the view stays there, whatever the replacement and its Undo do to the lines
+    // before it and around it.
+    void theTopLineStays_data() {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::newRow("lines written") << "MyRs"
+                                       << "a\r\nb";
+        QTest::newRow("as many lines") << "MyRs"
+                                       << "rsOrders";
+        QTest::newRow("lines removed") << "\r\nMyRs"
+                                       << "";
+    }
+    void theTopLineStays() {
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QString("L%1 MyRs = MyRs\r\nMyRs\r\n").arg(i);
+        RichTextBox box;
+        box.resize(400, 300);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.SetText(text);
+        QsciScintillaBase& view = *box.view();
+        const auto topText = [&] {
+            const long top = view.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+            const long line = view.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, top);
+            return viewLines(box).value(int(line));
+        };
+        // The caret on the top line, so that keeping it in sight moves nothing.
+        const qsizetype caret = text.indexOf("L200 ");
+        box.SetSelStart(caret);
+        view.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 400);
+        QCOMPARE(topText(), QString("L200 MyRs = MyRs"));
+        box.SetTextReplacing(stretchesOf(text, find), with);
+        QString expected = text;
+        expected.replace(find, with);
+        QCOMPARE(box.Text(), expected);
+        QCOMPARE(box.SelStart(), expected.indexOf("L200 "));
+        QCOMPARE(topText(),
+                 QString("L200 " + QString("MyRs = MyRs").replace(find, with)).section("\r\n", 0, 0));
+        box.Undo();
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(box.SelStart(), caret);
+        QCOMPARE(topText(), QString("L200 MyRs = MyRs"));
     }
 
     void stretchesOfDifferentLengths() {
