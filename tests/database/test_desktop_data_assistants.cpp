@@ -460,14 +460,15 @@ private slots:
             m_desktop.Type(text);
         }
         click(dialog, kConnectApply);
-        // Connected once the builder names the database, its waiting window gone.
+        // Connected once the builder names the database, its waiting window gone. Listing 2,000 tables on a
+        // busy machine (the whole suite at once) can take longer than the usual wait.
         const QRect database(1980 / 15, 390 / 15, 1935 / 15, 285 / 15);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return !shows("Webrix") &&
                        testenv::DifferingShare(m_desktop.Grab(builder), unconnected, database) > 0;
             },
-            kWait));
+            4 * kWait));
         QCOMPARE(inFront("SQL Helper - Select Statement"), builder);
         m_desktop.GrabSettled(builder);
         selectAllAndFinalize(builder);
