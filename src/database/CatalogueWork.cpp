@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -146,11 +147,18 @@ bool RunInParts(const QString& what, std::function<void(const Post&)> work, QWid
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     // Then the waiting window, which alone takes input until the job ends or the user stops.
     if (!over()) {
+        // The window the user worked in gets the focus back: the waiting window belongs to none, so the
+        // window manager would otherwise hand it to whichever window it likes (often the main frame).
+        const QPointer<QWidget> before = QApplication::activeWindow();
         WaitWindow window(what);
         window.show();
         while (!over())
             loop.exec();
         window.hide();
+        if (before && before->isVisible()) {
+            before->raise();
+            before->activateWindow();
+        }
     }
     g_waits.removeOne(&wait);
     job->loop = nullptr;
