@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int kWait = 30000;
+// How long a catalogue job runs before the program shows its waiting window.
+constexpr int kJobQuietMs = 300;
 
 // The centre of a control placed at left, top with width and height (twips) in its window.
 QPoint at(int left, int top, int width, int height) {
@@ -121,8 +123,17 @@ class TestDesktopDataAssistants : public QObject {
             },
             kWait);
         m_desktop.WaitForStill();
-        if (!came) qWarning() << "waited for" << name << "but in front:" << title(m_desktop.ActiveWindow());
+        if (!came) tellWhatShows(name);
         return came ? id : QString();
+    }
+
+    // For a failed wait: the window in front and every window that shows.
+    void tellWhatShows(const QString& name) const {
+        const QString front = m_desktop.ActiveWindow();
+        qWarning() << "waited for" << name << "but in front:" << front << title(front);
+        const QString shown = m_desktop.Xdotool({"search", "--onlyvisible", "--name", "."});
+        for (const QString& window : shown.split('\n', Qt::SkipEmptyParts))
+            qWarning() << "  showing:" << window << title(window);
     }
 
     bool frameInFront() {
@@ -460,13 +471,21 @@ private slots:
             m_desktop.Type(text);
         }
         click(dialog, kConnectApply);
-        // Connected once the builder names the database, its waiting window gone. Listing 2,000 tables on a
-        // busy machine (the whole suite at once) can take longer than the usual wait.
+        // Connected once the builder names the database, in front, no waiting window showing; and still so
+        // a moment later, longer than a job runs before its waiting window shows: between two waits (the
+        // login, then the listing) the builder is briefly in front with none showing, and a waiting
+        // window just mapped over the builder changes its picture. Listing 2,000 tables on a busy machine
+        // (the whole suite at once) can take longer than the usual wait.
         const QRect database(1980 / 15, 390 / 15, 1935 / 15, 285 / 15);
+        auto connected = [&] {
+            return testenv::DifferingShare(m_desktop.Grab(builder), unconnected, database) > 0 &&
+                   !shows("Webrix") && m_desktop.ActiveWindow() == builder;
+        };
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return !shows("Webrix") &&
-                       testenv::DifferingShare(m_desktop.Grab(builder), unconnected, database) > 0;
+                if (!connected()) return false;
+                QTest::qWait(2 * kJobQuietMs);
+                return connected();
             },
             4 * kWait));
         QCOMPARE(inFront("SQL Helper - Select Statement"), builder);
