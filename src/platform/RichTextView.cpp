@@ -140,17 +140,18 @@ RichTextView::RichTextView() {
     Q_UNUSED(installed)
     replaceHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal));
     replaceVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
-    // A new range of the horizontal scroll bar has the scroll area lay itself out again, which raises
-    // both bars and so repaints the vertical one whole, a tall fill on every key that widens the longest
-    // line. The area is laid out only when the bar comes or goes; its own range it draws itself.
-    QScrollBar* bar = horizontalScrollBar();
-    m_sidewaysBar = bar->minimum() < bar->maximum();
-    if (disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars())))
-        connect(bar, &QScrollBar::rangeChanged, this, [this](int min, int max) {
-            if ((min < max) == m_sidewaysBar) return;
-            m_sidewaysBar = min < max;
-            QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
-        });
+    // A new range of a scroll bar has the scroll area lay itself out again, which raises both bars and so
+    // repaints the other one whole: a tall fill on every key that widens the longest line, and a layout
+    // for each of the thousands of edits of a Replace All that moves the line count. The area is laid
+    // out only when a bar comes or goes; its own range each bar draws itself.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        if (disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars())))
+            connect(bar, &QScrollBar::rangeChanged, this,
+                    [this, shows = bar->minimum() < bar->maximum()](int min, int max) mutable {
+                        if ((min < max) == shows) return;
+                        shows = min < max;
+                        QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
+                    });
 }
 
 void RichTextView::fitMeasuredPieces(qsizetype lineBytes, bool anew) {

@@ -34,8 +34,7 @@ protected:
 private:
     void fitScrollWidth();
     RichTextBox* m_owner = nullptr;
-    long m_scrollWidth = 0;     // the view's scroll width its scroll bar was last fitted to
-    bool m_sidewaysBar = false; // the horizontal scroll bar has a range: it shows
+    long m_scrollWidth = 0; // the view's scroll width its scroll bar was last fitted to
     std::vector<int> m_twins = std::vector<int>(256, -1);
     qsizetype m_measuredPieces = 0;
 };

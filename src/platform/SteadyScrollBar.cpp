@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <utility>
+
 namespace vb {
 
 SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
@@ -24,9 +26,20 @@ SteadyScrollBar::Look SteadyScrollBar::look() const {
 }
 
 void SteadyScrollBar::sliderChange(SliderChange change) {
-    // A change that leaves the drawing as it is draws nothing; any other goes the usual way.
-    if ((change == SliderRangeChange || change == SliderValueChange) && m_everDrawn && look() == m_drawn)
+    // A change that leaves the drawing as it is draws nothing; any other goes the usual way. Whether it
+    // does is asked once the turn's changes are over: a batch of edits (a Replace All) sets the range
+    // thousands of times, and each look at the parts' places costs more than the new range itself.
+    if ((change == SliderRangeChange || change == SliderValueChange) && m_everDrawn) {
+        if (!std::exchange(m_checkPosted, true))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_checkPosted = false;
+                    if (look() != m_drawn) update();
+                },
+                Qt::QueuedConnection);
         return;
+    }
     QScrollBar::sliderChange(change);
 }
 

@@ -28,6 +28,7 @@ private:
     Look look() const;
     Look m_drawn;
     bool m_everDrawn = false;
+    bool m_checkPosted = false; // a look at the drawing after this turn's changes is on its way
 };
 
 } // namespace vb

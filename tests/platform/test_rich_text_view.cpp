@@ -554,6 +554,28 @@ private slots:
         verifyInStep();
     }
 
+    void theUprightScrollBarShowsWhileTheLinesOutgrowTheView() {
+        // Lines typed past the view's height bring the bar, which takes its room from the text (each line
+        // typed gives the bar a new range; the scroll area lays itself out only when the bar comes or
+        // goes); the lines taken away again take the bar away.
+        box->SetText(QStringLiteral("a short line\r\n").repeated(3));
+        QScrollBar* bar = box->view()->verticalScrollBar();
+        QWidget* shown = box->view()->viewport();
+        QTRY_VERIFY(!bar->isVisible());
+        const int fullWidth = shown->width();
+        box->SetSelStart(box->TextLength());
+        for (int i = 0; i < 60; ++i)
+            press(view(), QKeySequence(Qt::Key_Return));
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_VERIFY(shown->width() < fullWidth);
+        QVERIFY(shown->geometry().right() < bar->mapTo(box->view(), QPoint(0, 0)).x());
+        for (int i = 0; i < 60; ++i)
+            press(view(), QKeySequence(Qt::Key_Backspace));
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_COMPARE(shown->width(), fullWidth);
+        verifyInStep();
+    }
+
     void aPageCanHoldAnyNumberOfColours() {
         // More colours than the view has styles: each character its own colour, some bold.
         const int count = 1000;
