@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ImageFormats.h"
+#include "platform/KeptStandardIcons.h"
 #include "platform/LazyPicture.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
@@ -297,6 +298,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     app.setApplicationName(vb::App().Title);
     app.setDesktopFileName(QStringLiteral("webrix"));
     app.setWindowIcon(vb::SvgPicture(QStringLiteral(":/shell/webrix.svg")));
+    vb::KeepStandardIcons(app);
     // A file size limit makes a write fail with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     const QString commandLine = CommandLine(app.arguments());
