@@ -4,6 +4,7 @@
 #include "base/mdlUtil.h"
 #include "editor/PageRecovery.h"
 #include "platform/App.h"
+#include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ImageFormats.h"
@@ -320,6 +321,8 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
         }
         return 0;
     }
+    // The forms' font is measured while the rest of the start goes on; the splash is the first form.
+    vb::DialogFont::StartMeasuring();
     // What programs that ended without a quit left in the temporary folder goes; their recovery copies
     // are offered once the frame shows.
     vb::RemoveLeftTempFolders();
