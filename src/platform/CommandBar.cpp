@@ -93,6 +93,7 @@ CommandBar::CommandBar(QMainWindow* host, const QString& name) : QObject(host), 
 CommandBar::~CommandBar() {
     m_dueTools.clear();
     m_dueTabs.clear();
+    m_dueJoins.clear();
     // Taking the widgets down switches tabs and hides bands: nobody is told any more.
     ToolClick = nullptr;
     BandClose = nullptr;
@@ -471,19 +472,37 @@ void CommandBar::PlaceToolbars(DockSide side) {
     for (CommandBarBand* b : m_allBands)
         if (b->Kind() == BandKind::Toolbar && b->DockingArea() == side && !b->ToolBar()->isFloating())
             bands.append(b);
-    if (bands.isEmpty()) return;
-    SortByPlace(bands, m_allBands);
-    for (CommandBarBand* b : bands) {
-        QToolBar* bar = b->ToolBar();
-        if (m_host->toolBarBreak(bar)) m_host->removeToolBarBreak(bar);
-        m_host->removeToolBar(bar);
+    QList<std::pair<const QToolBar*, bool>>& placed = m_placedToolbars[int(side)];
+    if (bands.isEmpty()) {
+        placed.clear();
+        return;
     }
+    SortByPlace(bands, m_allBands);
     const Qt::ToolBarArea area = ToolBarAreaOf(side);
+    QList<std::pair<const QToolBar*, bool>> rows;
+    for (int i = 0; i < bands.size(); ++i)
+        rows.append({bands[i]->ToolBar(), i > 0 && bands[i]->DockLine() != bands[i - 1]->DockLine()});
+    // Taking the toolbars out and putting them back in the rows they are in already changes nothing
+    // shown (and costs the host a rebuild of its toolbar layout per toolbar): only their showing is set.
+    const bool inPlace = rows == placed && std::all_of(rows.cbegin(), rows.cend(), [&](const auto& r) {
+                             QToolBar* bar = const_cast<QToolBar*>(r.first);
+                             return m_host->toolBarArea(bar) == area && m_host->toolBarBreak(bar) == r.second;
+                         });
+    if (!inPlace) {
+        for (CommandBarBand* b : bands) {
+            QToolBar* bar = b->ToolBar();
+            if (m_host->toolBarBreak(bar)) m_host->removeToolBarBreak(bar);
+            m_host->removeToolBar(bar);
+        }
+    }
     for (int i = 0; i < bands.size(); ++i) {
-        if (i > 0 && bands[i]->DockLine() != bands[i - 1]->DockLine()) m_host->addToolBarBreak(area);
-        m_host->addToolBar(area, bands[i]->ToolBar());
+        if (!inPlace) {
+            if (rows[i].second) m_host->addToolBarBreak(area);
+            m_host->addToolBar(area, bands[i]->ToolBar());
+        }
         bands[i]->ToolBar()->setVisible(bands[i]->Visible());
     }
+    placed = rows;
 }
 
 void CommandBar::PlaceDocks(DockSide side) {
@@ -561,6 +580,10 @@ void CommandBar::EndUpdate() {
         t->m_applyDue = false;
         t->Apply();
     }
+    // Their actions complete, the tools made meanwhile join their menus and toolbars: every change to an
+    // action a menu or toolbar shows already has it lay its entries out again.
+    for (CommandBarTool* t : std::exchange(m_dueJoins, {}))
+        if (t->m_band) t->m_band->JoinTool(*t);
     for (CommandBarBand* b : std::exchange(m_dueTabs, {}))
         b->RebuildTabs();
 }
@@ -568,6 +591,7 @@ void CommandBar::EndUpdate() {
 void CommandBar::RecalcLayout() {
     if (m_inLayout) return;
     m_inLayout = true;
+    if (m_userMoved) ToolbarsMoved();
     SyncPlacementFromWidgets();
     for (DockSide side : {DockSide::Top, DockSide::Bottom, DockSide::Left, DockSide::Right}) {
         PlaceToolbars(side);

@@ -193,6 +193,7 @@ private:
     QPointer<QWidget> m_widget;
     QList<QPointer<QAction>> m_entries; // window-list entries shown now
     bool m_applyDue = false;            // changed while the control is updating
+    bool m_joinDue = false;             // made while it is updating: joins its menu or toolbar at the end
 };
 
 class CommandBarBand {
@@ -278,6 +279,7 @@ private:
                    const QString& caption);
     void CreateWidget();
     void PlaceToolWidget(CommandBarTool& tool);
+    void JoinTool(CommandBarTool& tool);
     void ApplyVisible();
     void RebuildTabs();
     void UpdatePaneArea();
@@ -405,6 +407,9 @@ private:
     void SyncPlacementFromWidgets();
     void PlaceToolbars(DockSide side);
     void PlaceDocks(DockSide side);
+    // A toolbar was made, floated, docked or taken away other than by PlaceToolbars: the rows it
+    // remembers are no longer what the host shows.
+    void ToolbarsMoved() { m_placedToolbars.clear(); }
 
     QMainWindow* m_host;
     quint64 m_order = 0;
@@ -420,10 +425,13 @@ private:
     std::unique_ptr<CommandBarTool> m_childWindowTool;
     bool m_inLayout = false;
     bool m_userMoved = false; // the user pressed on a bar or dragged one since the last layout pass
+    // Per side, the toolbars as PlaceToolbars last put them, each with whether a new row starts at it.
+    QHash<int, QList<std::pair<const QToolBar*, bool>>> m_placedToolbars;
     bool m_loading = false;
     int m_updating = 0;                      // open BeginUpdate calls
     std::vector<CommandBarTool*> m_dueTools; // tools changed since, to be applied at EndUpdate
     std::vector<CommandBarBand*> m_dueTabs;  // docking panes whose tabs are to be rebuilt then
+    std::vector<CommandBarTool*> m_dueJoins; // tools made since, to join their menus and toolbars then
 };
 
 } // namespace vb

@@ -124,6 +124,7 @@ void CommandBarBand::CreateWidget() {
             m_control->m_userMoved = true;
         });
         host->addToolBar(ToolBarAreaOf(m_side), bar);
+        m_control->ToolbarsMoved();
         m_widget = bar;
         m_control->AcceptDrops(bar);
         break;
@@ -204,6 +205,7 @@ void CommandBarBand::ApplyVisible() {
     case BandKind::Toolbar:
         if (m_visible && m_dockWhenShown && ToolBar()->isFloating()) {
             DockToolBar(m_control->Host(), ToolBar(), m_side);
+            m_control->ToolbarsMoved();
             m_dockWhenShown = false;
         }
         m_widget->setVisible(m_visible);
@@ -279,6 +281,7 @@ void CommandBarBand::SetFloating(bool on) {
             FloatToolBar(bar);
         else
             DockToolBar(m_control->Host(), bar, m_side);
+        m_control->ToolbarsMoved();
     }
 }
 
@@ -331,10 +334,20 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
         tool.m_action = a;
         return a;
     };
+    // While the control is updating, an entry of a menu or a toolbar joins it at the update's end,
+    // once it has all it shows.
+    auto join = [&](QAction* a) {
+        if (!control->m_updating) {
+            m_widget->insertAction(m_kind == BandKind::Toolbar ? m_closeBoxAction : nullptr, a);
+            return;
+        }
+        tool.m_joinDue = true;
+        control->m_dueJoins.push_back(&tool);
+    };
     switch (m_kind) {
     case BandKind::MenuBar:
     case BandKind::Popup:
-        m_widget->addAction(plainAction());
+        join(plainAction());
         break;
     case BandKind::Toolbar: {
         QToolBar* bar = ToolBar();
@@ -344,7 +357,7 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
             tool.m_widget = w;
             tool.m_action = bar->insertWidget(m_closeBoxAction, w);
         } else {
-            bar->insertAction(m_closeBoxAction, plainAction());
+            join(plainAction());
         }
         break;
     }
@@ -403,6 +416,24 @@ void CommandBarBand::PlaceToolWidget(CommandBarTool& tool) {
         break;
     }
     if (!tool.m_action) plainAction();
+}
+
+// A tool made while the control was updating joins its menu or toolbar where it stands among the band's
+// tools: before the next one that has joined already.
+void CommandBarBand::JoinTool(CommandBarTool& tool) {
+    tool.m_joinDue = false;
+    if (!m_widget || !tool.m_action) return;
+    QAction* before = m_kind == BandKind::Toolbar ? m_closeBoxAction : nullptr;
+    const auto at = std::find(m_toolOrder.cbegin(), m_toolOrder.cend(), &tool);
+    if (at != m_toolOrder.cend())
+        for (auto next = at + 1; next != m_toolOrder.cend(); ++next)
+            if (!(*next)->m_joinDue && (*next)->m_action) {
+                before = (*next)->m_action;
+                break;
+            }
+    m_widget->insertAction(before, tool.m_action);
+    // A toolbar button opens its popup as the tool says once the button exists.
+    if (m_kind == BandKind::Toolbar && !tool.m_subBand.isEmpty()) tool.AttachPopup();
 }
 
 // Docking panes: the own tools' area shows when one of its tools shows.

@@ -3,6 +3,7 @@
 
 #include "platform/Controls.h"
 #include "platform/DialogButtons.h"
+#include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/EventGuard.h"
 #include "platform/Keys.h"
@@ -13,7 +14,6 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QQueue>
 #include <QScreen>
@@ -31,26 +31,6 @@ QList<Form*>& loadedForms() {
 QHash<QString, QQueue<std::function<void(Form&)>>>& modalScripts() {
     static QHash<QString, QQueue<std::function<void(Form&)>>> scripts;
     return scripts;
-}
-
-// The forms place their controls in twips for the font they were drawn with: 8.25 points at 96 dots an
-// inch, a line 13 pixels high, the 52 letters 6 pixels wide on average. Desktop fonts are mostly wider:
-// the forms show the desktop's family at the largest size, up to that one, whose letters fit that room.
-QFont dialogFont() {
-    static const QFont font = [] {
-        constexpr double kLetterWidth = 6.0;
-        constexpr double kLineHeight = 13.0;
-        static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        QFont f = QApplication::font();
-        for (double points = 8.25; points >= 6; points -= 0.25) {
-            f.setPointSizeF(points);
-            const QFontMetricsF fm(f);
-            if (fm.horizontalAdvance(letters) / letters.size() <= kLetterWidth && fm.height() <= kLineHeight)
-                break;
-        }
-        return f;
-    }();
-    return font;
 }
 
 // ---- Placement of a form's window
@@ -276,7 +256,7 @@ Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent), m_name(n
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->setFont(dialogFont());
+    m_client->setFont(DialogFont::Font());
     setCentralWidget(m_client);
     loadedForms().append(this);
     installEventFilter(frameWatch());

@@ -38,10 +38,19 @@ bool WebrixApplication::notify(QObject* receiver, QEvent* event) {
     // The handler may have taken its object down before the error came out.
     const QPointer<QObject> guard(receiver);
     const QEvent::Type type = event ? event->type() : QEvent::None;
-    bool handled = false;
+    // The handler is reached through one reference, which the trap's function object holds in itself:
+    // every event of the program passes here, and none of them then costs a memory block.
+    struct Delivery {
+        WebrixApplication* app;
+        QObject* receiver;
+        QEvent* event;
+        bool handled;
+    } delivery{this, receiver, event, false};
     bool completed = false;
     try {
-        completed = vb::CatchToErr([&] { handled = QApplication::notify(receiver, event); });
+        completed = vb::CatchToErr([&delivery] {
+            delivery.handled = delivery.app->QApplication::notify(delivery.receiver, delivery.event);
+        });
     } catch (...) {
         vb::Err().Set(vb::VbError(vb::errInvalidCall, QStringLiteral("Unexpected error")));
     }
@@ -49,5 +58,5 @@ bool WebrixApplication::notify(QObject* receiver, QEvent* event) {
         QEvent kind(type);
         HTMLModule::ReportError(CallerOf(guard.data(), &kind));
     }
-    return handled;
+    return delivery.handled;
 }

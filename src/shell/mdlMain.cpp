@@ -4,9 +4,11 @@
 #include "base/mdlUtil.h"
 #include "editor/PageRecovery.h"
 #include "platform/App.h"
+#include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ImageFormats.h"
+#include "platform/KeptStandardIcons.h"
 #include "platform/LazyPicture.h"
 #include "platform/RecoveryCopies.h"
 #include "platform/Registry.h"
@@ -297,6 +299,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     app.setApplicationName(vb::App().Title);
     app.setDesktopFileName(QStringLiteral("webrix"));
     app.setWindowIcon(vb::SvgPicture(QStringLiteral(":/shell/webrix.svg")));
+    vb::KeepStandardIcons(app);
     // A file size limit makes a write fail with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     const QString commandLine = CommandLine(app.arguments());
@@ -318,6 +321,8 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
         }
         return 0;
     }
+    // The forms' font is measured while the rest of the start goes on; the splash is the first form.
+    vb::DialogFont::StartMeasuring();
     // What programs that ended without a quit left in the temporary folder goes; their recovery copies
     // are offered once the frame shows.
     vb::RemoveLeftTempFolders();

@@ -585,6 +585,50 @@ private slots:
         QVERIFY(server->y() > toolbox->y());
     }
 
+    void aLayoutPassPutsBackToolbarsMovedOtherwise() {
+        Bar bar;
+        bar.Show();
+        QToolBar* standard = bar.cb->Band("barStandard").ToolBar();
+        QToolBar* web = bar.cb->Band("barWeb").ToolBar();
+        QTRY_VERIFY(web->y() > standard->y());
+        const QRect standardAt = standard->geometry();
+        const QRect webAt = web->geometry();
+        const auto placedAsBefore = [&] {
+            QCOMPARE(bar.host.toolBarArea(web), Qt::TopToolBarArea);
+            QVERIFY(bar.host.toolBarBreak(web));
+            QTRY_COMPARE(web->geometry(), webAt);
+            QCOMPARE(standard->geometry(), standardAt);
+        };
+        // A pass with nothing changed leaves the rows as they are.
+        bar.cb->RecalcLayout();
+        placedAsBefore();
+        // Moved by the host to another side, or its row joined to the one above, without the layout
+        // knowing: the next pass puts it back.
+        bar.host.addToolBar(Qt::LeftToolBarArea, web);
+        QCOMPARE(bar.host.toolBarArea(web), Qt::LeftToolBarArea);
+        bar.cb->RecalcLayout();
+        placedAsBefore();
+        bar.host.removeToolBarBreak(web);
+        QVERIFY(!bar.host.toolBarBreak(web));
+        bar.cb->RecalcLayout();
+        placedAsBefore();
+        // Hidden and shown again between passes: shown as told, in its row.
+        bar.cb->Band("barWeb").SetVisible(false);
+        bar.cb->RecalcLayout();
+        QTRY_VERIFY(web->isHidden());
+        bar.cb->Band("barWeb").SetVisible(true);
+        bar.cb->RecalcLayout();
+        QTRY_VERIFY(web->isVisible());
+        placedAsBefore();
+        // Floated and docked again by code: back in its row.
+        bar.cb->Band("barWeb").SetFloating(true);
+        QTRY_VERIFY(web->isFloating());
+        bar.cb->Band("barWeb").SetFloating(false);
+        bar.cb->RecalcLayout();
+        QTRY_VERIFY(!web->isFloating());
+        placedAsBefore();
+    }
+
     void stackedPanesKeepTheirLengthsThroughALayout() {
         // Two panes stacked on one line of the right side; the user gives the lower one most of the
         // height. A layout pass (as opening a page runs) leaves the heights as they were.

@@ -3,6 +3,7 @@
 // centred on its owner or the main frame and every form stays on the screen, captions show "&x" as
 // an underlined x, and a text too long for its control's twips shows whole.
 #include "platform/Controls.h"
+#include "platform/DialogFont.h"
 #include "platform/Form.h"
 #include "platform/Screen.h"
 #include "support/DialogFit.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <thread>
 
 using namespace vb;
 
@@ -75,7 +77,11 @@ QStringList overlaps(const QWidget& client) {
 class TestFormLayout : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testenv::Init(); }
+    void initTestCase() {
+        testenv::Init();
+        // As the program does: the forms' font is measured on a thread before the first form is made.
+        DialogFont::StartMeasuring();
+    }
     void init() { testenv::ResetCase(); }
     void cleanup() {
         for (Form* f : Forms())
@@ -120,6 +126,37 @@ private slots:
         const QFontMetricsF lfm(larger);
         QVERIFY(font.pointSizeF() == 8.25 || lfm.horizontalAdvance(letters) / letters.size() > 6.0 ||
                 lfm.height() > 13.0);
+    }
+
+    void aFontMeasuredOnAThreadIsTheOneMeasuredHere_data() {
+        QTest::addColumn<QFont>("base");
+        const QFont app = QApplication::font();
+        QFont large = app, bold = app, small = app;
+        large.setPointSizeF(14);
+        bold.setPointSizeF(11);
+        bold.setBold(true);
+        small.setPointSizeF(5);
+        QTest::newRow("the application's font") << app;
+        QTest::newRow("14 points (every size tried)") << large;
+        QTest::newRow("11 points bold") << bold;
+        QTest::newRow("5 points") << small;
+        QTest::newRow("monospace") << QFont(QStringLiteral("Monospace"), 10);
+    }
+    void aFontMeasuredOnAThreadIsTheOneMeasuredHere() {
+        QFETCH(QFont, base);
+        double onThread = 0;
+        std::thread measuring([&] { onThread = DialogFont::Measure(base).pointSizeF(); });
+        measuring.join();
+        const QFont here = DialogFont::Measure(base);
+        QCOMPARE(onThread, here.pointSizeF());
+        QCOMPARE(here.family(), base.family());
+        QCOMPARE(here.bold(), base.bold());
+    }
+
+    void theFormsShowTheFontMeasuredAhead() {
+        Form f(QStringLiteral("frmFont"));
+        QCOMPARE(f.Client()->font(), DialogFont::Measure(QApplication::font()));
+        QCOMPARE(DialogFont::Font(), f.Client()->font());
     }
 
     void captionsShowMnemonics_data() {
