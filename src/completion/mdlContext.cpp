@@ -138,7 +138,7 @@ constexpr qsizetype kScriptWord = 6; // "script"
 // last back, until fn returns true.
 template <class Fn> void scriptWordsBackwards(const Text& text, qsizetype end, Fn&& fn) {
     if (TextPlaces* places = placesOf(text)) {
-        const std::vector<qsizetype>& at = places->Words(text, end);
+        const std::span<const qsizetype> at = places->WordsBefore(text, end);
         for (auto it = std::upper_bound(at.begin(), at.end(), end - kScriptWord); it != at.begin();)
             if (fn(*--it)) return;
         return;
@@ -158,7 +158,7 @@ qint32 lastOpenerAfterCloser(const Text& text, qsizetype end, QStringView opener
     };
     qint32 answer = 0;
     if (TextPlaces* places = placesOf(text)) {
-        const std::vector<qsizetype>& at = places->Percents(text, end);
+        const std::span<const qsizetype> at = places->PercentsBefore(text, end);
         for (auto it = std::lower_bound(at.begin(), at.end(), end); it != at.begin();)
             if (isAnswer(*--it, &answer)) return answer;
         return 0;
@@ -229,13 +229,54 @@ bool readAsClause(QStringView view, qsizetype from) {
 
 } // namespace
 
+size_t TextPlaces::Places::firstFrom(size_t lo, qsizetype pos, bool after) const {
+    size_t hi = at.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (after ? (*this)[mid] <= pos : (*this)[mid] < pos)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void TextPlaces::Places::moveGap(size_t to) {
+    to = std::min(to, at.size());
+    if (shift != 0) {
+        for (size_t i = gapAt; i < to; ++i)
+            at[i] += shift;
+        for (size_t i = to; i < gapAt; ++i)
+            at[i] -= shift;
+    }
+    gapAt = to;
+    if (gapAt == at.size()) shift = 0;
+}
+
+void TextPlaces::Places::replace(size_t first, size_t last, const std::vector<qsizetype>& found,
+                                 qsizetype moved) {
+    moveGap(last);
+    if (last - first == found.size())
+        std::copy(found.begin(), found.end(), at.begin() + qsizetype(first));
+    else
+        at.insert(at.erase(at.begin() + qsizetype(first), at.begin() + qsizetype(last)), found.begin(),
+                  found.end());
+    gapAt = first + found.size();
+    shift = gapAt < at.size() ? shift + moved : 0;
+}
+
 void TextPlaces::Follow(qsizetype unchangedUpTo) {
     unchangedUpTo = std::max<qsizetype>(unchangedUpTo, 0);
     if (unchangedUpTo >= m_scannedTo) return;
     m_scannedTo = unchangedUpTo;
-    m_words.erase(std::upper_bound(m_words.begin(), m_words.end(), unchangedUpTo - kScriptWord),
-                  m_words.end());
-    m_percents.erase(std::lower_bound(m_percents.begin(), m_percents.end(), unchangedUpTo), m_percents.end());
+    std::vector<qsizetype>& words = m_words.at;
+    m_words.exact();
+    words.erase(std::upper_bound(words.begin(), words.end(), unchangedUpTo - kScriptWord), words.end());
+    std::vector<qsizetype>& percents = m_percents.at;
+    m_percents.exact();
+    percents.erase(std::lower_bound(percents.begin(), percents.end(), unchangedUpTo), percents.end());
+    m_words.gapAt = words.size();
+    m_percents.gapAt = percents.size();
 }
 
 namespace {
@@ -243,18 +284,6 @@ namespace {
 const QStringMatcher& scriptWord() {
     static const QStringMatcher word(u"script", Qt::CaseInsensitive);
     return word;
-}
-
-// Puts `found` in the place of list[first, last) and moves the places after them by `shift`.
-void replacePlaces(std::vector<qsizetype>& list, qsizetype first, qsizetype last,
-                   const std::vector<qsizetype>& found, qsizetype shift) {
-    for (auto it = list.begin() + last; it != list.end(); ++it)
-        *it += shift;
-    if (last - first == qsizetype(found.size())) {
-        std::copy(found.begin(), found.end(), list.begin() + first);
-        return;
-    }
-    list.insert(list.erase(list.begin() + first, list.begin() + last), found.begin(), found.end());
 }
 
 } // namespace
@@ -272,28 +301,24 @@ void TextPlaces::Follow(const Text& text, qsizetype start, qsizetype removed, qs
     const qsizetype shift = inserted - removed;
     m_scannedTo += shift;
     // The words the change touched, and those that overlap what it wrote now.
-    const qsizetype wordsFirst =
-        std::upper_bound(m_words.begin(), m_words.end(), start - kScriptWord) - m_words.begin();
-    const qsizetype wordsLast =
-        std::lower_bound(m_words.begin() + wordsFirst, m_words.end(), oldEnd) - m_words.begin();
+    const size_t wordsFirst = m_words.firstFrom(0, start - kScriptWord, true);
+    const size_t wordsLast = m_words.firstFrom(wordsFirst, oldEnd, false);
     std::vector<qsizetype> found;
     const qsizetype aroundFrom = std::max<qsizetype>(0, start - kScriptWord + 1);
     const QStringView around =
         text.Piece(aroundFrom, std::min(m_scannedTo, std::max(aroundFrom, newEnd + kScriptWord - 1)));
     for (qsizetype at = scriptWord().indexIn(around, 0); at >= 0; at = scriptWord().indexIn(around, at + 1))
         found.push_back(aroundFrom + at);
-    replacePlaces(m_words, wordsFirst, wordsLast, found, shift);
+    m_words.replace(wordsFirst, wordsLast, found, shift);
     // The "%" signs it removed, and those it wrote.
-    const qsizetype percentsFirst =
-        std::lower_bound(m_percents.begin(), m_percents.end(), start) - m_percents.begin();
-    const qsizetype percentsLast =
-        std::lower_bound(m_percents.begin() + percentsFirst, m_percents.end(), oldEnd) - m_percents.begin();
+    const size_t percentsFirst = m_percents.firstFrom(0, start, false);
+    const size_t percentsLast = m_percents.firstFrom(percentsFirst, oldEnd, false);
     found.clear();
     const qsizetype writtenEnd = std::min(m_scannedTo, newEnd);
     for (qsizetype at = text.IndexOf('%', start, writtenEnd); at >= 0;
          at = text.IndexOf('%', at + 1, writtenEnd))
         found.push_back(at);
-    replacePlaces(m_percents, percentsFirst, percentsLast, found, shift);
+    m_percents.replace(percentsFirst, percentsLast, found, shift);
 }
 
 void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) {
@@ -319,9 +344,11 @@ void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) 
             joined.push_back(r);
         }
     }
+    const std::vector<qsizetype>& oldWords = m_words.exact();
+    const std::vector<qsizetype>& oldPercents = m_percents.exact();
     std::vector<qsizetype> words, percents;
-    words.reserve(m_words.size());
-    percents.reserve(m_percents.size());
+    words.reserve(oldWords.size());
+    percents.reserve(oldPercents.size());
     size_t w = 0, p = 0;
     qsizetype shift = 0; // of the text after the stretches passed
     const QStringMatcher& word = scriptWord();
@@ -330,41 +357,51 @@ void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) 
         const qsizetype newEnd = r.start + r.inserted;
         // The words that end before the stretch stay; those that end in it or start in it go, and the
         // stretch and the few characters around it are searched again.
-        for (; w < m_words.size() && m_words[w] <= oldStart - kScriptWord; ++w)
-            words.push_back(m_words[w] + shift);
-        for (; w < m_words.size() && m_words[w] < oldEnd; ++w) {
+        for (; w < oldWords.size() && oldWords[w] <= oldStart - kScriptWord; ++w)
+            words.push_back(oldWords[w] + shift);
+        for (; w < oldWords.size() && oldWords[w] < oldEnd; ++w) {
         }
         const qsizetype aroundFrom = std::max<qsizetype>(0, r.start - kScriptWord + 1);
         const QStringView around =
             text.Piece(aroundFrom, std::min(text.size(), std::max(aroundFrom, newEnd + kScriptWord - 1)));
         for (qsizetype at = word.indexIn(around, 0); at >= 0; at = word.indexIn(around, at + 1))
             words.push_back(aroundFrom + at);
-        for (; p < m_percents.size() && m_percents[p] < oldStart; ++p)
-            percents.push_back(m_percents[p] + shift);
-        for (; p < m_percents.size() && m_percents[p] < oldEnd; ++p) {
+        for (; p < oldPercents.size() && oldPercents[p] < oldStart; ++p)
+            percents.push_back(oldPercents[p] + shift);
+        for (; p < oldPercents.size() && oldPercents[p] < oldEnd; ++p) {
         }
         for (qsizetype at = text.IndexOf('%', r.start, newEnd); at >= 0;
              at = text.IndexOf('%', at + 1, newEnd))
             percents.push_back(at);
         shift += r.inserted - r.removed;
     }
-    for (; w < m_words.size(); ++w)
-        words.push_back(m_words[w] + shift);
-    for (; p < m_percents.size(); ++p)
-        percents.push_back(m_percents[p] + shift);
-    m_words = std::move(words);
-    m_percents = std::move(percents);
+    for (; w < oldWords.size(); ++w)
+        words.push_back(oldWords[w] + shift);
+    for (; p < oldPercents.size(); ++p)
+        percents.push_back(oldPercents[p] + shift);
+    m_words = {std::move(words)};
+    m_percents = {std::move(percents)};
     m_scannedTo = text.size();
 }
 
 const std::vector<qsizetype>& TextPlaces::Words(const Text& text, qsizetype end) {
     scan(text, end);
-    return m_words;
+    return m_words.exact();
 }
 
 const std::vector<qsizetype>& TextPlaces::Percents(const Text& text, qsizetype end) {
     scan(text, end);
-    return m_percents;
+    return m_percents.exact();
+}
+
+std::span<const qsizetype> TextPlaces::WordsBefore(const Text& text, qsizetype end) {
+    scan(text, end);
+    return m_words.before(end);
+}
+
+std::span<const qsizetype> TextPlaces::PercentsBefore(const Text& text, qsizetype end) {
+    scan(text, end);
+    return m_percents.before(end);
 }
 
 void TextPlaces::scan(const Text& text, qsizetype end) {
@@ -374,10 +411,16 @@ void TextPlaces::scan(const Text& text, qsizetype end) {
     const qsizetype from = std::max<qsizetype>(0, m_scannedTo - kScriptWord + 1);
     const QStringView view = text.Piece(from, end);
     const QStringMatcher& word = scriptWord();
+    std::vector<qsizetype>& words = m_words.at;
+    m_words.exact();
     for (qsizetype at = word.indexIn(view, 0); at >= 0; at = word.indexIn(view, at + 1))
-        m_words.push_back(from + at);
+        words.push_back(from + at);
+    std::vector<qsizetype>& percents = m_percents.at;
+    m_percents.exact();
     for (qsizetype at = view.indexOf(u'%', m_scannedTo - from); at >= 0; at = view.indexOf(u'%', at + 1))
-        m_percents.push_back(from + at);
+        percents.push_back(from + at);
+    m_words.gapAt = words.size();
+    m_percents.gapAt = percents.size();
     m_scannedTo = end;
 }
 

@@ -33,6 +33,7 @@
 #include "platform/TextPieces.h"
 
 #include <QString>
+#include <span>
 #include <vector>
 
 class clsIntellisenseMain;
@@ -66,10 +67,37 @@ public:
     // told). Either list may go on beyond `end`.
     const std::vector<qsizetype>& Words(const Text& text, qsizetype end);
     const std::vector<qsizetype>& Percents(const Text& text, qsizetype end);
+    // The same, of the places before `end` only: asked near the last change, as a key's routines ask,
+    // the places after it need not be moved first.
+    std::span<const qsizetype> WordsBefore(const Text& text, qsizetype end);
+    std::span<const qsizetype> PercentsBefore(const Text& text, qsizetype end);
 
 private:
+    // Places in ascending order; those from gapAt on lie `shift` further on than they read, so that
+    // changes typed in one place move none of the places after them until the list is read whole.
+    struct Places {
+        std::vector<qsizetype> at;
+        size_t gapAt = 0;
+        qsizetype shift = 0;
+        qsizetype operator[](size_t i) const { return at[i] + (i >= gapAt ? shift : 0); }
+        size_t size() const { return at.size(); }
+        // The first place from index lo on at or after pos (after, with `after`).
+        size_t firstFrom(size_t lo, qsizetype pos, bool after) const;
+        void moveGap(size_t to); // the places before `to` read as they are
+        const std::vector<qsizetype>& exact() {
+            moveGap(at.size());
+            return at;
+        }
+        // Every place before pos, read as they are.
+        std::span<const qsizetype> before(qsizetype pos) {
+            moveGap(firstFrom(0, pos, false));
+            return std::span<const qsizetype>(at.data(), gapAt);
+        }
+        // The places [first, last) become `found`, those after them move by `moved`.
+        void replace(size_t first, size_t last, const std::vector<qsizetype>& found, qsizetype moved);
+    };
     void scan(const Text& text, qsizetype end);
-    std::vector<qsizetype> m_words, m_percents;
+    Places m_words, m_percents;
     qsizetype m_scannedTo = 0; // every word that ends and every "%" that lies before this is listed
 };
 

@@ -161,6 +161,7 @@ QList<CommandBarBand*> CommandBar::Bands() const {
 }
 
 void CommandBar::Register(CommandBarTool* tool) {
+    ++s_enabledStates;
     m_allTools.push_back(tool);
     m_toolsByName[tool->Name()].append(tool);
     if (!tool->m_shortcuts.isEmpty()) BindKeys(tool, {});

@@ -360,6 +360,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // Grows whenever a tool of any bar is enabled or disabled, or a band gets a tool: whoever set enabled
+    // states and finds this as it was afterwards knows that every one of them still stands.
+    static quint64 EnabledStatesRevision() { return s_enabledStates; }
+
     // Layout changes (format above). Save raises error 75/76 when the file cannot be written (the old
     // file stays whole); load returns false and changes nothing for a missing or damaged file.
     void SaveLayoutChanges(const QString& path);
@@ -391,6 +395,7 @@ protected:
 private:
     friend class CommandBarTool;
     friend class CommandBarBand;
+    static inline quint64 s_enabledStates = 0;
     quint64 NextOrder() { return ++m_order; }
     void Register(CommandBarBand* band);
     void Register(CommandBarTool* tool);

@@ -140,6 +140,7 @@ private:
 void CommandBarTool::SetEnabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;
+    ++CommandBar::s_enabledStates;
     if (m_action) {
         const EnabledOnly only(m_action);
         m_action->setEnabled(on);

@@ -89,8 +89,23 @@ bool FormatRuns::Chunk::add(qsizetype rel, int key) {
     return true;
 }
 
+void FormatRuns::moveGap(size_t to) {
+    to = std::min(to, m_chunks.size());
+    if (m_gapDelta != 0) {
+        for (size_t i = m_gapAt; i < to; ++i)
+            m_chunks[i].start += m_gapDelta;
+        for (size_t i = to; i < m_gapAt; ++i)
+            m_chunks[i].start -= m_gapDelta;
+    }
+    m_gapAt = to;
+    if (m_gapAt == m_chunks.size()) m_gapDelta = 0;
+}
+
 void FormatRuns::Reset(qsizetype length, int key) {
     m_chunks.clear();
+    m_gapAt = 0;
+    m_gapDelta = 0;
+    m_indexed = true;
     m_size = std::max<qsizetype>(length, 0);
     if (m_size == 0) return;
     m_chunks.push_back({0, m_size, {}});
@@ -106,6 +121,9 @@ void FormatRuns::Assign(const std::vector<Span>& spans, qsizetype length) {
 
 void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
     m_chunks.clear();
+    m_gapAt = 0;
+    m_gapDelta = 0;
+    m_indexed = true;
     m_size = std::max<qsizetype>(length, 0);
     m_assigned = 0;
     if (m_size == 0) return;
@@ -124,6 +142,7 @@ void FormatRuns::appendRun(qsizetype from, int key) {
         c->runs.reserve(kBlock, true);
         c->add(0, key);
     }
+    if (c->runs.size() > kChunkMax) m_indexed = false;
 }
 
 void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
@@ -142,13 +161,9 @@ void FormatRuns::EndAssign() {
     if (m_assigned < m_size && (c.runs.empty() || c.keyOf(c.runs.size() - 1) != 0)) appendRun(m_assigned, 0);
 }
 
-bool FormatRuns::Indexed() const {
-    return std::all_of(m_chunks.begin(), m_chunks.end(),
-                       [](const Chunk& c) { return c.runs.size() <= kChunkMax; });
-}
-
 void FormatRuns::Index() {
-    if (Indexed()) return;
+    if (m_indexed) return;
+    closeGap();
     std::vector<Chunk> out;
     size_t runs = 0;
     for (const Chunk& c : m_chunks)
@@ -190,13 +205,22 @@ void FormatRuns::Index() {
     }
     out.shrink_to_fit(); // parts cut short for 16-bit words can outgrow the room guessed
     m_chunks = std::move(out);
+    m_gapAt = m_chunks.size();
+    m_indexed = true;
 }
 
 size_t FormatRuns::chunkAt(qsizetype pos) const {
     if (m_chunks.empty()) return 0;
-    auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), pos,
-                               [](qsizetype p, const Chunk& c) { return p < c.start; });
-    return it == m_chunks.begin() ? 0 : static_cast<size_t>(it - m_chunks.begin()) - 1;
+    // The first chunk that starts after pos, less one.
+    size_t lo = 0, hi = m_chunks.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (pos < chunkStart(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo == 0 ? 0 : lo - 1;
 }
 
 size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
@@ -227,8 +251,9 @@ size_t FormatRuns::firstAfter(const Chunk& c, size_t lo, qsizetype rel) {
 
 int FormatRuns::KeyAt(qsizetype pos) const {
     if (pos < 0 || pos >= m_size) return 0;
-    const Chunk& c = m_chunks[chunkAt(pos)];
-    return c.keyOf(runAt(c, pos - c.start));
+    const size_t ci = chunkAt(pos);
+    const Chunk& c = m_chunks[ci];
+    return c.keyOf(runAt(c, pos - chunkStart(ci)));
 }
 
 std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) const {
@@ -343,13 +368,14 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
     auto keepTo = [&](qsizetype to) {
         while (at < to && ci < m_chunks.size()) {
             const Chunk& c = m_chunks[ci];
+            const qsizetype cStart = chunkStart(ci);
             const size_t count = c.runs.size();
             // From a run's start, the whole runs before `to` go over at once.
-            if (at == c.start + c.startOf(ri)) {
-                const size_t whole = to >= c.start + c.length ? count : runAtFrom(c, ri, to - c.start);
+            if (at == cStart + c.startOf(ri)) {
+                const size_t whole = to >= cStart + c.length ? count : runAtFrom(c, ri, to - cStart);
                 if (whole > ri) {
                     w.copyRuns(c, ri, whole);
-                    at = c.start + (whole < count ? c.startOf(whole) : c.length);
+                    at = cStart + (whole < count ? c.startOf(whole) : c.length);
                     ri = whole;
                     if (ri == count) {
                         ++ci;
@@ -359,7 +385,7 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
                 }
             }
             // The part before `to` of the run that holds it, or the rest of one begun before `at`.
-            const qsizetype runEnd = c.start + (ri + 1 < count ? c.startOf(ri + 1) : c.length);
+            const qsizetype runEnd = cStart + (ri + 1 < count ? c.startOf(ri + 1) : c.length);
             const qsizetype end = std::min(runEnd, to);
             w.push(end - at, c.keyOf(ri));
             at = end;
@@ -376,12 +402,12 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
             return;
         }
         // From the run holding the old `at`: a stretch removed spans few runs.
-        if (ci < m_chunks.size() && to < m_chunks[ci].start + m_chunks[ci].length) {
-            ri = runAtFrom(m_chunks[ci], ri, to - m_chunks[ci].start);
+        if (ci < m_chunks.size() && to < chunkStart(ci) + m_chunks[ci].length) {
+            ri = runAtFrom(m_chunks[ci], ri, to - chunkStart(ci));
             return;
         }
         ci = chunkAt(to);
-        ri = runAt(m_chunks[ci], to - m_chunks[ci].start);
+        ri = runAt(m_chunks[ci], to - chunkStart(ci));
     };
     size_t next = 0;
     qsizetype size = 0;
@@ -413,6 +439,8 @@ void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>
     size_t first = chunkAt(a), last = removed > 0 ? chunkAt(a + removed - 1) : first;
     if (m_chunks.empty()) first = last = 0;
     const bool any = !m_chunks.empty();
+    // Those up to the edit's take their true starts; the ones after keep theirs, the edit added beside.
+    moveGap(last + 1);
     const qsizetype base = any ? m_chunks[first].start : 0;
     const qsizetype end = any ? m_chunks[last].start + m_chunks[last].length : 0;
     std::vector<Piece> merged;
@@ -436,14 +464,20 @@ void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>
     });
     std::vector<Chunk> fresh;
     appendChunks(fresh, base, merged);
-    if (any)
-        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(first),
-                       m_chunks.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(first),
-                    std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    // As many chunks as before (most edits) take their places; else the chunks after them move over.
+    const size_t replaced = any ? last - first + 1 : 0;
+    const auto at = m_chunks.begin() + static_cast<std::ptrdiff_t>(first);
+    const size_t same = std::min(replaced, fresh.size());
+    std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(same), at);
+    if (replaced > same)
+        m_chunks.erase(at + static_cast<std::ptrdiff_t>(same), at + static_cast<std::ptrdiff_t>(replaced));
+    else if (fresh.size() > same)
+        m_chunks.insert(at + static_cast<std::ptrdiff_t>(same),
+                        std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(same)),
+                        std::make_move_iterator(fresh.end()));
     const qsizetype delta = inserted - removed;
-    for (size_t i = first + fresh.size(); i < m_chunks.size(); ++i)
-        m_chunks[i].start += delta;
+    m_gapAt = first + fresh.size();
+    m_gapDelta = m_gapAt < m_chunks.size() ? m_gapDelta + delta : 0;
     m_size += delta;
 }
 

@@ -8,6 +8,8 @@
 // in 16 bits each; a chunk whose words do not takes 32 bits for each.
 // Runs given all at once (Assign) are kept in large blocks, which answer every question at once; they are
 // cut into chunks (Index) before the first edit, or earlier when the owner finds the time.
+// The chunks after the last edit keep their starts as they were before it, the edits' sum held once beside
+// them: a key typed where the last one was moves no chunk's start.
 #pragma once
 
 #include <QtGlobal>
@@ -42,7 +44,7 @@ public:
     void AddSpan(qsizetype start, qsizetype end, int key);
     void EndAssign();
     // Whether the runs are cut into chunks for editing.
-    bool Indexed() const;
+    bool Indexed() const { return m_indexed; }
     void Index();
 
     int KeyAt(qsizetype pos) const; // 0 outside the text
@@ -63,6 +65,7 @@ public:
     // Each run of the whole text takes fn(key), where it stands (a chunk whose new keys would leave too few
     // bits for its starts is cut again).
     template <class Fn> void MapAll(Fn fn) {
+        closeGap();
         std::vector<int> keys;
         for (size_t ci = 0; ci < m_chunks.size();) {
             const Chunk& c = m_chunks[ci];
@@ -139,6 +142,11 @@ private:
         bool add(qsizetype rel, int key);
     };
     size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
+    // Where chunk i starts: the chunks from m_gapAt on are m_gapDelta further than their starts say.
+    qsizetype chunkStart(size_t i) const { return m_chunks[i].start + (i >= m_gapAt ? m_gapDelta : 0); }
+    // The chunks before `to` take their true starts, those from it on keep the sum of the edits beside them.
+    void moveGap(size_t to);
+    void closeGap() { moveGap(m_chunks.size()); }
     static size_t runAt(const Chunk& c, qsizetype rel);
     // The same, for a rel at or after the start of run `from`.
     static size_t runAtFrom(const Chunk& c, size_t from, qsizetype rel);
@@ -154,6 +162,9 @@ private:
     std::vector<Chunk> m_chunks;
     qsizetype m_size = 0;
     qsizetype m_assigned = 0; // while assigning: the characters covered so far
+    size_t m_gapAt = 0;       // the first chunk whose start is off by m_gapDelta
+    qsizetype m_gapDelta = 0;
+    bool m_indexed = true; // no chunk holds more than an edit's chunk may
 };
 
 template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) const {
@@ -162,11 +173,12 @@ template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) co
     if (a >= b) return;
     for (size_t ci = chunkAt(a); ci < m_chunks.size(); ++ci) {
         const Chunk& c = m_chunks[ci];
-        if (c.start >= b) return;
-        size_t ri = a > c.start ? runAt(c, a - c.start) : 0;
+        const qsizetype start = chunkStart(ci);
+        if (start >= b) return;
+        size_t ri = a > start ? runAt(c, a - start) : 0;
         for (; ri < c.runs.size(); ++ri) {
-            const qsizetype s = c.start + c.startOf(ri);
-            const qsizetype e = c.start + (ri + 1 < c.runs.size() ? c.startOf(ri + 1) : c.length);
+            const qsizetype s = start + c.startOf(ri);
+            const qsizetype e = start + (ri + 1 < c.runs.size() ? c.startOf(ri + 1) : c.length);
             if (s >= b) return;
             if (e <= a) continue;
             if (!fn(std::max(s, a), std::min(e, b), c.keyOf(ri))) return;

@@ -617,8 +617,8 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
     // The view is told only of what changed: a key typed in a long stretch that keeps its colours
     // repaints its own line, not every line of the stretch on screen.
     const auto [from, to] = differing(m_runs.Pieces(start, end), pieces);
+    if (from >= to) return; // every character keeps its format
     m_runs.Splice(start, end - start, pieces);
-    if (from >= to) return;
     markStale(start + from);
     repaintView(start + from, start + to);
 }

@@ -1,6 +1,7 @@
 #include "platform/StatusText.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -22,7 +23,7 @@ void StatusText::setText(const QString& text) {
     m_text = text;
     m_hint = QSize();
     if (sizeHint() != before) updateGeometry();
-    update();
+    update(contentsRect()); // the frame stays as it is
 }
 
 QSize StatusText::sizeHint() const {
@@ -40,9 +41,9 @@ QSize StatusText::minimumSizeHint() const {
     return sizeHint();
 }
 
-void StatusText::paintEvent(QPaintEvent*) {
+void StatusText::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    drawFrame(&painter);
+    if (!contentsRect().contains(event->rect())) drawFrame(&painter);
     style()->drawItemText(&painter, contentsRect().adjusted(indent(), 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(),
                           m_text, foregroundRole());

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QShortcut>
+#include <optional>
 #include <string_view>
 
 frmMain::frmMain() : vb::Form(QStringLiteral("frmMain")) {
@@ -196,6 +197,17 @@ void frmMain::RecalcLayout() {
     abDDWordPad->RecalcLayout();
 }
 
+namespace {
+// What the command states were last set from, and the bars' enabled states just after: the same again
+// with nothing enabled or disabled since leaves nothing to do (the frame asks after every key).
+struct CommandStateInputs {
+    bool open = false, save = false, selection = false, paste = false;
+    quint64 states = 0;
+    bool operator==(const CommandStateInputs&) const = default;
+};
+std::optional<CommandStateInputs> g_commandStatesSet;
+} // namespace
+
 void frmMain::SetupCSMenus() {
     bool open = false;
     for (vb::Form* f : vb::Forms()) {
@@ -208,23 +220,29 @@ void frmMain::SetupCSMenus() {
     }
     frmEdit* active = open ? ActiveFormOrNull() : nullptr;
     const bool saveState = active && active->objDocument().Changed;
+    const bool selection = open && active && active->txtEdit->SelLength() > 0;
+    const bool paste = open && vb::Clipboard::HasText();
+    CommandStateInputs inputs{open, saveState, selection, paste, vb::CommandBar::EnabledStatesRevision()};
+    if (g_commandStatesSet == inputs) return;
+    g_commandStatesSet.reset(); // known again only once every state below is set
     using namespace mdlEditFunctions;
     EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miClose"), open);
     EnableSave(saveState);
     EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miFSaveAs"), open);
     EnableBandTool(QStringLiteral("miFile"), QStringLiteral("miFPrint"), open);
-    const bool selection = open && active && active->txtEdit->SelLength() > 0;
     // The tools that follow the selection and the clipboard take their state straight away, not the
     // band's first: switched on and off on every key, they would lay the toolbars out on every key.
     QHash<QString, bool> edit;
     for (const char* tool : {"miECut", "miECopy", "miEClear"})
         edit.insert(QLatin1String(tool), selection);
-    edit.insert(QStringLiteral("miEPaste"), open && vb::Clipboard::HasText());
+    edit.insert(QStringLiteral("miEPaste"), paste);
     for (const char* band :
          {"miEdit", "miFormat", "miInsert", "miView", "miASP", "miJavaScript", "miWebPage", "miWindow"})
         EnableBandTools(QLatin1String(band), open,
                         band == std::string_view("miEdit") ? edit : QHash<QString, bool>());
     EnableBandTool(QStringLiteral("miCodeLibrary"), QStringLiteral("miInsertCodeintoLibrary"), selection);
+    inputs.states = vb::CommandBar::EnabledStatesRevision();
+    g_commandStatesSet = inputs;
 }
 
 void frmMain::DisplayLineNumber() {

@@ -105,6 +105,15 @@ const std::vector<ChangeCase>& changeCases() {
     return cases;
 }
 
+// Numbers below a bound, drawn from a fixed seed: the same changes on every run.
+struct Draws {
+    quint32 seed;
+    quint32 operator()(quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return below ? (seed >> 8) % below : 0u;
+    }
+};
+
 // Compares the places kept with what a fresh search of the whole text finds, the kept places searched
 // already to the end.
 bool sameAsFreshSearch(mdlContext::TextPlaces kept, const QString& text, QString* why) {
@@ -231,11 +240,7 @@ private slots:
         QString text = QString::fromUtf8(kPlacesPage);
         mdlContext::TextPlaces places;
         places.Words(text, text.size());
-        quint32 seed = 12345;
-        auto next = [&seed](quint32 below) {
-            seed = seed * 1664525u + 1013904223u;
-            return below ? (seed >> 8) % below : 0u;
-        };
+        Draws next{12345};
         for (int i = 0; i < 2000; ++i) {
             const qsizetype start = next(quint32(text.size() + 1));
             const qsizetype removed =
@@ -246,6 +251,54 @@ private slots:
             QString why;
             QVERIFY2(sameAsFreshSearch(places, text, &why),
                      qPrintable(QStringLiteral("change %1: %2").arg(i).arg(why)));
+        }
+    }
+
+    void typingInOnePlaceThenAnotherKeepsThePlacesAsAFreshSearchFindsThem() {
+        // Letters typed one after another at a caret (each change told on its own: the places after it
+        // wait to be moved until they are read), some of them making or breaking a "script" or a "%>"
+        // around the caret, a letter deleted now and then; then the caret goes elsewhere (the start, the
+        // end, before and after the places kept). Read after every key from a copy, and from the places
+        // themselves at the end of each round.
+        const QString typed = QStringLiteral("<script>x%>scr%ipt <% y %>SCRIPT");
+        QString text = QString::fromUtf8(kPlacesPage);
+        mdlContext::TextPlaces places;
+        places.Words(text, text.size());
+        Draws next{777};
+        for (int round = 0; round < 40; ++round) {
+            const quint32 where = next(4);
+            qsizetype caret = where == 0 ? 0 : where == 1 ? text.size() : next(quint32(text.size() + 1));
+            for (int key = 0; key < 12; ++key) {
+                if (caret > 0 && next(5) == 0) { // BackSpace
+                    text.remove(caret - 1, 1);
+                    places.Follow(text, caret - 1, 1, 0);
+                    --caret;
+                } else {
+                    text.insert(caret, typed[(round + key) % typed.size()]);
+                    places.Follow(text, caret, 0, 1);
+                    ++caret;
+                }
+                QString why;
+                QVERIFY2(sameAsFreshSearch(places, text, &why),
+                         qPrintable(QStringLiteral("round %1, key %2: %3").arg(round).arg(key).arg(why)));
+                // What a key's routines read: the places before the caret, or before a place further on.
+                for (const qsizetype end : {caret, std::min(text.size(), caret + 40)}) {
+                    mdlContext::TextPlaces fresh;
+                    const auto before = [end](const std::vector<qsizetype>& all) {
+                        return std::vector<qsizetype>(all.begin(),
+                                                      std::lower_bound(all.begin(), all.end(), end));
+                    };
+                    const std::span<const qsizetype> words = places.WordsBefore(text, end),
+                                                     percents = places.PercentsBefore(text, end);
+                    QCOMPARE(std::vector<qsizetype>(words.begin(), words.end()),
+                             before(fresh.Words(text, text.size())));
+                    QCOMPARE(std::vector<qsizetype>(percents.begin(), percents.end()),
+                             before(fresh.Percents(text, text.size())));
+                }
+            }
+            mdlContext::TextPlaces fresh;
+            QCOMPARE(places.Words(text, text.size()), fresh.Words(text, text.size()));
+            QCOMPARE(places.Percents(text, text.size()), fresh.Percents(text, text.size()));
         }
     }
 

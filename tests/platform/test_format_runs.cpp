@@ -49,6 +49,18 @@ struct Reference {
     }
 };
 
+// The runs given anew, as stretches end to end (kept in blocks until cut).
+void assign(FormatRuns& runs, Reference& ref, const Pieces& pieces) {
+    std::vector<FormatRuns::Span> spans;
+    qint64 at = 0;
+    for (const auto& piece : pieces) {
+        if (piece.key != 0) spans.push_back({at, at + piece.length, piece.key});
+        at += piece.length;
+    }
+    runs.Assign(spans, at);
+    ref.pieces = pieces;
+}
+
 QString describe(const Pieces& pieces) {
     QStringList parts;
     for (const auto& p : pieces)
@@ -101,14 +113,7 @@ private slots:
             if (what == 0 || size == 0) {
                 // Everything anew, in blocks; the first edit or Index cuts them.
                 Pieces p = somePieces(3000);
-                std::vector<FormatRuns::Span> spans;
-                qint64 at = 0;
-                for (const auto& piece : p) {
-                    if (piece.key != 0) spans.push_back({at, at + piece.length, piece.key});
-                    at += piece.length;
-                }
-                runs.Assign(spans, at);
-                ref.pieces = p;
+                assign(runs, ref, p);
                 if (below(2) == 0) runs.Index();
                 done = QStringLiteral("assign %1 pieces").arg(p.size());
             } else if (what == 1) {
@@ -173,6 +178,150 @@ private slots:
                 QCOMPARE(describe(runs.Pieces(a, b)), describe(ref.over(a, b)));
             }
         }
+    }
+
+    // Typing as a user types: letters one after another at one place, each followed by its stretch
+    // coloured again, then the caret moved (to the start, the end, the middle, into a run, to where runs
+    // meet) and a stretch deleted there; between them the runs copied, spliced many at once, given wider
+    // keys or cut into chunks. The chunks after an edit keep the edits' sum beside them: every read (a
+    // key, pieces of any stretch, a copy) must count it.
+    void typedInPlaces_data() {
+        QTest::addColumn<int>("seed");
+        QTest::newRow("seed 11") << 11;
+        QTest::newRow("seed 12") << 12;
+        QTest::newRow("seed 13") << 13;
+    }
+    void typedInPlaces() {
+        QFETCH(int, seed);
+        std::mt19937_64 rng(static_cast<std::mt19937_64::result_type>(seed));
+        auto below = [&rng](qint64 n) { return static_cast<qint64>(rng() % static_cast<quint64>(n)); };
+        // A page of 6,000 runs of up to 20 characters and 9 keys: a few dozen chunks of runs.
+        Pieces page(6000);
+        for (auto& p : page)
+            p = {below(20) + 1, static_cast<int>(below(9))};
+        FormatRuns runs;
+        Reference ref;
+        assign(runs, ref, page);
+        QVERIFY(!runs.Indexed()); // kept in blocks until the first edit
+        // What differs from the stretches after `done` (empty when nothing does): every run, keys read at
+        // random places, a stretch read back from anywhere.
+        auto differs = [&](const QString& done) -> QString {
+            const Pieces want = ref.over(0, ref.size()), got = runs.Pieces(0, runs.Size());
+            const bool same =
+                runs.Size() == ref.size() && std::equal(got.begin(), got.end(), want.begin(), want.end(),
+                                                        [](const auto& x, const auto& y) {
+                                                            return x.length == y.length && x.key == y.key;
+                                                        });
+            if (!same) return done + QStringLiteral(": the runs");
+            for (int i = 0; i < 20; ++i) {
+                const qint64 at = below(ref.size());
+                if (runs.KeyAt(at) != ref.over(at, at + 1).front().key)
+                    return done + QStringLiteral(": the key at %1").arg(at);
+            }
+            const qint64 a = below(ref.size()), b = a + below(std::min<qint64>(ref.size() - a, 500)) + 1;
+            if (describe(runs.Pieces(a, b)) != describe(ref.over(a, b)))
+                return done + QStringLiteral(": the runs over %1-%2").arg(a).arg(b);
+            return {};
+        };
+        // Where a caret goes: the start, the end, the middle, inside a run, where two runs meet.
+        auto somePlace = [&]() -> qint64 {
+            const qint64 size = ref.size();
+            switch (below(5)) {
+            case 0:
+                return 0;
+            case 1:
+                return size;
+            case 2:
+                return size / 2;
+            case 3:
+                return below(size + 1);
+            default: {
+                qint64 at = 0, n = below(qint64(ref.pieces.size()));
+                for (qint64 i = 0; i < n; ++i)
+                    at += ref.pieces[size_t(i)].length;
+                return at;
+            }
+            }
+        };
+        for (int round = 0; round < 40; ++round) {
+            qint64 caret = somePlace();
+            // Letters, each taking the key before it, then its word coloured again around it.
+            const int letters = static_cast<int>(below(12)) + 1;
+            for (int i = 0; i < letters; ++i) {
+                const int key = caret > 0 ? ref.over(caret - 1, caret).front().key : 0;
+                runs.Replace(caret, 0, 1, key);
+                ref.splice(caret, 0, {{1, key}});
+                ++caret;
+                const qint64 from = std::max<qint64>(0, caret - 1 - below(8));
+                const qint64 to = std::min(ref.size(), caret + below(8));
+                const Pieces colours = {{caret - from, static_cast<int>(below(9))}, {to - caret, 3}};
+                runs.Splice(from, to - from, colours);
+                ref.splice(from, to - from, colours);
+                if (const QString why =
+                        differs(QStringLiteral("round %1, letter %2 at %3").arg(round).arg(i).arg(caret - 1));
+                    !why.isEmpty())
+                    QFAIL(qPrintable(why));
+            }
+            // A stretch deleted somewhere else.
+            const qint64 at = somePlace();
+            const qint64 removed = below(std::min<qint64>(ref.size() - at, 60) + 1);
+            runs.Splice(at, removed, {});
+            ref.splice(at, removed, {});
+            if (const QString why =
+                    differs(QStringLiteral("round %1, %2 deleted at %3").arg(round).arg(removed).arg(at));
+                !why.isEmpty())
+                QFAIL(qPrintable(why));
+            QVERIFY(runs.Indexed());
+            switch (below(5)) {
+            case 0: { // a copy reads as the runs do, and is edited on its own
+                FormatRuns copy = runs;
+                copy.Replace(0, 0, 5, 1);
+                runs = std::move(copy);
+                ref.splice(0, 0, {{5, 1}});
+                if (const QString why = differs(QStringLiteral("round %1, copied").arg(round));
+                    !why.isEmpty())
+                    QFAIL(qPrintable(why));
+                break;
+            }
+            case 1: { // many stretches at once
+                const qint64 a = below(ref.size() / 2 + 1), b = a + 3 + below(ref.size() / 4 + 1);
+                runs = runs.Spliced({{a, 3, 1}, {b, 0, 1}}, {{2, 5}, {4, 6}});
+                ref.splice(b, 0, {{4, 6}});
+                ref.splice(a, 3, {{2, 5}});
+                if (const QString why =
+                        differs(QStringLiteral("round %1, spliced at %2 and %3").arg(round).arg(a).arg(b));
+                    !why.isEmpty())
+                    QFAIL(qPrintable(why));
+                break;
+            }
+            case 2: // wider keys for the whole text
+                runs.MapAll([](int k) { return k << 20; });
+                for (auto& p : ref.pieces)
+                    p.key <<= 20;
+                if (const QString why = differs(QStringLiteral("round %1, keys widened").arg(round));
+                    !why.isEmpty())
+                    QFAIL(qPrintable(why));
+                runs.MapAll([](int k) { return k >> 20; });
+                for (auto& p : ref.pieces)
+                    p.key >>= 20;
+                if (const QString why = differs(QStringLiteral("round %1, keys narrowed").arg(round));
+                    !why.isEmpty())
+                    QFAIL(qPrintable(why));
+                break;
+            default:
+                break;
+            }
+        }
+        // Given anew in blocks: not cut until asked, then cut and edited alike.
+        assign(runs, ref, page);
+        QVERIFY(!runs.Indexed());
+        runs.Index();
+        QVERIFY(runs.Indexed());
+        const qint64 third = ref.size() / 3;
+        runs.Replace(third, 2, 7, 2);
+        ref.splice(third, 2, {{7, 2}});
+        if (const QString why = differs(QStringLiteral("assigned again")); !why.isEmpty())
+            QFAIL(qPrintable(why));
     }
 
     // Outside the text there is no format; an empty text has no runs.

@@ -160,6 +160,68 @@ private slots:
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
     }
 
+    void commandStatesFollowEveryChangeThatBearsOnThem() {
+        // After each event that bears on them (a key, a selection made and dropped, another program's
+        // copy, a switch to another window, a state set by other code), the commands the frame enables
+        // are the ones that event calls for.
+        frmMain& f = restartFrame();
+        CommandBarBand& edit = f.abDDWordPad->Band("miEdit");
+        CommandBarBand& file = f.abDDWordPad->Band("miFile");
+        Clipboard::SetText("x");
+        frmEdit* a = testenv::OpenEditor("<p>some text</p>", 3);
+        frmEdit* b = testenv::OpenEditor("<p>other</p>", 3);
+        f.ActivateEditorWindow(a);
+        a->txtEdit->SetFocus();
+        auto key = [&](QWidget* view, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(view, k, mods);
+            FrameUpdates::Flush();
+        };
+        struct Expected {
+            bool save, cut, paste;
+        };
+        auto check = [&](const char* after, Expected e) {
+            const QString where = QString::fromLatin1(after);
+            QVERIFY2(file.Tool("miFSave").Enabled() == e.save, qPrintable(where + ": Save"));
+            for (const char* tool : {"miECut", "miECopy", "miEClear"})
+                QVERIFY2(edit.Tool(tool).Enabled() == e.cut, qPrintable(where + ": " + tool));
+            QVERIFY2(edit.Tool("miEPaste").Enabled() == e.paste, qPrintable(where + ": Paste"));
+            QVERIFY2(edit.Tool("miEFind").Enabled(), qPrintable(where + ": Find"));
+            for (const auto& [button, menuState] : buttonsWithTheirMenuEntries(*f.abDDWordPad))
+                QVERIFY2(button->Enabled() == menuState,
+                         qPrintable(where + ": " + button->Band()->Name() + "/" + button->Name()));
+        };
+        f.SetupCSMenus();
+        check("opened", {false, false, true});
+        key(a->txtEdit->view(), Qt::Key_Z);
+        check("a letter typed", {true, false, true});
+        key(a->txtEdit->view(), Qt::Key_Y);
+        check("a second letter", {true, false, true});
+        // Other code turns commands off: the next key, which changes nothing else, turns them on again.
+        edit.Tool("miEFind").SetEnabled(false);
+        edit.Tool("miEPaste").SetEnabled(false);
+        key(a->txtEdit->view(), Qt::Key_X);
+        check("commands turned off elsewhere, then a key", {true, false, true});
+        key(a->txtEdit->view(), Qt::Key_Left, Qt::ShiftModifier);
+        check("a letter selected", {true, true, true});
+        key(a->txtEdit->view(), Qt::Key_Right);
+        check("the selection dropped", {true, false, true});
+        auto* picture = new QMimeData;
+        picture->setData("image/png", QByteArray("\x89PNG"));
+        QGuiApplication::clipboard()->setMimeData(picture);
+        key(a->txtEdit->view(), Qt::Key_Right);
+        check("a picture copied elsewhere", {true, false, false});
+        QGuiApplication::clipboard()->setText("from elsewhere");
+        key(a->txtEdit->view(), Qt::Key_Left);
+        check("text copied elsewhere", {true, false, true});
+        f.ActivateEditorWindow(b);
+        check("the unchanged window", {false, false, true});
+        b->txtEdit->Select(0, 3);
+        f.SetupCSMenus();
+        check("a selection in it", {false, true, true});
+        f.ActivateEditorWindow(a);
+        check("back to the changed window", {true, false, true});
+    }
+
     void aToolbarLeftFloatingComesBackFloatingWhereItWas() {
         frmMain& f = restartFrame();
         CommandBarBand& html = f.abDDWordPad->Band("barHTML");
