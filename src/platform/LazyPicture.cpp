@@ -1,6 +1,7 @@
 #include "platform/LazyPicture.h"
 
 #include "platform/KeptDrawings.h"
+#include "platform/ThemeGaps.h"
 
 #include <QApplication>
 #include <QFile>
@@ -206,7 +207,7 @@ QIcon LazyPicture(std::function<QIcon()> make) {
 QIcon StandardPicture(QStyle::StandardPixmap which) {
     return LazyPicture([which] {
         // Each is made once for every list that shows it (a drive for a file and for its database): the
-        // style looks it up in the icon theme's folders, which costs far more than drawing it.
+        // style looks it up in the icon theme's folders, which costs far more than drawing it (ThemeGaps).
         static QHash<int, QIcon> made;
         static const bool once = [] {
             qAddPostRoutine([] { made.clear(); }); // the pictures go with the application
@@ -217,7 +218,7 @@ QIcon StandardPicture(QStyle::StandardPixmap which) {
         if (!style) return QIcon();
         auto known = made.constFind(int(which));
         if (known != made.constEnd()) return *known;
-        return *made.insert(int(which), style->standardIcon(which));
+        return *made.insert(int(which), StylePicture(style, which));
     });
 }
 

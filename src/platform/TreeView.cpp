@@ -560,6 +560,7 @@ void TreeView::forgetAll() {
     }
     m_keys.clear();
     m_laterByKeys.clear();
+    m_laterStarts.clear();
     m_laterKeyLengths.clear();
     m_laterCount = 0;
 }
@@ -583,9 +584,8 @@ bool TreeView::keyTaken(const QString& key) {
 TreeNodeData* TreeView::laterOwner(const QString& key) {
     for (const auto& [length, count] : m_laterKeyLengths) {
         if (length > key.size()) break;
-        const auto found = m_laterByKeys.find(QStringView(key).first(length));
-        if (found == m_laterByKeys.end()) continue;
-        TreeNodeData* owner = found->second;
+        TreeNodeData* owner = m_laterStarts.value(QStringView(key).first(length));
+        if (!owner) continue;
         if (owner->later->texts.contains(QStringView(key).sliced(length))) return owner;
         // Where a text comes twice, the second's key is another one: made, the children tell.
         if (!owner->later->repeated()) continue;
@@ -611,13 +611,14 @@ bool TreeView::mayMakeLater(const QString& childKeys) {
     if (other != m_laterByKeys.end() && other->first.startsWith(childKeys)) return false;
     for (const auto& [length, count] : m_laterKeyLengths) {
         if (length > childKeys.size()) break;
-        if (m_laterByKeys.find(QStringView(childKeys).first(length)) != m_laterByKeys.end()) return false;
+        if (m_laterStarts.contains(QStringView(childKeys).first(length))) return false;
     }
     return true;
 }
 
 void TreeView::noteLater(TreeNodeData& node) {
     m_laterByKeys.emplace(node.later->keys, &node);
+    m_laterStarts.insert(QStringView(node.later->keys), &node);
     ++m_laterKeyLengths[node.later->keys.size()];
     m_laterCount += node.later->texts.size();
 }
@@ -625,6 +626,7 @@ void TreeView::noteLater(TreeNodeData& node) {
 void TreeView::forgetLater(TreeNodeData& node) {
     const LaterChildren& later = *node.later;
     m_laterByKeys.erase(later.keys);
+    m_laterStarts.remove(QStringView(later.keys));
     if (--m_laterKeyLengths[later.keys.size()] == 0) m_laterKeyLengths.erase(later.keys.size());
     m_laterCount -= later.texts.size();
     node.later.reset();

@@ -264,6 +264,7 @@ private:
     // The nodes whose children are still to be made, by their children's key start (no start is the start
     // of another), the lengths of those starts, and how many children wait.
     std::map<QString, TreeNodeData*, std::less<>> m_laterByKeys;
+    QHash<QStringView, TreeNodeData*> m_laterStarts; // the same, each start looked up at once
     std::map<qsizetype, int> m_laterKeyLengths;
     qsizetype m_laterCount = 0;
     // The keys in order, kept once children wait to be made (a key that starts theirs forbids waiting).

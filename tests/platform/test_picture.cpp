@@ -1,6 +1,7 @@
 // Pictures read from GIF, JPEG, PNG and BMP files with their size in pixels, files that hold no picture
 // refused with error 481, a picture box that sizes itself to its picture and border, and pictures made
-// only when first shown that show as the pictures they stand for.
+// only when first shown that show as the pictures they stand for, and the style's pictures that the icon
+// theme lacks, kept as such between starts.
 #include "Helpers.h"
 #include "platform/Controls.h"
 #include "platform/ImageFormats.h"
@@ -8,6 +9,8 @@
 #include "platform/KeptDrawings.h"
 #include "platform/LazyPicture.h"
 #include "platform/Picture.h"
+#include "platform/StateFolder.h"
+#include "platform/ThemeGaps.h"
 #include "support/PictureFiles.h"
 #include "support/TestEnv.h"
 
@@ -21,6 +24,9 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <ctime>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace vb;
@@ -206,6 +212,130 @@ private slots:
         for (int size : {16, 32})
             QCOMPARE(lazy.pixmap(size, size).toImage(), direct.pixmap(size, size).toImage());
         QCOMPARE(lazy.availableSizes(), direct.availableSizes());
+    }
+
+    // The style's pictures that the icon theme has none of are kept as such for the next start, which then
+    // takes the style's own picture without searching the theme: every picture of the Data Server's list
+    // draws as the style draws it, at both starts, also when the theme or the one it inherits gained a
+    // picture in between or what was kept is damaged.
+    void theStylesPicturesDrawAsTheStyleDrawsThemAtTheNextStart_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<QString>("addedTo");
+        QTest::newRow("nothing changed") << "Kept"
+                                         << "nothing"
+                                         << "";
+        QTest::newRow("the theme gains a picture") << "Kept"
+                                                   << "picture added"
+                                                   << "Kept";
+        QTest::newRow("the inherited theme gains a picture") << "Kept"
+                                                             << "picture added"
+                                                             << "Base";
+        QTest::newRow("the kept file is damaged") << "Kept"
+                                                  << "kept damaged"
+                                                  << "";
+        if (QFileInfo::exists("/usr/share/icons/Adwaita/index.theme"))
+            QTest::newRow("the desktop's theme") << "Adwaita"
+                                                 << "nothing"
+                                                 << "";
+    }
+    void theStylesPicturesDrawAsTheStyleDrawsThemAtTheNextStart() {
+        QFETCH(QString, theme);
+        QFETCH(QString, between);
+        QFETCH(QString, addedTo);
+        const QString name = QIcon::themeName();
+        const QStringList paths = QIcon::themeSearchPaths();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeSearchPaths(paths);
+            QIcon::setThemeName(name);
+            ThemeGaps::ForgetRun();
+        });
+        const QString root =
+            testenv::MakeFolder("icons-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        if (theme == "Kept") {
+            // Themes of the test's, one inheriting the other, each with a valid cache that lists its one
+            // folder and no picture.
+            const auto age = [](const QString& path, int seconds) {
+                const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+                QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            };
+            for (const QString& made : {QStringLiteral("Kept"), QStringLiteral("Base")}) {
+                const QString folder = root + "/" + made;
+                testenv::WriteFile(folder + "/index.theme",
+                                   "[Icon Theme]\nName=" + made.toUtf8() +
+                                       (made == "Kept" ? "\nInherits=Base" : "") +
+                                       "\nDirectories=16x16/actions\n\n"
+                                       "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n");
+                QVERIFY(QDir().mkpath(folder + "/16x16/actions"));
+                QByteArray cache;
+                for (quint32 word : {0x00010000u, 12u, 20u, 1u, 0xffffffffu, 1u, 28u})
+                    for (int shift : {24, 16, 8, 0})
+                        cache += char((word >> shift) & 0xff);
+                testenv::WriteFile(folder + "/icon-theme.cache", cache + "16x16/actions" + '\0');
+                for (const char* path : {"", "/16x16", "/16x16/actions", "/index.theme"})
+                    age(folder + path, 100);
+                age(folder + "/icon-theme.cache", 50);
+            }
+            QIcon::setThemeSearchPaths({root});
+        } else {
+            QIcon::setThemeSearchPaths({"/usr/share/icons"});
+        }
+        QIcon::setThemeName(theme);
+        const QList<QStyle::StandardPixmap> pictures = {QStyle::SP_DriveHDIcon,
+                                                        QStyle::SP_FileIcon,
+                                                        QStyle::SP_FileDialogDetailedView,
+                                                        QStyle::SP_DirIcon,
+                                                        QStyle::SP_DriveNetIcon,
+                                                        QStyle::SP_DirClosedIcon,
+                                                        QStyle::SP_DirOpenIcon,
+                                                        QStyle::SP_FileDialogListView,
+                                                        QStyle::SP_DirHomeIcon,
+                                                        QStyle::SP_FileDialogInfoView,
+                                                        QStyle::SP_FileDialogContentsView,
+                                                        QStyle::SP_ComputerIcon,
+                                                        QStyle::SP_FileLinkIcon};
+        QStyle* style = QApplication::style();
+        const auto drawings = [](const QIcon& icon) {
+            QList<QImage> all;
+            for (int size : {16, 32})
+                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+                    all << icon.pixmap(QSize(size, size), mode).toImage();
+            return all;
+        };
+        ThemeGaps::ForgetRun();
+        QList<QList<QImage>> first;
+        for (QStyle::StandardPixmap which : pictures) {
+            first << drawings(StylePicture(style, which));
+            QCOMPARE(first.last(), drawings(style->standardIcon(which)));
+            QCOMPARE(StylePicture(style, which).availableSizes(),
+                     style->standardIcon(which).availableSizes());
+        }
+        // Neither theme has a picture of details: it is kept as missing; the desktop's theme has a drive.
+        const QString kept = ProductCacheFolder("pictures") + "/theme-gaps";
+        const QList<QByteArray> gaps = testenv::ReadFile(kept).split('\n').value(2).split(',');
+        QVERIFY(gaps.contains(QByteArray::number(QStyle::SP_FileDialogDetailedView)));
+        QCOMPARE(gaps.contains(QByteArray::number(QStyle::SP_DriveHDIcon)), theme == "Kept");
+        if (between == "picture added") {
+            QImage red(16, 16, QImage::Format_ARGB32);
+            red.fill(QColor(0xd0, 0x20, 0x20));
+            QVERIFY(red.save(root + "/" + addedTo + "/16x16/actions/view-list-details.png"));
+        }
+        if (between == "kept damaged") testenv::WriteFile(kept, QByteArray(300, '\x7f'));
+        const auto inode = [&] {
+            struct stat st = {};
+            return ::stat(QFile::encodeName(kept).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
+        // The next start: Qt's icon loader reads the themes anew.
+        ThemeGaps::ForgetRun();
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            const QList<QImage> again = drawings(StylePicture(style, pictures[i]));
+            QCOMPARE(again, drawings(style->standardIcon(pictures[i])));
+            QCOMPARE(again != first[i], between == "picture added" && i == 2);
+        }
+        // Nothing changed: what was kept served (anything found missing anew would have been written).
+        if (between == "nothing") QCOMPARE(inode(), before);
     }
 
     // Every SVG picture the program ships draws through its own picture as the desktop's SVG pictures
