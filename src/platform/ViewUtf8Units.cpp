@@ -22,7 +22,7 @@ qsizetype AsciiEnd(QByteArrayView bytes, qsizetype from) {
 }
 
 qsizetype UnitsOfBytes::operator()(qsizetype byte) {
-    if (byte < m_byte) m_byte = m_unit = m_asciiTo = 0;
+    if (byte < m_byte) restart();
     if (byte <= m_asciiTo) {
         m_unit += byte - m_byte;
         m_byte = byte;
@@ -35,7 +35,7 @@ qsizetype UnitsOfBytes::operator()(qsizetype byte) {
 }
 
 qsizetype BytesOfUnits::operator()(qsizetype unit) {
-    if (unit < m_unit) m_byte = m_unit = m_asciiTo = 0;
+    if (unit < m_unit) restart();
     const qsizetype n = m_bytes.size();
     for (;;) {
         if (unit - m_unit <= m_asciiTo - m_byte) {

@@ -9,31 +9,34 @@ namespace vb::ViewUtf8 {
 // Where the ASCII of bytes from `from` on ends: the first byte from there that is not ASCII, or the end.
 qsizetype AsciiEnd(QByteArrayView bytes, qsizetype from);
 
-// Places in the view's bytes as UTF-16 positions, asked in ascending order (a place before the last one
-// asked is counted from the start again): each byte is counted once, and a stretch of ASCII (most of a
-// page) is counted by its length.
-class UnitsOfBytes {
+// A walk along the view's bytes that keeps the last place it gave and the UTF-16 position of that place,
+// so that places asked in ascending order are each counted from the last (a place before it: from the
+// start again), a stretch of ASCII (most of a page) by its length.
+class Walk {
 public:
-    explicit UnitsOfBytes(QByteArrayView bytes) : m_bytes(bytes) {}
-    qsizetype operator()(qsizetype byte);
+    explicit Walk(QByteArrayView bytes) : m_bytes(bytes) {}
 
-private:
+protected:
+    void restart() { m_byte = m_unit = m_asciiTo = 0; }
+
     QByteArrayView m_bytes;
-    qsizetype m_byte = 0, m_unit = 0; // the last place asked, and its position
+    qsizetype m_byte = 0, m_unit = 0; // the last place, and its position
     qsizetype m_asciiTo = 0;          // [m_byte, m_asciiTo) is ASCII
 };
 
-// UTF-16 positions as places in the view's bytes, the other way, asked in ascending order too; -1 for a
-// position between the two units of a character of four bytes, or past the text.
-class BytesOfUnits {
+// Places in the view's bytes as UTF-16 positions.
+class UnitsOfBytes : Walk {
 public:
-    explicit BytesOfUnits(QByteArrayView bytes) : m_bytes(bytes) {}
-    qsizetype operator()(qsizetype unit);
+    using Walk::Walk;
+    qsizetype operator()(qsizetype byte);
+};
 
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_byte = 0, m_unit = 0; // the last place given, and its position
-    qsizetype m_asciiTo = 0;          // [m_byte, m_asciiTo) is ASCII
+// UTF-16 positions as places in the view's bytes, the other way; -1 for a position between the two units
+// of a character of four bytes, or past the text.
+class BytesOfUnits : Walk {
+public:
+    using Walk::Walk;
+    qsizetype operator()(qsizetype unit);
 };
 
 } // namespace vb::ViewUtf8
