@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int kWait = 30000;
-// How long a catalogue job runs before the program shows its waiting window.
-constexpr int kJobQuietMs = 300;
 
 // The centre of a control placed at left, top with width and height (twips) in its window.
 QPoint at(int left, int top, int width, int height) {
@@ -471,21 +469,18 @@ private slots:
             m_desktop.Type(text);
         }
         click(dialog, kConnectApply);
-        // Connected once the builder names the database, in front, no waiting window showing; and still so
-        // a moment later, longer than a job runs before its waiting window shows: between two waits (the
-        // login, then the listing) the builder is briefly in front with none showing, and a waiting
-        // window just mapped over the builder changes its picture. Listing 2,000 tables on a busy machine
-        // (the whole suite at once) can take longer than the usual wait.
+        // Connected and listed once the builder, in front with no waiting window showing, names the
+        // database and shows the first table's first field: the field is chosen last of all, after the
+        // listing and the reading of that table's fields (each of which may show a waiting window). Listing
+        // 2,000 tables on a busy machine (the whole suite at once) can take longer than the usual wait.
         const QRect database(1980 / 15, 390 / 15, 1935 / 15, 285 / 15);
-        auto connected = [&] {
-            return testenv::DifferingShare(m_desktop.Grab(builder), unconnected, database) > 0 &&
-                   !shows("Webrix") && m_desktop.ActiveWindow() == builder;
-        };
+        const QRect firstField((120 + 1380) / 15, (3220 + 260) / 15, 1935 / 15, 315 / 15);
         QVERIFY(QTest::qWaitFor(
             [&] {
-                if (!connected()) return false;
-                QTest::qWait(2 * kJobQuietMs);
-                return connected();
+                if (shows("Webrix") || m_desktop.ActiveWindow() != builder) return false;
+                const QImage now = m_desktop.Grab(builder);
+                return testenv::DifferingShare(now, unconnected, database) > 0 &&
+                       testenv::DifferingShare(now, unconnected, firstField) > 0;
             },
             4 * kWait));
         QCOMPARE(inFront("SQL Helper - Select Statement"), builder);
