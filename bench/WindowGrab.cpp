@@ -89,7 +89,7 @@ QByteArray WindowGrab::ready(const QRect& area) {
     return block;
 }
 
-QByteArray WindowGrab::Read(unsigned long w, const QRect& area) {
+QByteArray WindowGrab::Read(unsigned long w, const QRect& area, unsigned long* request) {
     Display* d = dpy(m_display);
     XWindowAttributes a{};
     if (!d || !w || area.isEmpty() || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return {};
@@ -98,6 +98,7 @@ QByteArray WindowGrab::Read(unsigned long w, const QRect& area) {
         XImage* image = XShmCreateImage(d, a.visual, unsigned(a.depth), ZPixmap, info->shmaddr, info,
                                         unsigned(area.width()), unsigned(area.height()));
         if (image) {
+            if (request) *request = NextRequest(d);
             const bool read = XShmGetImage(d, w, image, area.x(), area.y(), AllPlanes);
             QByteArray bytes = read ? rowsOf(*image, area.width(), area.height(), ready(area)) : QByteArray();
             image->data = nullptr; // the shared block stays
@@ -108,6 +109,7 @@ QByteArray WindowGrab::Read(unsigned long w, const QRect& area) {
         release();
         m_offered = false;
     }
+    if (request) *request = NextRequest(d);
     XImage* image = XGetImage(d, w, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()),
                               AllPlanes, ZPixmap);
     if (!image) return {};

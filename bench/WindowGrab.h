@@ -19,8 +19,9 @@ public:
     WindowGrab& operator=(const WindowGrab&) = delete;
 
     // The pixels of area (within window w) as 32 bits a pixel, rows one after another; empty when the
-    // window is not shown or is gone.
-    QByteArray Read(unsigned long w, const QRect& area);
+    // window is not shown or is gone. request (when given) takes the number of the connection's request
+    // that read them.
+    QByteArray Read(unsigned long w, const QRect& area, unsigned long* request = nullptr);
     // Makes ready for count reads of window w at its present size: the shared block (which the server
     // gets to know by a first read) and count blocks of bytes. A read then fills memory the system has
     // already handed over, rather than waiting for it page by page while the program draws on.

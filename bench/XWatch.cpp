@@ -246,8 +246,9 @@ qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int 
             if (!Sizable(d)) return true;
             lastDrawn = d.ns;
             drawn.push_back(d);
-            const unsigned long request = NextRequest(dpy(m_display));
-            reads.emplace_back(request, Pixels(all));
+            unsigned long request = 0;
+            QByteArray pixels = Pixels(all, &request);
+            reads.emplace_back(request, std::move(pixels));
             return true;
         });
         const qint64 now = MonotonicNs(), used = CpuTicks(pid);
@@ -372,11 +373,11 @@ bool XWatch::PrimaryOwned() const {
     return m_display && XGetSelectionOwner(dpy(m_display), XA_PRIMARY) != 0;
 }
 
-QByteArray XWatch::Pixels(const QRect& rect) const {
+QByteArray XWatch::Pixels(const QRect& rect, unsigned long* request) const {
     if (!m_display || !m_window) return {};
     const QRect area = rect & QRect(QPoint(0, 0), Size());
     if (area.isEmpty()) return {};
-    return m_grab->Read(m_window, area);
+    return m_grab->Read(m_window, area, request);
 }
 
 qint64 CpuTicks(qint64 pid) {

@@ -99,8 +99,9 @@ public:
 
     // True when some window owns the PRIMARY selection.
     bool PrimaryOwned() const;
-    // The watched window's pixels in rect (32-bit per pixel, as the server holds them).
-    QByteArray Pixels(const QRect& rect) const;
+    // The watched window's pixels in rect (32-bit per pixel, as the server holds them); request (when
+    // given) takes the number of the request that read them (Drawing::request).
+    QByteArray Pixels(const QRect& rect, unsigned long* request = nullptr) const;
 
 private:
     void* m_display = nullptr; // Display*
