@@ -1,5 +1,7 @@
 #include "XWatch.h"
 
+#include "WindowGrab.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,10 +81,12 @@ XWatch::XWatch() {
     }
     XSetErrorHandler(ignoreErrors);
     m_display = d;
+    m_grab = std::make_unique<WindowGrab>(d);
 }
 
 XWatch::~XWatch() {
     if (!m_display) return;
+    m_grab.reset();
     if (m_damage) XDamageDestroy(dpy(m_display), m_damage);
     for (const auto& [window, damage] : m_newWindows)
         XDamageDestroy(dpy(m_display), damage);
@@ -153,7 +157,8 @@ void XWatch::ReadWindows(int ms, const std::function<bool(unsigned long, const D
             }
             if (e.type != m_damageEvent + XDamageNotify) continue;
             const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
-            if (!seen(n.drawable, Drawing{now, QRect(n.area.x, n.area.y, n.area.width, n.area.height)}))
+            if (!seen(n.drawable,
+                      Drawing{now, QRect(n.area.x, n.area.y, n.area.width, n.area.height), n.serial}))
                 return;
         }
         const qint64 left = end - MonotonicNs();
@@ -166,18 +171,8 @@ void XWatch::ReadWindows(int ms, const std::function<bool(unsigned long, const D
 QByteArray XWatch::PixelsOf(unsigned long w, QSize* size) const {
     XWindowAttributes a{};
     if (!m_display || !XGetWindowAttributes(dpy(m_display), w, &a) || a.map_state != IsViewable) return {};
-    XImage* image =
-        XGetImage(dpy(m_display), w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (!image) return {};
-    QByteArray bytes;
-    if (image->bits_per_pixel == 32) {
-        bytes.resize(qsizetype(a.width) * a.height * 4);
-        for (int y = 0; y < a.height; ++y)
-            std::memcpy(bytes.data() + qsizetype(y) * a.width * 4,
-                        image->data + qsizetype(y) * image->bytes_per_line, size_t(a.width) * 4);
-    }
-    XDestroyImage(image);
-    if (size) *size = QSize(a.width, a.height);
+    QByteArray bytes = m_grab->Read(w, QRect(0, 0, a.width, a.height));
+    if (size && !bytes.isEmpty()) *size = QSize(a.width, a.height);
     return bytes;
 }
 
@@ -188,6 +183,8 @@ void XWatch::Watch(unsigned long w) {
     m_window = w;
     XSelectInput(d, w, PropertyChangeMask);
     m_damage = XDamageCreate(d, w, XDamageReportRawRectangles);
+    // Reads of the whole window after its drawings, ready before the drawings come.
+    m_grab->Prepare(w, 8);
     XSync(d, False);
 }
 
@@ -237,15 +234,21 @@ std::vector<Drawing> XWatch::UntilQuiet(int quietMs, int timeoutMs) {
 
 qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int timeoutMs) {
     const QRect all(QPoint(0, 0), Size());
-    // The window as it was after each sizable drawing.
-    std::vector<std::pair<qint64, QByteArray>> shown;
+    // The sizable drawings, and the window as each read after one found it. A read shows every drawing the
+    // server made before it took the read's request and none made after; the program may well have drawn
+    // again by the time the read is taken.
+    std::vector<Drawing> drawn;
+    std::vector<std::pair<unsigned long, QByteArray>> reads; // the read's request, the window
     const qint64 end = MonotonicNs() + qint64(timeoutMs) * 1000000;
     qint64 lastDrawn = MonotonicNs(), ticks = CpuTicks(pid), ticksSince = MonotonicNs();
     while (MonotonicNs() < end) {
         Read(100, [&](const Drawing& d) {
             if (!Sizable(d)) return true;
             lastDrawn = d.ns;
-            shown.emplace_back(d.ns, Pixels(all));
+            drawn.push_back(d);
+            unsigned long request = 0;
+            QByteArray pixels = Pixels(all, &request);
+            reads.emplace_back(request, std::move(pixels));
             return true;
         });
         const qint64 now = MonotonicNs(), used = CpuTicks(pid);
@@ -255,13 +258,19 @@ qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int 
         }
         if (now - lastDrawn > 1000000000LL && now - ticksSince > 500000000LL && ready()) break;
     }
-    if (shown.empty()) return 0;
+    if (drawn.empty()) return 0;
     const QByteArray last = Pixels(all);
     const qsizetype tolerance = qsizetype(all.width()) * all.height() / 1000;
     qint64 settled = 0;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (DifferingPixels(it->second, last) > tolerance) break;
-        settled = it->first;
+    for (size_t i = drawn.size(); i-- > 0;) {
+        // The window as drawing i left it: a read taken after it and before the next sizable drawing. A
+        // drawing no read shows alone may have left anything.
+        const unsigned long after = drawn[i].request;
+        const unsigned long before = i + 1 < drawn.size() ? drawn[i + 1].request : ~0UL;
+        const auto read = std::find_if(reads.begin(), reads.end(),
+                                       [&](const auto& r) { return r.first > after && r.first <= before; });
+        if (read == reads.end() || DifferingPixels(read->second, last) > tolerance) break;
+        settled = drawn[i].ns;
     }
     return settled;
 }
@@ -364,22 +373,11 @@ bool XWatch::PrimaryOwned() const {
     return m_display && XGetSelectionOwner(dpy(m_display), XA_PRIMARY) != 0;
 }
 
-QByteArray XWatch::Pixels(const QRect& rect) const {
+QByteArray XWatch::Pixels(const QRect& rect, unsigned long* request) const {
     if (!m_display || !m_window) return {};
     const QRect area = rect & QRect(QPoint(0, 0), Size());
     if (area.isEmpty()) return {};
-    XImage* image = XGetImage(dpy(m_display), m_window, area.x(), area.y(), unsigned(area.width()),
-                              unsigned(area.height()), AllPlanes, ZPixmap);
-    if (!image) return {};
-    QByteArray bytes;
-    if (image->bits_per_pixel == 32) {
-        bytes.resize(qsizetype(area.width()) * area.height() * 4);
-        for (int y = 0; y < area.height(); ++y)
-            std::memcpy(bytes.data() + qsizetype(y) * area.width() * 4,
-                        image->data + qsizetype(y) * image->bytes_per_line, size_t(area.width()) * 4);
-    }
-    XDestroyImage(image);
-    return bytes;
+    return m_grab->Read(m_window, area, request);
 }
 
 qint64 CpuTicks(qint64 pid) {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -21,7 +22,12 @@ qint64 MonotonicNs();
 struct Drawing {
     qint64 ns = 0;
     QRect rect;
+    // The watcher's last request the server had taken when it drew: a read of the window asked for after
+    // that request shows the drawing, one the server took before does not.
+    unsigned long request = 0;
 };
+
+class WindowGrab;
 
 class XWatch {
 public:
@@ -93,11 +99,13 @@ public:
 
     // True when some window owns the PRIMARY selection.
     bool PrimaryOwned() const;
-    // The watched window's pixels in rect (32-bit per pixel, as the server holds them).
-    QByteArray Pixels(const QRect& rect) const;
+    // The watched window's pixels in rect (32-bit per pixel, as the server holds them); request (when
+    // given) takes the number of the request that read them (Drawing::request).
+    QByteArray Pixels(const QRect& rect, unsigned long* request = nullptr) const;
 
 private:
     void* m_display = nullptr; // Display*
+    std::unique_ptr<WindowGrab> m_grab;
     unsigned long m_window = 0;
     unsigned long m_damage = 0;
     int m_damageEvent = 0;
