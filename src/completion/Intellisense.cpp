@@ -5,6 +5,8 @@
 #include "platform/Keys.h"
 #include "platform/VbError.h"
 
+#include <QFile>
+
 QString gContextWord;
 
 namespace Intellisense {
@@ -44,15 +46,24 @@ SchemaPtr GetSchemaForContext(qint16 context) {
 SchemaPtr LoadSchemaFile(const QString& fileName, const QString& displayName, int slot) {
     if (slot < 0 || slot > 3) return nullptr;
     if (g_slots[slot]) return g_slots[slot];
-    auto schema = std::make_shared<SchemaDocument>();
-    schema->dom.async = false;
-    if (!schema->dom.load(mdlUtil::AppFolder() + QStringLiteral("common/") + fileName) ||
-        schema->dom.documentElement().IsNull()) {
+    const QString path = mdlUtil::AppFolder() + QStringLiteral("common/") + fileName;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (!file.isOpen() || !vb::XmlDocument::WellFormedFile(bytes, path)) {
         vb::MsgBox(displayName + QStringLiteral(" schema couldn't be loaded."), vb::vbOKOnly);
         return nullptr;
     }
-    g_slots[slot] = schema;
-    return schema;
+    g_slots[slot] = std::make_shared<SchemaDocument>(std::move(bytes), path);
+    return g_slots[slot];
+}
+
+const vb::XmlDocument& SchemaDocument::Dom() {
+    if (!m_dom.isLoaded()) {
+        // The bytes were found well formed as the schema loaded: built from them, the document is there.
+        if (m_dom.loadFileBytes(m_bytes, m_path)) m_bytes = QByteArray();
+    }
+    return m_dom;
 }
 
 QString Transform(SchemaDocument& schema, vb::XmlDocument& xsl, const QString& stylesheet) {
@@ -62,7 +73,7 @@ QString Transform(SchemaDocument& schema, vb::XmlDocument& xsl, const QString& s
         vb::Raise(vb::errInvalidCall,
                   QStringLiteral("The stylesheet is not well formed: ") + xsl.parseErrorReason(),
                   QStringLiteral("clsSchemaLoader"));
-    QString out = schema.dom.transformNode(xsl);
+    QString out = schema.Dom().transformNode(xsl);
     ++g_transforms;
     schema.results.insert(stylesheet, out);
     return out;

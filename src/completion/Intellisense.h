@@ -17,9 +17,20 @@ namespace Intellisense {
 
 // A loaded schema document. Every list is a transform of it alone, so a result, once computed, is
 // kept against its stylesheet text and handed out again to every provider of every window.
-struct SchemaDocument {
-    vb::XmlDocument dom;
+// The file's bytes, found well formed as it loads, are what it keeps until a list or a lookup first
+// needs the document: built at once, the tree of every schema would take ten times their size in each
+// run, whether completion is ever used or not.
+class SchemaDocument {
+public:
+    SchemaDocument(QByteArray bytes, QString path) : m_bytes(std::move(bytes)), m_path(std::move(path)) {}
+    // The document, built from the file's bytes read at the load.
+    const vb::XmlDocument& Dom();
     QHash<QString, QString> results; // stylesheet text -> transform output
+
+private:
+    QByteArray m_bytes;
+    QString m_path;
+    vb::XmlDocument m_dom;
 };
 using SchemaPtr = std::shared_ptr<SchemaDocument>;
 

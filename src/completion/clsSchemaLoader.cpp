@@ -114,7 +114,6 @@ bool clsSchemaLoader::LoadSchema(const Intellisense::SchemaPtr& curSchema, const
     if (!curSchema) return false;
     m_elType = elType;
     m_schema = curSchema;
-    m_root = curSchema->dom.documentElement();
     m_attTemplate = BuildAttributeXslTemplate(m_typeEntry);
     m_paramTemplate = buildParameterXslTemplate();
     m_valueTypeTemplate = buildValueTypeXslTemplate();
@@ -152,7 +151,10 @@ QString clsSchemaLoader::GetShortElementList() {
 }
 
 vb::XmlNode clsSchemaLoader::findElement(const QString& nodeName, const QString& name) const {
-    return m_root.selectChild(nodeName, QStringLiteral("name"), name, Qt::CaseInsensitive);
+    if (!m_schema) return {};
+    // The document is built when first looked into, not as the window loads.
+    return m_schema->Dom().documentElement().selectChild(nodeName, QStringLiteral("name"), name,
+                                                         Qt::CaseInsensitive);
 }
 
 QString clsSchemaLoader::transformAttributeTemplate(QString xsl, const QString& attType,

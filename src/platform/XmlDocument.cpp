@@ -114,12 +114,31 @@ bool XmlDocument::adopt(_xmlDoc* doc) {
     return m_doc != nullptr;
 }
 
+// A loaded file is only ever read (a stylesheet is copied before a transform takes it): its short texts
+// are kept inside their nodes rather than each in an allocation of its own.
+static constexpr int kFileOptions = XML_PARSE_COMPACT;
+
+// treeless: the callbacks that build the tree are left out (the parser's own checks and the entity
+// declarations they need stay), so only whether the bytes are well formed comes out.
 static _xmlDoc* parse(const QByteArray& bytes, const QByteArray& url, const char* encoding, int extra,
-                      QString& error) {
+                      QString& error, bool treeless = false) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         error = QStringLiteral("out of memory");
         return nullptr;
+    }
+    if (treeless) {
+        xmlSAXHandler* sax = ctxt->sax;
+        sax->startElementNs = nullptr;
+        sax->endElementNs = nullptr;
+        sax->startElement = nullptr;
+        sax->endElement = nullptr;
+        sax->characters = nullptr;
+        sax->ignorableWhitespace = nullptr;
+        sax->cdataBlock = nullptr;
+        sax->comment = nullptr;
+        sax->processingInstruction = nullptr;
+        sax->reference = nullptr;
     }
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | extra;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
@@ -142,9 +161,19 @@ bool XmlDocument::load(const QString& path) {
         adopt(nullptr);
         return false;
     }
-    // A loaded file is only ever read (a stylesheet is copied before a transform takes it): its short
-    // texts are kept inside their nodes rather than each in an allocation of its own.
-    return adopt(parse(f.readAll(), QFile::encodeName(path), nullptr, XML_PARSE_COMPACT, m_error));
+    return loadFileBytes(f.readAll(), path);
+}
+
+bool XmlDocument::loadFileBytes(const QByteArray& bytes, const QString& path) {
+    m_error.clear();
+    return adopt(parse(bytes, QFile::encodeName(path), nullptr, kFileOptions, m_error));
+}
+
+bool XmlDocument::WellFormedFile(const QByteArray& bytes, const QString& path) {
+    QString error;
+    _xmlDoc* doc = parse(bytes, QFile::encodeName(path), nullptr, kFileOptions, error, true);
+    if (doc) xmlFreeDoc(doc);
+    return doc != nullptr;
 }
 
 bool XmlDocument::loadXML(const QString& text) {

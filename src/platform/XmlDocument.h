@@ -51,7 +51,12 @@ public:
     // Parse a file or a text. False (and an empty document) when it is missing or not well formed;
     // parseErrorReason() then says why. No network access, no external entities.
     bool load(const QString& path);
+    // load, from the bytes of the file at path already read.
+    bool loadFileBytes(const QByteArray& bytes, const QString& path);
     bool loadXML(const QString& text);
+    // Whether loadFileBytes would take the bytes, found without building the document (a fraction of
+    // its memory and time).
+    static bool WellFormedFile(const QByteArray& bytes, const QString& path);
     bool isLoaded() const { return m_doc != nullptr; }
     QString parseErrorReason() const { return m_error; }
 

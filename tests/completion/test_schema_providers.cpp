@@ -323,6 +323,48 @@ private slots:
         QVERIFY(clsHtmlIntel().isLoaded());
         QCOMPARE(vb::Dialogs::MessageBoxes().size(), 1);
     }
+
+    // Whether a schema loads is the XML parser's judgement of the whole file, made as the provider loads.
+    void schemaLoadsWhenWellFormed_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("list"); // the element list; none when it does not load
+        QTest::newRow("plain") << QByteArray("<elements><element name='td'/></elements>") << "!t,td";
+        QTest::newRow("entity declared") << QByteArray("<!DOCTYPE elements [<!ENTITY t 'table'>]>"
+                                                       "<elements><element name='&t;'/></elements>")
+                                         << "!t,table";
+        QTest::newRow("character reference")
+            << QByteArray("<elements><element name='&#116;d'/></elements>") << "!t,td";
+        QTest::newRow("entity not declared")
+            << QByteArray("<elements><element name='&t;'/></elements>") << QString();
+        QTest::newRow("entity not well formed")
+            << QByteArray("<!DOCTYPE elements [<!ENTITY t '<b>'>]><elements>&t;</elements>") << QString();
+        QTest::newRow("two roots") << QByteArray("<elements/><elements/>") << QString();
+        QTest::newRow("no root") << QByteArray("<?xml version='1.0'?>") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("attribute twice")
+            << QByteArray("<elements><element name='a' name='b'/></elements>") << QString();
+    }
+    void schemaLoadsWhenWellFormed() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, list);
+        fixtures::Write("html.xml", xml);
+        Intellisense::ResetSchemaCache();
+        clsHtmlIntel html;
+        QCOMPARE(html.isLoaded(), !list.isNull());
+        QCOMPARE(vb::Dialogs::MessageBoxes().size(), list.isNull() ? 1 : 0);
+        if (!list.isNull()) QCOMPARE(html.GetList("", "", Intellisense::keyLess, 2, ""), list);
+    }
+
+    // The schema is the file as it was when the window loaded: changed on disk later, its lists stay.
+    void listsComeFromTheFileAsLoaded() {
+        clsHtmlIntel html;
+        QVERIFY(html.isLoaded());
+        fixtures::Write("html.xml", "<elements><element name='td' type='coreType'/></elements>");
+        QCOMPARE(html.GetList("", "", Intellisense::keyLess, 2, ""),
+                 QString("!t,a,!t,abbr,!t,br,!t,img,!t,hr,!t,table,!t,h1,!t,quoted"));
+        QCOMPARE(html.GetList("table", "", Intellisense::keySpace, 3, ""), kTableAttributes);
+        QVERIFY(html.CheckTagNoClosing("br"));
+    }
 };
 
 QTEST_MAIN(TestSchemaProviders)
