@@ -43,6 +43,29 @@ SchemaPtr GetSchemaForContext(qint16 context) {
     }
 }
 
+// The <element> entries of a plain schema whose names a transform's text output gives as they are
+// (nothing in them that it would escape); none when any is not.
+static std::optional<QList<SchemaDocument::Entry>> entriesOf(const vb::XmlOutline& outline) {
+    if (!outline.plain || outline.rootName != QLatin1String("elements")) return std::nullopt;
+    QList<SchemaDocument::Entry> entries;
+    for (const vb::XmlOutline::Element& e : outline.children) {
+        if (e.name != QLatin1String("element")) continue;
+        SchemaDocument::Entry entry;
+        for (const auto& [name, value] : e.attributes) {
+            if (name == QLatin1String("name")) {
+                for (QChar c : value)
+                    if (c.unicode() < 0x20 || c == u'<' || c == u'>' || c == u'&') return std::nullopt;
+                entry.name = value;
+            } else if (name == QLatin1String("isShort")) {
+                entry.isShort = value == QLatin1String("true") ? SchemaDocument::Entry::Short::True
+                                                               : SchemaDocument::Entry::Short::Other;
+            }
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
 SchemaPtr LoadSchemaFile(const QString& fileName, const QString& displayName, int slot) {
     if (slot < 0 || slot > 3) return nullptr;
     if (g_slots[slot]) return g_slots[slot];
@@ -50,11 +73,13 @@ SchemaPtr LoadSchemaFile(const QString& fileName, const QString& displayName, in
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    if (!file.isOpen() || !vb::XmlDocument::WellFormedFile(bytes, path)) {
+    vb::XmlOutline outline;
+    if (!file.isOpen() || !vb::XmlDocument::WellFormedFile(bytes, path, &outline)) {
         vb::MsgBox(displayName + QStringLiteral(" schema couldn't be loaded."), vb::vbOKOnly);
         return nullptr;
     }
     g_slots[slot] = std::make_shared<SchemaDocument>(std::move(bytes), path);
+    g_slots[slot]->entries = entriesOf(outline);
     return g_slots[slot];
 }
 

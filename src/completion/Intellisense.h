@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The word the context routines found last before the caret: a tag name with its prefix
 // ("asp:TextBox"), the last identifier, a directive name, or the type a variable stands for.
@@ -26,6 +27,17 @@ public:
     // The document, built from the file's bytes read at the load.
     const vb::XmlDocument& Dom();
     QHash<QString, QString> results; // stylesheet text -> transform output
+
+    // An <element> entry of the document element, and whether it has isShort and with which value.
+    struct Entry {
+        enum class Short { None, True, Other };
+        QString name;
+        Short isShort = Short::None;
+    };
+    // The entries in document order, read as the file loaded, when the file is plain enough for the
+    // element lists to be read off them exactly as the transforms give them (see clsSchemaLoader);
+    // empty otherwise.
+    std::optional<QList<Entry>> entries;
 
 private:
     QByteArray m_bytes;

@@ -134,6 +134,19 @@ QString clsSchemaLoader::buildElementList(const QString& match) {
 }
 
 QString clsSchemaLoader::GetElementList() {
+    if (!m_listsBuilt && m_schema && m_schema->entries) {
+        // What the transforms below give, read off the entries found as the file loaded: the document
+        // is not needed for the lists the window prepares as it opens.
+        using Short = Intellisense::SchemaDocument::Entry::Short;
+        QString full, shortList;
+        for (const Intellisense::SchemaDocument::Entry& e : *m_schema->entries) {
+            QString& list = e.isShort == Short::None ? full : shortList;
+            if (e.isShort != Short::Other) list += m_elType + u',' + e.name + u',';
+        }
+        m_fullList = DropLast(full);
+        m_shortList = DropLast(shortList);
+        m_listsBuilt = true;
+    }
     if (!m_listsBuilt && m_schema) {
         m_fullList =
             buildElementList(QStringLiteral("<xsl:template match='/elements/element[not (@isShort)]'>"));
