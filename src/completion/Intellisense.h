@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The word the context routines found last before the caret: a tag name with its prefix
 // ("asp:TextBox"), the last identifier, a directive name, or the type a variable stands for.
@@ -17,9 +18,31 @@ namespace Intellisense {
 
 // A loaded schema document. Every list is a transform of it alone, so a result, once computed, is
 // kept against its stylesheet text and handed out again to every provider of every window.
-struct SchemaDocument {
-    vb::XmlDocument dom;
+// The file's bytes, found well formed as it loads, are what it keeps until a list or a lookup first
+// needs the document: built at once, the tree of every schema would take ten times their size in each
+// run, whether completion is ever used or not.
+class SchemaDocument {
+public:
+    SchemaDocument(QByteArray bytes, QString path) : m_bytes(std::move(bytes)), m_path(std::move(path)) {}
+    // The document, built from the file's bytes read at the load.
+    const vb::XmlDocument& Dom();
     QHash<QString, QString> results; // stylesheet text -> transform output
+
+    // An <element> entry of the document element, and whether it has isShort and with which value.
+    struct Entry {
+        enum class Short { None, True, Other };
+        QString name;
+        Short isShort = Short::None;
+    };
+    // The entries in document order, read as the file loaded, when the file is plain enough for the
+    // element lists to be read off them exactly as the transforms give them (see clsSchemaLoader);
+    // empty otherwise.
+    std::optional<QList<Entry>> entries;
+
+private:
+    QByteArray m_bytes;
+    QString m_path;
+    vb::XmlDocument m_dom;
 };
 using SchemaPtr = std::shared_ptr<SchemaDocument>;
 

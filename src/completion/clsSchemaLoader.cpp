@@ -114,7 +114,6 @@ bool clsSchemaLoader::LoadSchema(const Intellisense::SchemaPtr& curSchema, const
     if (!curSchema) return false;
     m_elType = elType;
     m_schema = curSchema;
-    m_root = curSchema->dom.documentElement();
     m_attTemplate = BuildAttributeXslTemplate(m_typeEntry);
     m_paramTemplate = buildParameterXslTemplate();
     m_valueTypeTemplate = buildValueTypeXslTemplate();
@@ -135,6 +134,19 @@ QString clsSchemaLoader::buildElementList(const QString& match) {
 }
 
 QString clsSchemaLoader::GetElementList() {
+    if (!m_listsBuilt && m_schema && m_schema->entries) {
+        // What the transforms below give, read off the entries found as the file loaded: the document
+        // is not needed for the lists the window prepares as it opens.
+        using Short = Intellisense::SchemaDocument::Entry::Short;
+        QString full, shortList;
+        for (const Intellisense::SchemaDocument::Entry& e : *m_schema->entries) {
+            QString& list = e.isShort == Short::None ? full : shortList;
+            if (e.isShort != Short::Other) list += m_elType + u',' + e.name + u',';
+        }
+        m_fullList = DropLast(full);
+        m_shortList = DropLast(shortList);
+        m_listsBuilt = true;
+    }
     if (!m_listsBuilt && m_schema) {
         m_fullList =
             buildElementList(QStringLiteral("<xsl:template match='/elements/element[not (@isShort)]'>"));
@@ -152,7 +164,10 @@ QString clsSchemaLoader::GetShortElementList() {
 }
 
 vb::XmlNode clsSchemaLoader::findElement(const QString& nodeName, const QString& name) const {
-    return m_root.selectChild(nodeName, QStringLiteral("name"), name, Qt::CaseInsensitive);
+    if (!m_schema) return {};
+    // The document is built when first looked into, not as the window loads.
+    return m_schema->Dom().documentElement().selectChild(nodeName, QStringLiteral("name"), name,
+                                                         Qt::CaseInsensitive);
 }
 
 QString clsSchemaLoader::transformAttributeTemplate(QString xsl, const QString& attType,

@@ -75,7 +75,6 @@ private:
 
     TypeEntry m_typeEntry;
     Intellisense::SchemaPtr m_schema;
-    vb::XmlNode m_root;
     vb::XmlDocument m_xsl;
     QString m_elType;
     QString m_attTemplate, m_paramTemplate, m_valueTypeTemplate;

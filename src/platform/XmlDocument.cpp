@@ -114,12 +114,100 @@ bool XmlDocument::adopt(_xmlDoc* doc) {
     return m_doc != nullptr;
 }
 
+// A loaded file is only ever read (a stylesheet is copied before a transform takes it): its short texts
+// are kept inside their nodes rather than each in an allocation of its own.
+static constexpr int kFileOptions = XML_PARSE_COMPACT;
+
+namespace {
+// The outline taken while a file is read without its tree: the parser's context carries it.
+struct OutlineReading {
+    XmlOutline* outline = nullptr;
+    int depth = 0;
+};
+
+OutlineReading& readingOf(void* ctx) {
+    return *static_cast<OutlineReading*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
+QString utf8(const xmlChar* begin, const xmlChar* end) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(begin), end - begin);
+}
+
+void outlineStart(void* ctx, const xmlChar* localname, const xmlChar* /*prefix*/, const xmlChar* uri,
+                  int namespaces, const xmlChar** /*declared*/, int attributes, int defaulted,
+                  const xmlChar** values) {
+    OutlineReading& r = readingOf(ctx);
+    XmlOutline& o = *r.outline;
+    if (uri || namespaces || defaulted) o.plain = false;
+    if (r.depth == 0) o.rootName = fromXml(localname);
+    if (r.depth++ != 1) {
+        for (int i = 0; i < attributes; ++i)
+            if (values[5 * i + 2]) o.plain = false;
+        return;
+    }
+    XmlOutline::Element e{fromXml(localname), {}};
+    for (int i = 0; i < attributes; ++i) {
+        const xmlChar** a = values + 5 * i; // name, prefix, namespace, value, end of value
+        if (a[2]) o.plain = false;
+        const QString value = utf8(a[3], a[4]);
+        // Left unexpanded, an entity stays in the value as its reference.
+        if (value.contains(u'&')) o.plain = false;
+        e.attributes.append({fromXml(a[0]), value});
+    }
+    o.children.append(std::move(e));
+}
+
+void outlineEnd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    --readingOf(ctx).depth;
+}
+
+void outlineText(void* ctx, const xmlChar* text, int length) {
+    for (int i = 0; i < length; ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
+            readingOf(ctx).outline->plain = false;
+}
+
+void outlineNotPlain(void* ctx, const xmlChar*, int) {
+    readingOf(ctx).outline->plain = false;
+}
+
+void outlineReference(void* ctx, const xmlChar*) {
+    readingOf(ctx).outline->plain = false;
+}
+} // namespace
+
+// treeless: the callbacks that build the tree are left out (the parser's own checks and the entity
+// declarations they need stay), so only whether the bytes are well formed comes out, and what outline
+// asks for.
 static _xmlDoc* parse(const QByteArray& bytes, const QByteArray& url, const char* encoding, int extra,
-                      QString& error) {
+                      QString& error, bool treeless = false, XmlOutline* outline = nullptr) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         error = QStringLiteral("out of memory");
         return nullptr;
+    }
+    OutlineReading reading{outline};
+    if (treeless) {
+        xmlSAXHandler* sax = ctxt->sax;
+        sax->startElementNs = nullptr;
+        sax->endElementNs = nullptr;
+        sax->startElement = nullptr;
+        sax->endElement = nullptr;
+        sax->characters = nullptr;
+        sax->ignorableWhitespace = nullptr;
+        sax->cdataBlock = nullptr;
+        sax->comment = nullptr;
+        sax->processingInstruction = nullptr;
+        sax->reference = nullptr;
+        if (outline) {
+            ctxt->_private = &reading;
+            sax->startElementNs = outlineStart;
+            sax->endElementNs = outlineEnd;
+            sax->characters = outlineText;
+            sax->ignorableWhitespace = outlineText;
+            sax->cdataBlock = outlineNotPlain;
+            sax->reference = outlineReference;
+        }
     }
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | extra;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
@@ -142,9 +230,22 @@ bool XmlDocument::load(const QString& path) {
         adopt(nullptr);
         return false;
     }
-    // A loaded file is only ever read (a stylesheet is copied before a transform takes it): its short
-    // texts are kept inside their nodes rather than each in an allocation of its own.
-    return adopt(parse(f.readAll(), QFile::encodeName(path), nullptr, XML_PARSE_COMPACT, m_error));
+    return loadFileBytes(f.readAll(), path);
+}
+
+bool XmlDocument::loadFileBytes(const QByteArray& bytes, const QString& path) {
+    m_error.clear();
+    return adopt(parse(bytes, QFile::encodeName(path), nullptr, kFileOptions, m_error));
+}
+
+bool XmlDocument::WellFormedFile(const QByteArray& bytes, const QString& path, XmlOutline* outline) {
+    QString error;
+    if (outline) *outline = XmlOutline();
+    _xmlDoc* doc = parse(bytes, QFile::encodeName(path), nullptr, kFileOptions, error, true, outline);
+    if (!doc) return false;
+    if (outline && (doc->intSubset || doc->extSubset)) outline->plain = false;
+    xmlFreeDoc(doc);
+    return true;
 }
 
 bool XmlDocument::loadXML(const QString& text) {

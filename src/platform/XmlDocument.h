@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -35,6 +37,21 @@ private:
     _xmlNode* m_node = nullptr;
 };
 
+// What reading a file without building its document finds of it: the document element's name and its
+// element children in order, each with its attributes in order. plain is whether the document, loaded,
+// would hold nothing but those elements and the ones inside them, without namespaces, with their
+// attributes, comments, processing instructions and the blank text a load drops: no other text, no
+// CDATA, no entity left unexpanded, no document type, no xml:space.
+struct XmlOutline {
+    struct Element {
+        QString name;
+        QList<std::pair<QString, QString>> attributes;
+    };
+    bool plain = true;
+    QString rootName;
+    QList<Element> children;
+};
+
 class XmlDocument {
 public:
     XmlDocument();
@@ -51,7 +68,12 @@ public:
     // Parse a file or a text. False (and an empty document) when it is missing or not well formed;
     // parseErrorReason() then says why. No network access, no external entities.
     bool load(const QString& path);
+    // load, from the bytes of the file at path already read.
+    bool loadFileBytes(const QByteArray& bytes, const QString& path);
     bool loadXML(const QString& text);
+    // Whether loadFileBytes would take the bytes, found without building the document (a fraction of
+    // its memory and time); with outline, what it holds (when it is well formed).
+    static bool WellFormedFile(const QByteArray& bytes, const QString& path, XmlOutline* outline = nullptr);
     bool isLoaded() const { return m_doc != nullptr; }
     QString parseErrorReason() const { return m_error; }
 

@@ -7,7 +7,82 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// The channel is made and listened on by Qt's server (where, and with which access); a sender's connection
+// is served on its descriptor: reading a few bytes and writing one needs none of the socket machinery of
+// the network library, which would otherwise all come into memory with the first file handed over.
+class clsSubClass::Listener : public QLocalServer {
+public:
+    explicit Listener(clsSubClass* receiver) : m_receiver(receiver) {}
+
+protected:
+    void incomingConnection(quintptr fd) override { m_receiver->onNewConnection(static_cast<int>(fd)); }
+
+private:
+    clsSubClass* m_receiver;
+};
+
+// One sender: what it has sent so far; dropped when it has sent nothing whole for a few seconds, when it
+// hangs up, or when what it sends is turned away.
+class clsSubClass::Sender : public QObject {
+public:
+    Sender(clsSubClass* receiver, int fd)
+        : QObject(receiver), m_fd(fd), m_notifier(fd, QSocketNotifier::Read) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ++receiver->m_open;
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this, receiver] {
+            const bool open = readAvailable();
+            if (!receiver->onData(*this) || !open) Drop();
+        });
+        m_idle.setSingleShot(true);
+        QObject::connect(&m_idle, &QTimer::timeout, this, [this] { Drop(); });
+        m_idle.start(kIdleMs);
+    }
+    ~Sender() override {
+        close();
+        --static_cast<clsSubClass*>(parent())->m_open;
+    }
+    QByteArray buffer;
+    void Write(char byte) { (void)::send(m_fd, &byte, 1, MSG_NOSIGNAL); }
+    // Closed at once, gone once its handler has ended.
+    void Drop() {
+        close();
+        deleteLater();
+    }
+
+private:
+    // Reads what has come; false once the sender has hung up (or the connection failed). Reading stops
+    // past the most a request may hold: that is turned away whatever follows.
+    bool readAvailable() {
+        char chunk[4096];
+        while (m_fd >= 0 && buffer.size() <= kMaxPayload + 4) {
+            const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+            if (n > 0) {
+                buffer.append(chunk, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+        return m_fd >= 0;
+    }
+    void close() {
+        if (m_fd < 0) return;
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QTimer m_idle;
+};
 
 clsSubClass::clsSubClass() {
     m_retry = new QTimer(this);
@@ -16,7 +91,10 @@ clsSubClass::clsSubClass() {
 }
 
 clsSubClass::~clsSubClass() {
-    // The senders' sockets belong to the server and go with it, while this object is still whole.
+    // The senders go while this object is still whole.
+    const QObjectList kept = children();
+    for (QObject* child : kept)
+        delete dynamic_cast<Sender*>(child);
     if (m_server) m_server->close();
     m_server.reset();
 }
@@ -36,13 +114,12 @@ bool clsSubClass::StartIt() {
         if (!mdlMain::ChannelIsOurs(path)) return false;
         QLocalServer::removeServer(path);
     }
-    m_server = std::make_unique<QLocalServer>();
+    m_server = std::make_unique<Listener>(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
         m_server.reset();
         return false;
     }
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, this, [this] { onNewConnection(); });
     return true;
 }
 
@@ -50,62 +127,41 @@ bool clsSubClass::Listening() const {
     return m_server && m_server->isListening();
 }
 
-void clsSubClass::onNewConnection() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        // Beyond a few at a time a sender is turned away at once, so idle connections can never use up
-        // what the receiver has.
-        if (m_open >= kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_open;
-        QPointer<QLocalSocket> guard(socket);
-        QObject::connect(socket, &QObject::destroyed, this, [this] { --m_open; });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A sender that has not sent its request within a few seconds is dropped.
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        QObject::connect(idle, &QTimer::timeout, socket, [guard] {
-            if (!guard) return;
-            guard->abort();
-            guard->deleteLater();
-        });
-        idle->start(kIdleMs);
-        QObject::connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
-            if (!guard) return;
-            QByteArray data = guard->property("buffer").toByteArray() + guard->readAll();
-            // The request ends with an empty frame: 4 bytes of length come first.
-            if (data.size() > kMaxPayload + 4) {
-                guard->abort();
-                return;
-            }
-            guard->setProperty("buffer", data);
-            if (data.size() < 4) return;
-            quint32 length = static_cast<quint8>(data[0]) | (static_cast<quint8>(data[1]) << 8) |
-                             (static_cast<quint8>(data[2]) << 16) |
-                             (static_cast<quint32>(static_cast<quint8>(data[3])) << 24);
-            if (length == mdlMain::kFrontRequest) {
-                m_pending.append(Request{true, QByteArray()});
-                answer(guard);
-                return;
-            }
-            if (length > static_cast<quint32>(kMaxPayload) || (length & 1)) {
-                guard->abort(); // an odd or oversized request is ignored
-                return;
-            }
-            if (static_cast<quint32>(data.size() - 4) < length) return;
-            m_pending.append(Request{false, data.mid(4, static_cast<qsizetype>(length))});
-            answer(guard);
-        });
+void clsSubClass::onNewConnection(int fd) {
+    // Beyond a few at a time a sender is turned away at once, so idle connections can never use up what
+    // the receiver has.
+    if (m_open >= kMaxConnections) {
+        ::close(fd);
+        return;
     }
+    new Sender(this, fd);
 }
 
-void clsSubClass::answer(QLocalSocket* sender) {
-    sender->setProperty("buffer", QByteArray());
-    sender->write("\x01", 1); // the sender waits for this before it ends
-    sender->flush();
-    // Opening a file lets events run; the socket may be gone by then, so the socket's handler ends first.
+bool clsSubClass::onData(Sender& sender) {
+    const QByteArray& data = sender.buffer;
+    // The request ends with an empty frame: 4 bytes of length come first.
+    if (data.size() > kMaxPayload + 4) return false;
+    if (data.size() < 4) return true;
+    quint32 length = static_cast<quint8>(data[0]) | (static_cast<quint8>(data[1]) << 8) |
+                     (static_cast<quint8>(data[2]) << 16) |
+                     (static_cast<quint32>(static_cast<quint8>(data[3])) << 24);
+    if (length == mdlMain::kFrontRequest) {
+        m_pending.append(Request{true, QByteArray()});
+        answer(sender);
+        return true;
+    }
+    if (length > static_cast<quint32>(kMaxPayload) || (length & 1))
+        return false; // an odd or oversized request is ignored
+    if (static_cast<quint32>(data.size() - 4) < length) return true;
+    m_pending.append(Request{false, data.mid(4, static_cast<qsizetype>(length))});
+    answer(sender);
+    return true;
+}
+
+void clsSubClass::answer(Sender& sender) {
+    sender.buffer.clear();
+    sender.Write('\x01'); // the sender waits for this before it ends
+    // Opening a file lets events run; the sender may be gone by then, so its handler ends first.
     QTimer::singleShot(0, this, [this] { handlePending(); });
 }
 

@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLocalServer;
-class QLocalSocket;
 class QTimer;
 
 class clsSubClass : public QObject {
@@ -37,9 +36,14 @@ private:
         bool frontOnly = false;
         QByteArray payload;
     };
-    void onNewConnection();
-    // Takes a complete request: tells the sender, then handles it once the socket's handler has ended.
-    void answer(QLocalSocket* sender);
+    class Listener;
+    class Sender;
+    // A sender's connection, taken as its descriptor.
+    void onNewConnection(int fd);
+    // What a sender has sent so far: false when it is to be dropped.
+    bool onData(Sender& sender);
+    // Takes a complete request: tells the sender, then handles it once the sender's handler has ended.
+    void answer(Sender& sender);
     void handlePending();
     std::unique_ptr<QLocalServer> m_server;
     QList<Request> m_pending;

@@ -5,11 +5,13 @@
 
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
+#include "completion/clsSchemaLoader.h"
 #include "completion/mdlContext.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
 #include <QString>
+#include <utility>
 
 namespace fixtures {
 
@@ -69,6 +71,20 @@ inline QString ListFor(clsIntellisenseMain& intel, const QString& text, qint16 k
     if (intel.currentContext == 4) mdlContext::GetPreviousStatement(text, caret, intel);
     if (pending == 62) return QStringLiteral("<closing tag ") + gContextWord + QStringLiteral(">");
     return intel.PrepareList(pending, gContextWord) ? intel.strElements : QStringLiteral("<no list>");
+}
+
+// The full and the short element list of the loader's schema as the transforms give them, each entry
+// marked with elType.
+inline std::pair<QString, QString> TransformedElementLists(clsSchemaLoader& loader, const QString& elType) {
+    auto list = [&](const QString& match) {
+        return clsSchemaLoader::DropLast(loader.ExecuteCustomXSL(
+            clsSchemaLoader::kStylesheetOpen + QStringLiteral("<xsl:template match='") + match +
+            QStringLiteral("'>") + elType +
+            QStringLiteral(",<xsl:value-of select='@name'/>,</xsl:template>") +
+            clsSchemaLoader::kStylesheetClose));
+    };
+    return {list(QStringLiteral("/elements/element[not (@isShort)]")),
+            list(QStringLiteral("/elements/element[@isShort=\"true\"]"))};
 }
 
 } // namespace fixtures

@@ -1,6 +1,7 @@
 // Completion over the program's own schema files: the lists a web developer sees for common keys.
 #include "completion/SchemaFixtures.h"
 #include "completion/clsIntellisenseMain.h"
+#include "completion/clsSchemaLoader.h"
 #include "completion/mdlContext.h"
 #include "platform/Dialogs.h"
 #include "settings/Options.h"
@@ -26,6 +27,20 @@ private slots:
     void init() {
         testenv::ResetCase();
         mdlOptions::LoadOptions();
+    }
+
+    // The element lists of each schema, read off its entries as it loads, are what the transforms give.
+    void elementListsAsTheTransformsGiveThem() {
+        for (const qint16 context : {Intellisense::schemaHtml, Intellisense::schemaAsp,
+                                     Intellisense::schemaAspNet, Intellisense::schemaAspNetTypes}) {
+            clsSchemaLoader loader;
+            QVERIFY(loader.LoadSchema(Intellisense::GetSchemaForContext(context), "!o"));
+            const qint64 before = Intellisense::TransformsRun();
+            const QString full = loader.GetElementList(), shortList = loader.GetShortElementList();
+            QCOMPARE(Intellisense::TransformsRun(), before);
+            QVERIFY(full.count(',') > 40);
+            QCOMPARE(fixtures::TransformedElementLists(loader, "!o"), std::pair(full, shortList));
+        }
     }
 
     void listsContain_data() {

@@ -323,6 +323,120 @@ private slots:
         QVERIFY(clsHtmlIntel().isLoaded());
         QCOMPARE(vb::Dialogs::MessageBoxes().size(), 1);
     }
+
+    // Whether a schema loads is the XML parser's judgement of the whole file, made as the provider loads.
+    void schemaLoadsWhenWellFormed_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("list"); // the element list; none when it does not load
+        QTest::newRow("plain") << QByteArray("<elements><element name='td'/></elements>") << "!t,td";
+        QTest::newRow("entity declared") << QByteArray("<!DOCTYPE elements [<!ENTITY t 'table'>]>"
+                                                       "<elements><element name='&t;'/></elements>")
+                                         << "!t,table";
+        QTest::newRow("character reference")
+            << QByteArray("<elements><element name='&#116;d'/></elements>") << "!t,td";
+        QTest::newRow("entity not declared")
+            << QByteArray("<elements><element name='&t;'/></elements>") << QString();
+        QTest::newRow("entity not well formed")
+            << QByteArray("<!DOCTYPE elements [<!ENTITY t '<b>'>]><elements>&t;</elements>") << QString();
+        QTest::newRow("two roots") << QByteArray("<elements/><elements/>") << QString();
+        QTest::newRow("no root") << QByteArray("<?xml version='1.0'?>") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("attribute twice")
+            << QByteArray("<elements><element name='a' name='b'/></elements>") << QString();
+    }
+    void schemaLoadsWhenWellFormed() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, list);
+        fixtures::Write("html.xml", xml);
+        Intellisense::ResetSchemaCache();
+        clsHtmlIntel html;
+        QCOMPARE(html.isLoaded(), !list.isNull());
+        QCOMPARE(vb::Dialogs::MessageBoxes().size(), list.isNull() ? 1 : 0);
+        if (!list.isNull()) QCOMPARE(html.GetList("", "", Intellisense::keyLess, 2, ""), list);
+    }
+
+    // The element lists, read off the entries found as the file loads, are what the transforms give.
+    void elementListsAsTheTransformsGiveThem_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("shortList");
+        QTest::addColumn<bool>("transformed"); // found by the transforms, not read off the entries
+        QTest::newRow("fixture") << fixtures::Read("html.xml")
+                                 << "!t,a,!t,abbr,!t,br,!t,img,!t,hr,!t,table,!t,h1,!t,quoted"
+                                 << "" << false;
+        QTest::newRow("short and other values")
+            << QByteArray("<elements><element name='a' isShort='true'/><element name='b' isShort='TRUE'/>"
+                          "<element name='c'/><element isShort='true'/><element/></elements>")
+            << "!t,c,!t,"
+            << "!t,a,!t," << false;
+        QTest::newRow("nested and other children")
+            << QByteArray("<elements><group><element name='inner'/></group><element name='a'>"
+                          "<element name='b'/></element><!-- note --><?pi x?></elements>")
+            << "!t,a"
+            << "" << false;
+        QTest::newRow("text is copied")
+            << QByteArray("<elements><element name='a'/>words</elements>") << "!t,a,word"
+            << "word" << true;
+        QTest::newRow("text of an entry not listed")
+            << QByteArray("<elements><element name='a' isShort='true'>x</element></elements>") << ""
+            << "!t,a" << true;
+        QTest::newRow("CDATA is copied")
+            << QByteArray("<elements><element name='a'/><![CDATA[ ]]></elements>") << "!t,a,"
+            << "" << true;
+        QTest::newRow("blanks kept by xml:space")
+            << QByteArray("<elements xml:space='preserve'><element name='a'/> </elements>") << "!t,a,"
+            << "" << true;
+        QTest::newRow("escaped characters")
+            << QByteArray("<elements><element name='a&#60;b&amp;c&gt;'/></elements>") << "!t,a&lt;b&amp;c&gt;"
+            << "" << true;
+        QTest::newRow("entity in a name")
+            << QByteArray(
+                   "<!DOCTYPE elements [<!ENTITY t 'table'>]><elements><element name='&t;'/></elements>")
+            << "!t,table"
+            << "" << true;
+        QTest::newRow("entity in the text")
+            << QByteArray("<!DOCTYPE elements [<!ENTITY t 'x'>]><elements><element name='a'/>&t;</elements>")
+            << "!t,a"
+            << "" << true;
+        QTest::newRow("default from the document type")
+            << QByteArray("<!DOCTYPE elements [<!ATTLIST element isShort CDATA 'true'>]>"
+                          "<elements><element name='a'/></elements>")
+            << "!t,a"
+            << "" << true;
+        QTest::newRow("namespace") << QByteArray("<elements xmlns='urn:x'><element name='a'/></elements>")
+                                   << ""
+                                   << "" << true;
+        QTest::newRow("other root") << QByteArray("<list><element name='a'/></list>") << ""
+                                    << "" << true;
+        QTest::newRow("non-ASCII") << QByteArray("<elements><element name='caf\xc3\xa9'/></elements>")
+                                   << QString::fromUtf8("!t,caf\xc3\xa9") << "" << false;
+    }
+    void elementListsAsTheTransformsGiveThem() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, full);
+        QFETCH(QString, shortList);
+        QFETCH(bool, transformed);
+        fixtures::Write("html.xml", xml);
+        Intellisense::ResetSchemaCache();
+        clsSchemaLoader loader;
+        QVERIFY(loader.LoadSchema(Intellisense::GetSchemaForContext(Intellisense::schemaHtml), "!t"));
+        const qint64 before = Intellisense::TransformsRun();
+        QCOMPARE(loader.GetElementList(), full);
+        QCOMPARE(loader.GetShortElementList(), shortList);
+        QCOMPARE(Intellisense::TransformsRun() != before, transformed);
+        QCOMPARE(fixtures::TransformedElementLists(loader, "!t"), std::pair(full, shortList));
+    }
+
+    // The schema is the file as it was when the window loaded: changed on disk later, its lists stay.
+    void listsComeFromTheFileAsLoaded() {
+        clsHtmlIntel html;
+        QVERIFY(html.isLoaded());
+        fixtures::Write("html.xml", "<elements><element name='td' type='coreType'/></elements>");
+        QCOMPARE(html.GetList("", "", Intellisense::keyLess, 2, ""),
+                 QString("!t,a,!t,abbr,!t,br,!t,img,!t,hr,!t,table,!t,h1,!t,quoted"));
+        QCOMPARE(html.GetList("table", "", Intellisense::keySpace, 3, ""), kTableAttributes);
+        QVERIFY(html.CheckTagNoClosing("br"));
+    }
 };
 
 QTEST_MAIN(TestSchemaProviders)

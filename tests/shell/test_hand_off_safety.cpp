@@ -195,6 +195,73 @@ private slots:
         QCOMPARE(f.ActiveForm().txtEdit->Text(), QString("<p>still here</p>"));
     }
 
+    // What a sender sends, in the pieces it sends it in: a whole request is answered and opened, hang-up
+    // or not; one the receiver turns away ends the connection unanswered.
+    void requestsAsSendersSendThem_data() {
+        QTest::addColumn<QList<QByteArray>>("pieces"); // %1 stands for the page's name
+        QTest::addColumn<bool>("hangUp");              // the sender hangs up once it has sent all
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<bool>("answered");
+        auto frame = [](quint32 length) {
+            QByteArray f(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                f[i] = char((length >> (8 * i)) & 0xFF);
+            return f;
+        };
+        QTest::newRow("whole") << QList<QByteArray>{"%1"} << false << 1 << true;
+        QTest::newRow("in pieces") << QList<QByteArray>{"%1:1", "%1:2", "%1:7", "%1:"} << false << 1 << true;
+        QTest::newRow("then hangs up") << QList<QByteArray>{"%1"} << true << 1 << true;
+        QTest::newRow("to the front")
+            << QList<QByteArray>{frame(mdlMain::kFrontRequest)} << false << 0 << true;
+        QTest::newRow("odd length") << QList<QByteArray>{frame(3) + "abc"} << false << 0 << false;
+        QTest::newRow("too long") << QList<QByteArray>{frame(clsSubClass::kMaxPayload + 2)} << false << 0
+                                  << false;
+        QTest::newRow("short, then hangs up") << QList<QByteArray>{frame(8) + "ab"} << true << 0 << false;
+    }
+    void requestsAsSendersSendThem() {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, hangUp);
+        QFETCH(int, windows);
+        QFETCH(bool, answered);
+        frmMain& f = frmMain::instance();
+        QVERIFY(f.m_subClass && f.m_subClass->Listening());
+        const QString file = testenv::WriteFile(testenv::MakeFolder("sent") + "/page.htm", "<p>sent</p>");
+        const QByteArray payload = mdlMain::EncodeRequest(file);
+        QByteArray request(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            request[i] = char((quint32(payload.size()) >> (8 * i)) & 0xFF);
+        request += payload;
+        QLocalSocket sender;
+        sender.connectToServer(mdlMain::ChannelPath());
+        QVERIFY(sender.waitForConnected(2000));
+        qsizetype sent = 0;
+        for (const QByteArray& piece : pieces) {
+            // "%1" the whole request, "%1:n" its next n bytes, "%1:" the rest of it.
+            QByteArray bytes = piece;
+            if (piece == "%1")
+                bytes = request;
+            else if (piece == "%1:")
+                bytes = request.mid(sent);
+            else if (piece.startsWith("%1:"))
+                bytes = request.mid(sent, piece.mid(3).toInt());
+            if (piece.startsWith("%1")) sent += bytes.size();
+            sender.write(bytes);
+            sender.flush();
+            QTest::qWait(30);
+        }
+        if (hangUp) sender.disconnectFromServer();
+        const bool gotAnswer =
+            !hangUp && QTest::qWaitFor([&] { return sender.bytesAvailable() > 0; }, answered ? 2000 : 300) &&
+            sender.readAll() == "\x01";
+        if (!hangUp) QCOMPARE(gotAnswer, answered);
+        if (!answered && !hangUp)
+            QVERIFY(QTest::qWaitFor([&] { return sender.state() == QLocalSocket::UnconnectedState; }, 2000));
+        QTest::qWait(100);
+        QCOMPARE(f.EditorWindows().size(), windows);
+        if (windows) QCOMPARE(f.ActiveForm().txtEdit->Text(), QString("<p>sent</p>"));
+        QCOMPARE(f.m_subClass->PendingRequests(), 0);
+    }
+
     void aChannelThatStillAnswersIsNeverRemoved() {
         frmMain& f = frmMain::instance();
         QVERIFY(f.m_subClass->Listening());
