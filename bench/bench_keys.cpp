@@ -27,7 +27,7 @@
 // into as the program is (its completion lists aside). Each run is a fresh process; a figure is the median
 // over the runs of each run's median, with the lowest and the highest run's median beside it.
 //     bench/with_xvfb build/bench/bench_keys [--runs N] [--cpu] [--binary PROGRAM]
-// --cpu times only the CPU per key on the 5 MB page, the program's own runs.
+// --cpu times only the CPU per key on the 5 MB page, the program's runs and Geany's in turn.
 // With BENCH_KEYS_DUMP set, every drawing after each key is printed to stderr (key, time, rectangle).
 #include "BenchPage.h"
 #include "BenchStats.h"
@@ -406,7 +406,7 @@ void printRow(const char* page, const QString& figure, const QString& ours, cons
                 qPrintable(peer), goal);
 }
 
-// --cpu: the CPU per key on the 5 MB page alone, the program's own runs only (no peers, no other rows),
+// --cpu: the CPU per key on the 5 MB page alone, the program's runs and Geany's (no peers, no other rows),
 // each run's figure printed as it ends: for a profiler wrapped around the binary, or binaries in turn.
 int cpuOnly(const QString& binary, const QString& dir, int runs) {
     g_typingTimes = true;
@@ -415,7 +415,9 @@ int cpuOnly(const QString& binary, const QString& dir, int runs) {
     if (!f.open(QIODevice::WriteOnly) || f.write(bench::MakeLargePage(5 * 1024 * 1024).toUtf8()) < 0)
         return 1;
     f.close();
-    std::vector<double> figures;
+    // Geany, when installed, typed into in turn with each run.
+    const QString geany = bench::GeanyBinary();
+    std::vector<double> figures, geanys;
     for (int i = 0; i < runs; ++i) {
         QString why;
         KeyLine line;
@@ -429,10 +431,23 @@ int cpuOnly(const QString& binary, const QString& dir, int runs) {
         std::printf("run %d: CPU per key %.2f ms (load %s)\n", i + 1, figures.back(),
                     qPrintable(bench::LoadAverage()));
         std::fflush(stdout);
+        if (geany.isEmpty()) continue;
+        if (const std::optional<Run> g =
+                editorRun(geany, bench::RealProgram::Editor::Geany, file, &line, &why, true)) {
+            geanys.push_back(g->cpuPerKey.front());
+            std::printf("run %d: Geany's CPU per key %.2f ms (load %s)\n", i + 1, geanys.back(),
+                        qPrintable(bench::LoadAverage()));
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "a run of Geany failed: %s\n", qPrintable(why));
+        }
     }
     if (figures.empty()) return 1;
     std::printf("CPU per key, 5 MB, median (lowest-highest): %s\n",
                 qPrintable(bench::Show(bench::SpreadOf(figures), "ms", 2)));
+    if (!geanys.empty())
+        std::printf("Geany's CPU per key, 5 MB, median (lowest-highest): %s\n",
+                    qPrintable(bench::Show(bench::SpreadOf(geanys), "ms", 2)));
     return 0;
 }
 

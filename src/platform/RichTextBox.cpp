@@ -1655,6 +1655,7 @@ void RichTextBox::writeTyped(qsizetype a, qsizetype b, const QString& inserted) 
         setViewSelection(caret, caret);
         sci(Sci::SCI_CHOOSECARETX); // Up and Down keep to where typing left the caret
     }
+    m_view->showCaretAfterKey();
     markStale(a);
     viewEdited();
 }

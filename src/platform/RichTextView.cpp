@@ -167,6 +167,14 @@ void RichTextView::fitMeasuredPieces(qsizetype lineBytes, bool anew) {
     SendScintilla(SCI_SETPOSITIONCACHE, static_cast<unsigned long>(pieces));
 }
 
+void RichTextView::showCaretAfterKey() {
+    // The component restarts the blink only when its period changes.
+    const long period = SendScintilla(SCI_GETCARETPERIOD);
+    if (period <= 0) return;
+    SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(period + 1));
+    SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(period));
+}
+
 void RichTextView::fitScrollWidth() {
     // A paint that met a line wider than any before widens the view's scroll width; the view brings its
     // scroll bar up to date a moment later and then draws every line on screen again, though none has

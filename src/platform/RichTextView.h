@@ -21,6 +21,9 @@ public:
     // The view's memory of measured pieces, fitted to a line of this many bytes: widened when the line is
     // longer than the one it was fitted to, set afresh (anew) for a new text.
     void fitMeasuredPieces(qsizetype lineBytes, bool anew = false);
+    // A key has typed or deleted: the caret shows and its blink starts afresh, as after the view's own
+    // keys, so that no blink hides it or repaints its line while the user types.
+    void showCaretAfterKey();
 
 protected:
     bool event(QEvent* e) override;

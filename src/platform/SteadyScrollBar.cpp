@@ -1,5 +1,6 @@
 #include "platform/SteadyScrollBar.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -9,6 +10,22 @@ namespace vb {
 
 SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
+
+void SteadyScrollBar::fitOpaqueness() {
+    // A bar that stays shown draws its groove over all of itself: what lies behind it (the view's frame,
+    // its tab, its window) need not be drawn first each time the bar is. A bar that comes and goes over
+    // the text may let it show through.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    setAttribute(Qt::WA_OpaquePaintEvent, !style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this));
+}
+
+bool SteadyScrollBar::event(QEvent* e) {
+    const bool done = QScrollBar::event(e);
+    // The style's polish decides what the bar is like: asked after it.
+    if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) fitOpaqueness();
+    return done;
+}
 
 SteadyScrollBar::Look SteadyScrollBar::look() const {
     QStyleOptionSlider option;

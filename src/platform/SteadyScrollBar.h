@@ -16,8 +16,10 @@ public:
 protected:
     void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
+    void fitOpaqueness();
     // What a change of range or value can change of the drawing: where each part lies, and whether the
     // bar stands at an end (its arrow shows disabled) or has nowhere to go.
     struct Look {

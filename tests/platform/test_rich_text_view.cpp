@@ -533,6 +533,40 @@ private slots:
         verifyInStep();
     }
 
+    void aTypedKeyShowsTheCaretAndStartsItsBlinkAfresh() {
+        // The caret blinks while the view waits; a key typed while the blink has it hidden shows it at
+        // once, and it stays shown while keys follow one another faster than it blinks.
+        box->SetText(QStringLiteral("word  "));
+        box->SetSelStart(6);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTRY_VERIFY(view()->hasFocus());
+        QWidget* shown = box->view()->viewport();
+        // Whether the caret is drawn: it stands after spaces, so any dark pixel about it is the caret.
+        auto caretShown = [&] {
+            const QRect caret = box->CaretRect();
+            const QPoint at = shown->mapFrom(box, caret.topLeft());
+            const QImage img = shown->grab().toImage();
+            for (int y = at.y() + 2; y < at.y() + caret.height() - 2; ++y)
+                for (int x = at.x() - 1; x <= at.x() + 1; ++x)
+                    if (qGray(img.pixel(x, y)) < 128) return true;
+            return false;
+        };
+        const int period = int(box->view()->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD));
+        QVERIFY(period > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(caretShown(), 4 * period);
+        QTRY_VERIFY_WITH_TIMEOUT(!caretShown(), 4 * period);
+        press(view(), QKeySequence(Qt::Key_Space));
+        QVERIFY2(caretShown(), "the caret stayed hidden after the key");
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(period / 2);
+            press(view(), QKeySequence(Qt::Key_Space));
+            QVERIFY2(caretShown(), "the caret blinked out between keys");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!caretShown(), 4 * period); // and it blinks again once typing stops
+        QCOMPARE(box->Text(), QStringLiteral("word       "));
+        verifyInStep();
+    }
+
     void theSidewaysScrollBarShowsWhileALineIsWiderThanTheView() {
         // Unwrapped lines: a line typed wider than the view brings the bar, which takes its room from the
         // text; the view widened past the line takes it away again.

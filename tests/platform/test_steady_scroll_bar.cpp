@@ -3,6 +3,7 @@
 #include "platform/SteadyScrollBar.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QtTest>
 #include <memory>
@@ -14,7 +15,7 @@ struct Step {
 };
 
 // What the window's backing store holds (not a fresh rendering): a stale bar shows here.
-QImage shown(QScrollBar& bar) {
+QImage shown(QWidget& bar) {
     return bar.screen()->grabWindow(bar.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -29,6 +30,16 @@ void settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Both bars take the step; where what the windows show then differs, empty when they show the same.
+QString stepBoth(QScrollBar& steady, QScrollBar& plain, const Step& s, QWidget& steadyShown,
+                 QWidget& plainShown) {
+    apply(steady, s);
+    apply(plain, s);
+    settle();
+    if (shown(steadyShown) == shown(plainShown)) return {};
+    return QStringLiteral("range %1-%2, value %3").arg(s.minimum).arg(s.maximum).arg(s.value);
 }
 
 } // namespace
@@ -66,12 +77,41 @@ private slots:
             {0, 9001, 500, 4501}, {0, 40, 500, 20},
         };
         for (const Step& s : steps) {
-            apply(*steady, s);
-            apply(*plain, s);
-            settle();
-            const QString at =
-                QStringLiteral("range %1-%2, value %3").arg(s.minimum).arg(s.maximum).arg(s.value);
-            QVERIFY2(shown(*steady) == shown(*plain), qPrintable(at));
+            const QString differing = stepBoth(*steady, *plain, s, *steady, *plain);
+            QVERIFY2(differing.isEmpty(), qPrintable(differing));
+        }
+    }
+
+    void coversWhatLiesBehindItAsAPlainBarDoes() {
+        // Each bar stands in a window of a loud colour, as the view's bar stands over its frame and window:
+        // the steady bar draws every pixel of itself, so that nothing behind it need be drawn first.
+        auto windowWith = [](QScrollBar* bar) {
+            auto window = std::make_unique<QWidget>();
+            QPalette loud = window->palette();
+            loud.setColor(QPalette::Window, QColor(255, 0, 255));
+            window->setPalette(loud);
+            window->setAutoFillBackground(true);
+            window->setFixedSize(340, 60);
+            bar->setParent(window.get());
+            bar->setPalette(QApplication::palette()); // the bar looks as it does anywhere else
+            bar->setGeometry(20, 20, 300, 16);
+            bar->setRange(0, 1000);
+            bar->setPageStep(500);
+            window->show();
+            return window;
+        };
+        auto steadyWindow = windowWith(new vb::SteadyScrollBar(Qt::Horizontal));
+        auto plainWindow = windowWith(new QScrollBar(Qt::Horizontal));
+        QVERIFY(QTest::qWaitForWindowExposed(steadyWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(plainWindow.get()));
+        auto* steady = steadyWindow->findChild<QScrollBar*>();
+        auto* plain = plainWindow->findChild<QScrollBar*>();
+        QVERIFY(steady->testAttribute(Qt::WA_OpaquePaintEvent));
+        const Step steps[] = {
+            {0, 1000, 500, 0}, {0, 1000, 500, 500}, {0, 3000, 500, 1500}, {0, 1000, 500, 0}};
+        for (const Step& s : steps) {
+            const QString differing = stepBoth(*steady, *plain, s, *steadyWindow, *plainWindow);
+            QVERIFY2(differing.isEmpty(), qPrintable(differing));
         }
     }
 };
