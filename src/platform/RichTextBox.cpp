@@ -714,6 +714,7 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
     // page that is one line).
     qsizetype modelAt = -1, viewAt = 0; // the end of the edit before, in the model and in the view
     ViewEdit e;
+    std::vector<QStringView> pieces; // of an edit that joins stretches: its text, the page's between
     for (size_t first = 0; first < stretches.size();) {
         auto [from, to] = widened(stretches[first]);
         size_t after = first + 1;
@@ -737,16 +738,17 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
         viewAt = e.to;
         const Stretch& only = stretches[first];
         if (after - first > 1 || from != only.start || to != only.start + only.length) {
-            QString text;
+            pieces.clear();
             qsizetype at = from;
             for (size_t i = first; i < after; ++i) {
-                text += QStringView(page).sliced(at, stretches[i].start - at);
-                text += textOf(i);
+                pieces.push_back(QStringView(page).sliced(at, stretches[i].start - at));
+                pieces.push_back(textOf(i));
                 at = stretches[i].start + stretches[i].length;
             }
-            text += QStringView(page).sliced(at, to - at);
-            e.bytes = ViewUtf8::Encode(text);
-            e.standIns = ViewUtf8::StandInsOf(text);
+            pieces.push_back(QStringView(page).sliced(at, to - at));
+            ViewUtf8::Text joined = ViewUtf8::EncodeJoined(pieces);
+            e.bytes = std::move(joined.bytes);
+            e.standIns = std::move(joined.standIns);
         } else {
             encodedText(first);
             e.bytes = bytes;

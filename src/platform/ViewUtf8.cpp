@@ -174,6 +174,40 @@ std::vector<StandIn> StandInsOf(QStringView text) {
     return standIns;
 }
 
+Text EncodeJoined(const std::vector<QStringView>& pieces) {
+    // Each piece encodes alone as it does within the whole, but for a surrogate pair parted between two.
+    qsizetype units = 0;
+    bool partsPair = false;
+    char16_t lastUnit = 0;
+    for (const QStringView piece : pieces) {
+        if (piece.isEmpty()) continue;
+        partsPair =
+            partsPair || (QChar::isHighSurrogate(lastUnit) && QChar::isLowSurrogate(piece.front().unicode()));
+        lastUnit = piece.back().unicode();
+        units += piece.size();
+    }
+    Text text;
+    if (partsPair) {
+        QString whole;
+        whole.reserve(units);
+        for (const QStringView piece : pieces)
+            whole += piece;
+        text.bytes = Encode(whole);
+        text.standIns = StandInsOf(whole);
+        return text;
+    }
+    text.bytes = QByteArray(3 * units, Qt::Uninitialized);
+    char* const start = text.bytes.data();
+    char* out = start;
+    for (const QStringView piece : pieces) {
+        for (const StandIn& s : StandInsOf(piece))
+            text.standIns.push_back({s.byte + (out - start), s.value});
+        out = EncodeInto(piece, out);
+    }
+    text.bytes.truncate(out - start);
+    return text;
+}
+
 qsizetype Units(QByteArrayView bytes) {
     // One unit a character, two for one of four bytes: the lead bytes counted, continuations left out.
     // Eight bytes of ASCII (most of a page) are eight units, taken at once.
