@@ -1,5 +1,6 @@
 #include "writing/Colouring.h"
 
+#include "platform/UnitLanes.h"
 #include "platform/ViewUtf8.h"
 #include "platform/ViewUtf8Units.h"
 #include "writing/TagSpans.h"
@@ -169,10 +170,10 @@ private:
 class PlacesSearch {
 public:
     explicit PlacesSearch(QStringView text) : m_text(text) {
-        for (qsizetype i = text.indexOf(u'%'); i >= 0; i = text.indexOf(u'%', i + 1)) {
+        vb::UnitLanes::ForEachOf(text, u'%', [&](qsizetype i) {
             if (i > 0 && text[i - 1] == u'<') m_opens.push_back(i - 1);
             if (i + 1 < text.size() && text[i + 1] == u'>') m_closes.push_back(i);
-        }
+        });
     }
     qsizetype size() const { return m_text.size(); }
     qsizetype firstWithin(char16_t c, qsizetype from, qsizetype to) const {
