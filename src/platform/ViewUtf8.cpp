@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vb::ViewUtf8 {
 
 namespace {
@@ -32,6 +36,26 @@ qsizetype asciiRunEnd(const char16_t* p, qsizetype i, qsizetype end) {
         ++i;
     return i;
 }
+// The ASCII units from p[i] on, before end, written at *o a byte each (*o moved past them); returns the
+// end of the run. Sixteen units a step where the machine packs them at once.
+qsizetype copyAscii(const char16_t* p, qsizetype i, qsizetype end, unsigned char** o) {
+    unsigned char* out = *o;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; end - i >= 16; i += 16, out += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        const __m128i wide = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    }
+#endif
+    const qsizetype ascii = asciiRunEnd(p, i, end);
+    for (; i < ascii; ++i)
+        *out++ = static_cast<unsigned char>(p[i]);
+    *o = out;
+    return i;
+}
 // The UTF-8 of c (U+0800 and above) at o; returns the end of what was written.
 unsigned char* putWide(char32_t c, unsigned char* o) {
     if (c > 0xFFFF) {
@@ -51,9 +75,7 @@ char* EncodeInto(QStringView text, char* out) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype ascii = asciiRunEnd(p, i, n);
-        for (; i < ascii; ++i)
-            *o++ = static_cast<unsigned char>(p[i]);
+        i = copyAscii(p, i, n, &o);
         if (i == n) break;
         char32_t c = p[i];
         if (c < 0x800) {
@@ -200,9 +222,11 @@ Text EncodeJoined(const std::vector<QStringView>& pieces) {
     char* const start = text.bytes.data();
     char* out = start;
     for (const QStringView piece : pieces) {
-        for (const StandIn& s : StandInsOf(piece))
-            text.standIns.push_back({s.byte + (out - start), s.value});
+        char* const at = out;
         out = EncodeInto(piece, out);
+        if (out - at == piece.size()) continue; // ASCII alone: no stand-ins
+        for (const StandIn& s : StandInsOf(piece))
+            text.standIns.push_back({s.byte + (at - start), s.value});
     }
     text.bytes.truncate(out - start);
     return text;

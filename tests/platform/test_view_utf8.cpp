@@ -57,6 +57,18 @@ private slots:
                 }
             }
         }
+        // Runs of ASCII about as long as the steps that take sixteen units at once.
+        const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
+        for (const int before : {15, 16, 17, 31, 32, 33, 48}) {
+            for (const int after : {0, 1, 16, 17, 40}) {
+                const QString text = ascii.left(before) + wide + ascii.left(after) + wide + ascii.left(after);
+                const QByteArray expected = ascii.left(before).toLatin1() + bytes +
+                                            ascii.left(after).toLatin1() + bytes +
+                                            ascii.left(after).toLatin1();
+                QCOMPARE(ViewUtf8::Encode(text), expected);
+                QCOMPARE(ViewUtf8::Length(text, 0, text.size()), expected.size());
+            }
+        }
     }
 
     // A text in pieces, cut anywhere (between the halves of a pair too, and into empty pieces), gives the
