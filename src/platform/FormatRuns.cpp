@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vb {
 
 namespace {
@@ -59,7 +63,15 @@ void FormatRuns::Words::appendMoved(const Words& from, size_t first, size_t last
         std::uint16_t* dst = m_halves.data() + at;
         if (!from.m_wide && fromBits == toBits) {
             const auto add16 = static_cast<std::uint16_t>(add);
-            for (size_t i = 0; i < n; ++i)
+            size_t i = 0;
+#if defined(__SSE2__)
+            const __m128i adds = _mm_set1_epi16(static_cast<short>(add16));
+            for (; n - i >= 8; i += 8)
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dst + i),
+                    _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first + i)), adds));
+#endif
+            for (; i < n; ++i)
                 dst[i] = static_cast<std::uint16_t>(src[first + i] + add16);
         } else {
             for (size_t i = 0; i < n; ++i)
