@@ -148,6 +148,18 @@ qsizetype LineLength(QStringView text, qsizetype from, qsizetype* end) {
     const qsizetype n = text.size();
     qsizetype bytes = 0, i = from;
     for (;;) {
+#if defined(__SSE2__)
+        // Sixteen at a time first (compared as signed, a unit past 0x7FFF is below 0x0E too).
+        const __m128i low = _mm_set1_epi16(0x0E), top = _mm_set1_epi16(0x7F);
+        const auto stops = [&](__m128i u) {
+            return _mm_or_si128(_mm_cmplt_epi16(u, low), _mm_cmpgt_epi16(u, top));
+        };
+        for (; n - i >= 16; i += 16, bytes += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+            if (_mm_movemask_epi8(_mm_or_si128(stops(a), stops(b))) != 0) break;
+        }
+#endif
         for (; n - i >= 4; i += 4) {
             std::uint64_t units;
             std::memcpy(&units, p + i, sizeof units);
