@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "platform/RichTextView.h"
 #include "platform/RichTextWrites.h"
+#include "platform/UnitLanes.h"
 #include "platform/VbError.h"
 #include "platform/ViewUtf8.h"
 #include "platform/ViewUtf8Units.h"
@@ -55,10 +56,11 @@ qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
 bool nearEnough(QStringView between, qsizetype span) {
     constexpr qsizetype kNearChars = 256, kSpan = 16 * 1024;
     if (between.size() > kNearChars || span > kSpan) return false;
-    const auto first = std::find_if(between.begin(), between.end(), isBreakChar);
-    if (first == between.end()) return true;
-    const auto after = first + (*first == u'\r' && first + 1 != between.end() && first[1] == u'\n' ? 2 : 1);
-    return std::none_of(after, between.end(), isBreakChar);
+    const qsizetype n = between.size(), first = UnitLanes::FirstOf(between, 0, u'\r', u'\n');
+    if (first == n) return true;
+    const qsizetype after =
+        first + (between[first] == u'\r' && first + 1 < n && between[first + 1] == u'\n' ? 2 : 1);
+    return UnitLanes::FirstOf(between, after, u'\r', u'\n') == n;
 }
 } // namespace
 

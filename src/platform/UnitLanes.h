@@ -55,6 +55,18 @@ inline std::uint32_t Equal(const char16_t* p, char16_t c) {
 #endif
 }
 
+// The first place from `from` on of text that holds a or b; text's size when none does.
+inline qsizetype FirstOf(QStringView text, qsizetype from, char16_t a, char16_t b) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+    for (; n - i >= kWidth; i += kWidth)
+        if (const std::uint32_t bits = Equal(p + i, a) | Equal(p + i, b)) return i + std::countr_zero(bits);
+    while (i < n && p[i] != a && p[i] != b)
+        ++i;
+    return i;
+}
+
 // Calls fn(i) for each place i of text that holds c, in order.
 template <class Fn> void ForEachOf(QStringView text, char16_t c, Fn fn) {
     const char16_t* p = text.utf16();
