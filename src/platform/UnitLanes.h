@@ -27,6 +27,8 @@ inline std::uint32_t MayFoldTo(const char16_t* p, char16_t c) {
         _mm_cmpeq_epi16(_mm_or_si128(u0, caseBit), cs), _mm_cmpeq_epi16(_mm_or_si128(u1, caseBit), cs))));
     // Any unit past ASCII may fold to c: its place is looked at closely.
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+    const __m128i either = _mm_and_si128(_mm_or_si128(u0, u1), high);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(either, zero)) == 0xFFFF) return bits; // most of a page
     const __m128i ascii0 = _mm_cmpeq_epi16(_mm_and_si128(u0, high), zero);
     const __m128i ascii1 = _mm_cmpeq_epi16(_mm_and_si128(u1, high), zero);
     const std::uint32_t ascii =
