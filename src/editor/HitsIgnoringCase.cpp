@@ -1,6 +1,9 @@
 #include "editor/HitsIgnoringCase.h"
 
+#include "platform/UnitLanes.h"
+
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace {
@@ -39,12 +42,43 @@ std::vector<quint8> movesFor(const std::vector<char16_t>& folded) {
     return moves;
 }
 
+// The search for a find whose first and last characters are ASCII: sixteen places at a time, each looked
+// at closely only where both its first and its last unit may fold to find's.
+std::vector<vb::RichTextBox::Stretch> hitsByEnds(const char16_t* t, qsizetype n,
+                                                 const std::vector<char16_t>& folded) {
+    std::vector<vb::RichTextBox::Stretch> hits;
+    const qsizetype m = qsizetype(folded.size());
+    const char16_t first = folded[0], last = folded[size_t(m - 1)];
+    const auto isHit = [&](qsizetype at) {
+        for (qsizetype j = 0; j < m; ++j)
+            if (foldedAt(t, at + j, n) != folded[size_t(j)]) return false;
+        return true;
+    };
+    qsizetype at = 0, free = 0; // a hit begins at free or after it
+    const auto look = [&](qsizetype p) {
+        if (p >= free && isHit(p)) {
+            hits.push_back({p, m});
+            free = p + m;
+        }
+    };
+    for (; n - (at + m - 1) >= vb::UnitLanes::kWidth; at += vb::UnitLanes::kWidth) {
+        std::uint32_t bits = vb::UnitLanes::MayFoldTo(t + at, first);
+        if (bits != 0) bits &= vb::UnitLanes::MayFoldTo(t + at + m - 1, last);
+        for (; bits != 0; bits &= bits - 1)
+            look(at + std::countr_zero(bits));
+    }
+    for (; at + m <= n; ++at)
+        look(at);
+    return hits;
+}
+
 } // namespace
 
 std::vector<vb::RichTextBox::Stretch> HitsIgnoringCase(QStringView text, QStringView find) {
-    // Each place is judged by its last character first, and the search moves on by how far that
-    // character stands from the end of find (all of find when it has none): most of a page's characters
-    // are never looked at, and those that are cost a look-up in a table made for find.
+    // A find with ASCII at both ends is looked for sixteen places at a time (hitsByEnds). Else each place
+    // is judged by its last character first, and the search moves on by how far that character stands
+    // from the end of find (all of find when it has none): most of a page's characters are never looked
+    // at, and those that are cost a look-up in a table made for find.
     std::vector<vb::RichTextBox::Stretch> hits;
     const qsizetype n = text.size(), m = find.size();
     if (m == 0 || m > n) return hits;
@@ -52,8 +86,9 @@ std::vector<vb::RichTextBox::Stretch> HitsIgnoringCase(QStringView text, QString
     std::vector<char16_t> folded(static_cast<size_t>(m));
     for (qsizetype j = 0; j < m; ++j)
         folded[size_t(j)] = foldedAt(find.utf16(), j, m);
+    const char16_t first = folded[0], last = folded[size_t(m - 1)];
+    if (first < 0x80 && last < 0x80) return hitsByEnds(t, n, folded);
     const std::vector<quint8> moves = movesFor(folded);
-    const char16_t last = folded[size_t(m - 1)];
     for (qsizetype at = 0; at + m <= n;) {
         const quint8 move = moves[t[at + m - 1]];
         if (move & kLookClosely && foldedAt(t, at + m - 1, n) == last) {

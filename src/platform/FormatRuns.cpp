@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vb {
 
 namespace {
@@ -59,7 +63,15 @@ void FormatRuns::Words::appendMoved(const Words& from, size_t first, size_t last
         std::uint16_t* dst = m_halves.data() + at;
         if (!from.m_wide && fromBits == toBits) {
             const auto add16 = static_cast<std::uint16_t>(add);
-            for (size_t i = 0; i < n; ++i)
+            size_t i = 0;
+#if defined(__SSE2__)
+            const __m128i adds = _mm_set1_epi16(static_cast<short>(add16));
+            for (; n - i >= 8; i += 8)
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dst + i),
+                    _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first + i)), adds));
+#endif
+            for (; i < n; ++i)
                 dst[i] = static_cast<std::uint16_t>(src[first + i] + add16);
         } else {
             for (size_t i = 0; i < n; ++i)
@@ -270,7 +282,10 @@ std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) cons
 
 class FormatRuns::ChunkWriter {
 public:
-    ChunkWriter(std::vector<Chunk>& out, qsizetype start) : m_out(out), m_c{start, 0, {}} {
+    // Each chunk begun takes at least keyBits bits for its keys: a writer that knows the widest key to
+    // come widens no chunk's runs as it goes.
+    ChunkWriter(std::vector<Chunk>& out, qsizetype start, int keyBits = 0)
+        : m_out(out), m_c{start, 0, {}, keyBits}, m_keyBits(keyBits) {
         m_c.runs.reserve(kChunkCut);
     }
     // Called for every run of a page: kept small, its rare part apart.
@@ -333,7 +348,7 @@ private:
         if (m_c.runs.size() == kChunkCut || cutNarrow || !m_c.add(m_c.length, key)) {
             const qsizetype next = m_c.start + m_c.length;
             m_out.push_back(std::move(m_c));
-            m_c = Chunk{next, 0, {}};
+            m_c = Chunk{next, 0, {}, m_keyBits};
             m_c.runs.reserve(kChunkCut);
             m_c.add(0, key);
         }
@@ -347,6 +362,7 @@ private:
     int m_lastKey = -1;           // the key of the chunk's last run (none before the first)
     std::uint32_t m_keyLimit = 0; // the keys the chunk's bits hold (none before the first run)
     qsizetype m_startLimit = 0;   // and the starts its words hold
+    int m_keyBits = 0;            // the least bits for keys of a chunk begun
 };
 
 void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start,
@@ -361,7 +377,12 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
                                const std::vector<Piece>& pieces) const {
     FormatRuns out;
     out.m_chunks.reserve(m_chunks.size() + splicings.size() / kChunkCut + 1);
-    ChunkWriter w(out.m_chunks, 0);
+    int keyBits = 0;
+    for (const Chunk& c : m_chunks)
+        keyBits = std::max(keyBits, c.keyBits);
+    for (const Piece& p : pieces)
+        keyBits = std::max(keyBits, bitsFor(p.key));
+    ChunkWriter w(out.m_chunks, 0, keyBits);
     // A walk over the runs, run by run: the one holding `at` is run ri of chunk ci.
     size_t ci = 0, ri = 0;
     qsizetype at = 0;

@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "platform/RichTextView.h"
 #include "platform/RichTextWrites.h"
+#include "platform/UnitLanes.h"
 #include "platform/VbError.h"
 #include "platform/ViewUtf8.h"
 #include "platform/ViewUtf8Units.h"
@@ -55,10 +56,11 @@ qsizetype longestLine(QByteArrayView bytes, qsizetype& run) {
 bool nearEnough(QStringView between, qsizetype span) {
     constexpr qsizetype kNearChars = 256, kSpan = 16 * 1024;
     if (between.size() > kNearChars || span > kSpan) return false;
-    const auto first = std::find_if(between.begin(), between.end(), isBreakChar);
-    if (first == between.end()) return true;
-    const auto after = first + (*first == u'\r' && first + 1 != between.end() && first[1] == u'\n' ? 2 : 1);
-    return std::none_of(after, between.end(), isBreakChar);
+    const qsizetype n = between.size(), first = UnitLanes::FirstOf(between, 0, u'\r', u'\n');
+    if (first == n) return true;
+    const qsizetype after =
+        first + (between[first] == u'\r' && first + 1 < n && between[first + 1] == u'\n' ? 2 : 1);
+    return UnitLanes::FirstOf(between, after, u'\r', u'\n') == n;
 }
 } // namespace
 
@@ -714,6 +716,7 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
     // page that is one line).
     qsizetype modelAt = -1, viewAt = 0; // the end of the edit before, in the model and in the view
     ViewEdit e;
+    std::vector<QStringView> pieces; // of an edit that joins stretches: its text, the page's between
     for (size_t first = 0; first < stretches.size();) {
         auto [from, to] = widened(stretches[first]);
         size_t after = first + 1;
@@ -737,16 +740,17 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
         viewAt = e.to;
         const Stretch& only = stretches[first];
         if (after - first > 1 || from != only.start || to != only.start + only.length) {
-            QString text;
+            pieces.clear();
             qsizetype at = from;
             for (size_t i = first; i < after; ++i) {
-                text += QStringView(page).sliced(at, stretches[i].start - at);
-                text += textOf(i);
+                pieces.push_back(QStringView(page).sliced(at, stretches[i].start - at));
+                pieces.push_back(textOf(i));
                 at = stretches[i].start + stretches[i].length;
             }
-            text += QStringView(page).sliced(at, to - at);
-            e.bytes = ViewUtf8::Encode(text);
-            e.standIns = ViewUtf8::StandInsOf(text);
+            pieces.push_back(QStringView(page).sliced(at, to - at));
+            ViewUtf8::Text joined = ViewUtf8::EncodeJoined(pieces);
+            e.bytes = std::move(joined.bytes);
+            e.standIns = std::move(joined.standIns);
         } else {
             encodedText(first);
             e.bytes = bytes;

@@ -6,6 +6,7 @@
 #include "platform/SteadyScrollBar.h"
 #include "platform/VbError.h"
 #include "platform/ViewUtf8.h"
+#include "platform/ViewUtf8Units.h"
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -317,9 +318,7 @@ void RichTextBox::repairLineIndex() {
 
 void RichTextBox::indexUnitsFor(QByteArrayView bytes) {
     // Made from the text the view holds before the bytes come, the index then follows them in.
-    if (!m_unitsIndexed &&
-        !std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        indexUnits();
+    if (!m_unitsIndexed && ViewUtf8::AsciiEnd(bytes, 0) < bytes.size()) indexUnits();
 }
 
 void RichTextBox::indexUnits() {

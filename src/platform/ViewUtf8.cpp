@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vb::ViewUtf8 {
 
 namespace {
@@ -32,6 +36,26 @@ qsizetype asciiRunEnd(const char16_t* p, qsizetype i, qsizetype end) {
         ++i;
     return i;
 }
+// The ASCII units from p[i] on, before end, written at *o a byte each (*o moved past them); returns the
+// end of the run. Sixteen units a step where the machine packs them at once.
+qsizetype copyAscii(const char16_t* p, qsizetype i, qsizetype end, unsigned char** o) {
+    unsigned char* out = *o;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; end - i >= 16; i += 16, out += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        const __m128i wide = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    }
+#endif
+    const qsizetype ascii = asciiRunEnd(p, i, end);
+    for (; i < ascii; ++i)
+        *out++ = static_cast<unsigned char>(p[i]);
+    *o = out;
+    return i;
+}
 // The UTF-8 of c (U+0800 and above) at o; returns the end of what was written.
 unsigned char* putWide(char32_t c, unsigned char* o) {
     if (c > 0xFFFF) {
@@ -51,9 +75,7 @@ char* EncodeInto(QStringView text, char* out) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype ascii = asciiRunEnd(p, i, n);
-        for (; i < ascii; ++i)
-            *o++ = static_cast<unsigned char>(p[i]);
+        i = copyAscii(p, i, n, &o);
         if (i == n) break;
         char32_t c = p[i];
         if (c < 0x800) {
@@ -126,6 +148,18 @@ qsizetype LineLength(QStringView text, qsizetype from, qsizetype* end) {
     const qsizetype n = text.size();
     qsizetype bytes = 0, i = from;
     for (;;) {
+#if defined(__SSE2__)
+        // Sixteen at a time first (compared as signed, a unit past 0x7FFF is below 0x0E too).
+        const __m128i low = _mm_set1_epi16(0x0E), top = _mm_set1_epi16(0x7F);
+        const auto stops = [&](__m128i u) {
+            return _mm_or_si128(_mm_cmplt_epi16(u, low), _mm_cmpgt_epi16(u, top));
+        };
+        for (; n - i >= 16; i += 16, bytes += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+            if (_mm_movemask_epi8(_mm_or_si128(stops(a), stops(b))) != 0) break;
+        }
+#endif
         for (; n - i >= 4; i += 4) {
             std::uint64_t units;
             std::memcpy(&units, p + i, sizeof units);
@@ -172,6 +206,42 @@ std::vector<StandIn> StandInsOf(QStringView text) {
         }
     }
     return standIns;
+}
+
+Text EncodeJoined(const std::vector<QStringView>& pieces) {
+    // Each piece encodes alone as it does within the whole, but for a surrogate pair parted between two.
+    qsizetype units = 0;
+    bool partsPair = false;
+    char16_t lastUnit = 0;
+    for (const QStringView piece : pieces) {
+        if (piece.isEmpty()) continue;
+        partsPair =
+            partsPair || (QChar::isHighSurrogate(lastUnit) && QChar::isLowSurrogate(piece.front().unicode()));
+        lastUnit = piece.back().unicode();
+        units += piece.size();
+    }
+    Text text;
+    if (partsPair) {
+        QString whole;
+        whole.reserve(units);
+        for (const QStringView piece : pieces)
+            whole += piece;
+        text.bytes = Encode(whole);
+        text.standIns = StandInsOf(whole);
+        return text;
+    }
+    text.bytes = QByteArray(3 * units, Qt::Uninitialized);
+    char* const start = text.bytes.data();
+    char* out = start;
+    for (const QStringView piece : pieces) {
+        char* const at = out;
+        out = EncodeInto(piece, out);
+        if (out - at == piece.size()) continue; // ASCII alone: no stand-ins
+        for (const StandIn& s : StandInsOf(piece))
+            text.standIns.push_back({s.byte + (at - start), s.value});
+    }
+    text.bytes.truncate(out - start);
+    return text;
 }
 
 qsizetype Units(QByteArrayView bytes) {

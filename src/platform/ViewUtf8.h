@@ -48,6 +48,9 @@ struct Text {
     QByteArray bytes;
     std::vector<StandIn> standIns;
 };
+// The Text of the pieces laid end to end, as Encode and StandInsOf give it for the text they make, made
+// without that text (a Replace All joins thousands of hits with the text between them).
+Text EncodeJoined(const std::vector<QStringView>& pieces);
 // The text's UTF-8 as QString::toUtf8 writes it: each stand-in gives way to what it stands for, a
 // noncharacter as itself and a surrogate without its other half as '?'. Made from the view's bytes, with
 // no UTF-16 text between (the bytes are reused where no half of a pair shrinks them).

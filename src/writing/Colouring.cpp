@@ -1,5 +1,6 @@
 #include "writing/Colouring.h"
 
+#include "platform/UnitLanes.h"
 #include "platform/ViewUtf8.h"
 #include "platform/ViewUtf8Units.h"
 #include "writing/TagSpans.h"
@@ -169,10 +170,10 @@ private:
 class PlacesSearch {
 public:
     explicit PlacesSearch(QStringView text) : m_text(text) {
-        for (qsizetype i = text.indexOf(u'%'); i >= 0; i = text.indexOf(u'%', i + 1)) {
+        vb::UnitLanes::ForEachOf(text, u'%', [&](qsizetype i) {
             if (i > 0 && text[i - 1] == u'<') m_opens.push_back(i - 1);
             if (i + 1 < text.size() && text[i + 1] == u'>') m_closes.push_back(i);
-        }
+        });
     }
     qsizetype size() const { return m_text.size(); }
     qsizetype firstWithin(char16_t c, qsizetype from, qsizetype to) const {
@@ -181,12 +182,12 @@ public:
     QStringView span(qsizetype from, qsizetype to) const { return m_text.sliced(from, to - from); }
     qsizetype mark(qsizetype from, bool percentFirst) const {
         const std::vector<qsizetype>& places = percentFirst ? m_closes : m_opens;
-        const auto it = std::lower_bound(places.begin(), places.end(), from);
-        return it == places.end() ? -1 : *it;
+        const size_t i = firstFrom(places, from, percentFirst ? m_closeAt : m_openAt);
+        return i == places.size() ? -1 : places[i];
     }
     qsizetype lastBlockEndBefore(qsizetype before) const {
-        const auto it = std::lower_bound(m_closes.begin(), m_closes.end(), before);
-        return it == m_closes.begin() ? -1 : *(it - 1);
+        const size_t i = firstFrom(m_closes, before, m_endBeforeAt);
+        return i == 0 ? -1 : m_closes[i - 1];
     }
     // The first ">" at or after from: the last answer stands for any place from where it was asked up to
     // it.
@@ -212,8 +213,23 @@ public:
     }
 
 private:
+    // The index of the first of places at or after from. The walks ask for places further on each time:
+    // the search begins where the last answer of its kind stood, a few steps on before it halves.
+    static size_t firstFrom(const std::vector<qsizetype>& places, qsizetype from, size_t& last) {
+        size_t lo = 0;
+        if (last <= places.size() && (last == 0 || places[last - 1] < from)) {
+            lo = last;
+            for (int step = 0; step < 4; ++step, ++lo)
+                if (lo == places.size() || places[lo] >= from) return last = lo;
+        }
+        last = size_t(std::lower_bound(places.begin() + std::ptrdiff_t(lo), places.end(), from) -
+                      places.begin());
+        return last;
+    }
+
     QStringView m_text;
     std::vector<qsizetype> m_opens, m_closes;
+    mutable size_t m_openAt = 0, m_closeAt = 0, m_endBeforeAt = 0; // the last answers of firstFrom
     mutable qsizetype m_askedFrom = std::numeric_limits<qsizetype>::max(),
                       m_found = -1;                      // the last forward search
     mutable qsizetype m_lastAsked = 0, m_lastFound = -1; // the last backward search

@@ -57,6 +57,43 @@ private slots:
                 }
             }
         }
+        // Runs of ASCII about as long as the steps that take sixteen units at once.
+        const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
+        for (const int before : {15, 16, 17, 31, 32, 33, 48}) {
+            for (const int after : {0, 1, 16, 17, 40}) {
+                const QString text = ascii.left(before) + wide + ascii.left(after) + wide + ascii.left(after);
+                const QByteArray expected = ascii.left(before).toLatin1() + bytes +
+                                            ascii.left(after).toLatin1() + bytes +
+                                            ascii.left(after).toLatin1();
+                QCOMPARE(ViewUtf8::Encode(text), expected);
+                QCOMPARE(ViewUtf8::Length(text, 0, text.size()), expected.size());
+            }
+        }
+    }
+
+    // A text in pieces, cut anywhere (between the halves of a pair too, and into empty pieces), gives the
+    // bytes and stand-ins of the text whole.
+    void joinedPieces() {
+        const QString text = QStringLiteral("ab\u00e9") + QString::fromUcs4(U"\U0001F600") + QChar(0xD83D) +
+                             QStringLiteral("x\uFFFE") + QString::fromUcs4(U"\U0001FFFF") + QChar(0xDE00) +
+                             QStringLiteral("\r\n\u20acyz");
+        const QByteArray bytes = ViewUtf8::Encode(text);
+        const std::vector<ViewUtf8::StandIn> standIns = ViewUtf8::StandInsOf(text);
+        const auto described = [](const std::vector<ViewUtf8::StandIn>& list) {
+            QStringList out;
+            for (const ViewUtf8::StandIn& s : list)
+                out << QStringLiteral("%1:%2").arg(s.byte).arg(quint32(s.value), 0, 16);
+            return out.join(u' ');
+        };
+        for (qsizetype a = 0; a <= text.size(); ++a) {
+            for (qsizetype b = a; b <= text.size(); ++b) {
+                const QStringView whole(text);
+                const ViewUtf8::Text joined = ViewUtf8::EncodeJoined(
+                    {whole.first(a), whole.sliced(a, b - a), QStringView(), whole.sliced(b)});
+                QVERIFY2(joined.bytes == bytes, qPrintable(QStringLiteral("cut at %1 and %2").arg(a).arg(b)));
+                QCOMPARE(described(joined.standIns), described(standIns));
+            }
+        }
     }
 
     // A line's bytes from any place in it to its break, the break found past runs of ASCII longer than
