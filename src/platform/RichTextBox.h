@@ -375,7 +375,7 @@ private:
     // model changes; each is made after the ones before it have moved what follows them.
     std::vector<ViewEdit> viewEdits(const std::vector<Stretch>& stretches, const StretchText& textOf) const;
     // The same edits, each handed to take as it is found (taken before the model changes too); joinNear:
-    // neighbours a little apart on one line are one edit too, the view's text between them written again.
+    // neighbours a little apart, one line break at most between, are one edit (what lies between rewritten).
     void forEachViewEdit(const std::vector<Stretch>& stretches, const StretchText& textOf,
                          const std::function<void(const ViewEdit&)>& take, bool joinNear = false) const;
     ViewEdit viewEdit(qsizetype a, qsizetype b, const QString& inserted) const; // [a, b) of the model
