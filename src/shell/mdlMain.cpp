@@ -302,6 +302,9 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     vb::KeepStandardIcons(app);
     // A file size limit makes a write fail with a message instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A write to a connection whose other end is gone (the X server ending, a child's pipe) fails with an
+    // error instead of ending the program before its pages' recovery copies are written.
+    std::signal(SIGPIPE, SIG_IGN);
     const QString commandLine = CommandLine(app.arguments());
     gCommandLine = commandLine;
     // A name the program cannot keep is reported by the copy it was given to, and the others still open.

@@ -143,6 +143,7 @@ private slots:
             // Typed a moment ago: the program ends before a pause in typing would have had the copy written.
             m_desktop.Stop();
             QVERIFY(m_desktop.Ends(program));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit); // not ended by a signal
             QCOMPARE(program.exitCode(), 1);
             QVERIFY2(keeps(text), kept().constData());
             QVERIFY(m_desktop.StartForTest(m_desktop.Root()).why.isEmpty());
@@ -204,6 +205,22 @@ private slots:
         // Nothing of the program's is left in the folder after a quit.
         QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A write to a connection whose other end is gone (the X server's, a child's pipe) raises SIGPIPE, which
+    // would end the program at once, before its pages' recovery copies are written: it must keep running.
+    void aBrokenConnectionDoesNotEndTheProgram() {
+        QProcess program;
+        QVERIFY(startAndType(program, "", "typed"));
+        ::kill(static_cast<pid_t>(program.processId()), SIGPIPE);
+        m_desktop.Key("ctrl+w");
+        QVERIFY(m_desktop.WaitForActiveTitle("Editor", 20000));
+        m_desktop.Key("n");
+        QVERIFY(m_desktop.ActivateFrame());
+        m_desktop.Key("alt+F4");
+        QVERIFY(m_desktop.Ends(program));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 };
 
