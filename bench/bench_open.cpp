@@ -11,7 +11,8 @@
 //   - beside Geany (the lightest of the editors a web developer would pick instead, its configuration
 //     folder the run's own), in turn with each open of the 5 MB and the 20 MB ASP pages: the same hand-off
 //     until drawn, and the resident memory the open added (once the page is drawn and the program idle,
-//     less before the hand-off) over the page's size.
+//     less before the hand-off) over the page's size; and that memory for a 2.5 KB page, the part of an
+//     open that does not grow with the page.
 // (Start-up and the empty frame's memory are bench_startup's: the real program, not this one, whose own
 // frame also loads the software renderer and the web engine the program leaves for later; Replace All on
 // the ASP page is bench_replace_all's.)
@@ -338,6 +339,22 @@ void geanyRows(const PageRuns& fiveMb, const PageRuns& twentyMb) {
                                 r->load);
     }
 }
+// The part of an open that does not grow with the page: a 2.5 KB page's resident memory grown, beside
+// Geany's.
+void smallPageRow(const QString& binary, const QString& dir, const QString& geany, int runs) {
+    const QString file = dir + QStringLiteral("/small.asp");
+    writeFile(file, bench::MakeLargePage(2560).toUtf8());
+    const double pageMb = double(QFileInfo(file).size()) / kMB;
+    const PageRuns r = realOpens(binary, file, QString(), geany, runs);
+    std::vector<double> ours, theirs;
+    for (double perPage : r.rssPerPage)
+        ours.push_back(perPage * pageMb);
+    for (double perPage : r.geanyRssPerPage)
+        theirs.push_back(perPage * pageMb);
+    bench::PrintBesideGeanyHeading("Opening a 2.5 KB ASP page");
+    bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: resident memory grown"), bench::SpreadOf(ours),
+                            bench::SpreadOf(theirs), "MB", 2, r.load);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +403,7 @@ int main(int argc, char** argv) {
         pageRows(binary, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), geany, runs, "<= 0.25");
     if (geanyOnly) {
         geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, true));
+        smallPageRow(binary, dir.path(), geany, runs);
         std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
         return 0;
     }
@@ -402,6 +420,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, false));
+    smallPageRow(binary, dir.path(), geany, runs);
     std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }

@@ -78,6 +78,8 @@ SchemaPtr LoadSchemaFile(const QString& fileName, const QString& displayName, in
         vb::MsgBox(displayName + QStringLiteral(" schema couldn't be loaded."), vb::vbOKOnly);
         return nullptr;
     }
+    // Kept until the document is first needed: at their own size, not the room reading them made.
+    bytes.squeeze();
     g_slots[slot] = std::make_shared<SchemaDocument>(std::move(bytes), path);
     g_slots[slot]->entries = entriesOf(outline);
     return g_slots[slot];

@@ -16,6 +16,7 @@
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
 #include "platform/Keys.h"
+#include "platform/LazyPicture.h"
 #include "platform/RegExp.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
@@ -92,7 +93,7 @@ bool isKeyOf(int keyAscii, char16_t c) {
 void frmEdit::SetupChoiceList() {
     initChoiceListIcons();
     for (const char* name : {"event", "method", "property", "tag", "object", "value", "collection"})
-        ImageList1.Add(QIcon(QStringLiteral(":/choicelist/icons/%1.svg").arg(QLatin1String(name))));
+        ImageList1.Add(vb::SvgPicture(QStringLiteral(":/choicelist/icons/%1.svg").arg(QLatin1String(name))));
     lstChoice->AddColumnHeader(QStringLiteral("attName"), QString());
     lstChoice->SetHideColumnHeaders(true);
     lstChoice->SetSmallIcons(&ImageList1);

@@ -171,6 +171,9 @@ void FormatRuns::EndAssign() {
     if (m_chunks.empty()) return;
     const Chunk& c = m_chunks.back();
     if (m_assigned < m_size && (c.runs.empty() || c.keyOf(c.runs.size() - 1) != 0)) appendRun(m_assigned, 0);
+    // The room made for the runs expected (up to a block) goes back: a copy holds just the runs found.
+    Words& last = m_chunks.back().runs;
+    last = Words(last);
 }
 
 void FormatRuns::Index() {

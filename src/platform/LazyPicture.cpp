@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -64,10 +65,12 @@ private:
     bool m_made = false;
 };
 
-// What the style's looks of a picture depend on besides the picture: the style and its palette.
+// What the style's looks of a picture depend on besides the picture: the style and its palette. One
+// text a mode, shared by every drawing kept with it.
 QByteArray lookOf(QIcon::Mode mode, QStyle* style) {
     static const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Disabled, QPalette::Inactive};
     static QByteArray known;
+    static QByteArray looks[4]; // by mode, made from known
     static qint64 knownPalette = -1;
     static QStyle* knownStyle = nullptr;
     const QPalette palette = QGuiApplication::palette();
@@ -80,8 +83,13 @@ QByteArray lookOf(QIcon::Mode mode, QStyle* style) {
                     '|' + QByteArray::number(palette.color(group, QPalette::ColorRole(role)).rgba64(), 16);
         knownPalette = palette.cacheKey();
         knownStyle = style;
+        for (QByteArray& look : looks)
+            look.clear();
     }
-    return QByteArray::number(int(mode)) + ':' + known;
+    const int m = int(mode);
+    if (m < 0 || m >= int(std::size(looks))) return QByteArray::number(m) + ':' + known;
+    if (looks[m].isEmpty()) looks[m] = QByteArray::number(m) + ':' + known;
+    return looks[m];
 }
 
 // A picture drawn from an SVG file: the file is read when the picture is first drawn or measured, once
@@ -119,13 +127,15 @@ public:
                 return pm;
             }
         }
-        if (!parse()) return QPixmap();
+        QSvgRenderer renderer;
+        if (!read(renderer)) return QPixmap();
         QImage image(fit, QImage::Format_ARGB32_Premultiplied);
         image.fill(0);
         QPainter p(&image);
-        m_drawing->renderer.render(&p);
+        renderer.render(&p);
         p.end();
-        QPixmap pm = QPixmap::fromImage(image);
+        // A copy: the image drawn on holds its painting machinery for as long as it lives.
+        QPixmap pm = QPixmap::fromImage(std::as_const(image).copy());
         if (style) {
             QStyleOption option(0);
             option.palette = QGuiApplication::palette();
@@ -154,24 +164,23 @@ private:
     struct Drawing {
         bool looked = false;    // the file read and its kept drawings looked up
         int resourceFound = -1; // a resource file: whether it is there (-1 not looked for yet)
-        bool parsed = false;
+        bool undrawable = false;
         QByteArray source;
-        QSvgRenderer renderer;
         QSize defaultSize; // invalid until known
         std::unique_ptr<KeptDrawings> kept;
         QList<std::pair<std::pair<QSize, int>, QPixmap>> made;
     };
-    // Reads the drawing instructions once; false when the file cannot be drawn.
-    bool parse() {
-        if (!m_drawing->parsed) {
-            m_drawing->parsed = true;
-            if (m_drawing->source.isEmpty())
-                m_drawing->renderer.load(m_path);
-            else
-                m_drawing->renderer.load(m_drawing->source);
-            m_drawing->source.clear();
-        }
-        return m_drawing->renderer.isValid();
+    // Reads the drawing instructions from the file's bytes into renderer; false when the file cannot be
+    // drawn. They are read for each drawing and let go after it: a picture is drawn once a size and look,
+    // and its instructions kept, with what drawing them leaves in them, would hold several times its file.
+    bool read(QSvgRenderer& renderer) {
+        if (m_drawing->undrawable) return false;
+        if (m_drawing->source.isEmpty())
+            renderer.load(m_path);
+        else
+            renderer.load(m_drawing->source);
+        m_drawing->undrawable = !renderer.isValid();
+        return !m_drawing->undrawable;
     }
     // The size the drawing takes within size; empty when the file cannot be drawn.
     QSize fitted(const QSize& size) {
@@ -185,8 +194,9 @@ private:
             }
         }
         if (!m_drawing->defaultSize.isValid()) {
-            if (!parse()) return QSize();
-            m_drawing->defaultSize = m_drawing->renderer.defaultSize();
+            QSvgRenderer renderer;
+            if (!read(renderer)) return QSize();
+            m_drawing->defaultSize = renderer.defaultSize();
             if (m_drawing->kept) m_drawing->kept->SetDefaultSize(m_drawing->defaultSize);
         }
         QSize fit = m_drawing->defaultSize;

@@ -1,5 +1,6 @@
 #include "platform/XmlDocument.h"
 
+#include "platform/PlainXml.h"
 #include "platform/VbError.h"
 
 #include <QFile>
@@ -70,9 +71,8 @@ XmlNode XmlNode::selectChild(const QString& nodeName, const QString& attribute, 
 
 // --- XmlDocument -----------------------------------------------------------------------------------
 
-XmlDocument::XmlDocument() {
-    xmlInitParser();
-}
+// The parser is set up by the first parse: a document made and never loaded costs nothing of it.
+XmlDocument::XmlDocument() = default;
 
 XmlDocument::~XmlDocument() {
     if (m_doc) xmlFreeDoc(m_doc);
@@ -181,6 +181,7 @@ void outlineReference(void* ctx, const xmlChar*) {
 // asks for.
 static _xmlDoc* parse(const QByteArray& bytes, const QByteArray& url, const char* encoding, int extra,
                       QString& error, bool treeless = false, XmlOutline* outline = nullptr) {
+    xmlInitParser();
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         error = QStringLiteral("out of memory");
@@ -239,6 +240,12 @@ bool XmlDocument::loadFileBytes(const QByteArray& bytes, const QString& path) {
 }
 
 bool XmlDocument::WellFormedFile(const QByteArray& bytes, const QString& path, XmlOutline* outline) {
+    // The plainest files are read without the full parser, whose code alone would take more memory than
+    // they do.
+    if (std::optional<XmlOutline> plain = PlainXml::Read(bytes)) {
+        if (outline) *outline = std::move(*plain);
+        return true;
+    }
     QString error;
     if (outline) *outline = XmlOutline();
     _xmlDoc* doc = parse(bytes, QFile::encodeName(path), nullptr, kFileOptions, error, true, outline);

@@ -4,6 +4,7 @@
 #include "completion/clsSchemaLoader.h"
 #include "completion/mdlContext.h"
 #include "platform/Dialogs.h"
+#include "platform/PlainXml.h"
 #include "settings/Options.h"
 
 #include <QFile>
@@ -40,6 +41,16 @@ private slots:
             QCOMPARE(Intellisense::TransformsRun(), before);
             QVERIFY(full.count(',') > 40);
             QCOMPARE(fixtures::TransformedElementLists(loader, "!o"), std::pair(full, shortList));
+        }
+    }
+
+    // The program's schemas are read as they load without the full parser, whose code alone would take more
+    // memory than they do.
+    void theSchemasAreReadWithoutTheFullParser() {
+        for (const char* name : {"html.xml", "asp.xml", "aspdotnet.xml", "aspdotnettps.xml"}) {
+            QFile f(testenv::ProgramFolder() + "/common/" + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(vb::PlainXml::Read(f.readAll()).has_value(), name);
         }
     }
 
