@@ -380,14 +380,27 @@ QByteArray XWatch::Pixels(const QRect& rect, unsigned long* request) const {
     return m_grab->Read(m_window, area, request);
 }
 
-qint64 CpuTicks(qint64 pid) {
+namespace {
+// The fields of /proc/PID/stat after the command's name (which may hold spaces) in parentheses, the
+// state first; none when it cannot be read.
+QList<QByteArray> statFields(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    // The fields after the command's name (which may hold spaces) in parentheses: utime is the 12th and
-    // stime the 13th of them.
+    if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray line = f.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+} // namespace
+
+qint64 CpuTicks(qint64 pid) {
+    // utime is the 12th field after the name and stime the 13th.
+    const QList<QByteArray> fields = statFields(pid);
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+qint64 MinorFaults(qint64 pid) {
+    // minflt is the 8th field after the name.
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() > 7 ? fields[7].toLongLong() : -1;
 }
 
 qint64 CpuNs(qint64 pid) {

@@ -116,6 +116,9 @@ private:
 
 // The CPU time process pid has used so far, in clock ticks (-1 when it cannot be read).
 qint64 CpuTicks(qint64 pid);
+// The minor page faults process pid has taken so far: each first touch of a page of new memory is one
+// (-1 when it cannot be read).
+qint64 MinorFaults(qint64 pid);
 // The same in nanoseconds, summed over the process's threads as the scheduler counts them (-1 when it
 // cannot be read).
 qint64 CpuNs(qint64 pid);

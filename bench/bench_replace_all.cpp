@@ -5,7 +5,9 @@
 // whether the view showed the new text (outside the dialog and the box) by then; then the box is closed,
 // the dialog cancelled, and Ctrl+Z timed until the window is still again. The peer, in turn with each run:
 // `sed -i` making the same replacement, ignoring case, in a copy of the same file. Every drawing on the
-// screen is read (the Damage extension on the root window), each stamped as it arrives.
+// screen is read (the Damage extension on the root window), each stamped as it arrives. Beside each
+// time, the pages of new memory the program touched first meanwhile (its minor faults, counted by the
+// kernel): on a virtual machine each such page can cost more than a short edit.
 //     bench/with_xvfb build/bench/bench_replace_all [--runs N] [--binary PATH]
 // (--binary times another build of the program, such as the one before a change.)
 #include "BenchPage.h"
@@ -121,6 +123,10 @@ struct Run {
     double replaceMs = -1;  // Alt+A until the box is drawn
     bool viewFirst = false; // the view showed the new text when the box was drawn
     double undoMs = -1;
+    // The program's pages of new memory first touched (minor faults) from Alt+A until it is still, and
+    // from Ctrl+Z: each costs a trap, and on a virtual machine whose host hands out a page only when it
+    // is first touched, several microseconds.
+    qint64 replaceFaults = -1, undoFaults = -1;
 };
 
 std::optional<Run> runOnce(const QString& binary, const QString& file, QString* why) {
@@ -151,8 +157,11 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
 
     Run r;
     x.Drain();
+    const qint64 faultsBefore = bench::MinorFaults(pid);
     const qint64 sent = x.Key(QStringLiteral("alt+a"));
     const std::vector<bench::Drawing> drawings = drawingsUntilIdle(x, pid, statusBar, 600000);
+    const qint64 faultsAfter = bench::MinorFaults(pid);
+    if (faultsBefore >= 0 && faultsAfter >= 0) r.replaceFaults = faultsAfter - faultsBefore;
     const unsigned long box = x.WindowOf(pid, QStringLiteral("Editor"), 10000);
     if (!box) {
         *why = QStringLiteral("Replace All showed no box");
@@ -181,11 +190,14 @@ std::optional<Run> runOnce(const QString& binary, const QString& file, QString* 
     x.Key(QStringLiteral("alt+c"));
     drawingsUntilIdle(x, pid, statusBar, 20000);
     x.Drain();
+    const qint64 undoFaultsBefore = bench::MinorFaults(pid);
     const qint64 undoSent = x.Key(QStringLiteral("ctrl+z"));
     qint64 undone = 0;
     for (const bench::Drawing& d : drawingsUntilIdle(x, pid, statusBar, 600000))
         if (d.rect.intersects(frameArea.adjusted(0, 0, 0, -kStatusBar))) undone = d.ns;
     r.undoMs = undone ? ms(undone - undoSent) : -1;
+    const qint64 undoFaultsAfter = bench::MinorFaults(pid);
+    if (undoFaultsBefore >= 0 && undoFaultsAfter >= 0) r.undoFaults = undoFaultsAfter - undoFaultsBefore;
     return r;
 }
 
@@ -250,7 +262,7 @@ int main(int argc, char** argv) {
     std::printf("|%s|%s|%s|%s|%s|%s|\n", QByteArray(12, '-').constData(), QByteArray(52, '-').constData(),
                 QByteArray(24, '-').constData(), QByteArray(26, '-').constData(),
                 QByteArray(18, '-').constData(), QByteArray(9, '-').constData());
-    std::vector<double> replace, undo, peer, replaceRatios, undoRatios;
+    std::vector<double> replace, undo, peer, replaceRatios, undoRatios, replaceFaults, undoFaults;
     int viewFirst = 0, measured = 0;
     QString failure;
     for (int i = 0; i < runs; ++i) {
@@ -264,6 +276,8 @@ int main(int argc, char** argv) {
         }
         ++measured;
         viewFirst += r->viewFirst;
+        if (r->replaceFaults >= 0) replaceFaults.push_back(double(r->replaceFaults));
+        if (r->undoFaults >= 0) undoFaults.push_back(double(r->undoFaults));
         if (r->replaceMs > 0) {
             replace.push_back(r->replaceMs);
             if (sed > 0) replaceRatios.push_back(r->replaceMs / sed);
@@ -282,8 +296,14 @@ int main(int argc, char** argv) {
     printRow(QStringLiteral("  the view showed the new text by then"),
              QStringLiteral("%1 of %2").arg(viewFirst).arg(measured), QStringLiteral("-"),
              QStringLiteral("-"), QStringLiteral("all"));
+    printRow(QStringLiteral("  minor page faults until still"),
+             bench::Show(bench::SpreadOf(replaceFaults), "", 0), QStringLiteral("-"), QStringLiteral("-"),
+             QStringLiteral("-"));
     printRow(QStringLiteral("Ctrl+Z of that Replace All, until drawn"), bench::Show(back, "ms", 0), sedText,
              ratioOf(back, sed, undoRatios), QStringLiteral("<= 1.5"));
+    printRow(QStringLiteral("  minor page faults until still"),
+             bench::Show(bench::SpreadOf(undoFaults), "", 0), QStringLiteral("-"), QStringLiteral("-"),
+             QStringLiteral("-"));
     if (!failure.isEmpty()) std::printf("\na run failed: %s\n", qPrintable(failure));
     std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return measured ? 0 : 1;
