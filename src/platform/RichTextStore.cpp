@@ -19,9 +19,11 @@ namespace vb {
 using Sci = QsciScintillaBase;
 
 namespace {
-// Positions this far into a line are not counted from its start when the line allows (a minified page
-// is one line of megabytes, and every key asks for the caret's position several times).
-constexpr qsizetype kCountAtOnce = 4096;
+// Positions this far into a line are not counted from its start when the line allows: the count walks
+// the line a character at a time, dearer past this than the look-ups that tell whether every character
+// of the line is one byte (a minified page is one line of megabytes, and every key asks for the caret's
+// position several times).
+constexpr qsizetype kCountAtOnce = 64;
 // The whole text goes when no one has read it for this long.
 constexpr int kWholeKeptMs = 1000;
 // A whole text let go of at least this many characters ends the work on a large page (its load, colouring
@@ -49,6 +51,8 @@ std::pair<qsizetype, bool> RichTextBox::viewOf(qsizetype p) const {
     p = std::clamp<qsizetype>(p, 0, m_size);
     const long length = sci(Sci::SCI_GETLENGTH);
     if (p == m_size) return {length, false};
+    // A view not indexed holds single-byte characters only: its bytes are the model's units.
+    if (!m_unitsIndexed) return {std::min<qsizetype>(p, length), false};
     const long line = lineOfUnit(p);
     const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
     const long first = unitLineStart(line);
@@ -77,6 +81,7 @@ qsizetype RichTextBox::ToView(qsizetype p) const {
 
 qsizetype RichTextBox::ToModel(qsizetype v) const {
     v = std::clamp<qsizetype>(v, 0, sci(Sci::SCI_GETLENGTH));
+    if (!m_unitsIndexed) return v;
     const long line = sci(Sci::SCI_LINEFROMPOSITION, v);
     const long lineStart = sci(Sci::SCI_POSITIONFROMLINE, line);
     const long first = unitLineStart(line);

@@ -11,6 +11,9 @@ StatusText::StatusText(QWidget* parent) : QFrame(parent) {
     // The frame's width is the panel's margin; the text keeps half a letter from the frame's edge.
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
+    // The panel paints what lies behind it itself (the window's background): a new text then repaints
+    // the panel alone, not the status bar and the frame's background under it as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 int StatusText::indent() const {
@@ -43,6 +46,7 @@ QSize StatusText::minimumSizeHint() const {
 
 void StatusText::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(QPalette::Window));
     if (!contentsRect().contains(event->rect())) drawFrame(&painter);
     style()->drawItemText(&painter, contentsRect().adjusted(indent(), 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(),

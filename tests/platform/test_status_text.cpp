@@ -4,7 +4,9 @@
 #include "support/TestEnv.h"
 
 #include <QFrame>
+#include <QMainWindow>
 #include <QScreen>
+#include <QStatusBar>
 #include <QtTest>
 #include <memory>
 
@@ -77,6 +79,50 @@ private slots:
                 for (int x = 0; x < size.width(); ++x)
                     if (!inside.contains(x, y) && now.pixel(x, y) != frame.pixel(x, y))
                         QFAIL(qPrintable(at + QStringLiteral(": the frame at %1,%2").arg(x).arg(y)));
+        }
+    }
+
+    // The panel paints what lies behind it itself, so that a new text repaints the panel alone: around
+    // its text it shows the status bar's background, whatever the window's colour.
+    void showsTheBarBehindIt_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::newRow("the style's colour") << QColor();
+        QTest::newRow("a colour of the window's own") << QColor(214, 190, 120);
+    }
+    void showsTheBarBehindIt() {
+        QFETCH(QColor, window);
+        QMainWindow frame;
+        if (window.isValid()) {
+            QPalette palette = frame.palette();
+            palette.setColor(QPalette::Window, window);
+            frame.setPalette(palette);
+        }
+        auto* panel = new vb::StatusText;
+        panel->setText(QStringLiteral("Line: 12   Col: 7"));
+        frame.statusBar()->addPermanentWidget(panel);
+        frame.resize(420, 160);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // Each text is drawn over the one before, as typing draws them; the last leaves the panel empty.
+        for (const char* text : {"Line: 12   Col: 8", "Line: 1   Col: 107", ""}) {
+            panel->setText(QString::fromLatin1(text));
+            settle();
+            const QImage now = shown(frame);
+            const QPoint at = panel->mapTo(&frame, QPoint());
+            // The bar's background, where no panel lies.
+            const QRgb bar = now.pixel(2, at.y() + panel->height() / 2);
+            // The text keeps clear of the panel's last column inside the frame; an empty panel, of all.
+            const QRect inside = panel->contentsRect();
+            const QRect clear = *text ? QRect(inside.right(), inside.top(), 1, inside.height()) : inside;
+            for (int y = clear.top(); y <= clear.bottom(); ++y)
+                for (int x = clear.left(); x <= clear.right(); ++x)
+                    if (now.pixel(at + QPoint(x, y)) != bar)
+                        QFAIL(qPrintable(QStringLiteral("\"%1\": %2,%3 is %4, the bar %5")
+                                             .arg(QString::fromLatin1(text))
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(now.pixel(at + QPoint(x, y)), 0, 16)
+                                             .arg(bar, 0, 16)));
         }
     }
 };
