@@ -163,6 +163,7 @@ struct RealOpen {
     double ms = -1;         // hand-off to the page drawn
     double grownMb = -1;    // peak resident size with the page open, less the empty frame's peak
     double rssGrownMb = -1; // resident size once the page is drawn and settled, less before the hand-off
+    double emptyRssMb = -1; // resident size of the drawn, idle frame before the hand-off
     bool primaryBefore = false, primaryAfter = false; // PRIMARY owned before and after the open
 };
 
@@ -177,6 +178,7 @@ openInRealProgram(const QString& binary, const QString& file, QString* why,
     RealOpen r;
     r.primaryBefore = x.PrimaryOwned();
     const qint64 emptyKb = program.StatusKb("VmHWM:"), emptyRssKb = program.StatusKb("VmRSS:");
+    r.emptyRssMb = double(emptyRssKb) / 1024;
     r.ms = program.ShowPage(x, file, why);
     if (r.ms < 0) return std::nullopt;
     r.grownMb = double(program.StatusKb("VmHWM:") - emptyKb) / 1024;
@@ -215,7 +217,8 @@ struct PageRuns {
     std::vector<double> ours, peer, ratios, grownMb;
     // Beside Geany: the hand-off until drawn, and the resident memory grown over the page's size.
     std::vector<double> rssPerPage, geanyMs, geanyRssPerPage;
-    QString load; // as the runs ended
+    std::vector<double> emptyRssMb, geanyEmptyRssMb; // the idle window's resident size before the open
+    QString load;                                    // as the runs ended
     int primaryAfter = 0, primaryBefore = 0, opens = 0;
     QString failure;
 };
@@ -237,6 +240,7 @@ PageRuns realOpens(const QString& binary, const QString& file, const QString& sy
         r.ours.push_back(o->ms);
         r.grownMb.push_back(o->grownMb);
         r.rssPerPage.push_back(o->rssGrownMb / pageMb);
+        r.emptyRssMb.push_back(o->emptyRssMb);
         r.primaryBefore += o->primaryBefore;
         r.primaryAfter += o->primaryAfter;
         if (!syntax.isEmpty()) {
@@ -249,6 +253,7 @@ PageRuns realOpens(const QString& binary, const QString& file, const QString& sy
         if (const std::optional<RealOpen> g =
                 openInRealProgram(geany, file, &why, bench::RealProgram::Editor::Geany)) {
             r.geanyMs.push_back(g->ms);
+            r.geanyEmptyRssMb.push_back(g->emptyRssMb);
             r.geanyRssPerPage.push_back(g->rssGrownMb / pageMb);
         } else {
             std::fprintf(stderr, "an open in Geany failed: %s\n", qPrintable(why));
@@ -354,6 +359,13 @@ void smallPageRow(const QString& binary, const QString& dir, const QString& gean
     bench::PrintBesideGeanyHeading("Opening a 2.5 KB ASP page");
     bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: resident memory grown"), bench::SpreadOf(ours),
                             bench::SpreadOf(theirs), "MB", 2, r.load);
+    // The first page window of the session: what it waits for until drawn, and what the idle window holds
+    // before it (what start-up readied ahead for it counts there).
+    bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: hand-off until drawn"), bench::SpreadOf(r.ours),
+                            bench::SpreadOf(r.geanyMs), "ms", 0, r.load);
+    bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: resident before the open"),
+                            bench::SpreadOf(r.emptyRssMb), bench::SpreadOf(r.geanyEmptyRssMb), "MB", 2,
+                            r.load);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
 #include "editor/EditColours.h"
+#include "editor/EditorFont.h"
 #include "editor/PageRecovery.h"
 #include "platform/App.h"
 #include "platform/Dialogs.h"
@@ -18,7 +19,6 @@
 #include "writing/ActiveEditor.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -114,12 +114,7 @@ void frmEdit::Form_Load() {
             if (layoutExists && main.LoadLayoutChanges) main.LoadLayoutChanges(layoutFile());
             if (main.RecalcLayout) main.RecalcLayout();
             txtEdit->move(0, 0);
-            // With no font chosen the page shows in the desktop's fixed-width font; the stored name stays
-            // empty.
-            txtEdit->SetFontName(!gEditorFontName.isEmpty()
-                                     ? gEditorFontName
-                                     : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-            if (gEditorFontSize > 1) txtEdit->SetFontSize(gEditorFontSize);
+            ApplyEditorFont(*txtEdit);
             txtEdit->SetRightMargin(gWordWrap ? 0 : kNoWrapMargin);
             if (main.SetToolChecked)
                 main.SetToolChecked(QStringLiteral("miWebPage"), QStringLiteral("miTurnWordWrapOff"), true);

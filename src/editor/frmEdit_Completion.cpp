@@ -15,8 +15,8 @@
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
 #include "completion/mdlContext.h"
+#include "editor/ChoiceListLook.h"
 #include "platform/Keys.h"
-#include "platform/LazyPicture.h"
 #include "platform/RegExp.h"
 #include "platform/VbError.h"
 #include "settings/Options.h"
@@ -29,11 +29,6 @@
 #include <QTimer>
 
 #include <utility>
-
-// Outside any namespace, as the resource initialiser requires.
-static void initChoiceListIcons() {
-    Q_INIT_RESOURCE(choicelist);
-}
 
 QString gCommaList;
 
@@ -91,21 +86,7 @@ bool isKeyOf(int keyAscii, char16_t c) {
 // ---- the window's part: list control, icons, dispatcher
 
 void frmEdit::SetupChoiceList() {
-    initChoiceListIcons();
-    for (const char* name : {"event", "method", "property", "tag", "object", "value", "collection"})
-        ImageList1.Add(vb::SvgPicture(QStringLiteral(":/choicelist/icons/%1.svg").arg(QLatin1String(name))));
-    lstChoice->AddColumnHeader(QStringLiteral("attName"), QString());
-    lstChoice->SetHideColumnHeaders(true);
-    lstChoice->SetSmallIcons(&ImageList1);
-    lstChoice->SetFontSize(8);
-    lstChoice->SetRowHeight(250); // the list is sized at 250 twips an item
-    lstChoice->SetForeColor(vb::vbWindowText);
-    lstChoice->SetBackColor(vb::vbInfoBackground);
-    lstChoice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The list covers what lies beneath it whole: showing it paints the list alone, not the source view
-    // and the tabs under it first.
-    lstChoice->setAutoFillBackground(true);
-    lstChoice->SetVisible(false);
+    DressChoiceList(*lstChoice, ImageList1);
     lstChoice->KeyPress = [this](int& ascii) { lstChoice_KeyPress(ascii); };
     lstChoice->DblClick = [this] { lstChoice_DblClick(); };
     lstChoice->LostFocus = [this] { lstChoice_LostFocus(); };

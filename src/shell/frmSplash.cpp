@@ -1,6 +1,7 @@
 #include "shell/frmSplash.h"
 
 #include "base/HTMLModule.h"
+#include "editor/PageWindowWarmUp.h"
 #include "platform/App.h"
 #include "platform/BackgroundStep.h"
 #include "platform/FirstDrawing.h"
@@ -179,6 +180,8 @@ void frmSplash::ShowMainAndClose() {
     vb::Unload(this);
     DrawWhenShown(main);
     release.armed = false;
+    // What the first page window of the session needs is readied once the frame has been drawn.
+    vb::FirstDrawing::After(&main, [frame = &main] { PageWindowWarmUp::Start(*frame); });
     // Settings that started over are told of over the frame, once it shows.
     QTimer::singleShot(0, &main, [] {
         mdlMain::ReportDamagedSettings();

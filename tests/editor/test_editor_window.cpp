@@ -1,5 +1,6 @@
 // The editor window: a new window, the changed flag, block indent, Enter, right-click menus, closing.
 #include "base/Globals.h"
+#include "editor/PageWindowWarmUp.h"
 #include "editor/frmEdit.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -85,6 +86,27 @@ private slots:
         // The word-wrap tool's check mark tells whether the new window wraps.
         QCOMPARE(mainFrame().ToolChecked("miWebPage", "miTurnWordWrapOff"), w->txtEdit->RightMargin() == 0);
         QVERIFY(mainFrame().ToolEnabled("miEdit", "miESelectAll"));
+    }
+
+    void warmUpShowsNothing() {
+        // What the first page window needs is readied out of sight: no window, no focus, no title, no
+        // widget left behind; the next page window still takes the options' font.
+        const int widgets = QApplication::allWidgets().size();
+        const int windows = QGuiApplication::allWindows().size();
+        QWidget* const focus = QApplication::focusWidget();
+        const QString title = mainFrame().windowTitle();
+        PageWindowWarmUp::Start(mainFrame());
+        QTest::qWait(200);
+        QCOMPARE(QApplication::allWidgets().size(), widgets);
+        QCOMPARE(QGuiApplication::allWindows().size(), windows);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(mainFrame().windowTitle(), title);
+        QVERIFY(!mainFrame().ActiveFormOrNull());
+        gEditorFontName = QStringLiteral("Courier New");
+        gEditorFontSize = 12;
+        frmEdit* w = testenv::OpenEditor();
+        QCOMPARE(w->txtEdit->FontName(), QStringLiteral("Courier New"));
+        QCOMPARE(w->txtEdit->FontSize(), 12.0);
     }
 
     void wordWrapFollowsTheOption() {

@@ -1,0 +1,10 @@
+// The font of a page window's source view, as the options give it.
+#pragma once
+
+namespace vb {
+class RichTextBox;
+}
+
+// The whole of box takes the editor font and size of the options. With no font chosen the page shows in
+// the desktop's fixed-width font; the stored name stays empty.
+void ApplyEditorFont(vb::RichTextBox& box);
