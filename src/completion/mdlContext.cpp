@@ -422,6 +422,10 @@ void TextPlaces::scan(const Text& text, qsizetype end) {
     m_words.gapAt = words.size();
     m_percents.gapAt = percents.size();
     m_scannedTo = end;
+    if (end == text.size()) { // a page searched to its end keeps its lists as long as the page stays
+        words.shrink_to_fit();
+        percents.shrink_to_fit();
+    }
 }
 
 UseTextPlaces::UseTextPlaces(TextPlaces& places, const Text& text)
