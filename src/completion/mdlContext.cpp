@@ -422,7 +422,7 @@ void TextPlaces::scan(const Text& text, qsizetype end) {
     m_words.gapAt = words.size();
     m_percents.gapAt = percents.size();
     m_scannedTo = end;
-    if (end == text.size()) { // a page searched to its end keeps its lists as long as the page stays
+    if (end == text.size()) { // searched to its end: the lists hold no room they will not grow into
         words.shrink_to_fit();
         percents.shrink_to_fit();
     }
