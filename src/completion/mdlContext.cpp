@@ -422,6 +422,10 @@ void TextPlaces::scan(const Text& text, qsizetype end) {
     m_words.gapAt = words.size();
     m_percents.gapAt = percents.size();
     m_scannedTo = end;
+    if (end == text.size()) { // searched to its end: the lists hold no room they will not grow into
+        words.shrink_to_fit();
+        percents.shrink_to_fit();
+    }
 }
 
 UseTextPlaces::UseTextPlaces(TextPlaces& places, const Text& text)

@@ -246,6 +246,14 @@ bool RichTextBox::isBreak(qsizetype pos) const {
     return pos >= 0 && pos < m_size && isBreakChar(unitAt(pos));
 }
 
+bool RichTextBox::joinsRuns(qsizetype a, qsizetype b) const {
+    constexpr qsizetype kMostBreaks = 8; // blank lines between two runs; longer gaps are rare
+    if (a >= b || b - a > kMostBreaks || (m_breakWriteEnd > a && m_breakWriteEnd <= b)) return false;
+    for (qsizetype p = a; p < b; ++p)
+        if (!isBreakChar(unitAt(p))) return false;
+    return true;
+}
+
 int RichTextBox::keyAt(qsizetype pos) const {
     // A line break shows no format of its own: it reads as plain text.
     return isBreak(pos) ? 0 : m_runs.KeyAt(pos);
@@ -536,6 +544,7 @@ void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunS
     m_runs.BeginAssign(n, size_t(n));
     RunKeys keys(*this);
     qsizetype prevEnd = 0;
+    int prevKey = -1; // of the last run
     bool outOfOrder = false;
     produce([&](const ColorRun& r) {
         if (outOfOrder) return;
@@ -543,8 +552,10 @@ void RichTextBox::ApplyColorRunsAsFound(const std::function<void(const ColorRunS
             outOfOrder = true;
             return;
         }
+        if (prevKey >= 0 && joinsRuns(prevEnd, r.start)) m_runs.AddSpan(prevEnd, r.start, prevKey);
         prevEnd = r.start + r.length;
-        m_runs.AddSpan(r.start, r.start + r.length, keys(r));
+        prevKey = keys(r);
+        m_runs.AddSpan(r.start, prevEnd, prevKey);
     });
     m_runs.EndAssign();
     colorRunsGiven(0);
@@ -608,7 +619,8 @@ void RichTextBox::RecolorStretch(qsizetype start, qsizetype end, const std::vect
     pieces.reserve(2 * runs.size() + 1);
     qsizetype at = start;
     for (const ColorRun& r : runs) {
-        if (r.start > at) pieces.push_back({r.start - at, 0});
+        if (r.start > at)
+            pieces.push_back({r.start - at, at > start && joinsRuns(at, r.start) ? pieces.back().key : 0});
         CharFmt f;
         f.color = r.color;
         f.bold = r.bold;
@@ -647,7 +659,9 @@ void RichTextBox::RecolorStretches(const std::vector<RecolouredStretch>& stretch
             const ColorRun& r = runs[next];
             if (r.start < at || r.length < 0 || r.start + r.length > end)
                 Raise(errInvalidCall, QStringLiteral("colour runs outside the stretch"));
-            if (r.start > at) pieces.push_back({r.start - at, 0});
+            if (r.start > at)
+                pieces.push_back(
+                    {r.start - at, pieces.size() > before && joinsRuns(at, r.start) ? pieces.back().key : 0});
             pieces.push_back({r.length, keys(r)});
             at = r.start + r.length;
         }

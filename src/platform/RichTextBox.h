@@ -337,6 +337,9 @@ private:
     int keyOf(const CharFmt& f);
     const CharFmt& fmtOf(int key) const { return m_fmts[static_cast<size_t>(key)]; }
     bool isBreak(qsizetype pos) const;
+    // Whether [a, b) is a few line breaks, none of them the end of the last write: between two colour
+    // runs they take the key of the one before (they show no format), and runs of one key become one.
+    bool joinsRuns(qsizetype a, qsizetype b) const;
     int keyAt(qsizetype pos) const;      // a line break has the plain format
     int keyAtCaret(qsizetype pos) const; // the format a write at pos takes without a pending one
     int keyForWrite(qsizetype a, qsizetype b) const;

@@ -357,6 +357,45 @@ private slots:
         QVERIFY(redPixels(left) > 0);
     }
 
+    void lineBreaksBetweenColourRunsKeepTheirLook() {
+        // Colour runs of one colour on either side of line breaks: the colours shown, and those of text
+        // typed at the line starts, are as with the line breaks left plain.
+        using Run = RichTextBox::FormatRun;
+        const QList<Run> shown{{0, 10, 0x0000FF, true, false}, {10, 5, 0, false, false}};
+        for (const bool whole : {true, false}) {
+            box->SetText("abc\r\n\r\ndefplain");
+            const std::vector<RichTextBox::ColorRun> runs{{0, 3, 0x0000FF, true}, {7, 3, 0x0000FF, true}};
+            if (whole)
+                box->ApplyColorRuns(runs, true);
+            else
+                box->RecolorStretch(0, box->Text().size(), runs);
+            QCOMPARE(box->Runs(), shown);
+            QCOMPARE(box->ColorAt(3), OleColor(0));
+            QCOMPARE(box->ColorAt(7), OleColor(0x0000FF));
+            box->SetSelStart(7); // after an empty line: plain text
+            QTest::keyClicks(view(), "e");
+            box->SetSelStart(5); // after the coloured line: its colour
+            QTest::keyClicks(view(), "T");
+            QCOMPARE(box->Text(), QString("abc\r\nT\r\nedefplain"));
+            QCOMPARE(box->ColorAt(5), OleColor(0x0000FF));
+            QVERIFY(box->BoldAt(5));
+            QCOMPARE(box->ColorAt(8), OleColor(0));
+            QVERIFY(!box->BoldAt(8));
+        }
+        // A black line break written between two words of a colour, and the page coloured again at once:
+        // typing right after it is black, as the writer left it.
+        box->SetText("abcdef");
+        box->ApplyColorRuns({{0, 6, 0x0000FF, false}}, true);
+        box->SetSelStart(3);
+        box->SetSelColor(0);
+        box->SetSelText("\r\n");
+        box->RecolorStretch(0, 8, {{0, 3, 0x0000FF, false}, {5, 3, 0x0000FF, false}});
+        QTest::keyClicks(view(), "T");
+        QCOMPARE(box->Text(), QString("abc\r\nTdef"));
+        QCOMPARE(box->ColorAt(5), OleColor(0));
+        QCOMPARE(box->ColorAt(6), OleColor(0x0000FF));
+    }
+
     void theDocumentForPrintingCarriesTheFormats() {
         box->SetText("ab\r\n<i>x</i>");
         box->ApplyColorRuns({{1, 1, 0x0000FF, true}, {4, 3, 0xB20000, false}}, true);
