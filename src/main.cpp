@@ -2,6 +2,8 @@
 #include "shell/WebrixApplication.h"
 #include "shell/mdlMain.h"
 
+#include <QThreadPool>
+
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     // Read while the application and its connection to the display are made; the splash waits for it.
     vb::FontConfiguration::StartReading();
     WebrixApplication app(argc, argv);
+    // The program hands no work of its own to the shared pool; the painter splits every tall fill across
+    // it, waking a thread per core for each repaint of a scroll bar or a large area, which costs more
+    // than the fill. One thread keeps the hand-off without the wake-ups.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // The arguments the application left, as given: a file name is bytes, which its own list turns into
     // text whatever they are.
     QList<QByteArray> arguments;

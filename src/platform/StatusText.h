@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QTextLayout>
 
 namespace vb {
 
@@ -28,9 +29,15 @@ protected:
 private:
     int indent() const;
     void forgetSize(); // the font, style or margins changed: the room needed is measured anew
+    const QTextLayout& laidOut() const;
 
     QString m_text;
     mutable QSize m_hint; // invalid until measured
+    // The text shaped once for both the room it needs and its drawing: shaping is most of what a new
+    // line and column cost the panel. Empty until needed.
+    mutable QTextLayout m_layout;
+    mutable QSizeF m_textSize;
+    mutable bool m_laidOut = false;
 };
 
 } // namespace vb

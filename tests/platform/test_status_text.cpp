@@ -5,8 +5,10 @@
 
 #include <QFrame>
 #include <QMainWindow>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 
@@ -16,6 +18,29 @@ namespace {
 QImage shown(QWidget& w) {
     return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+// A sunken panel with its text drawn by the style, as a label draws an item's text: what the status panel
+// must show, though it shapes its text its own way.
+class StyleDrawn : public QFrame {
+public:
+    explicit StyleDrawn(const QString& text) : m_text(text) {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        style()->drawItemText(&painter,
+                              contentsRect().adjusted(fontMetrics().horizontalAdvance(u'x') / 2, 0, 0, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(),
+                              m_text, foregroundRole());
+    }
+
+private:
+    QString m_text;
+};
 
 void settle() {
     for (int i = 0; i < 3; ++i) {
@@ -79,6 +104,47 @@ private slots:
                 for (int x = 0; x < size.width(); ++x)
                     if (!inside.contains(x, y) && now.pixel(x, y) != frame.pixel(x, y))
                         QFAIL(qPrintable(at + QStringLiteral(": the frame at %1,%2").arg(x).arg(y)));
+        }
+    }
+
+    // Each text, in each font, enabled or not, in a panel of its own size or one too small for it, shows the
+    // pixels the style draws for it; and the panel asks for the room the style measures for it.
+    void drawsAndMeasuresItsTextAsTheStyleDoes() {
+        const char* texts[] = {"Ln 1, Col 1", "Line: 12   Col: 107", "Wj/gy\tà la “fin”\n", "x", ""};
+        const int pointSizes[] = {7, 9, 10, 13, 17};
+        for (const int points : pointSizes) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            for (const char* utf8 : texts) {
+                const QString text = QString::fromUtf8(utf8);
+                vb::StatusText panel;
+                panel.setFont(font);
+                panel.setText(QStringLiteral("a text before"));
+                panel.sizeHint();
+                panel.setText(text);
+                StyleDrawn style(text);
+                style.setFont(font);
+                const QFontMetrics metrics(font);
+                const QSize measured = metrics.size(Qt::TextSingleLine, text);
+                const QSize room = QSize(measured.width(), std::max(measured.height(), metrics.height()))
+                                       .grownBy(style.contentsMargins()) +
+                                   QSize(2 * (metrics.horizontalAdvance(u'x') / 2), 0);
+                const QString at = QStringLiteral("\"%1\" at %2 points").arg(text).arg(points);
+                QVERIFY2(panel.sizeHint() == room, qPrintable(at));
+                for (const QSize size : {room, room + QSize(0, 3), room - QSize(room.width() / 2, 1)}) {
+                    for (const bool enabled : {true, false}) {
+                        panel.setFixedSize(size);
+                        style.setFixedSize(size);
+                        panel.setEnabled(enabled);
+                        style.setEnabled(enabled);
+                        const QImage drawn = panel.grab().toImage(), expected = style.grab().toImage();
+                        QVERIFY2(drawn == expected, qPrintable(at + QStringLiteral(", %1x%2, enabled %3")
+                                                                        .arg(size.width())
+                                                                        .arg(size.height())
+                                                                        .arg(enabled)));
+                    }
+                }
+            }
         }
     }
 
