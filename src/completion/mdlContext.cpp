@@ -129,7 +129,7 @@ TextPlaces* g_places = nullptr;
 const void* g_placesText = nullptr;
 
 TextPlaces* placesOf(const Text& text) {
-    return g_places && g_placesText == text.Source() ? g_places : nullptr;
+    return g_places && g_placesText == text.Source() && TextPlaces::Holds(text) ? g_places : nullptr;
 }
 
 constexpr qsizetype kScriptWord = 6; // "script"
@@ -138,9 +138,12 @@ constexpr qsizetype kScriptWord = 6; // "script"
 // last back, until fn returns true.
 template <class Fn> void scriptWordsBackwards(const Text& text, qsizetype end, Fn&& fn) {
     if (TextPlaces* places = placesOf(text)) {
-        const std::span<const qsizetype> at = places->WordsBefore(text, end);
-        for (auto it = std::upper_bound(at.begin(), at.end(), end - kScriptWord); it != at.begin();)
-            if (fn(*--it)) return;
+        const std::span<const TextPlaces::Place> at = places->WordsBefore(text, end);
+        for (auto it =
+                 std::upper_bound(at.begin(), at.end(), end - kScriptWord,
+                                  [](qsizetype pos, TextPlaces::Place p) { return pos < qsizetype(p); });
+             it != at.begin();)
+            if (fn(qsizetype(*--it))) return;
         return;
     }
     ScriptWordsBackwards words(text.Piece(0, end));
@@ -158,9 +161,12 @@ qint32 lastOpenerAfterCloser(const Text& text, qsizetype end, QStringView opener
     };
     qint32 answer = 0;
     if (TextPlaces* places = placesOf(text)) {
-        const std::span<const qsizetype> at = places->PercentsBefore(text, end);
-        for (auto it = std::lower_bound(at.begin(), at.end(), end); it != at.begin();)
-            if (isAnswer(*--it, &answer)) return answer;
+        const std::span<const TextPlaces::Place> at = places->PercentsBefore(text, end);
+        for (auto it =
+                 std::lower_bound(at.begin(), at.end(), end,
+                                  [](TextPlaces::Place p, qsizetype pos) { return qsizetype(p) < pos; });
+             it != at.begin();)
+            if (isAnswer(qsizetype(*--it), &answer)) return answer;
         return 0;
     }
     for (qsizetype i = text.LastIndexOf('%', 0, end); i >= 0; i = text.LastIndexOf('%', 0, i))
@@ -229,6 +235,16 @@ bool readAsClause(QStringView view, qsizetype from) {
 
 } // namespace
 
+namespace {
+
+// A position as a place kept: the text it is in is one TextPlaces holds, so it reaches it.
+TextPlaces::Place place(qsizetype pos) {
+    Q_ASSERT(pos >= 0 && pos <= qsizetype(std::numeric_limits<TextPlaces::Place>::max()));
+    return TextPlaces::Place(pos);
+}
+
+} // namespace
+
 size_t TextPlaces::Places::firstFrom(size_t lo, qsizetype pos, bool after) const {
     size_t hi = at.size();
     while (lo < hi) {
@@ -253,7 +269,7 @@ void TextPlaces::Places::moveGap(size_t to) {
     if (gapAt == at.size()) shift = 0;
 }
 
-void TextPlaces::Places::replace(size_t first, size_t last, const std::vector<qsizetype>& found,
+void TextPlaces::Places::replace(size_t first, size_t last, const std::vector<Place>& found,
                                  qsizetype moved) {
     moveGap(last);
     if (last - first == found.size())
@@ -262,19 +278,19 @@ void TextPlaces::Places::replace(size_t first, size_t last, const std::vector<qs
         at.insert(at.erase(at.begin() + qsizetype(first), at.begin() + qsizetype(last)), found.begin(),
                   found.end());
     gapAt = first + found.size();
-    shift = gapAt < at.size() ? shift + moved : 0;
+    shift = gapAt < at.size() ? Place(shift + Place(moved)) : 0; // modulo 2^32, as the places read
 }
 
 void TextPlaces::Follow(qsizetype unchangedUpTo) {
     unchangedUpTo = std::max<qsizetype>(unchangedUpTo, 0);
     if (unchangedUpTo >= m_scannedTo) return;
     m_scannedTo = unchangedUpTo;
-    std::vector<qsizetype>& words = m_words.at;
+    std::vector<Place>& words = m_words.at;
     m_words.exact();
-    words.erase(std::upper_bound(words.begin(), words.end(), unchangedUpTo - kScriptWord), words.end());
-    std::vector<qsizetype>& percents = m_percents.at;
+    words.resize(m_words.firstFrom(0, unchangedUpTo - kScriptWord, true));
+    std::vector<Place>& percents = m_percents.at;
     m_percents.exact();
-    percents.erase(std::lower_bound(percents.begin(), percents.end(), unchangedUpTo), percents.end());
+    percents.resize(m_percents.firstFrom(0, unchangedUpTo, false));
     m_words.gapAt = words.size();
     m_percents.gapAt = percents.size();
 }
@@ -290,6 +306,10 @@ const QStringMatcher& scriptWord() {
 
 void TextPlaces::Follow(const Text& text, qsizetype start, qsizetype removed, qsizetype inserted) {
     start = std::max<qsizetype>(start, 0);
+    if (!Holds(text)) { // grown past what a place reaches: none kept
+        Follow(0);
+        return;
+    }
     // A text searched to its end stays searched to its end, what is written there too.
     const bool whole = m_scannedTo == text.size() - inserted + removed;
     if (start >= m_scannedTo && !whole) return; // the part searched is as it was
@@ -303,12 +323,12 @@ void TextPlaces::Follow(const Text& text, qsizetype start, qsizetype removed, qs
     // The words the change touched, and those that overlap what it wrote now.
     const size_t wordsFirst = m_words.firstFrom(0, start - kScriptWord, true);
     const size_t wordsLast = m_words.firstFrom(wordsFirst, oldEnd, false);
-    std::vector<qsizetype> found;
+    std::vector<Place> found;
     const qsizetype aroundFrom = std::max<qsizetype>(0, start - kScriptWord + 1);
     const QStringView around =
         text.Piece(aroundFrom, std::min(m_scannedTo, std::max(aroundFrom, newEnd + kScriptWord - 1)));
     for (qsizetype at = scriptWord().indexIn(around, 0); at >= 0; at = scriptWord().indexIn(around, at + 1))
-        found.push_back(aroundFrom + at);
+        found.push_back(place(aroundFrom + at));
     m_words.replace(wordsFirst, wordsLast, found, shift);
     // The "%" signs it removed, and those it wrote.
     const size_t percentsFirst = m_percents.firstFrom(0, start, false);
@@ -317,12 +337,16 @@ void TextPlaces::Follow(const Text& text, qsizetype start, qsizetype removed, qs
     const qsizetype writtenEnd = std::min(m_scannedTo, newEnd);
     for (qsizetype at = text.IndexOf('%', start, writtenEnd); at >= 0;
          at = text.IndexOf('%', at + 1, writtenEnd))
-        found.push_back(at);
+        found.push_back(place(at));
     m_percents.replace(percentsFirst, percentsLast, found, shift);
 }
 
 void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) {
     if (rewrites.empty()) return;
+    if (!Holds(text)) { // grown past what a place reaches: none kept
+        Follow(0);
+        return;
+    }
     qsizetype grown = 0;
     for (const Rewrite& r : rewrites)
         grown += r.inserted - r.removed;
@@ -344,9 +368,9 @@ void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) 
             joined.push_back(r);
         }
     }
-    const std::vector<qsizetype>& oldWords = m_words.exact();
-    const std::vector<qsizetype>& oldPercents = m_percents.exact();
-    std::vector<qsizetype> words, percents;
+    const std::vector<Place>& oldWords = m_words.exact();
+    const std::vector<Place>& oldPercents = m_percents.exact();
+    std::vector<Place> words, percents;
     words.reserve(oldWords.size());
     percents.reserve(oldPercents.size());
     size_t w = 0, p = 0;
@@ -358,67 +382,68 @@ void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) 
         // The words that end before the stretch stay; those that end in it or start in it go, and the
         // stretch and the few characters around it are searched again.
         for (; w < oldWords.size() && oldWords[w] <= oldStart - kScriptWord; ++w)
-            words.push_back(oldWords[w] + shift);
+            words.push_back(place(oldWords[w] + shift));
         for (; w < oldWords.size() && oldWords[w] < oldEnd; ++w) {
         }
         const qsizetype aroundFrom = std::max<qsizetype>(0, r.start - kScriptWord + 1);
         const QStringView around =
             text.Piece(aroundFrom, std::min(text.size(), std::max(aroundFrom, newEnd + kScriptWord - 1)));
         for (qsizetype at = word.indexIn(around, 0); at >= 0; at = word.indexIn(around, at + 1))
-            words.push_back(aroundFrom + at);
+            words.push_back(place(aroundFrom + at));
         for (; p < oldPercents.size() && oldPercents[p] < oldStart; ++p)
-            percents.push_back(oldPercents[p] + shift);
+            percents.push_back(place(oldPercents[p] + shift));
         for (; p < oldPercents.size() && oldPercents[p] < oldEnd; ++p) {
         }
         for (qsizetype at = text.IndexOf('%', r.start, newEnd); at >= 0;
              at = text.IndexOf('%', at + 1, newEnd))
-            percents.push_back(at);
+            percents.push_back(place(at));
         shift += r.inserted - r.removed;
     }
     for (; w < oldWords.size(); ++w)
-        words.push_back(oldWords[w] + shift);
+        words.push_back(place(oldWords[w] + shift));
     for (; p < oldPercents.size(); ++p)
-        percents.push_back(oldPercents[p] + shift);
+        percents.push_back(place(oldPercents[p] + shift));
     m_words = {std::move(words)};
     m_percents = {std::move(percents)};
     m_scannedTo = text.size();
 }
 
-const std::vector<qsizetype>& TextPlaces::Words(const Text& text, qsizetype end) {
+const std::vector<TextPlaces::Place>& TextPlaces::Words(const Text& text, qsizetype end) {
     scan(text, end);
     return m_words.exact();
 }
 
-const std::vector<qsizetype>& TextPlaces::Percents(const Text& text, qsizetype end) {
+const std::vector<TextPlaces::Place>& TextPlaces::Percents(const Text& text, qsizetype end) {
     scan(text, end);
     return m_percents.exact();
 }
 
-std::span<const qsizetype> TextPlaces::WordsBefore(const Text& text, qsizetype end) {
+std::span<const TextPlaces::Place> TextPlaces::WordsBefore(const Text& text, qsizetype end) {
     scan(text, end);
     return m_words.before(end);
 }
 
-std::span<const qsizetype> TextPlaces::PercentsBefore(const Text& text, qsizetype end) {
+std::span<const TextPlaces::Place> TextPlaces::PercentsBefore(const Text& text, qsizetype end) {
     scan(text, end);
     return m_percents.before(end);
 }
 
 void TextPlaces::scan(const Text& text, qsizetype end) {
+    if (!Holds(text)) return; // nothing listed, nothing searched
     end = std::min(end, text.size());
     if (end <= m_scannedTo) return;
     // The words that end after the part already searched: from the last five characters of it on.
     const qsizetype from = std::max<qsizetype>(0, m_scannedTo - kScriptWord + 1);
     const QStringView view = text.Piece(from, end);
     const QStringMatcher& word = scriptWord();
-    std::vector<qsizetype>& words = m_words.at;
+    std::vector<Place>& words = m_words.at;
     m_words.exact();
     for (qsizetype at = word.indexIn(view, 0); at >= 0; at = word.indexIn(view, at + 1))
-        words.push_back(from + at);
-    std::vector<qsizetype>& percents = m_percents.at;
+        words.push_back(place(from + at));
+    std::vector<Place>& percents = m_percents.at;
     m_percents.exact();
     for (qsizetype at = view.indexOf(u'%', m_scannedTo - from); at >= 0; at = view.indexOf(u'%', at + 1))
-        percents.push_back(from + at);
+        percents.push_back(place(from + at));
     m_words.gapAt = words.size();
     m_percents.gapAt = percents.size();
     m_scannedTo = end;

@@ -33,6 +33,7 @@
 #include "platform/TextPieces.h"
 
 #include <QString>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,13 @@ using Text = vb::TextPieces;
 // needed and kept while the text before them stays as it was.
 class TextPlaces {
 public:
+    // A place as kept: 32 bits, half the room of a position, as a page has many. A text longer than a
+    // place reaches has none kept (Holds is false): nothing is listed or searched for it, SearchedTo
+    // stays 0, and the routines below search such a text themselves.
+    using Place = quint32;
+    static bool Holds(const Text& text) {
+        return text.size() <= qsizetype(std::numeric_limits<Place>::max());
+    }
     // The text changed from position `unchangedUpTo` on: what was found before it stays.
     void Follow(qsizetype unchangedUpTo);
     // The text became `text` by one change: what was [start, start + removed) is now [start, start +
@@ -65,36 +73,37 @@ public:
     // The places (0-based, ascending) of every "script" that ends at or before `end` in text, and of
     // every "%" before `end`; text is the one these places were found in (changed only as Follow was
     // told). Either list may go on beyond `end`.
-    const std::vector<qsizetype>& Words(const Text& text, qsizetype end);
-    const std::vector<qsizetype>& Percents(const Text& text, qsizetype end);
+    const std::vector<Place>& Words(const Text& text, qsizetype end);
+    const std::vector<Place>& Percents(const Text& text, qsizetype end);
     // The same, of the places before `end` only: asked near the last change, as a key's routines ask,
     // the places after it need not be moved first.
-    std::span<const qsizetype> WordsBefore(const Text& text, qsizetype end);
-    std::span<const qsizetype> PercentsBefore(const Text& text, qsizetype end);
+    std::span<const Place> WordsBefore(const Text& text, qsizetype end);
+    std::span<const Place> PercentsBefore(const Text& text, qsizetype end);
 
 private:
     // Places in ascending order; those from gapAt on lie `shift` further on than they read, so that
-    // changes typed in one place move none of the places after them until the list is read whole.
+    // changes typed in one place move none of the places after them until the list is read whole. What
+    // they read is counted modulo 2^32 (it may lie before 0): the place itself always reaches.
     struct Places {
-        std::vector<qsizetype> at;
+        std::vector<Place> at;
         size_t gapAt = 0;
-        qsizetype shift = 0;
-        qsizetype operator[](size_t i) const { return at[i] + (i >= gapAt ? shift : 0); }
+        Place shift = 0;
+        qsizetype operator[](size_t i) const { return qsizetype(i >= gapAt ? Place(at[i] + shift) : at[i]); }
         size_t size() const { return at.size(); }
         // The first place from index lo on at or after pos (after, with `after`).
         size_t firstFrom(size_t lo, qsizetype pos, bool after) const;
         void moveGap(size_t to); // the places before `to` read as they are
-        const std::vector<qsizetype>& exact() {
+        const std::vector<Place>& exact() {
             moveGap(at.size());
             return at;
         }
         // Every place before pos, read as they are.
-        std::span<const qsizetype> before(qsizetype pos) {
+        std::span<const Place> before(qsizetype pos) {
             moveGap(firstFrom(0, pos, false));
-            return std::span<const qsizetype>(at.data(), gapAt);
+            return std::span<const Place>(at.data(), gapAt);
         }
         // The places [first, last) become `found`, those after them move by `moved`.
-        void replace(size_t first, size_t last, const std::vector<qsizetype>& found, qsizetype moved);
+        void replace(size_t first, size_t last, const std::vector<Place>& found, qsizetype moved);
     };
     void scan(const Text& text, qsizetype end);
     Places m_words, m_percents;

@@ -589,7 +589,10 @@ void frmEdit::placesFollowEdit() {
     // The places move with each change at its own cost; a part of the page not searched yet (while the
     // page is first searched, or after a change too large to follow) is searched once typing pauses.
     if (!m_textPlaces) return;
-    if (textPlaces(vb::TextPieces(*txtEdit)).SearchedTo() >= txtEdit->TextLength() || !m_placesTimer) return;
+    const vb::TextPieces text(*txtEdit);
+    if (textPlaces(text).SearchedTo() >= text.size() || !mdlContext::TextPlaces::Holds(text) ||
+        !m_placesTimer)
+        return;
     constexpr int kPauseMs = 300;
     m_placesTimer->start(kPauseMs);
 }
@@ -599,10 +602,12 @@ void frmEdit::preparePlaces() {
     constexpr qsizetype kPiece = 512 * 1024;
     const vb::TextPieces text(*txtEdit);
     mdlContext::TextPlaces& places = textPlaces(text);
-    places.Words(text, std::min(text.size(), places.SearchedTo() + kPiece));
-    if (places.SearchedTo() < text.size()) {
-        m_placesTimer->start(0);
-        return;
+    if (mdlContext::TextPlaces::Holds(text)) { // a page too long for places is searched key by key
+        places.Words(text, std::min(text.size(), places.SearchedTo() + kPiece));
+        if (places.SearchedTo() < text.size()) {
+            m_placesTimer->start(0);
+            return;
+        }
     }
     m_placesTimer->stop();
     if (!m_choiceListPrepared) {

@@ -114,6 +114,8 @@ struct Draws {
     }
 };
 
+using Place = mdlContext::TextPlaces::Place;
+
 // Compares the places kept with what a fresh search of the whole text finds, the kept places searched
 // already to the end.
 bool sameAsFreshSearch(mdlContext::TextPlaces kept, const QString& text, QString* why) {
@@ -284,15 +286,14 @@ private slots:
                 // What a key's routines read: the places before the caret, or before a place further on.
                 for (const qsizetype end : {caret, std::min(text.size(), caret + 40)}) {
                     mdlContext::TextPlaces fresh;
-                    const auto before = [end](const std::vector<qsizetype>& all) {
-                        return std::vector<qsizetype>(all.begin(),
-                                                      std::lower_bound(all.begin(), all.end(), end));
+                    const auto before = [end](const std::vector<Place>& all) {
+                        return std::vector<Place>(all.begin(), std::lower_bound(all.begin(), all.end(), end));
                     };
-                    const std::span<const qsizetype> words = places.WordsBefore(text, end),
-                                                     percents = places.PercentsBefore(text, end);
-                    QCOMPARE(std::vector<qsizetype>(words.begin(), words.end()),
+                    const std::span<const Place> words = places.WordsBefore(text, end),
+                                                 percents = places.PercentsBefore(text, end);
+                    QCOMPARE(std::vector<Place>(words.begin(), words.end()),
                              before(fresh.Words(text, text.size())));
-                    QCOMPARE(std::vector<qsizetype>(percents.begin(), percents.end()),
+                    QCOMPARE(std::vector<Place>(percents.begin(), percents.end()),
                              before(fresh.Percents(text, text.size())));
                 }
             }
@@ -360,7 +361,7 @@ private slots:
         const qsizetype half = text.size() / 2;
         mdlContext::TextPlaces places;
         places.Words(text, half);
-        const std::vector<qsizetype> words = places.Words(text, half);
+        const std::vector<mdlContext::TextPlaces::Place> words = places.Words(text, half);
         text.insert(half + 10, QStringLiteral("script %"));
         places.Follow(text, half + 10, 0, 8);
         QCOMPARE(places.SearchedTo(), half);
