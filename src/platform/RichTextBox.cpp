@@ -15,6 +15,10 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vb {
 
@@ -898,7 +902,8 @@ public:
     // a sixth larger. The room is the page's for good, in the text and in its style bytes alike.
     void Expect(qsizetype utf8Bytes) override {
         const qsizetype bytes = 1 + utf8Bytes;
-        m_box.sci(Sci::SCI_ALLOCATE, bytes + bytes / 32);
+        m_room = std::max(m_room, bytes + bytes / 32);
+        m_box.sci(Sci::SCI_ALLOCATE, m_room);
     }
     void Append(QStringView piece) override {
         if (piece.isEmpty()) return;
@@ -934,6 +939,7 @@ public:
             put(last);
         }
         m_box.m_view->fitMeasuredPieces(m_longest, true);
+        leaveRoomUntouched();
         return m_units;
     }
 
@@ -964,8 +970,25 @@ private:
         m_units += text.size();
     }
 
+    // The room made for edits was zeroed when it was made, which keeps its pages resident although
+    // nothing is in it until the page is edited: the pages of the text's room that lie wholly past its
+    // end are handed back, to come back zeroed as edits reach them.
+    void leaveRoomUntouched() {
+#ifdef __linux__
+        const qsizetype length = m_box.sci(Sci::SCI_GETLENGTH);
+        const auto* text =
+            static_cast<const char*>(m_box.m_view->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        const auto page = quintptr(sysconf(_SC_PAGESIZE));
+        // Past the text's end and the terminating zero the pointer's request writes there.
+        const quintptr from = (quintptr(text) + quintptr(length) + 1 + page - 1) / page * page;
+        const quintptr to = (quintptr(text) + quintptr(m_room)) / page * page;
+        if (text && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#endif
+    }
+
     RichTextBox& m_box;
     ViewWrite m_write;
+    qsizetype m_room = 0; // the least room the view holds for the text, asked for by Expect
     QByteArray m_piece = QByteArray(3 * (kLoadPiece + 1), Qt::Uninitialized);
     QString m_held; // the end of the last piece, waiting for the next
     qsizetype m_units = 0, m_longest = 0, m_run = 0;

@@ -2,7 +2,8 @@
 // deletions near the end of a page that scrolls (the view asks for styles while it deletes), and text
 // between a lone CR and a lone LF written over (the view parts and joins them as it removes and inserts);
 // after each, the model and the view hold the same text, lines and positions. And the stamp a loaded
-// file keeps is that of the bytes read.
+// file keeps is that of the bytes read, and a large loaded page takes all that is written into the room it
+// keeps for edits.
 #include "platform/Clipboard.h"
 #include "platform/RichTextBox.h"
 #include "support/RichTextViewChecks.h"
@@ -176,6 +177,31 @@ private slots:
         QCOMPARE(box->Text(), "<p>" + typed + "</p>\r\n");
         QCOMPARE(box->SelStart(), 3 + typed.size());
         verifyInStep(*box);
+    }
+
+    // A large page loaded from its file keeps room for edits past its end: text written there, at the
+    // end and into the middle, as much as that room holds and more, is all in the page, and nothing
+    // else is.
+    void writingIntoALoadedPagesRoom() {
+        QString page;
+        for (int line = 0; page.size() < 1024 * 1024; ++line)
+            page += QStringLiteral("<p>line %1</p>\r\n").arg(line);
+        const QString file = testenv::WriteFile(testenv::MakeFolder("room") + "/page.htm", page.toUtf8());
+        box->LoadFile(file);
+        QCOMPARE(box->Text(), page);
+        // The room is a thirty-second of the page: the first write fits in it, the next overflows it.
+        const struct {
+            qsizetype at, length;
+        } writes[] = {{page.size(), 20 * 1024}, {page.size() / 2, 50 * 1024}, {0, 1}};
+        for (const auto& w : writes) {
+            const QString added(w.length, QLatin1Char('y'));
+            box->SetSelStart(w.at);
+            box->SetSelText(added);
+            page.insert(w.at, added);
+            QCOMPARE(box->Text(), page);
+        }
+        QCOMPARE(box->Text(), page);
+        QCOMPARE(testenv::ViewText(*box), page);
     }
 
     // Another program writes the file just after its bytes were read (here: as the box tells of its new
