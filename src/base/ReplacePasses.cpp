@@ -1,5 +1,7 @@
 #include "base/ReplacePasses.h"
 
+#include "platform/UnitLanes.h"
+
 #include <QStringView>
 #include <algorithm>
 #include <bitset>
@@ -47,7 +49,11 @@ qsizetype Finder::Next(QStringView text, qsizetype from, size_t* which) const {
         // That character is common (every tag's "<", and "</" of every closing tag): the patterns are
         // tried only where the two characters after it begin one.
         const char16_t* t = text.utf16();
-        for (qsizetype i = text.indexOf(m_first, from); i >= 0; i = text.indexOf(m_first, i + 1)) {
+        const auto next = [&](qsizetype at) {
+            const qsizetype i = vb::UnitLanes::FirstOf(text, at, m_first.unicode());
+            return i < n ? i : -1;
+        };
+        for (qsizetype i = next(from); i >= 0; i = next(i + 1)) {
             if (m_allLonger && (i + 2 >= n || !m_seen[size_t((t[i + 1] & 0xFF) << 8 | (t[i + 2] & 0xFF))]))
                 continue;
             if (startsAt(text, i, which)) return i;

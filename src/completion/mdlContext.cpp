@@ -3,6 +3,7 @@
 #include "completion/Intellisense.h"
 #include "completion/clsIntellisenseMain.h"
 #include "platform/RegExp.h"
+#include "platform/UnitLanes.h"
 #include "settings/Options.h"
 
 #include <QList>
@@ -388,15 +389,19 @@ void TextPlaces::Follow(const Text& text, const std::vector<Rewrite>& rewrites) 
         const qsizetype aroundFrom = std::max<qsizetype>(0, r.start - kScriptWord + 1);
         const QStringView around =
             text.Piece(aroundFrom, std::min(text.size(), std::max(aroundFrom, newEnd + kScriptWord - 1)));
-        for (qsizetype at = word.indexIn(around, 0); at >= 0; at = word.indexIn(around, at + 1))
-            words.push_back(place(aroundFrom + at));
+        // Every word holds a "p": text with nothing that folds to one (most text around the hits of a
+        // Replace All) holds none.
+        if (vb::UnitLanes::AnyMayFoldTo(around, u'p'))
+            for (qsizetype at = word.indexIn(around, 0); at >= 0; at = word.indexIn(around, at + 1))
+                words.push_back(place(aroundFrom + at));
         for (; p < oldPercents.size() && oldPercents[p] < oldStart; ++p)
             percents.push_back(place(oldPercents[p] + shift));
         for (; p < oldPercents.size() && oldPercents[p] < oldEnd; ++p) {
         }
-        for (qsizetype at = text.IndexOf('%', r.start, newEnd); at >= 0;
-             at = text.IndexOf('%', at + 1, newEnd))
-            percents.push_back(place(at));
+        // What the stretch wrote lies within around.
+        const QStringView written = around.sliced(r.start - aroundFrom, newEnd - r.start);
+        for (qsizetype i = 0; i < written.size(); ++i)
+            if (written[i] == u'%') percents.push_back(place(r.start + i));
         shift += r.inserted - r.removed;
     }
     for (; w < oldWords.size(); ++w)

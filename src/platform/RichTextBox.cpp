@@ -732,6 +732,12 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
     // The view holds the model's text encoded: after the first edit's place, each place is the one before
     // it moved by the bytes between them (asking the view for each would walk a line per stretch, a whole
     // page that is one line).
+    // A page of ASCII alone (the view then holds a byte a unit, and as many bytes as the page units) has
+    // the view's places its own, none counted.
+    const bool ascii = sci(Sci::SCI_GETLENGTH) == n;
+    const auto viewLength = [&](qsizetype a, qsizetype b) {
+        return ascii ? b - a : ViewUtf8::Length(page, a, b);
+    };
     qsizetype modelAt = -1, viewAt = 0; // the end of the edit before, in the model and in the view
     ViewEdit e;
     std::vector<QStringView> pieces; // of an edit that joins stretches: its text, the page's between
@@ -752,8 +758,8 @@ void RichTextBox::forEachViewEdit(const std::vector<Stretch>& stretches, const S
         const bool pairedBefore = pair(before, from < to ? charAt(from) : next) ||
                                   pair(from < to ? charAt(to - 1) : before, next) ||
                                   (from < to && pair(before, next));
-        e.from = modelAt < 0 ? toViewRaw(from) : viewAt + ViewUtf8::Length(page, modelAt, from);
-        e.to = e.from + ViewUtf8::Length(page, from, to);
+        e.from = modelAt < 0 ? (ascii ? from : toViewRaw(from)) : viewAt + viewLength(modelAt, from);
+        e.to = e.from + viewLength(from, to);
         modelAt = to;
         viewAt = e.to;
         const Stretch& only = stretches[first];
@@ -831,18 +837,26 @@ void RichTextBox::writeInView(qsizetype from, qsizetype to, const ViewEdit& edit
     markStandIns(from, edit.bytes.size(), edit.standIns);
 }
 
-qsizetype RichTextBox::longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo) const {
+qsizetype RichTextBox::longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo,
+                                         bool ascii) const {
     const QString& page = whole();
     const qsizetype n = page.size();
     from = std::max(from, measuredTo);
     if (from > to || from >= n) return 0;
-    qsizetype start = from;
-    while (start > measuredTo && !isBreakChar(page[start - 1]))
-        --start;
+    // The line's start, or where the measuring before ended.
+    qsizetype start = measuredTo +
+                      UnitLanes::LastOf(QStringView(page).sliced(measuredTo, from - measuredTo),
+                                        from - measuredTo, u'\r', u'\n') +
+                      1;
     qsizetype longest = 0;
     for (;;) {
         qsizetype end = start;
-        longest = std::max(longest, ViewUtf8::LineLength(page, start, &end));
+        if (ascii) { // a byte a unit
+            end = UnitLanes::FirstOf(page, start, u'\r', u'\n');
+            longest = std::max(longest, end - start);
+        } else {
+            longest = std::max(longest, ViewUtf8::LineLength(page, start, &end));
+        }
         measuredTo = end;
         if (end >= to || end >= n) return longest;
         start = end + (page[end] == u'\r' && end + 1 < n && page[end + 1] == u'\n' ? 2 : 1);
@@ -1105,12 +1119,13 @@ void RichTextBox::SetTextReplacing(const std::vector<Stretch>& stretches, const 
     if (stretches.empty()) return;
     // The step as the history keeps it: what each stretch held, the formats and the selection before.
     UndoEntry step;
-    step.removed.reserve(removed);
     step.parts.reserve(stretches.size());
     const QString& page = whole();
+    step.removed.resize(removed);
+    QChar* out = step.removed.data();
     for (const Stretch& s : stretches) {
         step.parts.push_back({s.start, s.length, with.size()});
-        step.removed += QStringView(page).sliced(s.start, s.length);
+        out = std::copy_n(page.constData() + s.start, s.length, out);
     }
     const qsizetype selStart = SelStart(), selEnd = selStart + SelLength();
     step.selStart = selStart;
@@ -1316,9 +1331,10 @@ void RichTextBox::replaceStretches(const std::vector<Stretch>& stretches, const 
         // The view's memory of measured pieces, for the longest line the stretches wrote into, found in
         // the model (the view would search its line tables for each stretch).
         qsizetype longest = 0, measuredTo = 0, shift = 0;
+        const bool ascii = sci(Sci::SCI_GETLENGTH) == m_size; // see forEachViewEdit
         for (size_t i = 0; i < stretches.size(); ++i) {
             const qsizetype at = stretches[i].start + shift, written = textOf(i).size();
-            longest = std::max(longest, longestLineAround(at, at + written, measuredTo));
+            longest = std::max(longest, longestLineAround(at, at + written, measuredTo, ascii));
             shift += written - stretches[i].length;
         }
         m_view->fitMeasuredPieces(longest);

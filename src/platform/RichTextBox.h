@@ -387,7 +387,8 @@ private:
     void writeInView(qsizetype viewFrom, qsizetype viewTo, const ViewEdit& edit); // the edit alone
     // The bytes of the longest line that holds a part of [from, to) of the model's text, the lines up to
     // `measuredTo` left out (they were measured already); measuredTo takes the end of the last line read.
-    qsizetype longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo) const;
+    // With ascii, the text is ASCII alone (a byte a unit).
+    qsizetype longestLineAround(qsizetype from, qsizetype to, qsizetype& measuredTo, bool ascii) const;
     // After an edit of the view that wrote inserted at viewAt (nothing: a removal), the view's memory of
     // measured pieces widened for the longest line it made.
     void fitMeasuredPiecesAfter(qsizetype viewAt, QByteArrayView inserted);

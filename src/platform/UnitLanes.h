@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringView>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -42,6 +43,21 @@ inline std::uint32_t MayFoldTo(const char16_t* p, char16_t c) {
 #endif
 }
 
+// Whether any unit of text may fold to c, as MayFoldTo tells.
+inline bool AnyMayFoldTo(QStringView text, char16_t c) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    if (n < kWidth) {
+        const bool letter = c >= u'a' && c <= u'z';
+        for (qsizetype k = 0; k < n; ++k)
+            if (p[k] == c || (letter && p[k] == c - 0x20) || p[k] >= 0x80) return true;
+        return false;
+    }
+    for (qsizetype i = 0; n - i > kWidth; i += kWidth)
+        if (MayFoldTo(p + i, c) != 0) return true;
+    return MayFoldTo(p + n - kWidth, c) != 0;
+}
+
 // One bit a unit for the sixteen units from p on, the lowest for p[0]: set where the unit is c.
 inline std::uint32_t Equal(const char16_t* p, char16_t c) {
 #if defined(__SSE2__)
@@ -67,6 +83,31 @@ inline qsizetype FirstOf(QStringView text, qsizetype from, char16_t a, char16_t 
     while (i < n && p[i] != a && p[i] != b)
         ++i;
     return i;
+}
+
+// The first place from `from` on of text that holds c; text's size when none does. Inline: the many short
+// searches of a Replace All's stretches cost no call into the library each.
+inline qsizetype FirstOf(QStringView text, qsizetype from, char16_t c) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = std::max<qsizetype>(from, 0);
+    for (; n - i >= kWidth; i += kWidth)
+        if (const std::uint32_t bits = Equal(p + i, c)) return i + std::countr_zero(bits);
+    while (i < n && p[i] != c)
+        ++i;
+    return i;
+}
+
+// The last place before `before` of text that holds a or b; -1 when none does.
+inline qsizetype LastOf(QStringView text, qsizetype before, char16_t a, char16_t b) {
+    const char16_t* p = text.utf16();
+    qsizetype i = std::clamp<qsizetype>(before, 0, text.size());
+    for (; i >= kWidth; i -= kWidth)
+        if (const std::uint32_t bits = Equal(p + i - kWidth, a) | Equal(p + i - kWidth, b))
+            return i - kWidth + (31 - std::countl_zero(bits));
+    while (i > 0 && p[i - 1] != a && p[i - 1] != b)
+        --i;
+    return i - 1;
 }
 
 // Calls fn(i) for each place i of text that holds c, in order.

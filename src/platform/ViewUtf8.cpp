@@ -49,9 +49,17 @@ qsizetype copyAscii(const char16_t* p, qsizetype i, qsizetype end, unsigned char
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) break;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
     }
+    // Eight at once, then one at a time: the short pieces of a Replace All's edits are mostly this.
+    if (end - i >= 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, high), _mm_setzero_si128())) == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, a));
+            i += 8;
+            out += 8;
+        }
+    }
 #endif
-    const qsizetype ascii = asciiRunEnd(p, i, end);
-    for (; i < ascii; ++i)
+    for (; i < end && p[i] < 0x80; ++i)
         *out++ = static_cast<unsigned char>(p[i]);
     *o = out;
     return i;

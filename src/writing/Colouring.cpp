@@ -117,8 +117,8 @@ qsizetype findMark(QStringView text, qsizetype from, bool percentFirst) {
 qsizetype firstWithin(QStringView text, char16_t c, qsizetype from, qsizetype to) {
     to = std::min(to, text.size());
     if (from >= to) return -1;
-    const qsizetype at = text.sliced(from, to - from).indexOf(QChar(c));
-    return at < 0 ? -1 : from + at;
+    const qsizetype at = vb::UnitLanes::FirstOf(text.first(to), from, c);
+    return at < to ? at : -1;
 }
 
 // The last c before `before`, -1 when there is none: looked for character by character close by (where
@@ -194,7 +194,7 @@ public:
     qsizetype tagEnd(qsizetype from) const {
         if (from < m_askedFrom || (m_found >= 0 && from > m_found)) {
             m_askedFrom = from;
-            m_found = m_text.indexOf(u'>', from);
+            m_found = Colouring::firstWithin(m_text, u'>', from, m_text.size());
         }
         return m_found;
     }

@@ -316,6 +316,10 @@ private slots:
             {"r", "rr"},          // hits inside words and close together
             {" ", "script"},      // words written next to each other and to words already there
             {"<scrip t>", "<script>"},
+            {"p", "P"},      // the letter every word is told by, written again
+            {"i", "I%"},     // a word's "i" and a sign written together, the word's "pt" after
+            {"s", "\u017F"}, // past ASCII: the long s folds to "s", and its words stay words
+            {"--", ""},      // a word made by what the hit took away
         };
         for (const auto& [find, with] : cases)
             QTest::addRow("\"%s\" with \"%s\"", find, with)

@@ -57,10 +57,10 @@ private slots:
                 }
             }
         }
-        // Runs of ASCII about as long as the steps that take sixteen units at once.
+        // Runs of ASCII about as long as the steps that take eight or sixteen units at once.
         const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMN");
-        for (const int before : {15, 16, 17, 31, 32, 33, 48}) {
-            for (const int after : {0, 1, 16, 17, 40}) {
+        for (const int before : {7, 8, 15, 16, 17, 23, 24, 25, 31, 32, 33, 48}) {
+            for (const int after : {0, 1, 8, 9, 16, 17, 24, 40}) {
                 const QString text = ascii.left(before) + wide + ascii.left(after) + wide + ascii.left(after);
                 const QByteArray expected = ascii.left(before).toLatin1() + bytes +
                                             ascii.left(after).toLatin1() + bytes +
