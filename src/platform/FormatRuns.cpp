@@ -134,24 +134,36 @@ private:
             least = std::min(least, p.key);
             most = std::max(most, p.key);
         }
-        const int bits = bitsFor(most - least);
-        qsizetype words1 = 0, words2 = 0, words4 = 0;
-        for (const Piece& p : m_runs) {
-            if (bits <= 8) words1 += wordsFor(p.length, 8 - bits);
-            if (bits <= 16) words2 += wordsFor(p.length, 16 - bits);
-            words4 += wordsFor(p.length, 32 - bits);
-        }
-        int bytes = 8;
-        auto words = static_cast<qsizetype>(m_runs.size());
-        const auto narrower = [&](int b, qsizetype n) {
-            if (b * n < bytes * words) {
-                bytes = b;
-                words = n;
+        // The width that takes fewest bytes for keys in `bits` bits: {bytes a word, words}.
+        const auto fewest = [this](int bits) {
+            qsizetype words1 = 0, words2 = 0, words4 = 0;
+            for (const Piece& p : m_runs) {
+                if (bits <= 8) words1 += wordsFor(p.length, 8 - bits);
+                if (bits <= 16) words2 += wordsFor(p.length, 16 - bits);
+                words4 += wordsFor(p.length, 32 - bits);
             }
+            std::pair<int, qsizetype> best{8, static_cast<qsizetype>(m_runs.size())};
+            const auto narrower = [&best](int b, qsizetype n) {
+                if (b * n < best.first * best.second) best = {b, n};
+            };
+            narrower(4, words4);
+            if (bits <= 16) narrower(2, words2);
+            if (bits <= 8) narrower(1, words1);
+            return best;
         };
-        narrower(4, words4);
-        if (bits <= 16) narrower(2, words2);
-        if (bits <= 8) narrower(1, words1);
+        // Keys less the least only where that takes fewer bytes: else 0 is the base, and a plain run written
+        // in later (as Replace All writes its text) fits the chunk's words as they are.
+        auto [bytes, words] = fewest(bitsFor(most));
+        if (least > 0) {
+            const auto [lessBytes, lessWords] = fewest(bitsFor(most - least));
+            if (lessBytes * lessWords < bytes * words) {
+                bytes = lessBytes;
+                words = lessWords;
+            } else {
+                least = 0;
+            }
+        }
+        const int bits = bitsFor(most - least);
         Chunk c;
         c.start = m_start;
         c.length = static_cast<std::uint32_t>(m_length);
