@@ -2,103 +2,199 @@
 
 #include <algorithm>
 #include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <iterator>
 
 namespace vb {
 
 namespace {
-// A chunk holds at most this many runs; a cut makes chunks of half as many, so that the next edits fit.
-constexpr size_t kChunkMax = 512;
+// A chunk holds at most this many runs: an edit reads out and writes again the chunk it falls in.
 constexpr size_t kChunkCut = 256;
-// Runs given all at once go in blocks of this many, so that cutting them into chunks later needs room
-// for one block beside the chunks, not for the whole page's runs twice.
-constexpr size_t kBlock = 65536;
+// Runs given all at once, more than this many, wait for Index before they count as ready for edits.
+constexpr size_t kChunkMax = 512;
+// A chunk spans at most this many characters (so that a run of it takes one 64-bit word): a longer run goes
+// on in the next chunks.
+constexpr qsizetype kMostLength = qsizetype{1} << 31;
+
+// An edit made in a chunk's words leaves it at most this many words; past them it is cut again.
+constexpr size_t kMostWithin = 2 * kChunkCut;
+
+template <int Bytes> void putWord(std::uint8_t* at, std::uint64_t w) {
+    using Word =
+        std::conditional_t<Bytes == 1, std::uint8_t,
+                           std::conditional_t<Bytes == 2, std::uint16_t,
+                                              std::conditional_t<Bytes == 4, std::uint32_t, std::uint64_t>>>;
+    const auto v = static_cast<Word>(w);
+    std::memcpy(at, &v, sizeof v);
+}
+
+// The runs [first, last) as words of Bytes bytes, keys less base in their low `bits` bits, from `at` on;
+// returns where the words end.
+template <int Bytes>
+std::uint8_t* putRuns(std::uint8_t* at, const FormatRuns::Piece* first, const FormatRuns::Piece* last,
+                      int bits, int base) {
+    const qsizetype most = qsizetype{1} << std::min(8 * Bytes - bits, 62);
+    for (; first != last; ++first) {
+        const auto key = static_cast<std::uint64_t>(first->key - base);
+        qsizetype left = first->length;
+        for (; left > most; left -= most, at += Bytes)
+            putWord<Bytes>(at, (static_cast<std::uint64_t>(most - 1) << bits) | key);
+        putWord<Bytes>(at, (static_cast<std::uint64_t>(left - 1) << bits) | key);
+        at += Bytes;
+    }
+    return at;
+}
 
 int bitsFor(int key) { // keys are 0 or more
     return static_cast<int>(std::bit_width(static_cast<std::uint32_t>(key)));
 }
 
-// A chunk of at least this many runs whose next run's word would not fit in 16 bits is cut rather than
-// made wide.
-constexpr size_t kNarrowCut = 64;
-
-// Whether a start from its chunk's start fits above keyBits bits of key in one word of `bits` bits.
-bool startFits(qsizetype rel, int keyBits, int bits = 32) {
-    return keyBits < bits && rel < (qsizetype{1} << (bits - keyBits));
+// The words a run of `length` characters takes when a word holds lengthBits bits of its length.
+qsizetype wordsFor(qsizetype length, int lengthBits) {
+    return ((length - 1) >> lengthBits) + 1;
 }
 } // namespace
 
-void FormatRuns::Words::widen() {
-    std::vector<std::uint16_t> halves;
-    halves.reserve(2 * std::max(m_halves.capacity(), m_halves.size() + 1));
-    for (const std::uint16_t h : m_halves) {
-        const std::uint32_t w = h;
-        halves.resize(halves.size() + 2);
-        std::memcpy(&halves[halves.size() - 2], &w, sizeof w);
-    }
-    m_halves = std::move(halves);
-    m_wide = true;
+size_t FormatRuns::Chunk::wordAt(qsizetype rel, qsizetype* wordStart) const {
+    return withWidth([&](auto width) {
+        constexpr int bytes = decltype(width)::value;
+        const int bits = keyBits;
+        qsizetype at = 0;
+        size_t i = 0;
+        for (; i + 1 < count; ++i) {
+            const qsizetype next = at + static_cast<qsizetype>(wordOf<bytes>(i) >> bits) + 1;
+            if (rel < next) break;
+            at = next;
+        }
+        if (wordStart) *wordStart = at;
+        return i;
+    });
 }
 
-void FormatRuns::Words::appendMoved(const Words& from, size_t first, size_t last, qsizetype moved,
-                                    int fromBits, int toBits) {
-    // Straight loops for each pair of widths: a splice of a page copies most of its runs this way.
-    if (first >= last) return;
-    const size_t n = last - first, at = m_halves.size();
-    const std::uint16_t* src = from.m_halves.data();
-    const auto word = [&](size_t i) -> std::uint32_t { return from.m_wide ? from[i] : src[i]; };
-    // Modulo 2^32: with the bits alike, each start, with its key below it, moves by `moved` and stays in
-    // its bits.
-    const std::uint32_t add = static_cast<std::uint32_t>(moved) << fromBits;
-    const std::uint32_t keyMask = (std::uint32_t{1} << fromBits) - 1;
-    const auto moveWord = [&](std::uint32_t w) {
-        if (fromBits == toBits) return w + add;
-        return (((w >> fromBits) + static_cast<std::uint32_t>(moved)) << toBits) | (w & keyMask);
-    };
-    if (!m_wide) {
-        m_halves.resize(at + n);
-        std::uint16_t* dst = m_halves.data() + at;
-        if (!from.m_wide && fromBits == toBits) {
-            const auto add16 = static_cast<std::uint16_t>(add);
-            size_t i = 0;
-#if defined(__SSE2__)
-            const __m128i adds = _mm_set1_epi16(static_cast<short>(add16));
-            for (; n - i >= 8; i += 8)
-                _mm_storeu_si128(
-                    reinterpret_cast<__m128i*>(dst + i),
-                    _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first + i)), adds));
-#endif
-            for (; i < n; ++i)
-                dst[i] = static_cast<std::uint16_t>(src[first + i] + add16);
-        } else {
-            for (size_t i = 0; i < n; ++i)
-                dst[i] = static_cast<std::uint16_t>(moveWord(word(first + i)));
+class FormatRuns::ChunkWriter {
+public:
+    ChunkWriter(std::vector<Chunk>& out, qsizetype start) : m_out(out), m_start(start) {
+        m_runs.reserve(kChunkCut);
+    }
+    // Called for every run of a page: kept small, its rare part apart.
+    [[gnu::always_inline]] void push(qsizetype length, int key) {
+        if (length <= 0) return;
+        if (m_length + length <= kMostLength) {
+            if (key == m_lastKey) {
+                m_runs.back().length += length;
+                m_length += length;
+                return;
+            }
+            if (m_runs.size() < kChunkCut) {
+                m_runs.push_back({length, key});
+                m_length += length;
+                m_lastKey = key;
+                return;
+            }
         }
-        return;
+        pushApart(length, key);
     }
-    m_halves.resize(at + 2 * n);
-    std::uint16_t* dst = m_halves.data() + at;
-    for (size_t i = 0; i < n; ++i) {
-        const std::uint32_t w = moveWord(word(first + i));
-        std::memcpy(dst + 2 * i, &w, sizeof w);
+    void finish() { seal(); }
+    // A chunk made elsewhere, after the runs written so far.
+    void put(Chunk&& c) {
+        seal();
+        c.start = m_start;
+        m_start += c.length;
+        m_out.push_back(std::move(c));
     }
-}
+    qsizetype end() const { return m_start + m_length; }
 
-bool FormatRuns::Chunk::add(qsizetype rel, int key) {
-    const int bits = std::max(keyBits, bitsFor(key));
-    if (!startFits(rel, bits)) return false;
-    if (bits > keyBits) {
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const std::uint32_t r = runs[i];
-            runs.set(i, ((r >> keyBits) << bits) | (r & ((std::uint32_t{1} << keyBits) - 1)));
+private:
+    [[gnu::noinline]] void pushApart(qsizetype length, int key) {
+        while (length > 0) {
+            if (key != m_lastKey && m_runs.size() == kChunkCut) {
+                seal();
+                continue;
+            }
+            // As much as the chunk has characters left for; the rest begins the next.
+            const qsizetype fit = std::min(length, kMostLength - m_length);
+            if (fit <= 0) {
+                seal();
+                continue;
+            }
+            if (key == m_lastKey)
+                m_runs.back().length += fit;
+            else
+                m_runs.push_back({fit, key});
+            m_length += fit;
+            m_lastKey = key;
+            length -= fit;
         }
-        keyBits = bits;
     }
-    runs.push_back((static_cast<std::uint32_t>(rel) << bits) | static_cast<std::uint32_t>(key));
-    return true;
+    // The runs gathered become a chunk, in words of whichever width takes fewest bytes (a run takes one
+    // 64-bit word).
+    void seal() {
+        if (m_runs.empty()) return;
+        int least = m_runs.front().key, most = least;
+        for (const Piece& p : m_runs) {
+            least = std::min(least, p.key);
+            most = std::max(most, p.key);
+        }
+        // The width that takes fewest bytes for keys in `bits` bits: {bytes a word, words}.
+        const auto fewest = [this](int bits) {
+            qsizetype words1 = 0, words2 = 0, words4 = 0;
+            for (const Piece& p : m_runs) {
+                if (bits <= 8) words1 += wordsFor(p.length, 8 - bits);
+                if (bits <= 16) words2 += wordsFor(p.length, 16 - bits);
+                words4 += wordsFor(p.length, 32 - bits);
+            }
+            std::pair<int, qsizetype> best{8, static_cast<qsizetype>(m_runs.size())};
+            const auto narrower = [&best](int b, qsizetype n) {
+                if (b * n < best.first * best.second) best = {b, n};
+            };
+            narrower(4, words4);
+            if (bits <= 16) narrower(2, words2);
+            if (bits <= 8) narrower(1, words1);
+            return best;
+        };
+        // Keys less the least only where that takes fewer bytes: else 0 is the base, and a plain run written
+        // in later (as Replace All writes its text) fits the chunk's words as they are.
+        auto [bytes, words] = fewest(bitsFor(most));
+        if (least > 0) {
+            const auto [lessBytes, lessWords] = fewest(bitsFor(most - least));
+            if (lessBytes * lessWords < bytes * words) {
+                bytes = lessBytes;
+                words = lessWords;
+            } else {
+                least = 0;
+            }
+        }
+        const int bits = bitsFor(most - least);
+        Chunk c;
+        c.start = m_start;
+        c.length = static_cast<std::uint32_t>(m_length);
+        c.count = static_cast<std::uint16_t>(words);
+        c.keyBase = least;
+        c.keyBits = static_cast<std::uint8_t>(bits);
+        c.wordBytes = static_cast<std::uint8_t>(bytes);
+        c.bytes.reset(new std::uint8_t[static_cast<size_t>(words) * bytes]);
+        const Piece* const runs = m_runs.data();
+        c.withWidth([&](auto width) {
+            putRuns<decltype(width)::value>(c.bytes.get(), runs, runs + m_runs.size(), bits, least);
+        });
+        m_out.push_back(std::move(c));
+        m_start += m_length;
+        m_length = 0;
+        m_runs.clear();
+        m_lastKey = -1;
+    }
+
+    std::vector<Chunk>& m_out;
+    std::vector<Piece> m_runs; // the chunk being written, neighbours differing in key
+    qsizetype m_start = 0;
+    qsizetype m_length = 0;
+    int m_lastKey = -1; // the key of its last run (none before the first)
+};
+
+void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces) {
+    ChunkWriter w(out, start);
+    for (const Piece& p : pieces)
+        w.push(p.length, p.key);
+    w.finish();
 }
 
 void FormatRuns::moveGap(size_t to) {
@@ -119,9 +215,8 @@ void FormatRuns::Reset(qsizetype length, int key) {
     m_gapDelta = 0;
     m_indexed = true;
     m_size = std::max<qsizetype>(length, 0);
-    if (m_size == 0) return;
-    m_chunks.push_back({0, m_size, {}});
-    m_chunks.back().add(0, key);
+    appendChunks(m_chunks, 0, {{m_size, key}});
+    m_gapAt = m_chunks.size();
 }
 
 void FormatRuns::Assign(const std::vector<Span>& spans, qsizetype length) {
@@ -138,89 +233,57 @@ void FormatRuns::BeginAssign(qsizetype length, size_t expectedSpans) {
     m_indexed = true;
     m_size = std::max<qsizetype>(length, 0);
     m_assigned = 0;
-    if (m_size == 0) return;
-    m_chunks.push_back({0, m_size, {}});
-    const size_t room = std::min(expectedSpans * 2 + 1, kBlock);
-    m_chunks.back().runs.reserve(room, room > kChunkMax); // a block spans more than 16-bit starts reach
+    m_assignedRuns = 0;
+    m_assigning.clear();
+    m_assigning.reserve(kChunkCut + 1);
+    m_chunks.reserve(std::min(expectedSpans * 2 + 1, size_t{1} << 20) / kChunkCut + 1);
 }
 
-void FormatRuns::appendRun(qsizetype from, int key) {
-    Chunk* c = &m_chunks.back();
-    if (!c->runs.empty() && c->keyOf(c->runs.size() - 1) == key) return;
-    if (c->runs.size() == kBlock || !c->add(from - c->start, key)) {
-        c->length = from - c->start;
-        m_chunks.push_back({from, m_size - from, {}});
-        c = &m_chunks.back();
-        c->runs.reserve(kBlock, true);
-        c->add(0, key);
-    }
-    if (c->runs.size() > kChunkMax) m_indexed = false;
+void FormatRuns::flushAssigned() {
+    if (m_assigning.empty()) return;
+    const qsizetype start =
+        m_chunks.empty() ? 0 : m_chunks.back().start + static_cast<qsizetype>(m_chunks.back().length);
+    appendChunks(m_chunks, start, m_assigning);
+    m_assigning.clear();
 }
 
 void FormatRuns::AddSpan(qsizetype start, qsizetype end, int key) {
-    if (m_chunks.empty()) return;
     start = std::max(start, m_assigned);
     end = std::min(end, m_size);
     if (start >= end) return;
-    if (start > m_assigned) appendRun(m_assigned, 0);
-    appendRun(start, key);
+    const auto add = [this](qsizetype length, int k) {
+        if (!m_assigning.empty() && m_assigning.back().key == k) {
+            m_assigning.back().length += length;
+            return;
+        }
+        // Whole chunks' worth at a time, so that the gathered runs need little room.
+        if (m_assigning.size() == kChunkCut) flushAssigned();
+        m_assigning.push_back({length, k});
+        ++m_assignedRuns;
+    };
+    if (start > m_assigned) add(start - m_assigned, 0);
+    add(end - start, key);
     m_assigned = end;
 }
 
 void FormatRuns::EndAssign() {
-    if (m_chunks.empty()) return;
-    const Chunk& c = m_chunks.back();
-    if (m_assigned < m_size && (c.runs.empty() || c.keyOf(c.runs.size() - 1) != 0)) appendRun(m_assigned, 0);
-    // The room made for the runs expected (up to a block) goes back: a copy holds just the runs found.
-    Words& last = m_chunks.back().runs;
-    last = Words(last);
+    if (m_assigned < m_size) {
+        if (!m_assigning.empty() && m_assigning.back().key == 0)
+            m_assigning.back().length += m_size - m_assigned;
+        else if (m_size > 0) {
+            m_assigning.push_back({m_size - m_assigned, 0});
+            ++m_assignedRuns;
+        }
+        m_assigned = m_size;
+    }
+    flushAssigned();
+    std::vector<Piece>().swap(m_assigning);
+    m_chunks.shrink_to_fit();
+    m_gapAt = m_chunks.size();
+    m_indexed = m_assignedRuns <= kChunkMax;
 }
 
 void FormatRuns::Index() {
-    if (m_indexed) return;
-    closeGap();
-    std::vector<Chunk> out;
-    size_t runs = 0;
-    for (const Chunk& c : m_chunks)
-        runs += c.runs.size();
-    out.reserve(runs / kChunkCut + m_chunks.size());
-    for (Chunk& c : m_chunks) {
-        if (c.runs.size() <= kChunkMax) {
-            out.push_back(std::move(c));
-            continue;
-        }
-        for (size_t i = 0; i < c.runs.size();) {
-            size_t j = std::min(c.runs.size(), i + kChunkCut);
-            const qsizetype base = c.startOf(i);
-            // A part whose starts reach past 16-bit words ends earlier where enough runs stay narrow.
-            const auto narrow = [&](size_t last) { return startFits(c.startOf(last) - base, c.keyBits, 16); };
-            const bool wide = !narrow(j - 1);
-            if (wide && j - i > kNarrowCut && narrow(i + kNarrowCut - 1)) {
-                size_t lo = i + kNarrowCut, hi = j - 1; // narrow(lo - 1), !narrow(hi)
-                while (lo < hi) {
-                    const size_t mid = lo + (hi - lo) / 2;
-                    if (narrow(mid))
-                        lo = mid + 1;
-                    else
-                        hi = mid;
-                }
-                j = lo;
-            }
-            const qsizetype end = j < c.runs.size() ? c.startOf(j) : c.length;
-            Chunk part{c.start + base, end - base, {}, c.keyBits};
-            // Each start less base, over the same key bits.
-            const std::uint32_t shift = static_cast<std::uint32_t>(base) << c.keyBits;
-            part.runs.reserve(j - i, !narrow(j - 1));
-            for (size_t k = i; k < j; ++k)
-                part.runs.push_back(c.runs[k] - shift);
-            out.push_back(std::move(part));
-            i = j;
-        }
-        c.runs.release(); // its room goes before the next block is cut
-    }
-    out.shrink_to_fit(); // parts cut short for 16-bit words can outgrow the room guessed
-    m_chunks = std::move(out);
-    m_gapAt = m_chunks.size();
     m_indexed = true;
 }
 
@@ -238,37 +301,11 @@ size_t FormatRuns::chunkAt(qsizetype pos) const {
     return lo == 0 ? 0 : lo - 1;
 }
 
-size_t FormatRuns::runAt(const Chunk& c, qsizetype rel) {
-    // The last run starting at or before rel (the first when none does).
-    const size_t after = firstAfter(c, 0, rel);
-    return after == 0 ? 0 : after - 1;
-}
-
-size_t FormatRuns::runAtFrom(const Chunk& c, size_t from, qsizetype rel) {
-    // Edits close together find the next run a step or two on; else the runs after `from` are searched.
-    const size_t count = c.runs.size();
-    for (int step = 0; step < 8; ++step, ++from)
-        if (from + 1 >= count || rel < c.startOf(from + 1)) return from;
-    return firstAfter(c, from + 1, rel) - 1;
-}
-
-size_t FormatRuns::firstAfter(const Chunk& c, size_t lo, qsizetype rel) {
-    size_t hi = c.runs.size();
-    while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        if (rel < c.startOf(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 int FormatRuns::KeyAt(qsizetype pos) const {
     if (pos < 0 || pos >= m_size) return 0;
     const size_t ci = chunkAt(pos);
     const Chunk& c = m_chunks[ci];
-    return c.keyOf(runAt(c, pos - chunkStart(ci)));
+    return c.keyOf(c.wordAt(pos - chunkStart(ci)));
 }
 
 std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) const {
@@ -283,172 +320,197 @@ std::vector<FormatRuns::Piece> FormatRuns::Pieces(qsizetype a, qsizetype b) cons
     return out;
 }
 
-class FormatRuns::ChunkWriter {
-public:
-    // Each chunk begun takes at least keyBits bits for its keys: a writer that knows the widest key to
-    // come widens no chunk's runs as it goes.
-    ChunkWriter(std::vector<Chunk>& out, qsizetype start, int keyBits = 0)
-        : m_out(out), m_c{start, 0, {}, keyBits}, m_keyBits(keyBits) {
-        m_c.runs.reserve(kChunkCut);
-    }
-    // Called for every run of a page: kept small, its rare part apart.
-    [[gnu::always_inline]] void push(qsizetype length, int key) {
-        if (length <= 0) return;
-        if (key == m_lastKey) {
-            m_c.length += length;
-            return;
-        }
-        // Most runs fit the chunk's bits as they are: written straight in.
-        if (m_c.runs.size() < kChunkCut && std::uint32_t(key) < m_keyLimit && m_c.length < m_startLimit)
-            m_c.runs.push_back((static_cast<std::uint32_t>(m_c.length) << m_c.keyBits) | std::uint32_t(key));
-        else
-            pushInNewBits(key);
-        m_lastKey = key;
-        m_c.length += length;
-    }
-    // The whole runs [first, last) of chunk c, the first written where the chunk written stands: while
-    // the chunk written has bits enough for c's keys, their words go over in one loop, each start moved
-    // alike (as they are, when the bits agree).
-    void copyRuns(const Chunk& c, size_t first, size_t last) {
-        const auto endOf = [&c](size_t i) { return i + 1 < c.runs.size() ? c.startOf(i + 1) : c.length; };
-        while (first < last) {
-            const int key = c.keyOf(first);
-            const size_t room = kChunkCut - std::min(kChunkCut, m_c.runs.size());
-            const qsizetype moved = m_c.length - c.startOf(first);
-            size_t upTo = std::min(last, first + room);
-            // The runs whose starts still fit the chunk's words; the next one begins a chunk.
-            if (upTo > first && c.startOf(upTo - 1) + moved >= m_startLimit) {
-                size_t lo = first, hi = upTo - 1; // the first that does not fit is in (lo - 1, hi]
-                while (lo < hi) {
-                    const size_t mid = lo + (hi - lo) / 2;
-                    if (c.startOf(mid) + moved < m_startLimit)
-                        lo = mid + 1;
-                    else
-                        hi = mid;
-                }
-                upTo = lo;
-            }
-            if (key == m_lastKey || m_c.runs.empty() || m_c.keyBits < c.keyBits || upTo == first) {
-                push(endOf(first) - c.startOf(first), key);
-                ++first;
-                continue;
-            }
-            m_c.runs.appendMoved(c.runs, first, upTo, moved, c.keyBits, m_c.keyBits);
-            m_c.length += endOf(upTo - 1) - c.startOf(first);
-            m_lastKey = c.keyOf(upTo - 1);
-            first = upTo;
-        }
-    }
-    void finish() {
-        if (!m_c.runs.empty()) m_out.push_back(std::move(m_c));
-    }
-
-private:
-    [[gnu::noinline]] void pushInNewBits(int key) {
-        // A chunk of many runs whose next word would not fit in 16 bits is cut rather than made wide.
-        const bool cutNarrow = !m_c.runs.wide() && m_c.runs.size() >= kNarrowCut &&
-                               !startFits(m_c.length, std::max(m_c.keyBits, bitsFor(key)), 16);
-        if (m_c.runs.size() == kChunkCut || cutNarrow || !m_c.add(m_c.length, key)) {
-            const qsizetype next = m_c.start + m_c.length;
-            m_out.push_back(std::move(m_c));
-            m_c = Chunk{next, 0, {}, m_keyBits};
-            m_c.runs.reserve(kChunkCut);
-            m_c.add(0, key);
-        }
-        m_keyLimit = std::uint32_t{1} << m_c.keyBits;
-        const int wordBits = m_c.runs.wide() ? 32 : 16;
-        m_startLimit = m_c.keyBits < wordBits ? qsizetype{1} << (wordBits - m_c.keyBits) : 0;
-    }
-
-    std::vector<Chunk>& m_out;
-    Chunk m_c;
-    int m_lastKey = -1;           // the key of the chunk's last run (none before the first)
-    std::uint32_t m_keyLimit = 0; // the keys the chunk's bits hold (none before the first run)
-    qsizetype m_startLimit = 0;   // and the starts its words hold
-    int m_keyBits = 0;            // the least bits for keys of a chunk begun
-};
-
-void FormatRuns::appendChunks(std::vector<Chunk>& out, qsizetype start,
-                              const std::vector<Piece>& pieces) const {
-    ChunkWriter w(out, start);
-    for (const Piece& p : pieces)
-        w.push(p.length, p.key);
-    w.finish();
-}
-
 FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
                                const std::vector<Piece>& pieces) const {
     FormatRuns out;
     out.m_chunks.reserve(m_chunks.size() + splicings.size() / kChunkCut + 1);
-    int keyBits = 0;
-    for (const Chunk& c : m_chunks)
-        keyBits = std::max(keyBits, c.keyBits);
-    for (const Piece& p : pieces)
-        keyBits = std::max(keyBits, bitsFor(p.key));
-    ChunkWriter w(out.m_chunks, 0, keyBits);
-    // A walk over the runs, run by run: the one holding `at` is run ri of chunk ci.
-    size_t ci = 0, ri = 0;
-    qsizetype at = 0;
-    auto keepTo = [&](qsizetype to) {
+    ChunkWriter w(out.m_chunks, 0);
+    // A walk over the words: `at` is `into` characters into word wi of chunk ci.
+    size_t ci = 0, wi = 0;
+    qsizetype at = 0, into = 0;
+    // The words up to `to` go over (keep) or not, chunk after chunk.
+    const auto walk = [&](qsizetype to, auto keep) {
         while (at < to && ci < m_chunks.size()) {
             const Chunk& c = m_chunks[ci];
-            const qsizetype cStart = chunkStart(ci);
-            const size_t count = c.runs.size();
-            // From a run's start, the whole runs before `to` go over at once.
-            if (at == cStart + c.startOf(ri)) {
-                const size_t whole = to >= cStart + c.length ? count : runAtFrom(c, ri, to - cStart);
-                if (whole > ri) {
-                    w.copyRuns(c, ri, whole);
-                    at = cStart + (whole < count ? c.startOf(whole) : c.length);
-                    ri = whole;
-                    if (ri == count) {
-                        ++ci;
-                        ri = 0;
+            c.withWidth([&](auto width) {
+                constexpr int bytes = decltype(width)::value;
+                const std::uint64_t mask = c.keyMask();
+                const int bits = c.keyBits;
+                while (wi < c.count && at < to) {
+                    const std::uint64_t word = c.wordOf<bytes>(wi);
+                    const qsizetype left = static_cast<qsizetype>(word >> bits) + 1 - into;
+                    const qsizetype take = std::min(left, to - at);
+                    if constexpr (decltype(keep)::value)
+                        w.push(take, static_cast<int>(word & mask) + c.keyBase);
+                    at += take;
+                    if (take == left) {
+                        ++wi;
+                        into = 0;
+                    } else {
+                        into += take;
                     }
-                    continue;
+                }
+            });
+            if (wi == c.count) {
+                ++ci;
+                wi = 0;
+            }
+        }
+    };
+    const auto keepTo = [&](qsizetype to) { walk(to, std::true_type{}); };
+    // To `to`, at or after `at`: a stretch removed that reaches past its chunk has its end looked for.
+    const auto skipTo = [&](qsizetype to) {
+        if (ci < m_chunks.size() && to >= chunkStart(ci) + static_cast<qsizetype>(m_chunks[ci].length)) {
+            if (to >= m_size) {
+                at = to;
+                ci = m_chunks.size();
+                return;
+            }
+            ci = chunkAt(to);
+            wi = m_chunks[ci].wordAt(to - chunkStart(ci), &into);
+            into = to - chunkStart(ci) - into;
+            at = to;
+            return;
+        }
+        walk(to, std::false_type{});
+    };
+    size_t j = 0, next = 0; // the next splicing, and its first piece
+    const auto piecesOf = [&](size_t k, size_t first) {
+        return std::min(pieces.size() - std::min(pieces.size(), first), splicings[k].pieces);
+    };
+    const auto spliceGenerally = [&](size_t k) {
+        const Splicing& s = splicings[k];
+        const qsizetype a = std::clamp<qsizetype>(s.a, at, m_size);
+        keepTo(a);
+        for (size_t i = piecesOf(k, next); i > 0; --i, ++next)
+            w.push(pieces[next].length, pieces[next].key);
+        skipTo(std::min(m_size, a + std::max<qsizetype>(s.removed, 0)));
+    };
+    std::vector<std::uint8_t> words;
+    while (ci < m_chunks.size()) {
+        const Chunk& c = m_chunks[ci];
+        const qsizetype cStart = chunkStart(ci), cEnd = cStart + static_cast<qsizetype>(c.length);
+        const bool lastChunk = ci + 1 == m_chunks.size();
+        // The splicings that start in this chunk: when their pieces fit its words, the chunk is made again
+        // from its own words, those between the stretches copied as they are.
+        const int bytes = c.wordBytes, bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
+        const int base = c.keyBase;
+        size_t k = j, p = next;
+        qsizetype added = 0, most = static_cast<qsizetype>(c.count) + 2;
+        bool fits = true;
+        for (; k < splicings.size() && (splicings[k].a < cEnd || lastChunk); ++k) {
+            for (size_t i = piecesOf(k, p); i > 0; --i, ++p) {
+                const Piece& piece = pieces[p];
+                if (piece.length <= 0) continue;
+                fits = fits && piece.key >= base && bitsFor(piece.key - base) <= bits;
+                added += piece.length;
+                most += wordsFor(piece.length, lengthBits);
+            }
+            most += 2;
+        }
+        if (!fits || most > static_cast<qsizetype>(4 * kMostWithin) || c.length + added > kMostLength) {
+            for (; j < k; ++j)
+                spliceGenerally(j);
+            if (ci < m_chunks.size() && &m_chunks[ci] == &c) {
+                keepTo(cEnd);
+                if (ci < m_chunks.size() && &m_chunks[ci] == &c) { // a walk to a chunk's end leaves it
+                    ++ci;
+                    wi = 0;
+                    into = 0;
                 }
             }
-            // The part before `to` of the run that holds it, or the rest of one begun before `at`.
-            const qsizetype runEnd = cStart + (ri + 1 < count ? c.startOf(ri + 1) : c.length);
-            const qsizetype end = std::min(runEnd, to);
-            w.push(end - at, c.keyOf(ri));
-            at = end;
-            if (end == runEnd && ++ri == count) {
-                ++ci;
-                ri = 0;
+            continue;
+        }
+        words.resize(static_cast<size_t>(most) * bytes);
+        qsizetype length = 0;
+        bool jumped = false;
+        std::uint8_t* o = words.data();
+        c.withWidth([&](auto width) {
+            constexpr int B = decltype(width)::value;
+            const std::uint64_t mask = c.keyMask();
+            const auto put = [&](qsizetype len, int key) {
+                if (len <= 0) return;
+                const Piece run{len, key};
+                o = putRuns<B>(o, &run, &run + 1, bits, base);
+                length += len;
+            };
+            const auto keyOf = [&](std::uint64_t word) { return static_cast<int>(word & mask) + base; };
+            // Up to `to` (in this chunk), the words copied or not.
+            const auto copyTo = [&](qsizetype to, bool keep) {
+                if (into > 0 && at < to) {
+                    const std::uint64_t word = c.wordOf<B>(wi);
+                    const qsizetype left = static_cast<qsizetype>(word >> bits) + 1 - into;
+                    const qsizetype take = std::min(left, to - at);
+                    if (keep) put(take, keyOf(word));
+                    at += take;
+                    if (take < left) {
+                        into += take;
+                        return;
+                    }
+                    ++wi;
+                    into = 0;
+                }
+                const size_t from = wi;
+                qsizetype whole = 0;
+                for (; wi < c.count; ++wi) {
+                    const qsizetype len = static_cast<qsizetype>(c.wordOf<B>(wi) >> bits) + 1;
+                    if (at + whole + len > to) break;
+                    whole += len;
+                }
+                if (keep) {
+                    std::memcpy(o, c.bytes.get() + from * B, (wi - from) * B);
+                    o += (wi - from) * B;
+                    length += whole;
+                }
+                at += whole;
+                if (at < to) {
+                    if (keep) put(to - at, keyOf(c.wordOf<B>(wi)));
+                    into = to - at;
+                    at = to;
+                }
+            };
+            for (; j < k; ++j) {
+                const Splicing& s = splicings[j];
+                const qsizetype a = std::clamp<qsizetype>(s.a, at, m_size);
+                copyTo(a, true);
+                for (size_t i = piecesOf(j, next); i > 0; --i, ++next) {
+                    const Piece& piece = pieces[next];
+                    put(piece.length, piece.key);
+                }
+                const qsizetype e = std::min(m_size, a + std::max<qsizetype>(s.removed, 0));
+                if (e > cEnd || (e == cEnd && !lastChunk)) {
+                    ++j;
+                    jumped = true;
+                    skipTo(e);
+                    return;
+                }
+                copyTo(e, false);
             }
+            copyTo(cEnd, true);
+        });
+        if (!jumped) {
+            ++ci;
+            wi = 0;
+            into = 0;
         }
-    };
-    auto skipTo = [&](qsizetype to) {
-        at = to;
-        if (to >= m_size) {
-            ci = m_chunks.size();
-            return;
+        if (length > 0) {
+            Chunk made;
+            made.length = static_cast<std::uint32_t>(length);
+            made.count = static_cast<std::uint16_t>((o - words.data()) / bytes);
+            made.keyBase = base;
+            made.keyBits = static_cast<std::uint8_t>(bits);
+            made.wordBytes = static_cast<std::uint8_t>(bytes);
+            made.bytes.reset(new std::uint8_t[static_cast<size_t>(o - words.data())]);
+            std::memcpy(made.bytes.get(), words.data(), static_cast<size_t>(o - words.data()));
+            w.put(std::move(made));
         }
-        // From the run holding the old `at`: a stretch removed spans few runs.
-        if (ci < m_chunks.size() && to < chunkStart(ci) + m_chunks[ci].length) {
-            ri = runAtFrom(m_chunks[ci], ri, to - chunkStart(ci));
-            return;
-        }
-        ci = chunkAt(to);
-        ri = runAt(m_chunks[ci], to - chunkStart(ci));
-    };
-    size_t next = 0;
-    qsizetype size = 0;
-    for (const Splicing& s : splicings) {
-        const qsizetype a = std::clamp<qsizetype>(s.a, at, m_size);
-        size += a - at;
-        keepTo(a);
-        for (size_t i = 0; i < s.pieces && next < pieces.size(); ++i, ++next) {
-            w.push(pieces[next].length, pieces[next].key);
-            size += std::max<qsizetype>(pieces[next].length, 0);
-        }
-        skipTo(std::min(m_size, a + std::max<qsizetype>(s.removed, 0)));
     }
-    size += m_size - at;
+    for (; j < splicings.size(); ++j)
+        spliceGenerally(j);
     keepTo(m_size);
     w.finish();
-    out.m_size = size;
+    out.m_size = w.end();
+    out.m_gapAt = out.m_chunks.size();
     return out;
 }
 
@@ -459,16 +521,27 @@ void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>
     qsizetype inserted = 0;
     for (const Piece& p : pieces)
         inserted += std::max<qsizetype>(p.length, 0);
-    // The chunks the edit touches, read out as pieces with the edit made, and cut into chunks again.
+    const qsizetype delta = inserted - removed;
     size_t first = chunkAt(a), last = removed > 0 ? chunkAt(a + removed - 1) : first;
     if (m_chunks.empty()) first = last = 0;
     const bool any = !m_chunks.empty();
+    // Most edits (a key typed, its word coloured again) stay inside one chunk, whose words they change where
+    // they fall.
+    if (any && first == last) {
+        moveGap(first + 1);
+        if (spliceWithin(m_chunks[first], a - m_chunks[first].start, removed, pieces)) {
+            m_gapDelta = m_gapAt < m_chunks.size() ? m_gapDelta + delta : 0;
+            m_size += delta;
+            return;
+        }
+    }
+    // Else the chunks the edit touches, read out as pieces with the edit made, and cut into chunks again.
     // Those up to the edit's take their true starts; the ones after keep theirs, the edit added beside.
     moveGap(last + 1);
     const qsizetype base = any ? m_chunks[first].start : 0;
-    const qsizetype end = any ? m_chunks[last].start + m_chunks[last].length : 0;
+    const qsizetype end = any ? m_chunks[last].start + static_cast<qsizetype>(m_chunks[last].length) : 0;
     std::vector<Piece> merged;
-    merged.reserve(pieces.size() + (any ? m_chunks[first].runs.size() * (last - first + 1) : 0) + 2);
+    merged.reserve(pieces.size() + (any ? size_t{m_chunks[first].count} * (last - first + 1) : 0) + 2);
     auto push = [&merged](qsizetype length, int key) {
         if (length <= 0) return;
         if (!merged.empty() && merged.back().key == key)
@@ -499,35 +572,117 @@ void FormatRuns::Splice(qsizetype a, qsizetype removed, const std::vector<Piece>
         m_chunks.insert(at + static_cast<std::ptrdiff_t>(same),
                         std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(same)),
                         std::make_move_iterator(fresh.end()));
-    const qsizetype delta = inserted - removed;
     m_gapAt = first + fresh.size();
     m_gapDelta = m_gapAt < m_chunks.size() ? m_gapDelta + delta : 0;
     m_size += delta;
 }
 
-size_t FormatRuns::setKeys(size_t ci, const std::vector<int>& keys) {
-    Chunk& c = m_chunks[ci];
-    int bits = 0;
-    for (const int k : keys)
-        bits = std::max(bits, bitsFor(k));
-    const qsizetype last = c.runs.empty() ? 0 : c.startOf(c.runs.size() - 1);
-    if (startFits(last, bits)) {
-        for (size_t i = 0; i < c.runs.size(); ++i)
-            c.runs.set(i, (static_cast<std::uint32_t>(c.startOf(i)) << bits) |
-                              static_cast<std::uint32_t>(keys[i]));
-        c.keyBits = bits;
+bool FormatRuns::spliceWithin(Chunk& c, qsizetype rel, qsizetype removed, const std::vector<Piece>& pieces) {
+    const qsizetype end = rel + removed, length = static_cast<qsizetype>(c.length);
+    qsizetype inserted = 0;
+    for (const Piece& p : pieces) {
+        if (p.key < c.keyBase || bitsFor(p.key - c.keyBase) > c.keyBits) return false;
+        inserted += std::max<qsizetype>(p.length, 0);
+    }
+    if (end > length || length - removed + inserted <= 0 || length - removed + inserted > kMostLength)
+        return false;
+    return c.withWidth([&](auto width) {
+        constexpr int bytes = decltype(width)::value;
+        const int bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
+        const std::uint64_t mask = c.keyMask();
+        // The words written again, [p, q), the first starting at pStart: from the run that holds rel (the run
+        // before it, when rel is where a run starts, so that a piece of its key joins it) to the end of the
+        // run that holds `end` (the chunk's end, when that is where it ends).
+        size_t i = 0, runFirst = 0, prevRunFirst = 0;
+        qsizetype at = 0, runStart = 0, prevRunStart = 0;
+        std::uint64_t runKey = ~std::uint64_t{0};
+        for (; i < c.count; ++i) {
+            const std::uint64_t w = c.wordOf<bytes>(i);
+            if ((w & mask) != runKey) {
+                prevRunFirst = runFirst;
+                prevRunStart = runStart;
+                runFirst = i;
+                runStart = at;
+                runKey = w & mask;
+            }
+            const qsizetype next = at + static_cast<qsizetype>(w >> bits) + 1;
+            if (rel < next) break;
+            at = next;
+        }
+        const bool atRunStart = i == c.count || rel == runStart;
+        const size_t p = atRunStart && i < c.count ? prevRunFirst : runFirst;
+        const qsizetype pStart = atRunStart && i < c.count ? prevRunStart : runStart;
+        // On to the word that holds `end`, then to the end of its run.
+        for (; i < c.count; ++i) {
+            const qsizetype next = at + static_cast<qsizetype>(c.wordOf<bytes>(i) >> bits) + 1;
+            if (end < next) break;
+            at = next;
+        }
+        if (i < c.count) {
+            const std::uint64_t key = c.wordOf<bytes>(i) & mask;
+            for (; i < c.count && (c.wordOf<bytes>(i) & mask) == key; ++i)
+                at += static_cast<qsizetype>(c.wordOf<bytes>(i) >> bits) + 1;
+        }
+        const size_t q = i;
+        // The runs of the words [p, q) with the edit made, neighbours of one key joined.
+        Piece region[64];
+        size_t n = 0;
+        bool fits = true;
+        const int base = c.keyBase;
+        const auto push = [&](qsizetype len, int key) {
+            if (len <= 0) return;
+            if (n > 0 && region[n - 1].key == key) {
+                region[n - 1].length += len;
+            } else if (n < std::size(region)) {
+                region[n++] = {len, key};
+            } else {
+                fits = false;
+            }
+        };
+        qsizetype s = pStart;
+        for (size_t k = p; k < q; ++k) {
+            const std::uint64_t w = c.wordOf<bytes>(k);
+            const qsizetype e = s + static_cast<qsizetype>(w >> bits) + 1;
+            if (s < rel) push(std::min(e, rel) - s, static_cast<int>(w & mask) + base);
+            s = e;
+        }
+        for (const Piece& piece : pieces)
+            push(piece.length, piece.key);
+        s = pStart;
+        for (size_t k = p; k < q; ++k) {
+            const std::uint64_t w = c.wordOf<bytes>(k);
+            const qsizetype e = s + static_cast<qsizetype>(w >> bits) + 1;
+            if (e > end) push(e - std::max(s, end), static_cast<int>(w & mask) + base);
+            s = e;
+        }
+        if (!fits) return false;
+        size_t words = 0;
+        for (size_t k = 0; k < n; ++k)
+            words += static_cast<size_t>(wordsFor(region[k].length, lengthBits));
+        const size_t count = c.count - (q - p) + words;
+        if (count > kMostWithin) return false;
+        std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[count * bytes]);
+        std::memcpy(out.get(), c.bytes.get(), p * bytes);
+        std::uint8_t* o = putRuns<bytes>(out.get() + p * bytes, region, region + n, bits, base);
+        std::memcpy(o, c.bytes.get() + q * bytes, (c.count - q) * bytes);
+        c.bytes = std::move(out);
+        c.count = static_cast<std::uint16_t>(count);
+        c.length = static_cast<std::uint32_t>(length - removed + inserted);
+        return true;
+    });
+}
+
+size_t FormatRuns::rewrite(size_t ci, const std::vector<Piece>& pieces) {
+    std::vector<Chunk> fresh;
+    appendChunks(fresh, m_chunks[ci].start, pieces);
+    if (fresh.size() == 1) {
+        m_chunks[ci] = std::move(fresh.front());
         return ci + 1;
     }
-    // Keys too wide for the starts beside them: the chunk is cut again.
-    std::vector<Piece> pieces;
-    pieces.reserve(c.runs.size());
-    for (size_t i = 0; i < c.runs.size(); ++i)
-        pieces.push_back({(i + 1 < c.runs.size() ? c.startOf(i + 1) : c.length) - c.startOf(i), keys[i]});
-    std::vector<Chunk> fresh;
-    appendChunks(fresh, c.start, pieces);
     const auto at = m_chunks.begin() + static_cast<std::ptrdiff_t>(ci);
     m_chunks.insert(m_chunks.erase(at), std::make_move_iterator(fresh.begin()),
                     std::make_move_iterator(fresh.end()));
+    m_gapAt = m_chunks.size();
     return ci + fresh.size();
 }
 

@@ -3,11 +3,13 @@
 //
 // The runs live in chunks of a few hundred, each chunk knowing where it starts, so that an edit anywhere in
 // a page of a million runs touches one chunk and moves the start of the chunks after it, nothing more.
-// A run is one word: its start from the start of its chunk, above as many bits as the chunk's largest key
-// needs. A coloured page has a run every ten characters or so and a handful of keys, so a chunk's words fit
-// in 16 bits each; a chunk whose words do not takes 32 bits for each.
-// Runs given all at once (Assign) are kept in large blocks, which answer every question at once; they are
-// cut into chunks (Index) before the first edit, or earlier when the owner finds the time.
+// A run is a word: its length less one, above its key less the chunk's least key, in as many bits as the
+// chunk's keys need; a run longer than a word holds goes on in further words of the same key (words of one
+// key side by side are one run).
+// A chunk's words are 8, 16, 32 or 64 bits wide, whichever takes fewest bytes: a coloured page has a run
+// every dozen characters or so and a handful of keys, and most of its runs take one byte. Finding a place
+// in a chunk sums its lengths, a short tight loop; an edit inside a chunk writes again the words of the
+// runs it touches, those after them kept as they are (they hold lengths, not starts).
 // The chunks after the last edit keep their starts as they were before it, the edits' sum held once beside
 // them: a key typed where the last one was moves no chunk's start.
 #pragma once
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace vb {
@@ -37,13 +41,14 @@ public:
     qsizetype Size() const { return m_size; }
     // length characters of one key.
     void Reset(qsizetype length, int key = 0);
-    // Everything anew: spans ascending and disjoint, cut at length; gaps take key 0. Kept in large blocks.
+    // Everything anew: spans ascending and disjoint, cut at length; gaps take key 0.
     void Assign(const std::vector<Span>& spans, qsizetype length);
     // The same, span by span (no list of them in between): BeginAssign, AddSpan for each, EndAssign.
     void BeginAssign(qsizetype length, size_t expectedSpans);
     void AddSpan(qsizetype start, qsizetype end, int key);
     void EndAssign();
-    // Whether the runs are cut into chunks for editing.
+    // Whether the runs count as ready for edits: not after more runs than a chunk takes were given at
+    // once, until Index (or an edit) says so, which the owner may put off while it has other work.
     bool Indexed() const { return m_indexed; }
     void Index();
 
@@ -62,17 +67,22 @@ public:
         size_t pieces = 0;
     };
     FormatRuns Spliced(const std::vector<Splicing>& splicings, const std::vector<Piece>& pieces) const;
-    // Each run of the whole text takes fn(key), where it stands (a chunk whose new keys would leave too few
-    // bits for its starts is cut again).
+    // Each run of the whole text takes fn(key), where it stands (neighbours that come to share a key
+    // read as one run from then on).
     template <class Fn> void MapAll(Fn fn) {
         closeGap();
-        std::vector<int> keys;
+        std::vector<Piece> pieces;
         for (size_t ci = 0; ci < m_chunks.size();) {
             const Chunk& c = m_chunks[ci];
-            keys.resize(c.runs.size());
-            for (size_t ri = 0; ri < c.runs.size(); ++ri)
-                keys[ri] = fn(c.keyOf(ri));
-            ci = setKeys(ci, keys);
+            pieces.clear();
+            for (size_t i = 0; i < c.count;) {
+                const int key = c.keyOf(i);
+                qsizetype length = 0;
+                for (; i < c.count && c.keyOf(i) == key; ++i)
+                    length += c.lengthOf(i);
+                pieces.push_back({length, fn(key)});
+            }
+            ci = rewrite(ci, pieces);
         }
     }
     // The runs over [a, b), clipped, as pieces (for putting them back later).
@@ -81,65 +91,65 @@ public:
     template <class Fn> void ForEach(qsizetype a, qsizetype b, Fn fn) const;
 
 private:
-    // The words of a chunk's runs: 16 bits each while every one fits, else 32 (two halves each).
-    class Words {
-    public:
-        size_t size() const { return m_wide ? m_halves.size() / 2 : m_halves.size(); }
-        bool empty() const { return m_halves.empty(); }
-        bool wide() const { return m_wide; }
-        std::uint32_t operator[](size_t i) const {
-            if (!m_wide) return m_halves[i];
-            std::uint32_t w;
-            std::memcpy(&w, &m_halves[2 * i], sizeof w);
-            return w;
-        }
-        void push_back(std::uint32_t w) {
-            if (!m_wide && w > 0xFFFF) widen();
-            if (!m_wide) {
-                m_halves.push_back(static_cast<std::uint16_t>(w));
-                return;
-            }
-            m_halves.resize(m_halves.size() + 2);
-            std::memcpy(&m_halves[m_halves.size() - 2], &w, sizeof w);
-        }
-        void set(size_t i, std::uint32_t w) {
-            if (!m_wide && w > 0xFFFF) widen();
-            if (m_wide)
-                std::memcpy(&m_halves[2 * i], &w, sizeof w);
-            else
-                m_halves[i] = static_cast<std::uint16_t>(w);
-        }
-        // Room for n words, 32 bits each when wide (only while empty).
-        void reserve(size_t n, bool wide = false) {
-            if (m_halves.empty()) m_wide = wide;
-            m_halves.reserve(m_wide ? 2 * n : n);
-        }
-        void release() {
-            std::vector<std::uint16_t>().swap(m_halves);
-            m_wide = false;
-        }
-        // The words [first, last) of from, each a start above fromBits bits of key, at the end: each start
-        // plus moved, above toBits bits (at least fromBits) of the same key; every word fits this one's
-        // width as it is.
-        void appendMoved(const Words& from, size_t first, size_t last, qsizetype moved, int fromBits,
-                         int toBits);
-
-    private:
-        void widen();
-        std::vector<std::uint16_t> m_halves;
-        bool m_wide = false;
-    };
     struct Chunk {
-        qsizetype start = 0;
-        qsizetype length = 0;
-        Words runs;      // first run starts at 0
-        int keyBits = 0; // the low bits of a run, its key; 31 at most
+        Chunk() = default;
+        Chunk(const Chunk& other) { *this = other; }
+        Chunk(Chunk&&) noexcept = default;
+        Chunk& operator=(const Chunk& other) {
+            if (this == &other) return *this;
+            start = other.start;
+            length = other.length;
+            count = other.count;
+            keyBase = other.keyBase;
+            keyBits = other.keyBits;
+            wordBytes = other.wordBytes;
+            const size_t n = size_t{other.count} * other.wordBytes;
+            bytes.reset(n > 0 ? new std::uint8_t[n] : nullptr);
+            if (n > 0) std::memcpy(bytes.get(), other.bytes.get(), n);
+            return *this;
+        }
+        Chunk& operator=(Chunk&&) noexcept = default;
 
-        qsizetype startOf(size_t i) const { return static_cast<qsizetype>(runs[i] >> keyBits); }
-        int keyOf(size_t i) const { return static_cast<int>(runs[i] & ((std::uint32_t{1} << keyBits) - 1)); }
-        // A run from rel (from the chunk's start, past its last run's) on; false when rel and the keys
-        // need more than 32 bits together, and the run belongs to a new chunk.
-        bool add(qsizetype rel, int key);
+        qsizetype start = 0;
+        std::unique_ptr<std::uint8_t[]> bytes; // count words of wordBytes each
+        std::uint32_t length = 0;              // 2^31 at most
+        int keyBase = 0; // the least key of the chunk's runs: their words hold their keys less it
+        std::uint16_t count = 0;
+        std::uint8_t keyBits = 0; // the low bits of a word, its key (less keyBase); 31 at most
+        std::uint8_t wordBytes = 1;
+
+        template <int Bytes> std::uint64_t wordOf(size_t i) const {
+            if constexpr (Bytes == 1) {
+                return bytes[i];
+            } else {
+                using Word = std::conditional_t<Bytes == 2, std::uint16_t,
+                                                std::conditional_t<Bytes == 4, std::uint32_t, std::uint64_t>>;
+                Word w;
+                std::memcpy(&w, bytes.get() + Bytes * i, sizeof w);
+                return w;
+            }
+        }
+        // fn(std::integral_constant<int, wordBytes>): loops over the words written once for each width.
+        template <class Fn> decltype(auto) withWidth(Fn fn) const {
+            switch (wordBytes) {
+            case 1:
+                return fn(std::integral_constant<int, 1>{});
+            case 2:
+                return fn(std::integral_constant<int, 2>{});
+            case 4:
+                return fn(std::integral_constant<int, 4>{});
+            default:
+                return fn(std::integral_constant<int, 8>{});
+            }
+        }
+        std::uint64_t word(size_t i) const {
+            return withWidth([&](auto width) { return wordOf<decltype(width)::value>(i); });
+        }
+        std::uint64_t keyMask() const { return (std::uint64_t{1} << keyBits) - 1; }
+        qsizetype lengthOf(size_t i) const { return static_cast<qsizetype>(word(i) >> keyBits) + 1; }
+        int keyOf(size_t i) const { return static_cast<int>(word(i) & keyMask()) + keyBase; }
+        // The word holding rel (0 <= rel < length); *wordStart, where it starts.
+        size_t wordAt(qsizetype rel, qsizetype* wordStart = nullptr) const;
     };
     size_t chunkAt(qsizetype pos) const; // the chunk holding pos (the last one for pos == Size())
     // Where chunk i starts: the chunks from m_gapAt on are m_gapDelta further than their starts say.
@@ -147,24 +157,26 @@ private:
     // The chunks before `to` take their true starts, those from it on keep the sum of the edits beside them.
     void moveGap(size_t to);
     void closeGap() { moveGap(m_chunks.size()); }
-    static size_t runAt(const Chunk& c, qsizetype rel);
-    // The same, for a rel at or after the start of run `from`.
-    static size_t runAtFrom(const Chunk& c, size_t from, qsizetype rel);
-    // The first run from lo on that starts after rel (the chunk's run count when none does).
-    static size_t firstAfter(const Chunk& c, size_t lo, qsizetype rel);
-    void appendRun(qsizetype from, int key); // while assigning: a run from `from` on
-    // Pieces laid end to end into chunks of the editing size, neighbours of one key joined.
+    // Pieces laid end to end into chunks, neighbours of one key joined.
     class ChunkWriter;
-    void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces) const;
-    // The runs of chunk ci take keys, in order; returns the index of the chunk after them.
-    size_t setKeys(size_t ci, const std::vector<int>& keys);
+    static void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces);
+    // Chunk ci's runs become the pieces (as long together); returns the index of the chunk after them.
+    size_t rewrite(size_t ci, const std::vector<Piece>& pieces);
+    // An edit inside chunk c (from rel on, removed characters) made in its words as they are: the
+    // words of the runs it touches written again; false, with c as it was, when the pieces need wider
+    // keys, or the chunk would grow past what an edit's chunk may or become empty.
+    static bool spliceWithin(Chunk& c, qsizetype rel, qsizetype removed, const std::vector<Piece>& pieces);
+    // While assigning: the runs gathered for the next chunks go into them.
+    void flushAssigned();
 
     std::vector<Chunk> m_chunks;
     qsizetype m_size = 0;
-    qsizetype m_assigned = 0; // while assigning: the characters covered so far
-    size_t m_gapAt = 0;       // the first chunk whose start is off by m_gapDelta
+    qsizetype m_assigned = 0;       // while assigning: the characters covered so far,
+    std::vector<Piece> m_assigning; // the runs not yet in chunks
+    size_t m_assignedRuns = 0;      // and how many runs there are in all
+    size_t m_gapAt = 0;             // the first chunk whose start is off by m_gapDelta
     qsizetype m_gapDelta = 0;
-    bool m_indexed = true; // no chunk holds more than an edit's chunk may
+    bool m_indexed = true; // false from assigning more runs than one chunk takes until Index
 };
 
 template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) const {
@@ -173,16 +185,35 @@ template <class Fn> void FormatRuns::ForEach(qsizetype a, qsizetype b, Fn fn) co
     if (a >= b) return;
     for (size_t ci = chunkAt(a); ci < m_chunks.size(); ++ci) {
         const Chunk& c = m_chunks[ci];
-        const qsizetype start = chunkStart(ci);
-        if (start >= b) return;
-        size_t ri = a > start ? runAt(c, a - start) : 0;
-        for (; ri < c.runs.size(); ++ri) {
-            const qsizetype s = start + c.startOf(ri);
-            const qsizetype e = start + (ri + 1 < c.runs.size() ? c.startOf(ri + 1) : c.length);
-            if (s >= b) return;
-            if (e <= a) continue;
-            if (!fn(std::max(s, a), std::min(e, b), c.keyOf(ri))) return;
+        qsizetype s = chunkStart(ci);
+        if (s >= b) return;
+        size_t i = 0;
+        if (a > s) {
+            qsizetype from = 0;
+            i = c.wordAt(a - s, &from);
+            s += from;
         }
+        const bool more = c.withWidth([&](auto width) {
+            constexpr int bytes = decltype(width)::value;
+            const std::uint64_t mask = c.keyMask();
+            const int bits = c.keyBits;
+            while (i < c.count) {
+                if (s >= b) return false;
+                const std::uint64_t w = c.wordOf<bytes>(i);
+                const std::uint64_t key = w & mask;
+                qsizetype e = s + static_cast<qsizetype>(w >> bits) + 1;
+                // The words that go on with the same key are the same run.
+                for (++i; i < c.count; ++i) {
+                    const std::uint64_t next = c.wordOf<bytes>(i);
+                    if ((next & mask) != key) break;
+                    e += static_cast<qsizetype>(next >> bits) + 1;
+                }
+                if (!fn(std::max(s, a), std::min(e, b), static_cast<int>(key) + c.keyBase)) return false;
+                s = e;
+            }
+            return true;
+        });
+        if (!more) return;
     }
 }
 

@@ -1,7 +1,7 @@
 // The format runs of a text, edited at random, answer as a plain list of stretches does: every key in
 // place after assignments, splices (one or many at once) and whole-text key changes, with keys of any width
-// over stretches of any length (a run's start and key share one word, so wide keys and far starts cut chunks
-// early, and a chunk's words are 16 bits wide until a start or a key needs 32).
+// over stretches of any length (a run's length and key share one word of 8, 16, 32 or 64 bits, a run
+// longer than a word holds goes on in further words, and a chunk spans at most 2^31 characters).
 #include "platform/FormatRuns.h"
 
 #include <QtTest>
@@ -68,7 +68,24 @@ QString describe(const Pieces& pieces) {
     return parts.join(QLatin1Char(' '));
 }
 
+// count pieces of the lengths and keys given, one after the other, over and over.
+Pieces repeated(int count, const Pieces& pattern) {
+    Pieces out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(pattern[size_t(i) % pattern.size()]);
+    return out;
+}
+
+Pieces joined(std::initializer_list<Pieces> parts) {
+    Pieces out;
+    for (const Pieces& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Pieces)
 
 class TestFormatRuns : public QObject {
     Q_OBJECT
@@ -322,6 +339,87 @@ private slots:
         ref.splice(third, 2, {{7, 2}});
         if (const QString why = differs(QStringLiteral("assigned again")); !why.isEmpty())
             QFAIL(qPrintable(why));
+    }
+
+    // Runs at the edges of their words and chunks: longer than a word of their chunk holds (so they go on
+    // in further words, or further chunks), chunks full of runs or of characters, a key that needs wider
+    // words than the runs before it. Each layout is given anew, given in one piece and
+    // spliced once in place and once in a copy; each time every key is read at the ends of every stretch,
+    // and the runs over stretches that start and end inside long runs are read back whole.
+    void runsAtTheEdgesOfWordsAndChunks_data() {
+        QTest::addColumn<Pieces>("layout");
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("removed");
+        QTest::addColumn<Pieces>("with");
+        const qint64 beyond31 = (qint64(1) << 31) + 10;
+        QTest::newRow("a run longer than a byte holds, cut inside")
+            << Pieces{{1000, 3}, {5, 1}, {17, 3}} << qint64(500) << qint64(10) << Pieces{{2, 3}};
+        QTest::newRow("a run past what 16-bit words hold, a stretch of words removed")
+            << Pieces{{70000, 2}, {3, 1}, {70000, 2}} << qint64(4000) << qint64(65536) << Pieces{{1, 1}};
+        QTest::newRow("a run of a key that leaves one bit for lengths, over many chunks")
+            << Pieces{{5000, 1 << 30}, {7, 1}, {300, 1 << 30}} << qint64(2047) << qint64(2) << Pieces{{3, 5}};
+        QTest::newRow("a run as long as a word holds, then one character more")
+            << Pieces{{16, 1}, {17, 2}, {256, 1}, {257, 2}, {4096, 15}, {4097, 1}} << qint64(16) << qint64(17)
+            << Pieces{{16, 2}, {1, 1}};
+        QTest::newRow("a chunk full of runs, spliced where the next begins")
+            << repeated(257, {{3, 1}, {2, 2}}) << qint64(128 * 5) << qint64(0) << Pieces{{4, 2}, {1, 1}};
+        QTest::newRow("chunks that span as much as a chunk may, spliced across their meeting")
+            << repeated(5, {{qint64(1) << 30, 1}, {5, 2}}) << (qint64(1) << 31) - 3 << qint64(10)
+            << Pieces{{6, 1 << 30}};
+        QTest::newRow("a run longer than a chunk spans")
+            << Pieces{{7, 2}, {beyond31, 1}, {5, 2}} << qint64(beyond31 - 3) << qint64(12) << Pieces{{4, 1}};
+        QTest::newRow("short runs of narrow keys, then a key that needs 16-bit words")
+            << joined({repeated(200, {{3, 1}, {9, 0}}), {{2, 1 << 12}}, repeated(40, {{40, 3}, {1, 2}})})
+            << qint64(2395) << qint64(9) << Pieces{{2, 1 << 14}, {3, 0}};
+        QTest::newRow("keys far above 0 and close together, then one below them written in")
+            << repeated(300, {{5, 1000}, {3, 1003}, {9, 1001}}) << qint64(200) << qint64(4)
+            << Pieces{{2, 1002}, {3, 7}};
+        QTest::newRow("a wide key written into a chunk of long runs")
+            << repeated(300, {{70000, 1}, {3, 0}}) << qint64(70001) << qint64(1) << Pieces{{1, 1 << 29}};
+    }
+    void runsAtTheEdgesOfWordsAndChunks() {
+        QFETCH(Pieces, layout);
+        QFETCH(qint64, a);
+        QFETCH(qint64, removed);
+        QFETCH(Pieces, with);
+        Reference ref;
+        FormatRuns runs;
+        const auto check = [&](const char* what) {
+            QCOMPARE(runs.Size(), ref.size());
+            QCOMPARE(describe(runs.Pieces(0, runs.Size())), describe(ref.over(0, ref.size())));
+            qint64 at = 0;
+            for (const auto& p : ref.pieces) {
+                for (const qint64 q : {at, at + p.length - 1})
+                    if (runs.KeyAt(q) != p.key)
+                        QFAIL(qPrintable(QStringLiteral("%1: key at %2").arg(QLatin1String(what)).arg(q)));
+                // From inside a run to inside the next: the runs come back clipped, end to end.
+                const qint64 from = at + p.length / 2, to = std::min(ref.size(), at + p.length + 1);
+                qint64 next = from;
+                runs.ForEach(from, to, [&](qsizetype s, qsizetype e, int) {
+                    if (s != next || e <= s) next = -1;
+                    if (next >= 0) next = e;
+                    return true;
+                });
+                if (next != to)
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1: runs over %2-%3").arg(QLatin1String(what)).arg(from).arg(to)));
+                QCOMPARE(describe(runs.Pieces(from, to)), describe(ref.over(from, to)));
+                at += p.length;
+            }
+        };
+        assign(runs, ref, layout);
+        check("assigned");
+        FormatRuns whole;
+        whole.Reset(0);
+        whole.Splice(0, 0, layout);
+        runs = whole;
+        check("written in one splice");
+        const FormatRuns spliced = runs.Spliced({{a, removed, with.size()}}, with);
+        runs.Splice(a, removed, with);
+        ref.splice(a, removed, with);
+        check("spliced");
+        runs = spliced;
+        check("spliced in a copy");
     }
 
     // Outside the text there is no format; an empty text has no runs.
