@@ -71,16 +71,35 @@ public:
     // read as one run from then on).
     template <class Fn> void MapAll(Fn fn) {
         closeGap();
+        std::vector<int> keys;
         std::vector<Piece> pieces;
         for (size_t ci = 0; ci < m_chunks.size();) {
-            const Chunk& c = m_chunks[ci];
+            Chunk& c = m_chunks[ci];
+            keys.resize(c.count);
+            bool same = true, fits = true;
+            for (size_t i = 0; i < c.count; ++i) {
+                const int key = c.keyOf(i);
+                keys[i] = i > 0 && key == c.keyOf(i - 1) ? keys[i - 1] : fn(key);
+                same = same && keys[i] == key;
+                fits = fits && keys[i] >= c.keyBase && std::uint64_t(keys[i] - c.keyBase) <= c.keyMask();
+            }
+            // A chunk whose runs keep their keys stays as it is; one whose new keys fit its words takes
+            // them in place (words of one key side by side read as one run). A font laid over a whole
+            // page is the same font more often than not.
+            if (same || fits) {
+                if (!same)
+                    for (size_t i = 0; i < c.count; ++i)
+                        c.setKey(i, keys[i]);
+                ++ci;
+                continue;
+            }
             pieces.clear();
             for (size_t i = 0; i < c.count;) {
-                const int key = c.keyOf(i);
+                const int key = keys[i];
                 qsizetype length = 0;
-                for (; i < c.count && c.keyOf(i) == key; ++i)
+                for (; i < c.count && keys[i] == key; ++i)
                     length += c.lengthOf(i);
-                pieces.push_back({length, fn(key)});
+                pieces.push_back({length, key});
             }
             ci = rewrite(ci, pieces);
         }
@@ -144,6 +163,19 @@ private:
         }
         std::uint64_t word(size_t i) const {
             return withWidth([&](auto width) { return wordOf<decltype(width)::value>(i); });
+        }
+        // Word i takes key (keyBase <= key, within keyBits above it), its length kept.
+        void setKey(size_t i, int key) {
+            withWidth([&](auto width) {
+                constexpr int kBytes = decltype(width)::value;
+                using Word = std::conditional_t<
+                    kBytes == 1, std::uint8_t,
+                    std::conditional_t<kBytes == 2, std::uint16_t,
+                                       std::conditional_t<kBytes == 4, std::uint32_t, std::uint64_t>>>;
+                const auto w = static_cast<Word>((wordOf<kBytes>(i) & ~keyMask()) |
+                                                 static_cast<std::uint64_t>(key - keyBase));
+                std::memcpy(bytes.get() + kBytes * i, &w, sizeof w);
+            });
         }
         std::uint64_t keyMask() const { return (std::uint64_t{1} << keyBits) - 1; }
         qsizetype lengthOf(size_t i) const { return static_cast<qsizetype>(word(i) >> keyBits) + 1; }

@@ -134,13 +134,17 @@ private slots:
                 if (below(2) == 0) runs.Index();
                 done = QStringLiteral("assign %1 pieces").arg(p.size());
             } else if (what == 1) {
-                // Every key changes, some to wider ones.
+                // Every key changes, some to wider ones; or pairs of keys become one, neighbours of the
+                // two then one run (the keys mostly fit the words they are in).
                 const int shift = static_cast<int>(below(keyBits + 1));
-                auto widen = [&](int k) { return static_cast<int>((qint64(k) << shift) & 0x7fffffff); };
+                const bool pair = below(3) == 0;
+                auto widen = [&](int k) {
+                    return pair ? k & ~1 : static_cast<int>((qint64(k) << shift) & 0x7fffffff);
+                };
                 runs.MapAll(widen);
                 for (auto& piece : ref.pieces)
                     piece.key = widen(piece.key);
-                done = QStringLiteral("keys shifted by %1").arg(shift);
+                done = pair ? QStringLiteral("keys paired") : QStringLiteral("keys shifted by %1").arg(shift);
             } else if (what == 2) {
                 // Many splices at once, some touching, some removing nothing or writing nothing; the
                 // runs spliced stay as they were.
