@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -76,20 +77,26 @@ public:
         for (size_t ci = 0; ci < m_chunks.size();) {
             Chunk& c = m_chunks[ci];
             keys.resize(c.count);
-            bool same = true, fits = true;
+            bool same = true;
+            int least = std::numeric_limits<int>::max(), most = 0;
             for (size_t i = 0; i < c.count; ++i) {
                 const int key = c.keyOf(i);
                 keys[i] = i > 0 && key == c.keyOf(i - 1) ? keys[i - 1] : fn(key);
                 same = same && keys[i] == key;
-                fits = fits && keys[i] >= c.keyBase && std::uint64_t(keys[i] - c.keyBase) <= c.keyMask();
+                least = std::min(least, keys[i]);
+                most = std::max(most, keys[i]);
             }
-            // A chunk whose runs keep their keys stays as it is; one whose new keys fit its words takes
-            // them in place (words of one key side by side read as one run). A font laid over a whole
-            // page is the same font more often than not.
-            if (same || fits) {
-                if (!same)
-                    for (size_t i = 0; i < c.count; ++i)
-                        c.setKey(i, keys[i]);
+            // A chunk whose runs keep their keys stays as it is; one whose new keys lie as close together
+            // as its words' key bits reach takes them in place, above its new least key (words of one key
+            // side by side read as one run). A font laid over a page maps its handful of keys to as many.
+            if (same) {
+                ++ci;
+                continue;
+            }
+            if (c.count > 0 && std::uint64_t(most - least) <= c.keyMask()) {
+                c.keyBase = least;
+                for (size_t i = 0; i < c.count; ++i)
+                    c.setKey(i, keys[i]);
                 ++ci;
                 continue;
             }

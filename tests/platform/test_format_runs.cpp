@@ -134,17 +134,22 @@ private slots:
                 if (below(2) == 0) runs.Index();
                 done = QStringLiteral("assign %1 pieces").arg(p.size());
             } else if (what == 1) {
-                // Every key changes, some to wider ones; or pairs of keys become one, neighbours of the
-                // two then one run (the keys mostly fit the words they are in).
+                // Every key changes: some to wider ones; or pairs of keys become one, neighbours of the
+                // two then one run; or each key moves up by as much (a font laid over the page), the
+                // keys of a chunk as close together as they were.
                 const int shift = static_cast<int>(below(keyBits + 1));
-                const bool pair = below(3) == 0;
+                const qint64 how = below(4);
                 auto widen = [&](int k) {
-                    return pair ? k & ~1 : static_cast<int>((qint64(k) << shift) & 0x7fffffff);
+                    if (how == 0) return k & ~1;
+                    if (how == 1) return static_cast<int>(std::min<qint64>(qint64(k) + 37, 0x7fffffff));
+                    return static_cast<int>((qint64(k) << shift) & 0x7fffffff);
                 };
                 runs.MapAll(widen);
                 for (auto& piece : ref.pieces)
                     piece.key = widen(piece.key);
-                done = pair ? QStringLiteral("keys paired") : QStringLiteral("keys shifted by %1").arg(shift);
+                done = how == 0   ? QStringLiteral("keys paired")
+                       : how == 1 ? QStringLiteral("keys moved up")
+                                  : QStringLiteral("keys shifted by %1").arg(shift);
             } else if (what == 2) {
                 // Many splices at once, some touching, some removing nothing or writing nothing; the
                 // runs spliced stay as they were.
