@@ -70,6 +70,71 @@ size_t FormatRuns::Chunk::wordAt(qsizetype rel, qsizetype* wordStart) const {
     });
 }
 
+FormatRuns::Chunk FormatRuns::encoded(const Piece* first, const Piece* last, qsizetype length, int least,
+                                      int most) {
+    // The width that takes fewest bytes for keys in `bits` bits: {bytes a word, words} (a run takes one
+    // 64-bit word).
+    const auto fewest = [&](int bits) {
+        qsizetype words1 = 0, words2 = 0, words4 = 0;
+        for (const Piece* p = first; p != last; ++p) {
+            if (bits <= 8) words1 += wordsFor(p->length, 8 - bits);
+            if (bits <= 16) words2 += wordsFor(p->length, 16 - bits);
+            words4 += wordsFor(p->length, 32 - bits);
+        }
+        std::pair<int, qsizetype> best{8, static_cast<qsizetype>(last - first)};
+        const auto narrower = [&best](int b, qsizetype n) {
+            if (b * n < best.first * best.second) best = {b, n};
+        };
+        narrower(4, words4);
+        if (bits <= 16) narrower(2, words2);
+        if (bits <= 8) narrower(1, words1);
+        return best;
+    };
+    // Keys less the least only where that takes fewer bytes: else 0 is the base, and a plain run written
+    // in later (as Replace All writes its text) fits the chunk's words as they are.
+    auto [bytes, words] = fewest(bitsFor(most));
+    if (least > 0) {
+        const auto [lessBytes, lessWords] = fewest(bitsFor(most - least));
+        if (lessBytes * lessWords < bytes * words) {
+            bytes = lessBytes;
+            words = lessWords;
+        } else {
+            least = 0;
+        }
+    }
+    const int bits = bitsFor(most - least);
+    Chunk c;
+    c.length = static_cast<std::uint32_t>(length);
+    c.count = static_cast<std::uint16_t>(words);
+    c.keyBase = least;
+    c.keyBits = static_cast<std::uint8_t>(bits);
+    c.wordBytes = static_cast<std::uint8_t>(bytes);
+    c.bytes.reset(new std::uint8_t[static_cast<size_t>(words) * bytes]);
+    c.withWidth(
+        [&](auto width) { putRuns<decltype(width)::value>(c.bytes.get(), first, last, bits, least); });
+    return c;
+}
+
+FormatRuns::Chunk FormatRuns::withKeys(const Chunk& c, int least, int most) {
+    std::vector<Piece> runs;
+    runs.reserve(c.count);
+    c.withWidth([&](auto width) {
+        constexpr int bytes = decltype(width)::value;
+        for (size_t i = 0; i < c.count; ++i) {
+            const std::uint64_t w = c.wordOf<bytes>(i);
+            const qsizetype length = static_cast<qsizetype>(w >> c.keyBits) + 1;
+            const int key = static_cast<int>(w & c.keyMask()) + c.keyBase;
+            if (!runs.empty() && runs.back().key == key)
+                runs.back().length += length;
+            else
+                runs.push_back({length, key});
+            least = std::min(least, key);
+            most = std::max(most, key);
+        }
+    });
+    return encoded(runs.data(), runs.data() + runs.size(), c.length, least, most);
+}
+
 class FormatRuns::ChunkWriter {
 public:
     ChunkWriter(std::vector<Chunk>& out, qsizetype start) : m_out(out), m_start(start) {
@@ -125,8 +190,7 @@ private:
             length -= fit;
         }
     }
-    // The runs gathered become a chunk, in words of whichever width takes fewest bytes (a run takes one
-    // 64-bit word).
+    // The runs gathered become a chunk.
     void seal() {
         if (m_runs.empty()) return;
         int least = m_runs.front().key, most = least;
@@ -134,48 +198,8 @@ private:
             least = std::min(least, p.key);
             most = std::max(most, p.key);
         }
-        // The width that takes fewest bytes for keys in `bits` bits: {bytes a word, words}.
-        const auto fewest = [this](int bits) {
-            qsizetype words1 = 0, words2 = 0, words4 = 0;
-            for (const Piece& p : m_runs) {
-                if (bits <= 8) words1 += wordsFor(p.length, 8 - bits);
-                if (bits <= 16) words2 += wordsFor(p.length, 16 - bits);
-                words4 += wordsFor(p.length, 32 - bits);
-            }
-            std::pair<int, qsizetype> best{8, static_cast<qsizetype>(m_runs.size())};
-            const auto narrower = [&best](int b, qsizetype n) {
-                if (b * n < best.first * best.second) best = {b, n};
-            };
-            narrower(4, words4);
-            if (bits <= 16) narrower(2, words2);
-            if (bits <= 8) narrower(1, words1);
-            return best;
-        };
-        // Keys less the least only where that takes fewer bytes: else 0 is the base, and a plain run written
-        // in later (as Replace All writes its text) fits the chunk's words as they are.
-        auto [bytes, words] = fewest(bitsFor(most));
-        if (least > 0) {
-            const auto [lessBytes, lessWords] = fewest(bitsFor(most - least));
-            if (lessBytes * lessWords < bytes * words) {
-                bytes = lessBytes;
-                words = lessWords;
-            } else {
-                least = 0;
-            }
-        }
-        const int bits = bitsFor(most - least);
-        Chunk c;
+        Chunk c = encoded(m_runs.data(), m_runs.data() + m_runs.size(), m_length, least, most);
         c.start = m_start;
-        c.length = static_cast<std::uint32_t>(m_length);
-        c.count = static_cast<std::uint16_t>(words);
-        c.keyBase = least;
-        c.keyBits = static_cast<std::uint8_t>(bits);
-        c.wordBytes = static_cast<std::uint8_t>(bytes);
-        c.bytes.reset(new std::uint8_t[static_cast<size_t>(words) * bytes]);
-        const Piece* const runs = m_runs.data();
-        c.withWidth([&](auto width) {
-            putRuns<decltype(width)::value>(c.bytes.get(), runs, runs + m_runs.size(), bits, least);
-        });
         m_out.push_back(std::move(c));
         m_start += m_length;
         m_length = 0;
@@ -388,32 +412,56 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
     };
     std::vector<std::uint8_t> words;
     while (ci < m_chunks.size()) {
-        const Chunk& c = m_chunks[ci];
-        const qsizetype cStart = chunkStart(ci), cEnd = cStart + static_cast<qsizetype>(c.length);
+        const Chunk& here = m_chunks[ci];
+        const qsizetype cStart = chunkStart(ci), cEnd = cStart + static_cast<qsizetype>(here.length);
         const bool lastChunk = ci + 1 == m_chunks.size();
         // The splicings that start in this chunk: when their pieces fit its words, the chunk is made again
         // from its own words, those between the stretches copied as they are.
-        const int bytes = c.wordBytes, bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
-        const int base = c.keyBase;
         size_t k = j, p = next;
-        qsizetype added = 0, most = static_cast<qsizetype>(c.count) + 2;
-        bool fits = true;
+        qsizetype added = 0;
+        int least = std::numeric_limits<int>::max(), mostKey = 0;
         for (; k < splicings.size() && (splicings[k].a < cEnd || lastChunk); ++k) {
             for (size_t i = piecesOf(k, p); i > 0; --i, ++p) {
-                const Piece& piece = pieces[p];
-                if (piece.length <= 0) continue;
-                fits = fits && piece.key >= base && bitsFor(piece.key - base) <= bits;
-                added += piece.length;
-                most += wordsFor(piece.length, lengthBits);
+                if (pieces[p].length <= 0) continue;
+                least = std::min(least, pieces[p].key);
+                mostKey = std::max(mostKey, pieces[p].key);
+                added += pieces[p].length;
             }
+        }
+        // Pieces of keys its words do not reach (plain text written into a chunk whose keys a font moved
+        // up) first take the chunk's runs into words that reach them all, the walk's place kept.
+        const bool keysFit =
+            least > mostKey || (least >= here.keyBase && bitsFor(mostKey - here.keyBase) <= here.keyBits);
+        Chunk rebased;
+        if (!keysFit && here.length + added <= kMostLength) {
+            rebased = withKeys(here, least, mostKey);
+            if (at > cStart) {
+                qsizetype from = 0;
+                wi = rebased.wordAt(at - cStart, &from);
+                into = at - cStart - from;
+            }
+        }
+        const Chunk& c = keysFit ? here : rebased;
+        const int bytes = c.wordBytes, bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
+        const int base = c.keyBase;
+        qsizetype most = static_cast<qsizetype>(c.count) + 2;
+        for (size_t i = j, q = next; i < k; ++i) {
+            for (size_t n = piecesOf(i, q); n > 0; --n, ++q)
+                if (pieces[q].length > 0) most += wordsFor(pieces[q].length, lengthBits);
             most += 2;
         }
-        if (!fits || most > static_cast<qsizetype>(4 * kMostWithin) || c.length + added > kMostLength) {
+        if (c.count == 0 || most > static_cast<qsizetype>(4 * kMostWithin) ||
+            c.length + added > kMostLength) {
+            if (!keysFit && rebased.count > 0 && at > cStart) { // the walk's place in the words as they were
+                qsizetype from = 0;
+                wi = here.wordAt(at - cStart, &from);
+                into = at - cStart - from;
+            }
             for (; j < k; ++j)
                 spliceGenerally(j);
-            if (ci < m_chunks.size() && &m_chunks[ci] == &c) {
+            if (ci < m_chunks.size() && &m_chunks[ci] == &here) {
                 keepTo(cEnd);
-                if (ci < m_chunks.size() && &m_chunks[ci] == &c) { // a walk to a chunk's end leaves it
+                if (ci < m_chunks.size() && &m_chunks[ci] == &here) { // a walk to a chunk's end leaves it
                     ++ci;
                     wi = 0;
                     into = 0;
