@@ -70,69 +70,41 @@ size_t FormatRuns::Chunk::wordAt(qsizetype rel, qsizetype* wordStart) const {
     });
 }
 
-FormatRuns::Chunk FormatRuns::encoded(const Piece* first, const Piece* last, qsizetype length, int least,
-                                      int most) {
-    // The width that takes fewest bytes for keys in `bits` bits: {bytes a word, words} (a run takes one
-    // 64-bit word).
-    const auto fewest = [&](int bits) {
-        qsizetype words1 = 0, words2 = 0, words4 = 0;
-        for (const Piece* p = first; p != last; ++p) {
-            if (bits <= 8) words1 += wordsFor(p->length, 8 - bits);
-            if (bits <= 16) words2 += wordsFor(p->length, 16 - bits);
-            words4 += wordsFor(p->length, 32 - bits);
-        }
-        std::pair<int, qsizetype> best{8, static_cast<qsizetype>(last - first)};
-        const auto narrower = [&best](int b, qsizetype n) {
-            if (b * n < best.first * best.second) best = {b, n};
-        };
-        narrower(4, words4);
-        if (bits <= 16) narrower(2, words2);
-        if (bits <= 8) narrower(1, words1);
-        return best;
-    };
-    // Keys less the least only where that takes fewer bytes: else 0 is the base, and a plain run written
-    // in later (as Replace All writes its text) fits the chunk's words as they are.
-    auto [bytes, words] = fewest(bitsFor(most));
-    if (least > 0) {
-        const auto [lessBytes, lessWords] = fewest(bitsFor(most - least));
-        if (lessBytes * lessWords < bytes * words) {
-            bytes = lessBytes;
-            words = lessWords;
-        } else {
-            least = 0;
-        }
-    }
-    const int bits = bitsFor(most - least);
-    Chunk c;
-    c.length = static_cast<std::uint32_t>(length);
-    c.count = static_cast<std::uint16_t>(words);
-    c.keyBase = least;
-    c.keyBits = static_cast<std::uint8_t>(bits);
-    c.wordBytes = static_cast<std::uint8_t>(bytes);
-    c.bytes.reset(new std::uint8_t[static_cast<size_t>(words) * bytes]);
-    c.withWidth(
-        [&](auto width) { putRuns<decltype(width)::value>(c.bytes.get(), first, last, bits, least); });
-    return c;
-}
-
 FormatRuns::Chunk FormatRuns::withKeys(const Chunk& c, int least, int most) {
-    std::vector<Piece> runs;
-    runs.reserve(c.count);
+    // The same words, one for one (a walk's place in them holds), keys less the new base above lengths in
+    // words as wide as the longest of them needs.
+    int cLeast = least, cMost = most;
+    std::uint64_t longest = 0; // a word's length less one
     c.withWidth([&](auto width) {
         constexpr int bytes = decltype(width)::value;
         for (size_t i = 0; i < c.count; ++i) {
             const std::uint64_t w = c.wordOf<bytes>(i);
-            const qsizetype length = static_cast<qsizetype>(w >> c.keyBits) + 1;
-            const int key = static_cast<int>(w & c.keyMask()) + c.keyBase;
-            if (!runs.empty() && runs.back().key == key)
-                runs.back().length += length;
-            else
-                runs.push_back({length, key});
-            least = std::min(least, key);
-            most = std::max(most, key);
+            cLeast = std::min(cLeast, static_cast<int>(w & c.keyMask()) + c.keyBase);
+            cMost = std::max(cMost, static_cast<int>(w & c.keyMask()) + c.keyBase);
+            longest = std::max(longest, w >> c.keyBits);
         }
     });
-    return encoded(runs.data(), runs.data() + runs.size(), c.length, least, most);
+    Chunk out;
+    out.length = c.length;
+    out.count = c.count;
+    out.keyBase = cLeast;
+    out.keyBits = static_cast<std::uint8_t>(bitsFor(cMost - cLeast));
+    out.wordBytes = c.wordBytes;
+    while (out.wordBytes < 8 && 8 * out.wordBytes - out.keyBits < static_cast<int>(std::bit_width(longest)))
+        out.wordBytes = static_cast<std::uint8_t>(2 * out.wordBytes);
+    out.bytes.reset(new std::uint8_t[size_t{c.count} * out.wordBytes]);
+    c.withWidth([&](auto from) {
+        out.withWidth([&](auto to) {
+            constexpr int fromBytes = decltype(from)::value, toBytes = decltype(to)::value;
+            for (size_t i = 0; i < c.count; ++i) {
+                const std::uint64_t w = c.wordOf<fromBytes>(i);
+                const auto key =
+                    static_cast<std::uint64_t>(static_cast<int>(w & c.keyMask()) + c.keyBase - cLeast);
+                putWord<toBytes>(out.bytes.get() + toBytes * i, (w >> c.keyBits) << out.keyBits | key);
+            }
+        });
+    });
+    return out;
 }
 
 class FormatRuns::ChunkWriter {
@@ -190,7 +162,8 @@ private:
             length -= fit;
         }
     }
-    // The runs gathered become a chunk.
+    // The runs gathered become a chunk, in words of whichever width takes fewest bytes (a run takes one
+    // 64-bit word).
     void seal() {
         if (m_runs.empty()) return;
         int least = m_runs.front().key, most = least;
@@ -198,8 +171,48 @@ private:
             least = std::min(least, p.key);
             most = std::max(most, p.key);
         }
-        Chunk c = encoded(m_runs.data(), m_runs.data() + m_runs.size(), m_length, least, most);
+        // The width that takes fewest bytes for keys in `bits` bits: {bytes a word, words}.
+        const auto fewest = [this](int bits) {
+            qsizetype words1 = 0, words2 = 0, words4 = 0;
+            for (const Piece& p : m_runs) {
+                if (bits <= 8) words1 += wordsFor(p.length, 8 - bits);
+                if (bits <= 16) words2 += wordsFor(p.length, 16 - bits);
+                words4 += wordsFor(p.length, 32 - bits);
+            }
+            std::pair<int, qsizetype> best{8, static_cast<qsizetype>(m_runs.size())};
+            const auto narrower = [&best](int b, qsizetype n) {
+                if (b * n < best.first * best.second) best = {b, n};
+            };
+            narrower(4, words4);
+            if (bits <= 16) narrower(2, words2);
+            if (bits <= 8) narrower(1, words1);
+            return best;
+        };
+        // Keys less the least only where that takes fewer bytes: else 0 is the base, and a plain run written
+        // in later (as Replace All writes its text) fits the chunk's words as they are.
+        auto [bytes, words] = fewest(bitsFor(most));
+        if (least > 0) {
+            const auto [lessBytes, lessWords] = fewest(bitsFor(most - least));
+            if (lessBytes * lessWords < bytes * words) {
+                bytes = lessBytes;
+                words = lessWords;
+            } else {
+                least = 0;
+            }
+        }
+        const int bits = bitsFor(most - least);
+        Chunk c;
         c.start = m_start;
+        c.length = static_cast<std::uint32_t>(m_length);
+        c.count = static_cast<std::uint16_t>(words);
+        c.keyBase = least;
+        c.keyBits = static_cast<std::uint8_t>(bits);
+        c.wordBytes = static_cast<std::uint8_t>(bytes);
+        c.bytes.reset(new std::uint8_t[static_cast<size_t>(words) * bytes]);
+        const Piece* const runs = m_runs.data();
+        c.withWidth([&](auto width) {
+            putRuns<decltype(width)::value>(c.bytes.get(), runs, runs + m_runs.size(), bits, least);
+        });
         m_out.push_back(std::move(c));
         m_start += m_length;
         m_length = 0;
@@ -429,18 +442,11 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
             }
         }
         // Pieces of keys its words do not reach (plain text written into a chunk whose keys a font moved
-        // up) first take the chunk's runs into words that reach them all, the walk's place kept.
+        // up) first take the chunk's words into words that reach them all.
         const bool keysFit =
             least > mostKey || (least >= here.keyBase && bitsFor(mostKey - here.keyBase) <= here.keyBits);
         Chunk rebased;
-        if (!keysFit && here.length + added <= kMostLength) {
-            rebased = withKeys(here, least, mostKey);
-            if (at > cStart) {
-                qsizetype from = 0;
-                wi = rebased.wordAt(at - cStart, &from);
-                into = at - cStart - from;
-            }
-        }
+        if (!keysFit && here.length + added <= kMostLength) rebased = withKeys(here, least, mostKey);
         const Chunk& c = keysFit ? here : rebased;
         const int bytes = c.wordBytes, bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
         const int base = c.keyBase;
@@ -452,11 +458,6 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
         }
         if (c.count == 0 || most > static_cast<qsizetype>(4 * kMostWithin) ||
             c.length + added > kMostLength) {
-            if (!keysFit && rebased.count > 0 && at > cStart) { // the walk's place in the words as they were
-                qsizetype from = 0;
-                wi = here.wordAt(at - cStart, &from);
-                into = at - cStart - from;
-            }
             for (; j < k; ++j)
                 spliceGenerally(j);
             if (ci < m_chunks.size() && &m_chunks[ci] == &here) {

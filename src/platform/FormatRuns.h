@@ -199,10 +199,6 @@ private:
     void closeGap() { moveGap(m_chunks.size()); }
     // Pieces laid end to end into chunks, neighbours of one key joined.
     class ChunkWriter;
-    // The runs [first, last) (neighbours differing in key, keys from least to most, length characters in
-    // all) as one chunk, in words of whichever width takes fewest bytes, keys less least only where that
-    // saves bytes.
-    static Chunk encoded(const Piece* first, const Piece* last, qsizetype length, int least, int most);
     // Chunk c's runs in words that also reach the keys from least to most.
     static Chunk withKeys(const Chunk& c, int least, int most);
     static void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces);
