@@ -70,6 +70,43 @@ size_t FormatRuns::Chunk::wordAt(qsizetype rel, qsizetype* wordStart) const {
     });
 }
 
+FormatRuns::Chunk FormatRuns::withKeys(const Chunk& c, int least, int most) {
+    // The same words, one for one (a walk's place in them holds), keys less the new base above lengths in
+    // words as wide as the longest of them needs.
+    int cLeast = least, cMost = most;
+    std::uint64_t longest = 0; // a word's length less one
+    c.withWidth([&](auto width) {
+        constexpr int bytes = decltype(width)::value;
+        for (size_t i = 0; i < c.count; ++i) {
+            const std::uint64_t w = c.wordOf<bytes>(i);
+            cLeast = std::min(cLeast, static_cast<int>(w & c.keyMask()) + c.keyBase);
+            cMost = std::max(cMost, static_cast<int>(w & c.keyMask()) + c.keyBase);
+            longest = std::max(longest, w >> c.keyBits);
+        }
+    });
+    Chunk out;
+    out.length = c.length;
+    out.count = c.count;
+    out.keyBase = cLeast;
+    out.keyBits = static_cast<std::uint8_t>(bitsFor(cMost - cLeast));
+    out.wordBytes = c.wordBytes;
+    while (out.wordBytes < 8 && 8 * out.wordBytes - out.keyBits < static_cast<int>(std::bit_width(longest)))
+        out.wordBytes = static_cast<std::uint8_t>(2 * out.wordBytes);
+    out.bytes.reset(new std::uint8_t[size_t{c.count} * out.wordBytes]);
+    c.withWidth([&](auto from) {
+        out.withWidth([&](auto to) {
+            constexpr int fromBytes = decltype(from)::value, toBytes = decltype(to)::value;
+            for (size_t i = 0; i < c.count; ++i) {
+                const std::uint64_t w = c.wordOf<fromBytes>(i);
+                const auto key =
+                    static_cast<std::uint64_t>(static_cast<int>(w & c.keyMask()) + c.keyBase - cLeast);
+                putWord<toBytes>(out.bytes.get() + toBytes * i, (w >> c.keyBits) << out.keyBits | key);
+            }
+        });
+    });
+    return out;
+}
+
 class FormatRuns::ChunkWriter {
 public:
     ChunkWriter(std::vector<Chunk>& out, qsizetype start) : m_out(out), m_start(start) {
@@ -388,32 +425,44 @@ FormatRuns FormatRuns::Spliced(const std::vector<Splicing>& splicings,
     };
     std::vector<std::uint8_t> words;
     while (ci < m_chunks.size()) {
-        const Chunk& c = m_chunks[ci];
-        const qsizetype cStart = chunkStart(ci), cEnd = cStart + static_cast<qsizetype>(c.length);
+        const Chunk& here = m_chunks[ci];
+        const qsizetype cStart = chunkStart(ci), cEnd = cStart + static_cast<qsizetype>(here.length);
         const bool lastChunk = ci + 1 == m_chunks.size();
         // The splicings that start in this chunk: when their pieces fit its words, the chunk is made again
         // from its own words, those between the stretches copied as they are.
-        const int bytes = c.wordBytes, bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
-        const int base = c.keyBase;
         size_t k = j, p = next;
-        qsizetype added = 0, most = static_cast<qsizetype>(c.count) + 2;
-        bool fits = true;
+        qsizetype added = 0;
+        int least = std::numeric_limits<int>::max(), mostKey = 0;
         for (; k < splicings.size() && (splicings[k].a < cEnd || lastChunk); ++k) {
             for (size_t i = piecesOf(k, p); i > 0; --i, ++p) {
-                const Piece& piece = pieces[p];
-                if (piece.length <= 0) continue;
-                fits = fits && piece.key >= base && bitsFor(piece.key - base) <= bits;
-                added += piece.length;
-                most += wordsFor(piece.length, lengthBits);
+                if (pieces[p].length <= 0) continue;
+                least = std::min(least, pieces[p].key);
+                mostKey = std::max(mostKey, pieces[p].key);
+                added += pieces[p].length;
             }
+        }
+        // Pieces of keys its words do not reach (plain text written into a chunk whose keys a font moved
+        // up) first take the chunk's words into words that reach them all.
+        const bool keysFit =
+            least > mostKey || (least >= here.keyBase && bitsFor(mostKey - here.keyBase) <= here.keyBits);
+        Chunk rebased;
+        if (!keysFit && here.length + added <= kMostLength) rebased = withKeys(here, least, mostKey);
+        const Chunk& c = keysFit ? here : rebased;
+        const int bytes = c.wordBytes, bits = c.keyBits, lengthBits = std::min(8 * bytes - bits, 62);
+        const int base = c.keyBase;
+        qsizetype most = static_cast<qsizetype>(c.count) + 2;
+        for (size_t i = j, q = next; i < k; ++i) {
+            for (size_t n = piecesOf(i, q); n > 0; --n, ++q)
+                if (pieces[q].length > 0) most += wordsFor(pieces[q].length, lengthBits);
             most += 2;
         }
-        if (!fits || most > static_cast<qsizetype>(4 * kMostWithin) || c.length + added > kMostLength) {
+        if (c.count == 0 || most > static_cast<qsizetype>(4 * kMostWithin) ||
+            c.length + added > kMostLength) {
             for (; j < k; ++j)
                 spliceGenerally(j);
-            if (ci < m_chunks.size() && &m_chunks[ci] == &c) {
+            if (ci < m_chunks.size() && &m_chunks[ci] == &here) {
                 keepTo(cEnd);
-                if (ci < m_chunks.size() && &m_chunks[ci] == &c) { // a walk to a chunk's end leaves it
+                if (ci < m_chunks.size() && &m_chunks[ci] == &here) { // a walk to a chunk's end leaves it
                     ++ci;
                     wi = 0;
                     into = 0;

@@ -87,14 +87,15 @@ public:
                 most = std::max(most, keys[i]);
             }
             // A chunk whose runs keep their keys stays as it is; one whose new keys lie as close together
-            // as its words' key bits reach takes them in place, above its new least key (words of one key
-            // side by side read as one run). A font laid over a page maps its handful of keys to as many.
+            // as its words' key bits reach takes them in place, above 0 where they reach that far (plain
+            // text written in later fits then), else above its new least key (words of one key side by
+            // side read as one run). A font laid over a page maps its handful of keys to as many.
             if (same) {
                 ++ci;
                 continue;
             }
             if (c.count > 0 && std::uint64_t(most - least) <= c.keyMask()) {
-                c.keyBase = least;
+                c.keyBase = std::uint64_t(most) <= c.keyMask() ? 0 : least;
                 for (size_t i = 0; i < c.count; ++i)
                     c.setKey(i, keys[i]);
                 ++ci;
@@ -198,6 +199,8 @@ private:
     void closeGap() { moveGap(m_chunks.size()); }
     // Pieces laid end to end into chunks, neighbours of one key joined.
     class ChunkWriter;
+    // Chunk c's runs in words that also reach the keys from least to most.
+    static Chunk withKeys(const Chunk& c, int least, int most);
     static void appendChunks(std::vector<Chunk>& out, qsizetype start, const std::vector<Piece>& pieces);
     // Chunk ci's runs become the pieces (as long together); returns the index of the chunk after them.
     size_t rewrite(size_t ci, const std::vector<Piece>& pieces);
