@@ -140,6 +140,8 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     m_keyStyle = {0};
     m_keyByIndicator = {false};
     configureStyle(0, CharFmt{});
+    // Plain text's twins from the start: a style made once the page shows draws the whole view again.
+    makeTwins(0, CharFmt{});
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setFocusProxy(m_view);

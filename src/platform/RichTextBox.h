@@ -426,6 +426,8 @@ private:
     // ---- the view shows the model's formats: styles for the formats in use, made on first use
     int styleOf(int key);
     void configureStyle(int style, const CharFmt& f);
+    // Gives a style its twins (see kMeasuredPiece) while the table has room for them.
+    void makeTwins(int style, const CharFmt& f);
     // Returns the bytes it styled.
     qsizetype styleView(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);
     void styleWritten(qsizetype viewFrom, qsizetype modelFrom, qsizetype modelTo);

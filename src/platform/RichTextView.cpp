@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <algorithm>
+#include <array>
 
 namespace vb {
 
@@ -35,16 +36,20 @@ constexpr qsizetype kStylePiece = 256 * 1024;
 // Past this many bytes between where the view's styling stands and where it is asked to go, only what
 // shows is styled at once.
 constexpr qsizetype kStyleAtOnce = 256 * 1024;
-// Words and what stands between them take two styles that look the same, in pieces of at most this many
-// bytes: the view measures a line a piece of one style at a time and remembers the width of short pieces
-// it has measured (up to kMeasuredPieces of them, about one for every 16 bytes of the longest line), so
-// that a line it lays out again after a key (a minified page is one line of megabytes) is mostly pieces it
-// knows. A page of short lines keeps the view's smallest memory: it lays out only the lines it shows.
+// A line is handed to the view in pieces of at most this many bytes, neighbours in different styles that
+// look the same: the view measures a line a piece of one style at a time and remembers the width of short
+// pieces it has measured (up to kMeasuredPieces of them, about one for every 16 bytes of the longest line),
+// so that a line it lays out again after a key (a minified page is one line of megabytes) is mostly pieces
+// it knows. A piece is a few words with what follows them, as few pieces as that allows: the view draws
+// each piece on its own, and each costs the drawing more than its letters. Where pieces start and which
+// style each takes follow from their own text, so that a key changes the pieces around it alone and the
+// rest of the line stays known. A page of short lines keeps the view's smallest memory: it lays out only
+// the lines it shows.
 constexpr int kMeasuredPiece = 24;
 constexpr qsizetype kFewestMeasuredPieces = 1024;
 constexpr qsizetype kMeasuredPieces = 256 * 1024;
-// The first formats' styles have such a twin; later ones are measured in longer pieces.
-constexpr int kTwinStyles = 48;
+// The first formats' styles have such twins; later ones are measured in longer pieces.
+constexpr int kTwinStyles = 72;
 
 int styleId(int n) {
     return n < Sci::STYLE_DEFAULT ? n : n + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
@@ -82,40 +87,90 @@ long rgb(const QColor& c) {
 }
 
 // The view's bytes that the styles go over, walked a character at a time; owed: units of the next run
-// that the last one took (the second half of a pair it ended in).
+// that the last one took (the second half of a pair it ended in); last: the style of the byte before.
 struct StyledBytes {
     const unsigned char* p = nullptr;
     const unsigned char* end = nullptr;
     qsizetype owed = 0;
+    char last = -1;
+    bool lineGoesOn = false; // the last piece did not end its line
 };
 
-// Appends the styles of the next `units` UTF-16 units of bytes to styles: words in twin, what stands
-// between them in style, no piece of one style longer than kMeasuredPiece bytes (a long one alternates
-// the two). A pair the units end inside is taken whole.
-void appendStyles(std::string& styles, StyledBytes& bytes, qsizetype units, char style, char twin) {
+bool wordByte(unsigned char c) {
+    return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+}
+
+// The end of the word at p and what follows it up to the next word or the line's end, or of its first
+// kMeasuredPiece bytes (a character is not parted).
+struct WordEnd {
+    const unsigned char* at;
+    bool endsLine;
+};
+WordEnd wordAndWhatFollows(const unsigned char* p, const unsigned char* end) {
+    const unsigned char* limit = end - p > kMeasuredPiece ? p + kMeasuredPiece : end;
+    const unsigned char* q = p;
+    while (q < limit && wordByte(*q))
+        ++q;
+    while (q < limit && !wordByte(*q)) {
+        const unsigned char c = *q++;
+        if (c == '\n' || (c == '\r' && (q == end || *q != '\n'))) return {q, true};
+    }
+    while (q < end && q > p && (*q & 0xC0) == 0x80) // inside a character: it goes whole to the next piece
+        --q;
+    return {q > p ? q : limit, false};
+}
+
+quint32 hashOf(const unsigned char* p, const unsigned char* end) {
+    quint32 h = 2166136261u;
+    for (; p < end; ++p)
+        h = (h ^ *p) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// Appends the styles of the next `units` UTF-16 units of bytes to styles, in pieces (see kMeasuredPiece)
+// that take the three looks of one format: the first or the second as the piece's text says, the third
+// where the piece before took that one. A pair the units end inside is taken whole.
+void appendStyles(std::string& styles, StyledBytes& bytes, qsizetype units,
+                  const std::array<char, 3>& looks) {
     units -= bytes.owed;
     bytes.owed = 0;
-    int kind = -1, pieceBytes = 0;
-    char current = style;
-    while (units > 0 && bytes.p < bytes.end) {
-        const unsigned char c = *bytes.p;
+    const unsigned char* end = bytes.p;
+    while (units > 0 && end < bytes.end) {
+        const unsigned char c = *end;
         const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        const int word =
-            c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
-        if (word != kind) {
-            kind = word;
-            current = word ? twin : style;
-            pieceBytes = 0;
-        } else if (pieceBytes + n > kMeasuredPiece) {
-            current = current == style ? twin : style;
-            pieceBytes = 0;
-        }
-        pieceBytes += n;
-        styles.append(size_t(n), current);
-        bytes.p += n;
+        end = std::min(end + n, bytes.end);
         units -= n == 4 ? 2 : 1;
     }
     if (units < 0) bytes.owed = -units;
+    const unsigned char* at = bytes.p;
+    while (at < end) {
+        // A piece: a word and what follows it, then the next ones while they fit, up to one whose text
+        // starts a piece of its own (one in three) or a line's end. A line's pieces owe nothing to the
+        // line before: styling it again leaves the lines around it as they were.
+        WordEnd piece = wordAndWhatFollows(at, end);
+        quint32 h = hashOf(at, piece.at);
+        while (!piece.endsLine) {
+            const WordEnd next = wordAndWhatFollows(piece.at, end);
+            if (next.at == piece.at || next.at - at > kMeasuredPiece) break;
+            const quint32 nh = hashOf(piece.at, next.at);
+            if (nh % 3 == 0) break;
+            h = h * 31 + nh;
+            piece = next;
+        }
+        char look = looks[h & 1];
+        if (look == bytes.last) look = looks[2];
+        styles.append(size_t(piece.at - at), look);
+        if (piece.endsLine) {
+            // A line's end keeps the format's first look: a style changed up to it is taken by the view as
+            // a change of the next line too, which, while it paints another, draws the whole view again.
+            for (const unsigned char* e = piece.at; e > at && (e[-1] == '\n' || e[-1] == '\r'); --e)
+                styles[styles.size() - size_t(piece.at - e) - 1] = looks[0];
+        }
+        bytes.last = piece.endsLine ? char(-1) : look;
+        bytes.lineGoesOn = !piece.endsLine;
+        at = piece.at;
+    }
+    bytes.p = end;
 }
 } // namespace
 
@@ -352,6 +407,15 @@ void RichTextBox::configureStyle(int style, const CharFmt& f) {
     sci(Sci::SCI_STYLESETSIZEFRACTIONAL, style, std::lround(size * 100));
 }
 
+void RichTextBox::makeTwins(int style, const CharFmt& f) {
+    if (m_stylesUsed + 2 > kTwinStyles) return;
+    RichTextView::Twins& twins = m_view->twinStyles()[size_t(style)];
+    twins.second = styleId(m_stylesUsed++);
+    configureStyle(twins.second, f);
+    twins.third = styleId(m_stylesUsed++);
+    configureStyle(twins.third, f);
+}
+
 int RichTextBox::styleOf(int key) {
     if (m_keyStyle.size() < m_fmts.size()) {
         m_keyStyle.resize(m_fmts.size(), -1);
@@ -363,11 +427,7 @@ int RichTextBox::styleOf(int key) {
         const int style = styleId(m_stylesUsed++);
         configureStyle(style, f);
         m_keyStyle[size_t(key)] = style;
-        if (m_stylesUsed < kTwinStyles) {
-            const int twin = styleId(m_stylesUsed++);
-            configureStyle(twin, f);
-            m_view->twinStyles()[size_t(style)] = twin;
-        }
+        makeTwins(style, f);
         return style;
     }
     // The table is full: the style of the same format in black, the colour from the indicator.
@@ -395,22 +455,41 @@ qsizetype RichTextBox::styleView(qsizetype viewFrom, qsizetype modelFrom, qsizet
         OleColor color;
     };
     std::vector<Colouring> colourings;
-    auto twinOf = [this](int style) { // the plain style's twin is made on first use
-        int& twin = m_view->twinStyles()[size_t(style)];
-        if (twin < 0 && style == 0 && m_stylesUsed < kTwinStyles) {
-            twin = styleId(m_stylesUsed++);
-            configureStyle(twin, CharFmt{});
-        }
-        return twin < 0 ? style : twin;
+    auto looksOf = [this](int style) {
+        const RichTextView::Twins twins = m_view->twinStyles()[size_t(style)];
+        if (twins.second < 0) return std::array<char, 3>{char(style), char(style), char(style)};
+        return std::array<char, 3>{char(style), char(twins.second), char(twins.third)};
     };
+    // The piece before the text styled and the one after it keep their styles: the text's own pieces
+    // take others beside them.
+    const long viewLength = sci(Sci::SCI_GETLENGTH);
+    const long charBefore = viewFrom > 0 ? sci(Sci::SCI_GETCHARAT, viewFrom - 1) : '\n';
+    const char styleBefore =
+        charBefore == '\n' || charBefore == '\r' ? char(-1) : char(sci(Sci::SCI_GETSTYLEAT, viewFrom - 1));
+    bytes.last = styleBefore;
+    qsizetype lastPieceAt = 0;
+    std::array<char, 3> lastLooks{};
     m_runs.ForEach(modelFrom, modelTo, [&](qsizetype s, qsizetype e, int key) {
         const int style = styleOf(key);
         const qsizetype at = qsizetype(styles.size());
-        appendStyles(styles, bytes, e - s, char(style), char(twinOf(style)));
+        lastLooks = looksOf(style);
+        appendStyles(styles, bytes, e - s, lastLooks);
+        if (qsizetype(styles.size()) > at)
+            lastPieceAt = std::max(at, qsizetype(styles.find_last_not_of(styles.back()) + 1));
         if (m_keyByIndicator[size_t(key)])
             colourings.push_back({viewFrom + at, qsizetype(styles.size()) - at, fmtOf(key).color});
         return true;
     });
+    if (bytes.lineGoesOn && viewFrom + qsizetype(styles.size()) < viewLength) {
+        const char next = char(sci(Sci::SCI_GETSTYLEAT, viewFrom + long(styles.size())));
+        const char prev = lastPieceAt > 0 ? styles[size_t(lastPieceAt - 1)] : styleBefore;
+        if (next == styles.back())
+            for (const char look : lastLooks)
+                if (look != next && look != prev) {
+                    std::fill(styles.begin() + lastPieceAt, styles.end(), look);
+                    break;
+                }
+    }
     sci(Sci::SCI_STARTSTYLING, viewFrom, 0);
     m_view->SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), static_cast<void*>(styles.data()));
     const bool anyColouring =
@@ -625,8 +704,10 @@ void RichTextBox::applyFont(const QFont& f) {
         const int style = m_keyStyle[key];
         if (style < 0 || (m_keyByIndicator[key] && style != 0)) continue;
         configureStyle(style, fmtOf(int(key)));
-        if (const int twin = m_view->twinStyles()[size_t(style)]; twin >= 0)
-            configureStyle(twin, fmtOf(int(key)));
+        if (const RichTextView::Twins twins = m_view->twinStyles()[size_t(style)]; twins.second >= 0) {
+            configureStyle(twins.second, fmtOf(int(key)));
+            configureStyle(twins.third, fmtOf(int(key)));
+        }
     }
     fitTabWidth();
     repaintView();

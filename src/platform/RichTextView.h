@@ -15,9 +15,12 @@ public:
     RichTextView();
     // From now on the view tells the box of its events; nullptr: no more.
     void attach(RichTextBox* owner) { m_owner = owner; }
-    // Each style's twin, which looks the same (-1: none): words and what stands between them take the two
-    // in turn, so that the view measures a line in short pieces, which it remembers.
-    std::vector<int>& twinStyles() { return m_twins; }
+    // Each style's two twins, which look the same (-1: none): a line's short pieces take the three in
+    // turn, so that the view measures it a piece at a time, and remembers the pieces.
+    struct Twins {
+        int second = -1, third = -1;
+    };
+    std::vector<Twins>& twinStyles() { return m_twins; }
     // The view's memory of measured pieces, fitted to a line of this many bytes: widened when the line is
     // longer than the one it was fitted to, set afresh (anew) for a new text.
     void fitMeasuredPieces(qsizetype lineBytes, bool anew = false);
@@ -38,7 +41,7 @@ private:
     void fitScrollWidth();
     RichTextBox* m_owner = nullptr;
     long m_scrollWidth = 0; // the view's scroll width its scroll bar was last fitted to
-    std::vector<int> m_twins = std::vector<int>(256, -1);
+    std::vector<Twins> m_twins = std::vector<Twins>(256);
     qsizetype m_measuredPieces = 0;
 };
 

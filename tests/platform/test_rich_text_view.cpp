@@ -528,6 +528,49 @@ private slots:
         verifyInStep();
     }
 
+    void typingAtALinesStartRepaintsOnlyThatLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a directive") << "<%@ Language=VBScript %>"
+                                     << "page text with more ";
+        QTest::newRow("words") << "Some bold and italic text with a link."
+                               << "x y z  longerword ";
+        QTest::newRow("a tag") << "<td align=\"right\">1</td>"
+                               << "ab,cd;ef ";
+    }
+    void typingAtALinesStartRepaintsOnlyThatLine() {
+        // Each key changes how the line's words are handed to the view; the lines around it, and the
+        // line's own end, stay as they were: no key draws more than its line.
+        QFETCH(QString, line);
+        QFETCH(QString, typed);
+        box->SetText(QStringLiteral("<html>\r\n").repeated(4) + line + QStringLiteral("\r\n") +
+                     QStringLiteral("<head>\r\n<title>Orders</title>\r\n").repeated(10));
+        const qsizetype lineStart = 4 * 8;
+        box->SetSelStart(lineStart);
+        QTest::qWait(50);
+        QWidget* shown = box->view()->viewport();
+        const int top = shown->mapFrom(box, box->PosFromChar(lineStart)).y();
+        const int height = int(box->view()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        const QRect band(0, top, shown->width(), height);
+        for (const QChar c : typed) {
+            PaintLog log;
+            shown->installEventFilter(&log);
+            QTest::keyClicks(view(), QString(c));
+            QTest::qWait(30);
+            shown->removeEventFilter(&log);
+            QVERIFY2(band.contains(log.painted.boundingRect()),
+                     qPrintable(QStringLiteral("after \"%1\": painted %2,%3 %4x%5 outside the line at y %6")
+                                    .arg(c)
+                                    .arg(log.painted.boundingRect().x())
+                                    .arg(log.painted.boundingRect().y())
+                                    .arg(log.painted.boundingRect().width())
+                                    .arg(log.painted.boundingRect().height())
+                                    .arg(top)));
+        }
+        QCOMPARE(testenv::ViewLines(*box).at(4), typed + line);
+        verifyInStep();
+    }
+
     void aKeyThatWidensTheLongestLineRepaintsOnlyItsLine() {
         // Unwrapped lines, the first far wider than the view, typed into where it shows: each key makes
         // it the widest line yet. The scroll bar follows its width, and the keys repaint that line alone,
