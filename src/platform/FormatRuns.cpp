@@ -18,14 +18,7 @@ constexpr qsizetype kMostLength = qsizetype{1} << 31;
 // An edit made in a chunk's words leaves it at most this many words; past them it is cut again.
 constexpr size_t kMostWithin = 2 * kChunkCut;
 
-template <int Bytes> void putWord(std::uint8_t* at, std::uint64_t w) {
-    using Word =
-        std::conditional_t<Bytes == 1, std::uint8_t,
-                           std::conditional_t<Bytes == 2, std::uint16_t,
-                                              std::conditional_t<Bytes == 4, std::uint32_t, std::uint64_t>>>;
-    const auto v = static_cast<Word>(w);
-    std::memcpy(at, &v, sizeof v);
-}
+using runwords::putWord;
 
 // The runs [first, last) as words of Bytes bytes, keys less base in their low `bits` bits, from `at` on;
 // returns where the words end.

@@ -25,6 +25,18 @@
 
 namespace vb {
 
+namespace runwords {
+// Writes w, cut to Bytes bytes, as the word at `at`.
+template <int Bytes> void putWord(std::uint8_t* at, std::uint64_t w) {
+    using Word =
+        std::conditional_t<Bytes == 1, std::uint8_t,
+                           std::conditional_t<Bytes == 2, std::uint16_t,
+                                              std::conditional_t<Bytes == 4, std::uint32_t, std::uint64_t>>>;
+    const auto v = static_cast<Word>(w);
+    std::memcpy(at, &v, sizeof v);
+}
+} // namespace runwords
+
 class FormatRuns {
 public:
     // A stretch of characters of one key.
@@ -176,13 +188,9 @@ private:
         void setKey(size_t i, int key) {
             withWidth([&](auto width) {
                 constexpr int kBytes = decltype(width)::value;
-                using Word = std::conditional_t<
-                    kBytes == 1, std::uint8_t,
-                    std::conditional_t<kBytes == 2, std::uint16_t,
-                                       std::conditional_t<kBytes == 4, std::uint32_t, std::uint64_t>>>;
-                const auto w = static_cast<Word>((wordOf<kBytes>(i) & ~keyMask()) |
-                                                 static_cast<std::uint64_t>(key - keyBase));
-                std::memcpy(bytes.get() + kBytes * i, &w, sizeof w);
+                runwords::putWord<kBytes>(bytes.get() + kBytes * i,
+                                          (wordOf<kBytes>(i) & ~keyMask()) |
+                                              static_cast<std::uint64_t>(key - keyBase));
             });
         }
         std::uint64_t keyMask() const { return (std::uint64_t{1} << keyBits) - 1; }
