@@ -115,15 +115,50 @@ QByteArray headOf(const PageRecord& record) {
     return QJsonDocument(head).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// Writes all of bytes where fd stands; false (errno set) on a failure.
-bool writeAll(int fd, QByteArrayView bytes) {
+// Writes all of bytes at offset at of fd; false (errno set) on a failure.
+bool writeAll(int fd, QByteArrayView bytes, qsizetype at) {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
     }
     return true;
+}
+
+// A large page's text goes to the disk straight from memory, in whole blocks: copied into the page cache
+// instead, its pages cost more than the rest of the copy, every few seconds while typing goes on, and a
+// copy is read only after a crash.
+constexpr qsizetype kDirectBlock = 4096;
+constexpr qsizetype kDirectFrom = 256 * 1024;
+
+// Writes the copy's head and body as the whole of fd; false (errno set) on a failure. For a large body, the
+// head is padded (spaces before its line's end, which its reader skips) so that each byte of the body lies
+// at the same place within a block in the file as in memory, and the body's whole blocks are written
+// straight from memory where the file system takes that (the rest, and every byte on one that does not, go
+// through the page cache).
+bool writeCopy(int fd, QByteArray head, QByteArrayView body) {
+    const auto endAt = [&] { return ::ftruncate(fd, off_t(head.size() + body.size())) == 0; };
+    if (body.size() < kDirectFrom) return writeAll(fd, head, 0) && writeAll(fd, body, head.size()) && endAt();
+    const auto address = reinterpret_cast<quintptr>(body.data());
+    head.insert(head.size() - 1, qsizetype((address - quintptr(head.size())) % kDirectBlock), ' ');
+    const qsizetype lead = qsizetype((kDirectBlock - address % kDirectBlock) % kDirectBlock);
+    const qsizetype blocks = (body.size() - lead) / kDirectBlock * kDirectBlock;
+    if (!writeAll(fd, head, 0) || !writeAll(fd, body.first(lead), head.size())) return false;
+    qsizetype from = lead;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0) {
+        const bool direct = writeAll(fd, body.sliced(lead, blocks), head.size() + lead);
+        const int error = errno;
+        ::fcntl(fd, F_SETFL, flags);
+        if (direct)
+            from += blocks;
+        else if (error != EINVAL) { // EINVAL: the blocks are not the file system's; written the usual way
+            errno = error;
+            return false;
+        }
+    }
+    return writeAll(fd, body.sliced(from), head.size() + from) && endAt();
 }
 
 // A spare file of name, to be written over: a file of the user's own that only the user can open and that
@@ -231,8 +266,7 @@ private:
         spare = -1;
         const int fd = openSpare(spares[into]);
         if (fd < 0) return false;
-        bool written = writeAll(fd, head) && writeAll(fd, body) &&
-                       ::ftruncate(fd, off_t(head.size() + body.size())) == 0 && ::fsync(fd) == 0;
+        bool written = writeCopy(fd, head, body) && ::fsync(fd) == 0;
         int error = errno;
         if (::close(fd) != 0 && written) {
             written = false;

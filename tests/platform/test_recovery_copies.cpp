@@ -105,6 +105,39 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    void aLargePageIsKeptByteForByteWhereverItsTextLies() {
+        // A large page's text goes to the disk a way of its own, which depends on where its bytes lie in
+        // memory: texts of many sizes, from many places, each written over the copy before (a longer text,
+        // a shorter one), read back as a start that finds the copy reads it.
+        const QByteArray unit = "<td><%= rs(\"naïve\") %> 漢字</td>\r\n"; // whole characters, an odd length
+        const QByteArray all = unit.repeated(90000);
+        struct Case {
+            qsizetype units, from; // the text's length and where it starts in memory, in units
+        };
+        const Case cases[] = {{7000, 0},  {7490, 1},    {7491, 3}, {40000, 17}, {89000, 0},
+                              {30000, 5}, {52000, 117}, {12, 0},   {60000, 2}};
+        vb::Recovery::Copy copy;
+        const vb::Recovery::PageRecord record{"/site/big.asp", "big.asp", vb::FileIO::Encoding::Utf8};
+        for (const Case& c : cases) {
+            // The units' length is odd: each text starts at another place within a block.
+            const QByteArray text =
+                QByteArray::fromRawData(all.constData() + c.from * unit.size(), c.units * unit.size());
+            copy.Write(record, vb::ViewUtf8::Text{text, {}});
+            copy.Finish();
+            const QByteArray bytes = testenv::ReadFile(copy.Path());
+            const qsizetype end = bytes.indexOf('\n');
+            const QString at = QStringLiteral("%1 bytes from %2").arg(text.size()).arg(c.from);
+            QVERIFY2(end > 0, qPrintable(at));
+            QVERIFY2(bytes.left(end).trimmed() + '\n' ==
+                         copyBytes("/site/big.asp", "big.asp", 0, QByteArray()),
+                     qPrintable(at));
+            QVERIFY2(bytes.mid(end + 1) == text, qPrintable(at));
+            vb::Recovery::LeftCopy left;
+            left.path = copy.Path();
+            QVERIFY2(vb::Recovery::TextOf(left) == QString::fromUtf8(text), qPrintable(at));
+        }
+    }
+
     void aFailedWriteKeepsTheCopyBeforeAndSaysSoOnce() {
         QStringList told;
         vb::Recovery::SetFailureReport([&](const QString& sentence) { told << sentence; });
