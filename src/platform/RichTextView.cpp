@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace vb {
 
@@ -143,17 +145,23 @@ void appendStyles(std::string& styles, StyledBytes& bytes, qsizetype units,
     }
     if (units < 0) bytes.owed = -units;
     const unsigned char* at = bytes.p;
+    // The word found last that did not join the piece before: the next piece starts with it.
+    std::optional<std::pair<WordEnd, quint32>> left;
     while (at < end) {
         // A piece: a word and what follows it, then the next ones while they fit, up to one whose text
         // starts a piece of its own (one in three) or a line's end. A line's pieces owe nothing to the
         // line before: styling it again leaves the lines around it as they were.
-        WordEnd piece = wordAndWhatFollows(at, end);
-        quint32 h = hashOf(at, piece.at);
+        WordEnd piece = left ? left->first : wordAndWhatFollows(at, end);
+        quint32 h = left ? left->second : hashOf(at, piece.at);
+        left.reset();
         while (!piece.endsLine) {
             const WordEnd next = wordAndWhatFollows(piece.at, end);
-            if (next.at == piece.at || next.at - at > kMeasuredPiece) break;
+            if (next.at == piece.at) break;
             const quint32 nh = hashOf(piece.at, next.at);
-            if (nh % 3 == 0) break;
+            if (next.at - at > kMeasuredPiece || nh % 3 == 0) {
+                left.emplace(next, nh);
+                break;
+            }
             h = h * 31 + nh;
             piece = next;
         }
