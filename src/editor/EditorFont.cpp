@@ -6,8 +6,10 @@
 #include <QFontDatabase>
 
 void ApplyEditorFont(vb::RichTextBox& box) {
-    box.SetFontName(!gEditorFontName.isEmpty()
-                        ? gEditorFontName
-                        : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    if (gEditorFontSize > 1) box.SetFontSize(gEditorFontSize);
+    ApplyEditorFont(box, gEditorFontName, gEditorFontSize);
+}
+
+void ApplyEditorFont(vb::RichTextBox& box, const QString& name, int size) {
+    box.SetFontName(!name.isEmpty() ? name : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    if (size > 1) box.SetFontSize(size);
 }

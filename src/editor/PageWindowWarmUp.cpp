@@ -7,6 +7,7 @@
 #include "platform/ListView.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbError.h"
+#include "settings/Options.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -31,7 +32,9 @@ void drawSourceView() {
         ascii += QChar(c);
     const QString line = ascii + QStringLiteral("\r\n");
     vb::RichTextBox box;
-    ApplyEditorFont(box);
+    // The stored font: while the splash shows, the options are not loaded yet.
+    const mdlOptions::EditorFontSetting font = mdlOptions::StoredEditorFont();
+    ApplyEditorFont(box, font.name, font.size);
     box.SetText(line + line + QStringLiteral("<%@ Language=VBScript %>\r\n<body bgcolor=\"#FFFFFF\">\r\n"));
     box.Select(line.size(), line.size());
     box.SetSelBold(true);

@@ -1,6 +1,7 @@
-// What every first page window of a session needs, readied while the frame is idle after its first
-// drawing: the source view's code, the editor font with its shaping in plain and bold, the completion
-// patterns, and the choice list's font and icons. The first open then costs what later ones cost. Nothing
+// What every first page window of a session needs, readied while the splash shows, once the frame has
+// been made (or, with no frame made ahead, once the frame has been drawn): the source view's code, the
+// editor font the settings hold with its shaping in plain and bold, the completion patterns, and the
+// choice list's font and icons. The first open then costs what later ones cost. Nothing
 // is shown: the views are drawn into pictures, never onto the screen, and go at once.
 #pragma once
 

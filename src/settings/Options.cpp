@@ -83,7 +83,8 @@ void LoadUserDefinedTags() {
     for (int i = 1; i <= 7; ++i) {
         const QString n = QString::number(i);
         gUdcNames[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCNode") + n);
-        gUdcLeftTexts[i] = vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCLeft") + n);
+        gUdcLeftTexts[i] =
+            vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCLeft") + n);
         gUdcRightTexts[i] =
             vb::GetSetting(AppName(), QStringLiteral("settings"), QStringLiteral("UDCRight") + n);
     }
@@ -173,6 +174,14 @@ void ResetOptions() {
     gAutoConnectDataServer = false;
 }
 
+EditorFontSetting StoredEditorFont() {
+    EditorFontSetting font;
+    font.name = read(QStringLiteral("optionsFont"));
+    font.size = convert<qint16>(read(QStringLiteral("OptionsSize"), QStringLiteral("10")), 10,
+                                [](const QString& t) { return vb::CInt(t); });
+    return font;
+}
+
 Placement LoadOptions() {
     Placement p;
     auto single = [](const QString& key, float def) {
@@ -192,9 +201,9 @@ Placement LoadOptions() {
     gGraphicsDir = read(QStringLiteral("OptionsGrphPath"));
     gGraphicsDir2 = read(QStringLiteral("OptionsGrphPath2"));
     gWorkingDir = read(QStringLiteral("OptionsFilePath"));
-    gEditorFontName = read(QStringLiteral("optionsFont"));
-    gEditorFontSize = convert<qint16>(read(QStringLiteral("OptionsSize"), QStringLiteral("10")), 10,
-                                      [](const QString& t) { return vb::CInt(t); });
+    const EditorFontSetting font = StoredEditorFont();
+    gEditorFontName = font.name;
+    gEditorFontSize = font.size;
     gConnVarName = withFallback(QStringLiteral("OptionsConn"), QStringLiteral("MyConn"));
     gRsVarName = withFallback(QStringLiteral("OptionsRS"), QStringLiteral("MyRs"));
     gFsoVarName = withFallback(QStringLiteral("OptionsFSO"), QStringLiteral("MyFSO"));

@@ -68,6 +68,14 @@ struct Placement {
     float left = 1000, top = 1000, width = 6500, height = 6500;
 };
 
+// The page windows' font as the settings hold it ("optionsFont", "OptionsSize"), read as LoadOptions reads
+// it, without loading anything: for what readies page windows before the options are loaded.
+struct EditorFontSetting {
+    QString name;
+    qint16 size = 10;
+};
+EditorFontSetting StoredEditorFont();
+
 // Reads every option key in order into the variables above and returns the stored placement. A key
 // that is not stored gives its default; a stored text that does not convert falls back to the default.
 Placement LoadOptions();

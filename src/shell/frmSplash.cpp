@@ -155,6 +155,9 @@ void frmSplash::Form_Load() {
         vb::FirstDrawing::WhenDrawn(windowHandle(), [splash = QPointer<frmSplash>(this)] {
             if (!splash || !splash->IsLoaded()) return;
             if (!vb::CatchToErr([] { FramePreparation::Make(); })) vb::Err().Clear();
+            // What the first page window needs is readied in the rest of the wait: after the frame's
+            // first drawing it would hold that drawing's last steps back.
+            if (frmMain* frame = frmMain::existing()) PageWindowWarmUp::Start(*frame);
         });
     });
 }
@@ -180,7 +183,8 @@ void frmSplash::ShowMainAndClose() {
     vb::Unload(this);
     DrawWhenShown(main);
     release.armed = false;
-    // What the first page window of the session needs is readied once the frame has been drawn.
+    // Without a frame made ahead, what the first page window needs is readied once the frame has been drawn
+    // (once a session: nothing when the wait has readied it).
     vb::FirstDrawing::After(&main, [frame = &main] { PageWindowWarmUp::Start(*frame); });
     // Settings that started over are told of over the frame, once it shows.
     QTimer::singleShot(0, &main, [] {
