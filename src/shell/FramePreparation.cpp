@@ -1,5 +1,6 @@
 #include "shell/FramePreparation.h"
 
+#include "platform/PicturesAhead.h"
 #include "shell/frmMain.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ void Make() {
     if (frmMain::HasInstance()) return;
     g_making = true;
     const auto made = qScopeGuard([] { g_making = false; });
-    frmMain::instance();
+    vb::DrawButtonPicturesAhead(frmMain::instance());
 }
 
 frmMain& Frame() {

@@ -7,7 +7,7 @@ class frmMain;
 
 namespace FramePreparation {
 
-// Makes the frame without loading it; nothing when it exists already.
+// Makes the frame without loading it, its buttons' pictures drawn; nothing when it exists already.
 void Make();
 // The frame, loaded: the one made ahead is loaded now; without one it is made and loaded, as
 // frmMain::instance() does.
