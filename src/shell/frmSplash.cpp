@@ -97,7 +97,6 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     resize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2895));
     Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), kBannerLeft, kBannerTop,
                                              kBannerWidth, kBannerHeight);
-    Image1->setPixmap(banner(Image1->size()));
     // The slogan spans the splash and is centred; a desktop font wider than the designed one gets a smaller
     // size, so the slogan always fits its label.
     Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 60, 1620, 5655, 300);
@@ -124,6 +123,10 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     Timer1->TimerEvent = [this] { Timer1_Timer(); };
 }
 
+void frmSplash::PutBanner() {
+    Image1->setPixmap(banner(Image1->size()));
+}
+
 QString frmSplash::VersionText() {
     const vb::AppObject& app = vb::App();
     QString t = QStringLiteral(" Version ") + QString::number(app.Major) + QLatin1Char('.') +
@@ -147,6 +150,9 @@ void frmSplash::Form_Load() {
     CenterOnScreen();
     Timer1->SetEnabled(true);
     StartupProbe::SplashWaitBegins();
+    // The banner goes in last, once the splash's time runs: its thread draws it while the splash is made,
+    // and what is left of that drawing is part of the splash's time. The splash's first drawing shows it.
+    PutBanner();
     // The frame is made while the splash shows, once the splash has been drawn: when the wait is over it
     // only loads and shows. Loading it (the files it opens, what it reports) still waits for the timer.
     QTimer::singleShot(0, this, [this] {

@@ -469,6 +469,7 @@ private slots:
     void theSplashBannerDrawnAheadIsTheOneDrawnAtOnce() {
         const auto bannerOfANewSplash = [] {
             frmSplash splash;
+            splash.PutBanner();
             return splash.Image1->pixmap().toImage();
         };
         const QImage atOnce = bannerOfANewSplash();
