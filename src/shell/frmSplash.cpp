@@ -88,7 +88,9 @@ void frmSplash::DrawBannerAhead() {
     });
 }
 
-frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
+// Every text of the splash sets its own size: it does not wait for the dialog font's measuring, which goes on
+// while the splash is made.
+frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash"), vb::Form::ClientFont::Application) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     Client()->setAutoFillBackground(true);
     QPalette pal = Client()->palette();
