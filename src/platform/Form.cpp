@@ -251,14 +251,12 @@ QObject* frameWatch() {
 
 } // namespace
 
-Form::Form(const QString& name, QWidget* parent) : Form(name, ClientFont::Dialog, parent) {}
-
-Form::Form(const QString& name, ClientFont font, QWidget* parent) : QMainWindow(parent), m_name(name) {
+Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent), m_name(name) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    if (font == ClientFont::Dialog) m_client->setFont(DialogFont::Font());
+    m_client->setFont(DialogFont::Font());
     setCentralWidget(m_client);
     loadedForms().append(this);
     installEventFilter(frameWatch());

@@ -32,12 +32,7 @@ enum FormBorderStyles {
 class Form : public QMainWindow {
     Q_OBJECT
 public:
-    // The font a form's controls take unless they set their own: the dialog font (its size measured on a
-    // thread while the program starts, which the first form waits for), or the application's font for a
-    // form whose every text sets its own size (the same family: only the size is measured).
-    enum class ClientFont { Dialog, Application };
     explicit Form(const QString& name, QWidget* parent = nullptr);
-    Form(const QString& name, ClientFont font, QWidget* parent = nullptr);
     ~Form() override;
 
     QString Name() const { return m_name; }

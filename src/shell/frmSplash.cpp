@@ -88,9 +88,7 @@ void frmSplash::DrawBannerAhead() {
     });
 }
 
-// Every text of the splash sets its own size: it does not wait for the dialog font's measuring, which goes on
-// while the splash is made.
-frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash"), vb::Form::ClientFont::Application) {
+frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash")) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     Client()->setAutoFillBackground(true);
     QPalette pal = Client()->palette();
@@ -99,6 +97,7 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash"), vb::Form::ClientF
     resize(vb::TwipsToPixels(5775), vb::TwipsToPixels(2895));
     Image1 = vb::MakeControl<vb::PictureBox>(Client(), QStringLiteral("Image1"), kBannerLeft, kBannerTop,
                                              kBannerWidth, kBannerHeight);
+    Image1->setPixmap(banner(Image1->size()));
     // The slogan spans the splash and is centred; a desktop font wider than the designed one gets a smaller
     // size, so the slogan always fits its label.
     Label3 = vb::MakeControl<vb::Label>(Client(), QStringLiteral("Label3"), 60, 1620, 5655, 300);
@@ -125,10 +124,6 @@ frmSplash::frmSplash() : vb::Form(QStringLiteral("frmSplash"), vb::Form::ClientF
     Timer1->TimerEvent = [this] { Timer1_Timer(); };
 }
 
-void frmSplash::PutBanner() {
-    Image1->setPixmap(banner(Image1->size()));
-}
-
 QString frmSplash::VersionText() {
     const vb::AppObject& app = vb::App();
     QString t = QStringLiteral(" Version ") + QString::number(app.Major) + QLatin1Char('.') +
@@ -152,9 +147,6 @@ void frmSplash::Form_Load() {
     CenterOnScreen();
     Timer1->SetEnabled(true);
     StartupProbe::SplashWaitBegins();
-    // The banner goes in last, once the splash's time runs: its thread draws it while the splash is made,
-    // and what is left of that drawing is part of the splash's time. The splash's first drawing shows it.
-    PutBanner();
     // The frame is made while the splash shows, once the splash has been drawn: when the wait is over it
     // only loads and shows. Loading it (the files it opens, what it reports) still waits for the timer.
     QTimer::singleShot(0, this, [this] {

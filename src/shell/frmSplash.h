@@ -19,10 +19,8 @@ public:
     void CloseSplash();
     // " Version 1.0", with ".revision" when the revision is not 0.
     static QString VersionText();
-    // Starts drawing the splash's banner on a thread of its own; the splash takes it as it loads.
+    // Starts drawing the splash's banner on a thread of its own; the splash takes it when it is made.
     static void DrawBannerAhead();
-    // Puts the banner in: the one drawn ahead once it is drawn, else one drawn now.
-    void PutBanner();
     // Draws the main frame once its start-up is over, as the screen's request to draw it would; the work
     // that waited for the first drawing (vb::FirstDrawing) runs after it.
     static void DrawWhenShown(QWidget& frame);

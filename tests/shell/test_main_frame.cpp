@@ -4,7 +4,6 @@
 #include "platform/App.h"
 #include "platform/Clipboard.h"
 #include "platform/CommandBar.h"
-#include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/StatusText.h"
@@ -467,33 +466,9 @@ private slots:
 
     void splashVersionText() { QCOMPARE(frmSplash::VersionText(), QString(" Version 1.0")); }
 
-    void theSplashTextsAreTheDialogFontsFamilyAtTheirOwnSizes() {
-        // The splash does not wait for the dialog font's measured size: each of its texts sets its own, in
-        // the family the dialog font has.
-        frmSplash splash;
-        const QFont dialog = vb::DialogFont::Font();
-        const struct {
-            vb::Label* label;
-            double points;
-            bool italic;
-        } texts[] = {{splash.Label1, 9.75, false}, {splash.Label2, 13.5, true}, {splash.Label3, 12, true}};
-        for (const auto& t : texts) {
-            const QFont f = t.label->font();
-            QCOMPARE(f.family(), dialog.family());
-            QCOMPARE(f.bold(), true);
-            QCOMPARE(f.italic(), t.italic);
-            // The slogan may be made smaller to fit its label.
-            if (t.label == splash.Label3)
-                QVERIFY(f.pointSizeF() <= t.points && f.pointSizeF() > 6);
-            else
-                QCOMPARE(f.pointSizeF(), t.points);
-        }
-    }
-
     void theSplashBannerDrawnAheadIsTheOneDrawnAtOnce() {
         const auto bannerOfANewSplash = [] {
             frmSplash splash;
-            splash.PutBanner();
             return splash.Image1->pixmap().toImage();
         };
         const QImage atOnce = bannerOfANewSplash();
