@@ -35,6 +35,8 @@ constexpr qsizetype kIndexAtOnce = 64 * 1024;
 constexpr qsizetype kLoadPiece = 64 * 1024;
 // The view's colour for a selection that is not the desktop's primary selection (0xBBGGRR).
 constexpr long kSelectionGrey = 0xb0b0b0;
+// How near the view's side the caret may come, in pixels; past it the text moves three times as far.
+constexpr long kCaretSlop = 50;
 
 // The longest line in bytes, run being the bytes of the line they start in that stand before them; run
 // is left as the bytes of the last line they end in. Lines end at line feeds: a page whose lines end in
@@ -120,6 +122,9 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QWidget>(parent) {
     sci(Sci::SCI_SETSELBACK, 1, kSelectionGrey);
     sci(Sci::SCI_SETSCROLLWIDTH, 1);
     sci(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
+    // Typing past the view's side moves the text a good way at once, not a few pixels a key: each move
+    // draws every line on screen again.
+    sci(Sci::SCI_SETXCARETPOLICY, Sci::CARET_SLOP | Sci::CARET_EVEN | Sci::CARET_JUMPS, kCaretSlop);
     sci(Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
     // The lines on screen keep their layouts: a keystroke lays out its own line again, not the page shown.
     sci(Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);

@@ -247,12 +247,17 @@ void RichTextView::fitScrollWidth() {
     // yet to show is left to the view: its coming narrows the text and everything is drawn anew.
     const long width = SendScintilla(SCI_GETSCROLLWIDTH);
     if (width == m_scrollWidth) return;
-    m_scrollWidth = width;
+    const long before = std::exchange(m_scrollWidth, width);
     if (horizontalScrollBar()->maximum() <= 0 || !viewport()->updatesEnabled()) return;
+    // A width that grew goes up to the next quarter of the view: the bar of a line that typing lengthens
+    // takes a new range, and draws itself again, every few dozen keys rather than on each.
+    const long step = std::max(1, viewport()->width() / 4);
+    const long fitted = width > before ? (width + step - 1) / step * step : width;
     viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
-    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width + 1));
-    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width));
+    if (fitted == width) SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(width + 1));
+    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(fitted));
     viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    m_scrollWidth = fitted;
 }
 
 bool RichTextView::event(QEvent* e) {

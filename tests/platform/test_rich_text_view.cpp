@@ -9,6 +9,9 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace vb;
 
@@ -26,8 +29,12 @@ QStringList modelLines(const QString& text) {
 // Every region painted in the widgets it filters.
 struct PaintLog : QObject {
     QRegion painted;
+    std::vector<QRect> paints; // each paint's bounds, in turn
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            paints.push_back(static_cast<QPaintEvent*>(e)->rect());
+        }
         return false;
     }
 };
@@ -47,6 +54,28 @@ class TestRichTextView : public QObject {
         QCOMPARE(testenv::ViewText(*box), box->Text());
         QCOMPARE(viewLines(*box), modelLines(box->Text()));
         QCOMPARE(box->LineCount(), modelLines(box->Text()).size());
+    }
+
+    // Unwrapped lines under a first line of this many words, far wider than the view.
+    void showUnwrappedUnderAWideLine(int words) {
+        box->SetRightMargin(15000);
+        box->SetText(QStringLiteral("word ").repeated(words) + QStringLiteral("\r\n") +
+                     QStringLiteral("a short line\r\n").repeated(40));
+    }
+
+    // "w" typed `keys` times, each key drawn before the next as when a user types; each drawing of `watched`.
+    std::vector<QRect> typeEachDrawn(QWidget* watched, int keys,
+                                     const std::function<void()>& afterEach = {}) {
+        PaintLog drawn;
+        watched->installEventFilter(&drawn);
+        for (int i = 0; i < keys; ++i) {
+            press(view(), QKeySequence(Qt::Key_W));
+            QTest::qWait(10);
+            if (afterEach) afterEach();
+        }
+        QTest::qWait(100);
+        watched->removeEventFilter(&drawn);
+        return drawn.paints;
     }
 
 private slots:
@@ -575,9 +604,7 @@ private slots:
         // Unwrapped lines, the first far wider than the view, typed into where it shows: each key makes
         // it the widest line yet. The scroll bar follows its width, and the keys repaint that line alone,
         // not every line on screen nor the other scroll bar.
-        box->SetRightMargin(15000);
-        box->SetText(QStringLiteral("word ").repeated(60) + QStringLiteral("\r\n") +
-                     QStringLiteral("a short line\r\n").repeated(40));
+        showUnwrappedUnderAWideLine(60);
         box->SetSelStart(10);
         box->ScrollToCaret();
         QScrollBar* bar = box->view()->horizontalScrollBar();
@@ -646,6 +673,75 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!caretShown(), 4 * period); // and it blinks again once typing stops
         QCOMPARE(box->Text(), QStringLiteral("word       "));
+        verifyInStep();
+    }
+
+    void typingIntoTheWidestLineWidensItsScrollBarAQuarterOfTheViewAtATime() {
+        // Each key into the widest line lengthens it by a letter; the bar's range goes up by a quarter of
+        // the view at a time, so the bar is drawn again once in many keys, and the line's end can always
+        // be scrolled to, with no more than that quarter to spare beyond it.
+        showUnwrappedUnderAWideLine(60);
+        box->SetSelStart(10);
+        box->ScrollToCaret();
+        QScrollBar* bar = box->view()->horizontalScrollBar();
+        QWidget* shown = box->view()->viewport();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTest::qWait(100); // the view's own catching up after its first paint
+        auto lineEndX = [&] {
+            return box->view()->SendScintilla(
+                QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL,
+                box->view()->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0));
+        };
+        const long startX = lineEndX();
+        const int step = shown->width() / 4;
+        constexpr int kKeys = 40;
+        const std::vector<QRect> drawn = typeEachDrawn(bar, kKeys);
+        const long grown = lineEndX() - startX;
+        QVERIFY2(grown > step, "the keys did not widen the line by a quarter of the view");
+        // Drawn each time the line outgrew the range, and when it was last set.
+        QVERIFY2(qsizetype(drawn.size()) <= grown / step + 2,
+                 qPrintable(
+                     QStringLiteral("the bar was drawn %1 times for %2 keys").arg(drawn.size()).arg(kKeys)));
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(int(box->view()->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET)), bar->maximum());
+        const long endX = lineEndX();
+        QVERIFY2(endX <= shown->width() && shown->width() - endX <= step,
+                 qPrintable(QStringLiteral("scrolled to its end, the line ends at x %1 of %2")
+                                .arg(endX)
+                                .arg(shown->width())));
+        QCOMPARE(box->Text().left(10 + kKeys + 2),
+                 QStringLiteral("word word ") + QString(kKeys, QLatin1Char('w')) + QStringLiteral("wo"));
+        verifyInStep();
+    }
+
+    void typingPastTheViewsSideMovesTheTextSeveralLettersAtOnce() {
+        // The caret at the end of a line far wider than the view, at the view's right side: a key that takes
+        // it past moves the text by several letters' width at once (each move draws every line on screen
+        // again), and the caret always shows.
+        showUnwrappedUnderAWideLine(200);
+        box->SetSelStart(0);
+        QTest::qWait(100);
+        press(view(), QKeySequence(Qt::Key_End));
+        QWidget* shown = box->view()->viewport();
+        QTRY_VERIFY(box->view()->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+        QTest::qWait(100);
+        constexpr int kKeys = 30;
+        std::vector<int> caretX; // after each key
+        const std::vector<QRect> drawn = typeEachDrawn(
+            shown, kKeys, [&] { caretX.push_back(shown->mapFrom(box, box->CaretRect().topLeft()).x()); });
+        for (size_t i = 0; i < caretX.size(); ++i)
+            QVERIFY2(
+                caretX[i] >= 0 && caretX[i] < shown->width(),
+                qPrintable(QStringLiteral("key %1: the caret at x %2 is out of view").arg(i).arg(caretX[i])));
+        const qsizetype whole = std::count_if(drawn.begin(), drawn.end(), [&](const QRect& r) {
+            return r.height() >= shown->height() * 3 / 4;
+        });
+        const long letter =
+            box->view()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, static_cast<const char*>("w"));
+        // Moved by a letter or two at a time, every few keys past the side would draw the whole view.
+        QVERIFY2(whole >= 1 && whole <= kKeys * letter / 100 + 1,
+                 qPrintable(QStringLiteral("%1 keys drew the whole view %2 times").arg(kKeys).arg(whole)));
+        QCOMPARE(box->Text().mid(1000, kKeys), QString(kKeys, QLatin1Char('w')));
         verifyInStep();
     }
 
