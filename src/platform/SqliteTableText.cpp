@@ -312,12 +312,12 @@ bool DeclaredColumns(QByteArrayView statement, QStringList& names, KnownNames& k
 }
 
 QString KnownNames::Name(QByteArrayView utf8) {
-    // The bytes are looked up where they lie; only a name not seen before is copied.
-    const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
-    const auto found = m_names.constFind(key);
-    if (found != m_names.cend()) return *found;
+    // Only a name not seen before is copied.
+    const std::string_view key(utf8.data(), size_t(utf8.size()));
+    const auto found = m_names.find(key);
+    if (found != m_names.end()) return found->second;
     const QString name = QString::fromUtf8(utf8);
-    m_names.insert(QByteArray(utf8.data(), utf8.size()), name);
+    m_names.emplace(key, name);
     return name;
 }
 

@@ -8,9 +8,13 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QHash>
 #include <QStringList>
 #include <QStringView>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace vb::sqlite {
 
@@ -21,7 +25,13 @@ public:
     QString Name(QByteArrayView utf8);
 
 private:
-    QHash<QByteArray, QString> m_names;
+    // Looked up by the bytes where they lie. The standard library's hash of a short name costs a fraction
+    // of Qt's, which a catalogue of thousands of columns pays once a column.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_names;
 };
 
 bool DeclaredColumns(QStringView statement, QStringList& names);
