@@ -28,6 +28,8 @@
 // over the runs of each run's median, with the lowest and the highest run's median beside it.
 //     bench/with_xvfb build/bench/bench_keys [--runs N] [--cpu] [--binary PROGRAM]
 // --cpu times only the CPU per key on the 5 MB page, the program's runs and Geany's in turn.
+// Geany shows the .asp page as plain text: its rows are given again on an HTML page of each size, which it
+// colours (the program and Geany in turn).
 // With BENCH_KEYS_DUMP set, every drawing after each key is printed to stderr (key, time, rectangle).
 #include "BenchPage.h"
 #include "BenchStats.h"
@@ -451,6 +453,11 @@ int cpuOnly(const QString& binary, const QString& dir, int runs) {
     return 0;
 }
 
+bool writePage(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -480,9 +487,7 @@ int main(int argc, char** argv) {
     std::map<std::string, QString> loads; // as each page's runs ended
     for (const auto& size : sizes) {
         const QString file = dir.path() + QStringLiteral("/keys-%1.asp").arg(size.bytes);
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bench::MakeLargePage(size.bytes).toUtf8()) < 0) return 1;
-        f.close();
+        if (!writePage(file, bench::MakeLargePage(size.bytes).toUtf8())) return 1;
         Totals ours, theirs, &geanys = geanyTotals[size.label];
         QString failure;
         for (int i = 0; i < runs; ++i) {
@@ -559,6 +564,37 @@ int main(int argc, char** argv) {
                 QStringLiteral("%1: %2").arg(QLatin1String(size.label), QLatin1String(figure)),
                 bench::SpreadOf(ourTotals[size.label].medians[name]),
                 bench::SpreadOf(geanyTotals[size.label].medians[name]), unit, decimals, loads[size.label]);
+        };
+        row("CPU per key, 200 keys at 10 a second", "cpu", "ms", 2);
+        row("typed letter, until drawn", "letter", "ms", 1);
+        row("letter typed at the page's end, until drawn", "end", "ms", 1);
+        row("page handed over, until drawn", "open", "ms", 0);
+    }
+    // Geany shows an .asp page as plain text: the same rows on an HTML page, which it colours too.
+    for (const auto& size : sizes) {
+        const QString file = dir.path() + QStringLiteral("/keys-%1.html").arg(size.bytes);
+        if (geany.isEmpty() || !writePage(file, bench::MakeManualPage(size.bytes))) break;
+        Totals ours, theirs;
+        for (int i = 0; i < runs; ++i) { // in turn, so that both meet the same load
+            QString why;
+            KeyLine line;
+            if (std::optional<Run> r =
+                    editorRun(binary, bench::RealProgram::Editor::Webrix, file, &line, &why))
+                ours.Add(*r);
+            else
+                std::fprintf(stderr, "a run on the HTML %s page failed: %s\n", size.label, qPrintable(why));
+            if (std::optional<Run> r = editorRun(geany, bench::RealProgram::Editor::Geany, file, &line, &why))
+                theirs.Add(*r);
+            else
+                std::fprintf(stderr, "a run of Geany on the HTML %s page failed: %s\n", size.label,
+                             qPrintable(why));
+        }
+        const QString load = bench::LoadAverage();
+        const auto row = [&](const char* figure, const char* name, const char* unit, int decimals) {
+            bench::PrintBesideGeany(
+                QStringLiteral("HTML %1: %2").arg(QLatin1String(size.label), QLatin1String(figure)),
+                bench::SpreadOf(ours.medians[name]), bench::SpreadOf(theirs.medians[name]), unit, decimals,
+                load);
         };
         row("CPU per key, 200 keys at 10 a second", "cpu", "ms", 2);
         row("typed letter, until drawn", "letter", "ms", 1);

@@ -9,10 +9,11 @@
 //     whether the open left the page in the PRIMARY selection (only a user's own selection should);
 //   - the same open at 20 and 50 MB (the time should grow in step with the size);
 //   - beside Geany (the lightest of the editors a web developer would pick instead, its configuration
-//     folder the run's own), in turn with each open of the 5 MB and the 20 MB ASP pages: the same hand-off
-//     until drawn, and the resident memory the open added (once the page is drawn and the program idle,
-//     less before the hand-off) over the page's size; and that memory for a 2.5 KB page, the part of an
-//     open that does not grow with the page.
+//     folder the run's own), in turn with each open of the 5 MB and the 20 MB ASP pages and the 5 MB HTML
+//     manual (Geany shows .asp as plain text, colours .html): the same hand-off until drawn, and the
+//     resident memory the open added (once the page is drawn and the program idle, less before the
+//     hand-off) over the page's size; and those for a 2.5 KB ASP page and a 2.5 KB HTML page, the part of
+//     an open that does not grow with the page.
 // (Start-up and the empty frame's memory are bench_startup's: the real program, not this one, whose own
 // frame also loads the software renderer and the web engine the program leaves for later; Replace All on
 // the ASP page is bench_replace_all's.)
@@ -20,7 +21,7 @@
 // Run by `make bench` (bench/run, on a desktop of its own) or by hand on a display:
 //     bench/with_xvfb build/bench/bench_open [--runs N] [--binary PATH] [--pages | --geany]
 // (--binary times another build of the program, such as the one before a change; --pages gives the three
-// 5 MB pages' rows only; --geany the 5 MB and 20 MB ASP pages' rows with Geany's beside them only.)
+// 5 MB pages' rows only; --geany the rows with Geany's beside them only.)
 #include "BenchPage.h"
 #include "BenchStats.h"
 #include "RealProgram.h"
@@ -333,22 +334,29 @@ PageRuns scaleRows(const QString& binary, const QString& dir, const PageRuns& fi
     return twenty;
 }
 
-// The ASP pages' opens beside Geany's.
-void geanyRows(const PageRuns& fiveMb, const PageRuns& twentyMb) {
-    bench::PrintBesideGeanyHeading("Opening the ASP pages");
-    for (const auto& [name, r] : {std::pair{"5 MB", &fiveMb}, std::pair{"20 MB", &twentyMb}}) {
-        bench::PrintBesideGeany(QStringLiteral("ASP %1: second start with it, until drawn").arg(name),
+// The 5 MB and 20 MB ASP pages' opens beside Geany's, and the 5 MB HTML manual's: Geany shows an .asp
+// page as plain text and colours an .html one, so the HTML rows show what colouring costs each.
+void geanyRows(const PageRuns& fiveMb, const PageRuns& twentyMb, const PageRuns& manual) {
+    const std::pair<QString, const PageRuns*> pages[] = {{QStringLiteral("ASP 5 MB"), &fiveMb},
+                                                         {QStringLiteral("ASP 20 MB"), &twentyMb},
+                                                         {QStringLiteral("HTML 5 MB"), &manual}};
+    bench::PrintBesideGeanyHeading("Opening the ASP pages and the HTML manual");
+    for (const auto& [name, r] : pages) {
+        bench::PrintBesideGeany(name + QStringLiteral(": second start with it, until drawn"),
                                 bench::SpreadOf(r->ours), bench::SpreadOf(r->geanyMs), "ms", 0, r->load);
-        bench::PrintBesideGeany(QStringLiteral("ASP %1: resident memory grown / page size").arg(name),
+        bench::PrintBesideGeany(name + QStringLiteral(": resident memory grown / page size"),
                                 bench::SpreadOf(r->rssPerPage), bench::SpreadOf(r->geanyRssPerPage), "x", 2,
                                 r->load);
     }
 }
-// The part of an open that does not grow with the page: a 2.5 KB page's resident memory grown, beside
-// Geany's.
-void smallPageRow(const QString& binary, const QString& dir, const QString& geany, int runs) {
-    const QString file = dir + QStringLiteral("/small.asp");
-    writeFile(file, bench::MakeLargePage(2560).toUtf8());
+
+// The part of an open that does not grow with the page: a 2.5 KB page (kind "ASP" or "HTML", the latter
+// coloured by Geany too), its resident memory grown and its hand-off until drawn, beside Geany's.
+void smallPageRow(const QString& binary, const QString& dir, const QString& geany, int runs,
+                  const QString& kind) {
+    const bool html = kind == QLatin1String("HTML");
+    const QString file = dir + (html ? QStringLiteral("/small.html") : QStringLiteral("/small.asp"));
+    writeFile(file, html ? bench::MakeManualPage(2560) : bench::MakeLargePage(2560).toUtf8());
     const double pageMb = double(QFileInfo(file).size()) / kMB;
     const PageRuns r = realOpens(binary, file, QString(), geany, runs);
     std::vector<double> ours, theirs;
@@ -356,14 +364,14 @@ void smallPageRow(const QString& binary, const QString& dir, const QString& gean
         ours.push_back(perPage * pageMb);
     for (double perPage : r.geanyRssPerPage)
         theirs.push_back(perPage * pageMb);
-    bench::PrintBesideGeanyHeading("Opening a 2.5 KB ASP page");
-    bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: resident memory grown"), bench::SpreadOf(ours),
+    bench::PrintBesideGeanyHeading(qPrintable(QStringLiteral("Opening a 2.5 KB %1 page").arg(kind)));
+    bench::PrintBesideGeany(kind + QStringLiteral(" 2.5 KB: resident memory grown"), bench::SpreadOf(ours),
                             bench::SpreadOf(theirs), "MB", 2, r.load);
     // The first page window of the session: what it waits for until drawn, and what the idle window holds
     // before it (what start-up readied ahead for it counts there).
-    bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: hand-off until drawn"), bench::SpreadOf(r.ours),
+    bench::PrintBesideGeany(kind + QStringLiteral(" 2.5 KB: hand-off until drawn"), bench::SpreadOf(r.ours),
                             bench::SpreadOf(r.geanyMs), "ms", 0, r.load);
-    bench::PrintBesideGeany(QStringLiteral("ASP 2.5 KB: resident before the open"),
+    bench::PrintBesideGeany(kind + QStringLiteral(" 2.5 KB: resident before the open"),
                             bench::SpreadOf(r.emptyRssMb), bench::SpreadOf(r.geanyEmptyRssMb), "MB", 2,
                             r.load);
 }
@@ -413,26 +421,23 @@ int main(int argc, char** argv) {
     writeFile(asp, bench::MakeLargePage(5 * kMB).toUtf8());
     const PageRuns aspRuns =
         pageRows(binary, QStringLiteral("ASP 5 MB"), asp, QStringLiteral("ASP"), geany, runs, "<= 0.25");
-    if (geanyOnly) {
-        geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, true));
-        smallPageRow(binary, dir.path(), geany, runs);
-        std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
-        return 0;
+    if (!geanyOnly) {
+        const QString html = dir.path() + QStringLiteral("/menu.htm");
+        writeFile(html, bench::MakeWindows1252Page(5 * kMB));
+        pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), QString(), runs,
+                 "<= 0.35");
     }
-    const QString html = dir.path() + QStringLiteral("/menu.htm");
-    writeFile(html, bench::MakeWindows1252Page(5 * kMB));
-    pageRows(binary, QStringLiteral("HTML 1252 5MB"), html, QStringLiteral("HTML"), QString(), runs,
-             "<= 0.35");
     const QString manual = dir.path() + QStringLiteral("/manual.html");
     writeFile(manual, bench::MakeManualPage(5 * kMB));
-    pageRows(binary, QStringLiteral("HTML manual 5MB"), manual, QStringLiteral("HTML"), QString(), runs,
-             "<= 0.35");
+    const PageRuns manualRuns = pageRows(binary, QStringLiteral("HTML manual 5MB"), manual,
+                                         QStringLiteral("HTML"), geany, runs, "<= 0.35");
     if (pagesOnly) {
         std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
         return 0;
     }
-    geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, false));
-    smallPageRow(binary, dir.path(), geany, runs);
+    geanyRows(aspRuns, scaleRows(binary, dir.path(), aspRuns, geany, runs, geanyOnly), manualRuns);
+    smallPageRow(binary, dir.path(), geany, runs, QStringLiteral("ASP"));
+    smallPageRow(binary, dir.path(), geany, runs, QStringLiteral("HTML"));
     std::printf("\nload at the end: %s\n", qPrintable(bench::LoadAverage()));
     return 0;
 }

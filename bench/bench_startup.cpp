@@ -191,11 +191,14 @@ int main(int argc, char** argv) {
     printRow("to the frame drawn, the splash's wait left out", show(ours, withoutWait, "s", 3),
              show(peers, withoutWait, "s", 3), single(withoutWait(*first), "s", 3),
              "<= 0.6 s, <= 2x the peer");
-    printRow("  over the peer",
-             ourFigure.ok() && peerFigure.ok() && peerFigure.median > 0
-                 ? QStringLiteral("%1x").arg(ourFigure.median / peerFigure.median, 0, 'f', 2)
-                 : QStringLiteral("-"),
-             QStringLiteral("-"), QStringLiteral("-"), "<= 2x");
+    // The very first start (folders made, the program folder seeded) against the same plain window.
+    const auto overPeer = [&peerFigure](double seconds) {
+        return peerFigure.ok() && peerFigure.median > 0 && seconds >= 0
+                   ? QStringLiteral("%1x").arg(seconds / peerFigure.median, 0, 'f', 2)
+                   : QStringLiteral("-");
+    };
+    printRow("  over the peer", ourFigure.ok() ? overPeer(ourFigure.median) : QStringLiteral("-"),
+             QStringLiteral("-"), overPeer(withoutWait(*first)), "<= 2x");
     printRow("to the frame drawn, all of it",
              show(
                  ours, [](const Start& s) { return s.drawn; }, "s", 3),

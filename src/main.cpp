@@ -2,6 +2,7 @@
 #include "shell/WebrixApplication.h"
 #include "shell/mdlMain.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <unistd.h>
@@ -10,6 +11,18 @@ int main(int argc, char** argv) {
     // The web engine refuses to start its sandbox for root; the browser windows need it running.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The arguments as given: a file name is bytes, which its own list turns into text whatever they are.
+    const auto argumentsOf = [&argc, argv] {
+        QList<QByteArray> arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QByteArray(argv[i]);
+        return arguments;
+    };
+    // A second start that only hands files to the running copy needs no display.
+    if (argc > 1) {
+        QCoreApplication handOff(argc, argv);
+        if (mdlMain::HandOffEarly(argumentsOf())) return 0;
+    }
     // Read while the application and its connection to the display are made; the splash waits for it.
     vb::FontConfiguration::StartReading();
     WebrixApplication app(argc, argv);
@@ -17,10 +30,6 @@ int main(int argc, char** argv) {
     // it, waking a thread per core for each repaint of a scroll bar or a large area, which costs more
     // than the fill. One thread keeps the hand-off without the wake-ups.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    // The arguments the application left, as given: a file name is bytes, which its own list turns into
-    // text whatever they are.
-    QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    return mdlMain::Main(app, arguments);
+    // The arguments the application left.
+    return mdlMain::Main(app, argumentsOf());
 }

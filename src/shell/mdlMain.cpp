@@ -165,13 +165,16 @@ static bool sendToRunningInstance(quint32 length, const QByteArray& payload) {
     return answered;
 }
 
-bool HandOffToRunningInstance(const QString& commandLine) {
-    // The running copy has a working folder of its own: a name relative to this copy's goes as a full path.
+// The running copy has a working folder of its own: a name relative to this copy's goes as a full path.
+static QString requestFor(const QString& commandLine) {
     const QString name = QString(commandLine).remove(QLatin1Char('"'));
     const QFileInfo relative(name);
-    const QString request = !name.isEmpty() && relative.isRelative() && relative.exists()
-                                ? relative.absoluteFilePath()
-                                : commandLine;
+    return !name.isEmpty() && relative.isRelative() && relative.exists() ? relative.absoluteFilePath()
+                                                                         : commandLine;
+}
+
+bool HandOffToRunningInstance(const QString& commandLine) {
+    const QString request = requestFor(commandLine);
     const QByteArray payload = EncodeRequest(request);
     // The running copy would turn the request away unread: said here, naming the name by its start.
     if (payload.size() > clsSubClass::kMaxPayload) {
@@ -189,6 +192,29 @@ bool HandOffToRunningInstance(const QString& commandLine) {
     gReceivedFileName.clear();
     ReportOpenProblem();
     return false;
+}
+
+// How many files HandOffEarly handed over before the running copy stopped answering: Main leaves them out.
+static qsizetype g_handedEarly = 0;
+
+bool HandOffEarly(const QList<QByteArray>& arguments) {
+    // An option of the toolkit's (-display, -platform) is taken out by the application object: such a
+    // command line goes the usual way.
+    for (const QByteArray& a : arguments)
+        if (a.startsWith('-')) return false;
+    QStringList problems;
+    const QStringList files = CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems));
+    if (files.isEmpty() || !problems.isEmpty() || !ChannelIsOurs(ChannelPath())) return false;
+    QList<QByteArray> payloads;
+    for (const QString& name : files) {
+        payloads << EncodeRequest(requestFor(name));
+        if (payloads.last().size() > clsSubClass::kMaxPayload) return false; // Main says why
+    }
+    for (const QByteArray& payload : payloads) {
+        if (!sendToRunningInstance(static_cast<quint32>(payload.size()), payload)) return false;
+        ++g_handedEarly;
+    }
+    return true;
 }
 
 bool RunningInstanceReachable(int ms) {
@@ -372,7 +398,8 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     gCommandLine = commandLine;
     // A name the program cannot keep is reported by the copy it was given to, and the others still open.
     QStringList problems;
-    gCommandLineFiles = CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems));
+    gCommandLineFiles =
+        CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems)).mid(g_handedEarly);
     for (const QString& problem : problems)
         vb::MsgBox(problem, vb::vbOKOnly | vb::vbExclamation);
     if (PrevInstance()) {

@@ -52,6 +52,12 @@ QString CommandLine(const QStringList& arguments);
 // is not sent: a message names its length and its start. True when the running frame took it.
 bool HandOffToRunningInstance(const QString& commandLine);
 
+// Second copy, before it makes its application object: when the running copy answers and the command line
+// names files that need no word to the user, hands them over (as HandOffToRunningInstance does) without
+// connecting to the display, which is most of a second start's time. True when every file was taken;
+// false leaves the rest to Main (files already taken are not sent again).
+bool HandOffEarly(const QList<QByteArray>& arguments);
+
 // Second copy: whether the running copy's channel answers, waiting up to ms while it may still be starting.
 bool RunningInstanceReachable(int ms);
 // How long a second copy waits for a running copy that is starting.

@@ -490,6 +490,36 @@ private slots:
         QVERIFY(gold > 20);
     }
 
+    // A second start that only hands pages over connects to no display: from a terminal without one (a
+    // remote shell, a display gone) the pages still reach the running copy, in order, each one once.
+    void aSecondStartHandsPagesOverWithoutADisplay() {
+        mainFrame();
+        QVERIFY(!mdlMain::PrevInstance()); // this process holds the instance lock
+        const QString folder = testenv::MakeFolder("no display");
+        const QString first = testenv::WriteFile(folder + "/first.asp", "<b>first</b>");
+        const QString second = testenv::WriteFile(folder + "/second.htm", "<i>second</i>");
+        QProcessEnvironment env = childEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        QProcess start;
+        start.setProcessEnvironment(env);
+        start.setWorkingDirectory(folder);
+        start.start(webrixBinary(), {"first.asp", second}); // a name relative to the start's folder too
+        QVERIFY(start.waitForStarted(10000));
+        QVERIFY(QTest::qWaitFor([&] { return start.state() == QProcess::NotRunning; }, 30000));
+        QCOMPARE(start.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(start.exitCode(), 0);
+        QTRY_COMPARE(mainFrame().EditorWindows().size(), 2);
+        QCOMPARE(mainFrame().ActiveForm().txtEdit->Text(), QString("<i>second</i>"));
+        QStringList captions;
+        for (frmEdit* w : mainFrame().EditorWindows())
+            captions << w->Caption();
+        captions.sort();
+        QCOMPARE(captions, QStringList({"first.asp", "second.htm"}));
+        QVERIFY(Dialogs::MessageBoxes().isEmpty());
+    }
+
     void theProgramStartsAndEndsCleanly_data() {
         QTest::addColumn<int>("pages");
         QTest::newRow("no page") << 0;
