@@ -350,28 +350,29 @@ void geanyRows(const PageRuns& fiveMb, const PageRuns& twentyMb, const PageRuns&
     }
 }
 
-// The part of an open that does not grow with the page: a 2.5 KB page (kind "ASP" or "HTML", the latter
-// coloured by Geany too), its resident memory grown and its hand-off until drawn, beside Geany's.
+// The part of an open that does not grow with the page: a page of about 2.5 KB (kind "ASP" or "HTML", the
+// latter coloured by Geany too), its resident memory grown and its hand-off until drawn, beside Geany's.
 void smallPageRow(const QString& binary, const QString& dir, const QString& geany, int runs,
                   const QString& kind) {
     const bool html = kind == QLatin1String("HTML");
     const QString file = dir + (html ? QStringLiteral("/small.html") : QStringLiteral("/small.asp"));
-    writeFile(file, html ? bench::MakeManualPage(2560) : bench::MakeLargePage(2560).toUtf8());
+    writeFile(file, bench::MakeLargePage(2560).toUtf8()); // the same page, which Geany colours as .html
     const double pageMb = double(QFileInfo(file).size()) / kMB;
+    const QString page = QStringLiteral("%1 %2 KB").arg(kind).arg(pageMb * 1024, 0, 'f', 1);
     const PageRuns r = realOpens(binary, file, QString(), geany, runs);
     std::vector<double> ours, theirs;
     for (double perPage : r.rssPerPage)
         ours.push_back(perPage * pageMb);
     for (double perPage : r.geanyRssPerPage)
         theirs.push_back(perPage * pageMb);
-    bench::PrintBesideGeanyHeading(qPrintable(QStringLiteral("Opening a 2.5 KB %1 page").arg(kind)));
-    bench::PrintBesideGeany(kind + QStringLiteral(" 2.5 KB: resident memory grown"), bench::SpreadOf(ours),
+    bench::PrintBesideGeanyHeading(qPrintable(QStringLiteral("Opening a page of %1").arg(page)));
+    bench::PrintBesideGeany(page + QStringLiteral(": resident memory grown"), bench::SpreadOf(ours),
                             bench::SpreadOf(theirs), "MB", 2, r.load);
     // The first page window of the session: what it waits for until drawn, and what the idle window holds
     // before it (what start-up readied ahead for it counts there).
-    bench::PrintBesideGeany(kind + QStringLiteral(" 2.5 KB: hand-off until drawn"), bench::SpreadOf(r.ours),
+    bench::PrintBesideGeany(page + QStringLiteral(": hand-off until drawn"), bench::SpreadOf(r.ours),
                             bench::SpreadOf(r.geanyMs), "ms", 0, r.load);
-    bench::PrintBesideGeany(kind + QStringLiteral(" 2.5 KB: resident before the open"),
+    bench::PrintBesideGeany(page + QStringLiteral(": resident before the open"),
                             bench::SpreadOf(r.emptyRssMb), bench::SpreadOf(r.geanyEmptyRssMb), "MB", 2,
                             r.load);
 }
