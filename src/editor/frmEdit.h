@@ -204,6 +204,7 @@ private:
     qsizetype m_textPlacesSize = 0;                                 // the text's length at that revision
     mdlContext::TextPlaces& textPlaces(const vb::TextPieces& text); // brought in step with the text
     QTimer* m_placesTimer = nullptr;
+    QTimer* m_choiceTimer = nullptr; // the choice list made ready once typing pauses
     void preparePlaces();
     void placesFollowEdit();
     bool m_choiceListPrepared = false;

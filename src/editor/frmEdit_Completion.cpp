@@ -585,7 +585,12 @@ void frmEdit::PrepareCompletion() {
     m_placesTimer->start(0);
 }
 
+// What the window readies while the user does nothing waits for this long after a key.
+constexpr int kPauseMs = 300;
+
 void frmEdit::placesFollowEdit() {
+    // The choice list is made ready once typing pauses, not between two keys.
+    if (m_choiceTimer && m_choiceTimer->isActive()) m_choiceTimer->start(kPauseMs);
     // The places move with each change at its own cost; a part of the page not searched yet (while the
     // page is first searched, or after a change too large to follow) is searched once typing pauses.
     if (!m_textPlaces) return;
@@ -593,7 +598,6 @@ void frmEdit::placesFollowEdit() {
     if (textPlaces(text).SearchedTo() >= text.size() || !mdlContext::TextPlaces::Holds(text) ||
         !m_placesTimer)
         return;
-    constexpr int kPauseMs = 300;
     m_placesTimer->start(kPauseMs);
 }
 
@@ -611,9 +615,15 @@ void frmEdit::preparePlaces() {
     }
     m_placesTimer->stop();
     if (!m_choiceListPrepared) {
-        // A turn of its own, once the page has been drawn.
-        constexpr int kAfterDrawingMs = 50;
-        QTimer::singleShot(kAfterDrawingMs, this, [this] { prepareChoiceList(); });
+        // A turn of its own, once the page has been drawn and the user has left the keys alone for a
+        // moment: the first key typed as the page shows never waits for it (a "<" typed before then fills
+        // the list as it shows).
+        if (!m_choiceTimer) {
+            m_choiceTimer = new QTimer(this);
+            m_choiceTimer->setSingleShot(true);
+            connect(m_choiceTimer, &QTimer::timeout, this, [this] { prepareChoiceList(); });
+        }
+        m_choiceTimer->start(kPauseMs);
     }
 }
 
