@@ -38,17 +38,6 @@ class TestDesktopEndRequest : public QObject {
         (void)QTest::qWaitFor([&] { return !(id = boxActive(title)).isEmpty(); }, testenv::kDesktopWaitMs);
         return id;
     }
-    // Waits until window is no longer shown.
-    bool gone(const QString& window) {
-        return QTest::qWaitFor(
-            [&] {
-                return !m_desktop.Xdotool({"search", "--onlyvisible", "--name", "^Webrix"})
-                            .split('\n', Qt::SkipEmptyParts)
-                            .contains(window);
-            },
-            testenv::kDesktopWaitMs);
-    }
-
     // Starts the program, then takes its HTML schema away (missing, or damaged: bytes not null).
     void start(QProcess& program, const QByteArray& schemaBytes = QByteArray()) {
         QVERIFY(m_desktop.Launch(program));
@@ -127,7 +116,7 @@ private slots:
         const QString first = handOver(edited);
         QVERIFY2(!first.isEmpty(), "no message box said the schema couldn't be loaded");
         m_desktop.Key("Return");
-        QVERIFY(gone(first));
+        QVERIFY(m_desktop.WaitUntilGone(first));
         QVERIFY(m_desktop.WaitForTitle("edited.htm"));
         QVERIFY(m_desktop.ActivateFrame());
         m_desktop.Key("ctrl+Home");
@@ -148,7 +137,7 @@ private slots:
             QCOMPARE(testenv::ReadFile(edited), typed);
             return;
         }
-        QVERIFY(gone(question));
+        QVERIFY(m_desktop.WaitUntilGone(question));
         QVERIFY(m_desktop.WaitForStill());
         QCOMPARE(program.state(), QProcess::Running);
         QCOMPARE(testenv::ReadFile(edited), kPage);
@@ -182,7 +171,7 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
         QVERIFY2(boxActive() == box, "the message box went before it was answered");
         m_desktop.Key("Return");
-        QVERIFY(gone(box));
+        QVERIFY(m_desktop.WaitUntilGone(box));
         QVERIFY(m_desktop.WaitForTitle("page.htm"));
         m_manager.ShutdownCancelled();
         QVERIFY(m_desktop.WaitForStill());
