@@ -2,7 +2,7 @@
 // waits on the user, on a desktop of the test's own. The box is shown by the load of a page's window (its
 // program folder has no usable HTML schema) and the window's load goes on once it is answered: the end
 // waits for the answer, then runs as the close box would, asking about unsaved pages as it always does. A
-// logout that would let the program ask lets the box be: the page's recovery copy is what it keeps.
+// logout that would let the program ask leaves the box and the windows under it as they are.
 #include "support/DesktopProgram.h"
 #include "support/SessionManager.h"
 #include "support/TestEnv.h"
@@ -85,6 +85,7 @@ private slots:
         QFETCH(QByteArray, schemaBytes);
         QProcess program;
         start(program, schemaBytes);
+        if (QTest::currentTestFailed()) return;
         const QString page = testenv::WriteFile(testenv::MakeFolder("pages") + "/page.htm", kPage);
         endWhileShown(program, handOver(page));
         if (QTest::currentTestFailed()) return;
@@ -112,6 +113,7 @@ private slots:
         const QByteArray typed = "typed" + kPage;
         QProcess program;
         start(program);
+        if (QTest::currentTestFailed()) return;
         // The first page's window says so too; answered, the page opens and takes the typing.
         const QString first = handOver(edited);
         QVERIFY2(!first.isEmpty(), "no message box said the schema couldn't be loaded");
@@ -158,6 +160,7 @@ private slots:
         m_desktop.SetEnvironment("SESSION_MANAGER", m_manager.Address());
         QProcess program;
         start(program);
+        if (QTest::currentTestFailed()) return;
         m_desktop.SetEnvironment("SESSION_MANAGER", QString());
         QVERIFY(m_manager.WaitForClient());
         const QString page = testenv::WriteFile(testenv::MakeFolder("pages") + "/page.htm", kPage);
