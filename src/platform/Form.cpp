@@ -593,6 +593,10 @@ bool Unload(Form* form, int mode) {
     return true;
 }
 
+bool WaitsOnUser() {
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
 QList<Form*> Forms() {
     return loadedForms();
 }

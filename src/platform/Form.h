@@ -138,6 +138,11 @@ private:
 // released. False when an event cancelled. Null is ignored.
 bool Unload(Form* form, int mode = vbFormCode);
 
+// Whether code waits on the user in an event loop of its own: a modal window (a message box, a dialog) or
+// a pop-up menu is open. That code runs on once it closes, on the windows it was given: whatever would
+// unload them (an end of the program, another request) waits until then.
+bool WaitsOnUser();
+
 // The loaded forms in load order.
 QList<Form*> Forms();
 // The first loaded form of that name (compared without regard to case), or null.

@@ -1,8 +1,8 @@
 #include "shell/clsSubClass.h"
 
+#include "platform/Form.h"
 #include "shell/mdlMain.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -167,7 +167,7 @@ void clsSubClass::answer(Sender& sender) {
 
 void clsSubClass::handlePending() {
     // Behind a modal dialog the request waits: the dialog's work is on the document that was active.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (vb::WaitsOnUser()) {
         if (!m_retry->isActive()) m_retry->start();
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/DialogFont.h"
 #include "platform/Dialogs.h"
 #include "platform/FontConfiguration.h"
+#include "platform/Form.h"
 #include "platform/ImageFormats.h"
 #include "platform/KeptStandardIcons.h"
 #include "platform/LazyPicture.h"
@@ -39,6 +40,7 @@
 #include <sys/stat.h>
 
 #include <unistd.h>
+#include <utility>
 
 namespace mdlMain {
 
@@ -285,13 +287,20 @@ static void onSignal(int) {
     if (g_signalPipe[0] >= 0) (void)!::write(g_signalPipe[0], &c, 1);
 }
 
-// Ends the program as its close box would; while the frame is still starting, once it has started.
+// Ends the program as its close box would; while the frame is still starting, once it has started. While
+// a message box or a dialog waits on the user, once it is answered: the code that showed it (a window's
+// load among them) runs on then, on windows the end would already have taken down.
 static void EndOnRequest() {
+    static bool waiting = false; // requests that come meanwhile end the program once, with the first
     // A frame made ahead while the splash shows was never loaded: nothing of it is to be asked or kept.
     if (frmMain::HasInstance() && !FramePreparation::LoadDue()) {
         frmMain& main = frmMain::instance();
-        if (!main.IsLoaded() || main.Loading()) {
-            QTimer::singleShot(100, qApp, [] { EndOnRequest(); });
+        if (!main.IsLoaded() || main.Loading() || vb::WaitsOnUser()) {
+            if (!std::exchange(waiting, true))
+                QTimer::singleShot(100, qApp, [] {
+                    waiting = false;
+                    EndOnRequest();
+                });
             return;
         }
         if (!vb::Unload(&main)) return; // a document the user keeps open stops it
@@ -352,7 +361,9 @@ protected:
 
 // The desktop session ending asks first, as closing the frame does, when the session manager lets the
 // program ask: Cancel keeps the session. Without leave to ask nothing is asked (the logout would wait on a
-// question no one may see); whatever ends the program then, the recovery copies hold every page's edits.
+// question no one may see), nor while a box or dialog waits on the user (the code that showed it runs on
+// once it is answered, on the windows the frame's unload would take down); whatever ends the program
+// then, the recovery copies hold every page's edits.
 static void watchSessionEnd(QApplication& app) {
 #ifndef QT_NO_SESSIONMANAGER
     auto* sessionEnd = new SessionEnd;
@@ -363,7 +374,9 @@ static void watchSessionEnd(QApplication& app) {
         [](QSessionManager& manager) {
             PageRecovery::KeepAllNow();
             frmMain* main = frmMain::existing();
-            if (!main || !main->IsLoaded() || FramePreparation::LoadDue() || !manager.allowsInteraction())
+            // Leave to ask is asked for last: the manager hears of it.
+            if (!main || !main->IsLoaded() || FramePreparation::LoadDue() || vb::WaitsOnUser() ||
+                !manager.allowsInteraction())
                 return;
             // Cancel goes with the end of the interaction, so the manager hears it and keeps the session.
             if (vb::Unload(main))

@@ -51,20 +51,9 @@ class TestDesktopSave : public QObject {
                m_desktop.Xdotool({"getwindowname", id}).trimmed() == "Webrix";
     }
 
-    // Waits until window is no longer shown.
-    bool gone(const QString& window) {
-        return QTest::qWaitFor(
-            [&] {
-                return !m_desktop.Xdotool({"search", "--onlyvisible", "--name", "^Webrix"})
-                            .split('\n', Qt::SkipEmptyParts)
-                            .contains(window);
-            },
-            testenv::kDesktopWaitMs);
-    }
-
     // Alt+F4 to the frame once the question is gone.
     void quitAfter(const QString& question) {
-        QVERIFY(gone(question));
+        QVERIFY(m_desktop.WaitUntilGone(question));
         m_desktop.Xdotool({"windowactivate", "--sync", m_frame});
         m_desktop.Key("alt+F4");
     }
@@ -167,7 +156,7 @@ private slots:
         QVERIFY2(
             QTest::qWaitFor([&] { return testenv::ReadFile(file) == declared; }, testenv::kDesktopWaitMs),
             testenv::ReadFile(file).toPercentEncoding().constData());
-        QVERIFY(gone(asked));
+        QVERIFY(m_desktop.WaitUntilGone(asked));
         m_desktop.Xdotool({"windowactivate", "--sync", m_frame});
         m_desktop.Key("ctrl+z");
         m_desktop.Key("ctrl+s");

@@ -202,6 +202,17 @@ bool DesktopProgram::WaitForActiveWindow(const QString& id, int ms) {
     return QTest::qWaitFor([&] { return ActiveWindow() == id; }, ms);
 }
 
+bool DesktopProgram::WaitUntilGone(const QString& id, int ms) {
+    return QTest::qWaitFor(
+        [&] {
+            return !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Webrix")})
+                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                        .contains(id);
+        },
+        ms);
+}
+
 bool DesktopProgram::Menu(const QString& keys, int ms) {
     const QStringList presses = keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const int before = m_desktop.OpenMenus();

@@ -82,6 +82,8 @@ public:
     bool ActivateFrame(int ms = kDesktopWaitMs);
     // Waits until the window with that id has the focus.
     bool WaitForActiveWindow(const QString& id, int ms = kDesktopWaitMs);
+    // Waits until the program's window with that id (a message box, a dialog) is no longer shown.
+    bool WaitUntilGone(const QString& id, int ms = kDesktopWaitMs);
 
     // Chooses from the menus by keys ("alt+f x": File, then Exit): each key after the first is pressed
     // once the menus the keys before it open show. False when a menu did not show.
