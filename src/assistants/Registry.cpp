@@ -74,9 +74,13 @@ const std::vector<Entry>& Entries() {
         {"frmDropDown", Instance<frmDropDown>, Opens::Modal, Owner::None, kNoApply},
         {"frmInsert", Instance<frmInsert>, Opens::Modeless, Owner::None,
          kIgnoresEscape | kApplyStartsDisabled},
-        {"frmSQL", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply},
-        {"frmSQL.Connector", Instance<frmSQL>, Opens::Modal, Owner::None, kNoApply, frmSQL::Connector},
-        {"frmSQL.Delete", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply, frmSQL::DeleteStatement},
+        {"frmSQL", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply | kEachOpenAfresh},
+        {"frmSQL.Connector", Instance<frmSQL>, Opens::Modal, Owner::None, kNoApply | kEachOpenAfresh,
+         frmSQL::Connector},
+        {"frmSQL.Delete", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply | kEachOpenAfresh,
+         frmSQL::DeleteStatement},
+        {"frmSQL.StandAlone", Instance<frmSQL>, Opens::Modeless, Owner::None, kNoApply | kEachOpenAfresh,
+         frmSQL::StandAlone},
         {"frmSyntax", Instance<frmSyntax>, Opens::Modeless, Owner::None, kNoApply | kNoCancel},
         // ---- forms
         {"frmContents", Instance<frmContents>, Opens::Modeless},
@@ -155,8 +159,10 @@ const Entry* Find(const QString& name) {
 bool Open(const QString& name, std::optional<Opens> how, QWidget* mainFrame) {
     const Entry* e = Find(name);
     if (!e) return false;
-    if (e->traits & kStartsAfresh)
-        if (vb::Form* left = vb::FindForm(FormName(*e)); left && !left->Visible()) vb::Unload(left);
+    if (e->traits & (kStartsAfresh | kEachOpenAfresh))
+        if (vb::Form* left = vb::FindForm(FormName(*e));
+            left && ((e->traits & kEachOpenAfresh) || !left->Visible()))
+            vb::Unload(left);
     vb::Form& form = e->form();
     if (e->preset) e->preset();
     const bool modal = how.value_or(e->opens) == Opens::Modal;

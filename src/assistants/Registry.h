@@ -35,6 +35,9 @@ enum Trait : unsigned {
     // Other flows load it hidden to hand it their choices: an instance left loaded and hidden is
     // unloaded before the user's open, so nothing of those flows reaches the user's page
     kStartsAfresh = 128,
+    // Each open is a flow of its own: an instance an earlier flow left loaded, shown or hidden, is
+    // unloaded first, so none of that flow's database, statement or mode reaches the new one
+    kEachOpenAfresh = 256,
 };
 
 struct Entry {

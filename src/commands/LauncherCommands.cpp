@@ -5,7 +5,6 @@
 
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
-#include "database/mdlConnection.h"
 #include "platform/RichTextBox.h"
 #include "shell/frmMain.h"
 #include "writing/ActiveEditor.h"
@@ -77,6 +76,6 @@ void LauncherCommands::mnuSafe_Click() {
 }
 
 void LauncherCommands::ShowSqlBuilder() {
-    gSqlStandAlone = true;
-    OpenAssistant(QStringLiteral("frmSQL"));
+    // Its preset makes it stand-alone once a builder left open by another flow is closed.
+    OpenAssistant(QStringLiteral("frmSQL.StandAlone"));
 }

@@ -43,21 +43,14 @@ void tickQuietly(vb::CheckBox& box) {
     box.Click = std::move(click);
 }
 
-// The builder loads with the node's own connection as the one it takes over: a server table's
-// database is listed and logged in to with the node's login, whatever connection the ADO assistant
-// holds; a file's builder takes over none (OutsideLoad opens the file). The assistant's own connection
-// is given back once the builder has loaded.
+// The builder starts on the node's own connection: a server table's database is listed and logged in
+// to with the node's login, whatever connection another form holds; a file's builder starts empty
+// (OutsideLoad opens the file). A builder an earlier flow left open closes first.
 frmSQL& loadBuilderOn(const DataServerKeys::Connection& c) {
-    CurrentConnection& held = frmADOConnect::instance().ConnectionProps;
-    const CurrentConnection saved = held;
-    held = CurrentConnection();
-    if (!c.access) held = {c.server, c.database, QStringLiteral("SQL Server"), c.user, c.password};
-    struct GiveBack {
-        CurrentConnection& held;
-        const CurrentConnection& saved;
-        ~GiveBack() { held = saved; }
-    } giveBack{held, saved};
-    return frmSQL::instance();
+    if (frmSQL* left = frmSQL::existing()) vb::Unload(left);
+    frmSQL& builder = frmSQL::instance();
+    if (!c.access) builder.OpenOn({c.server, c.database, QStringLiteral("SQL Server"), c.user, c.password});
+    return builder;
 }
 
 // Selects the table's entry, so its Click fills the field lists with its own fields; a table the list

@@ -539,19 +539,12 @@ void SQLServerTreeDb(vb::TreeView& tree, List tables, ServerObjects& objects, co
 // ---- The SELECT builder's members
 
 bool ConnectCurrentServer(ServerObjects& objects, const CurrentConnection& set, QString& databaseName,
-                          CurrentFrom from, const Settings& settings) {
+                          const Settings& settings) {
     const QString user = set.strUserIDProp;
     const QString password = set.strPasswordProp;
     const QString name = set.strServerProp;
-    bool trusted = set.Trusted();
-    if (from == CurrentFrom::Builder) {
-        gConnServer = name;
-        databaseName = gConnDatabase.isEmpty() ? set.strDatabaseProp : gConnDatabase;
-        if (databaseName.isEmpty()) return false;
-        trusted = gConnTrusted;
-    } else {
-        databaseName = set.strDatabaseProp;
-    }
+    const bool trusted = set.Trusted();
+    databaseName = set.strDatabaseProp;
     vb::dmo::SQLServer server = objects.server;
     bool connected = false;
     auto body = [&] {
@@ -721,7 +714,7 @@ void TreeDb(vb::TreeView& tree, List tables, const vb::dao::Database& database, 
 }
 
 void SQLServerTableTree(vb::TreeView& tree, List tables, ServerObjects& objects, const QString& database,
-                        const Settings& settings) {
+                        const CurrentConnection& login, const Settings& settings) {
     auto read = [&](const char* picture) {
         vb::ScopedUpdateLock lock(&tree);
         TreeFill fill{tree, tables, builderServerShape(picture)};
@@ -750,8 +743,9 @@ void SQLServerTableTree(vb::TreeView& tree, List tables, ServerObjects& objects,
         }
     });
     if (!notConnected) return;
-    // Logged out (or never logged in): once more with the connection variables.
-    if (DoConnection(objects, database)) read("leaf");
+    // Logged out (or never logged in): once more with the login the tree was read with.
+    if (LogIn(objects, login.strServerProp, login.strUserIDProp, login.strPasswordProp, settings.hourglassOn))
+        read("leaf");
 }
 
 bool IsPrimaryKey(const vb::dao::Database& database, const vb::dao::Field& field, const Settings& settings) {

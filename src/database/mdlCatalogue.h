@@ -208,14 +208,11 @@ void SQLServerTreeDb(vb::TreeView& tree, List tables, ServerObjects& objects, co
 
 // ---- The SELECT builder's members (and the copies of the INSERT builder and the form assistant)
 
-// Where ConnectCurrentServer takes the database and the kind of login: the builder's way (gConnDatabase
-// before the set's database, gConnTrusted), or the set's alone (its database, a user "Trusted").
-enum class CurrentFrom { Builder, Properties };
-// Logs the server in with a current-connection set. databaseName receives the database; the builder's
-// way sets gConnServer and does nothing more when there is no database name. False (no message) when
-// the login failed.
+// Logs the server in with a current-connection set and nothing else (its database, a trusted login by
+// the user "Trusted"). databaseName receives the set's database. False when the login failed: reported
+// with settings.report when there is one, else without a message.
 bool ConnectCurrentServer(ServerObjects& objects, const CurrentConnection& set, QString& databaseName,
-                          CurrentFrom from, const Settings& settings);
+                          const Settings& settings);
 // Logs the server in as user (a trusted login when the user reads "Trusted") with the 30-second
 // login time-out. Raises when the server refuses; False when the user stopped waiting.
 bool LogIn(ServerObjects& objects, const QString& server, const QString& user, const QString& password,
@@ -236,10 +233,10 @@ void GetFields(const FieldLists& lists, const vb::dao::Database& database, const
 // "closed"/"open" and "leaf".
 void TreeDb(vb::TreeView& tree, List tables, const vb::dao::Database& database, const Settings& settings);
 // The same for a server database (roots keyed owner + "." + table, columns owner + "." + table + "." +
-// column, pictures "field"). When the server is not connected it logs in again (DoConnection, whose
+// column, pictures "field"). When the server is not connected it logs in again with login (LogIn, whose
 // failure goes to the caller) and fills the tree with "leaf" pictures.
 void SQLServerTableTree(vb::TreeView& tree, List tables, ServerObjects& objects, const QString& database,
-                        const Settings& settings);
+                        const CurrentConnection& login, const Settings& settings);
 // Whether an Access field is in its table's "PrimaryKey" index (its name anywhere in the index's field
 // text). A table without one, or another failure, is reported and gives False.
 bool IsPrimaryKey(const vb::dao::Database& database, const vb::dao::Field& field, const Settings& settings);

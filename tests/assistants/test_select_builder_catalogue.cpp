@@ -1,17 +1,24 @@
 // The SELECT builder's catalogue: Choose on a SQLite file (filters, node keys and pictures, the
 // Table.Field default, Cancel, a path relative to the page, the file opened by its full path and never
-// created), OutsideLoad for the data-server browser, and on the PostgreSQL fixture the current
+// created), OutsideLoad for the data-server browser; the database each caller holds as it opens the
+// builder (the ADO assistant's connection, the DataGrid's Data tab, none from the command bar or the
+// tag tree), the statement built on it written back and onto the page, and nothing of an earlier flow
+// shown, the builder closed or left open; and on the PostgreSQL fixture the current
 // connection taken over at load (filters, owner-qualified keys, two same-named tables in two schemas),
 // Choose through the connection dialog, delete mode, the reconnection after the server dropped the
 // connection, and a refused login reported with the driver's words.
+#include "assistants/data/DataSourcePanel.h"
 #include "assistants/data/frmADOConnect.h"
+#include "assistants/data/frmBindTo.h"
 #include "assistants/data/frmDSNLess.h"
+#include "assistants/data/frmDataGrid.h"
 #include "assistants/data/frmSQL.h"
 #include "database/mdlCatalogue.h"
 #include "database/mdlConnection.h"
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
+#include "settings/Options.h"
 #include "shell/frmMain.h"
 #include "support/CatalogueChecks.h"
 #include "support/DataChecks.h"
@@ -23,6 +30,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cerrno>
@@ -32,6 +40,26 @@ using namespace vb;
 namespace {
 
 const QString kDataSource = "Shop";
+// The ADO assistant's closing code after its "None" output.
+const QString kNoneClose = "|||<%MyRs.close|Set MyRs= Nothing|MyConn.Close|set MyConn=nothing%>";
+
+// Expected code written readably: ^ is a double quote, | a line break (CR LF).
+QString X(QString text) {
+    return text.replace('^', '"').replace("|", "\r\n");
+}
+
+// The fixture's password as the data source's ODBC string holds it.
+QString odbcPassword() {
+    return "{" + QString(testenv::pg::Password()).replace("}", "}}") + "}";
+}
+
+// The lines of text that hold needle, for a failure's message.
+QString linesWith(const QString& text, const QString& needle) {
+    QStringList found;
+    for (const QString& line : text.split("\r\n"))
+        if (line.contains(needle)) found << line;
+    return found.join('\n');
+}
 
 } // namespace
 
@@ -55,6 +83,83 @@ class TestSelectBuilderCatalogue : public QObject {
             testenv::pg::PasswordUser(), testenv::pg::Password());
     }
 
+    // The page the callers write into, saved beside the fixture's files.
+    frmEdit* openPage() {
+        frmEdit* w = testenv::OpenEditor();
+        w->txtEdit->FileName = m_folder + "/page.asp";
+        return w;
+    }
+    // The ADO assistant holding database as the user leaves it: "none" a data source of the DSN list;
+    // "server" the connection dialog's server data source with its database and login; else the
+    // connection dialog's Access-role file of that name in the data folder.
+    frmADOConnect& adoHolding(const QString& database) {
+        frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
+        frmADOConnect& ado = frmADOConnect::instance();
+        if (database == "none") {
+            ado.chkDSNLess->SetValue(vbUnchecked);
+            return ado;
+        }
+        ado.chkDSNLess->SetValue(vbChecked);
+        frmDSNLess& d = frmDSNLess::instance();
+        if (database == "server") {
+            d.cboDB->SetListIndex(1);
+            d.cboServers->SetText(kDataSource);
+            d.cboDatabases->SetText("shop");
+            d.txtUID->SetText(testenv::pg::PasswordUser());
+            d.txtPWD->SetText(testenv::pg::Password());
+        } else {
+            d.cboDatabases->SetText("./data/" + database);
+        }
+        d.cmdApply->DoClick();
+        [&] { QVERIFY(!frmDSNLess::HasInstance()); }();
+        return ado;
+    }
+    // The DataGrid's Data tab holding database ("none", "server" or a file of the data folder) and
+    // table, as the user fills it; its Apply (or, holding nothing, the Columns tab) opens the builder.
+    frmDataGrid& gridHolding(const QString& database, const QString& table) {
+        frmMain::instance().OpenAssistant(QStringLiteral("frmDataGrid"));
+        frmDataGrid& g = frmDataGrid::instance();
+        g.chkData->SetValue(vbChecked);
+        DataSourcePanel& p = *g.panel;
+        if (database == "none") {
+            g.SSTab1->SetTab(5);
+            return g;
+        }
+        if (database == "server") {
+            p.cboDB->SetListIndex(1);
+            p.txtUID->SetText(testenv::pg::PasswordUser());
+            p.txtPWD->SetText(testenv::pg::Password());
+            testenv::Pick(*p.cboServers, kDataSource);
+            testenv::Pick(*p.cboDatabases, "shop");
+        } else {
+            p.cboDatabases->SetText(m_folder + "/data/" + database);
+        }
+        p.cmdChooseTable->DoClick();
+        testenv::Pick(*p.cboTables, table);
+        p.cmdApplyDSNLess->DoClick();
+        return g;
+    }
+    // The builder as caller opens it while holding database (see adoHolding and gridHolding; the command
+    // bar holds none); null when none opened.
+    frmSQL* openFrom(const QString& caller, const QString& database, const QString& table) {
+        if (caller == "ADO assistant")
+            adoHolding(database).CMDsql->DoClick();
+        else if (caller == "DataGrid")
+            gridHolding(database, table);
+        else
+            testenv::OpenSqlBuilder();
+        return frmSQL::existing();
+    }
+    // The builder shows no database: nothing listed, nothing in the tree, the server box clear.
+    static void expectEmpty(frmSQL& b) {
+        QCOMPARE(b.txtDatabase->Text(), "");
+        QCOMPARE(b.cboTables->ListCount(), 0);
+        QCOMPARE(b.tvwTest->Nodes.Count(), 0);
+        QCOMPARE(b.chkSQL->Value(), int(vbUnchecked));
+        QVERIFY(!b.moAccessDb.IsOpen());
+        QVERIFY(!b.moServerObjects.server.Connected());
+    }
+
 private slots:
     void initTestCase() {
         testenv::Init();
@@ -67,15 +172,26 @@ private slots:
                                     "CREATE TABLE msysNotes (x INTEGER);"
                                     "CREATE TABLE \"Order Details\" (OrderID INTEGER, \"Unit Price\" REAL);"
                                     "CREATE INDEX by_price ON \"Order Details\" (\"Unit Price\");");
+        testenv::MakeSqliteFile(m_folder + "/data/other.db",
+                                "CREATE TABLE Items (ItemID INTEGER PRIMARY KEY, Label TEXT);"
+                                "CREATE TABLE Orders (OrderID INTEGER PRIMARY KEY, Total REAL);");
+        // The names the program reads from its options at start-up.
+        gConnVarName = "MyConn";
+        gRsVarName = "MyRs";
+        gDataSetVarName = "ds";
     }
     void init() {
         testenv::ResetCase();
         testenv::odbc::RemoveAllDataSources();
         mdlConnection::Reset();
+        gSqlVarName = "MySQL";
     }
     void cleanup() {
+        ClearModalScripts();
+        frmBindTo::UnloadDefault();
         frmSQL::UnloadDefault();
         frmDSNLess::UnloadDefault();
+        frmDataGrid::UnloadDefault();
         frmADOConnect::UnloadDefault();
         testenv::CloseAllEditors();
     }
@@ -182,23 +298,236 @@ private slots:
         QCOMPARE(b.cboTables->ListCount(), 0);
     }
 
+    // The file of the set the ADO assistant holds, as the connection dialog leaves it: the file
+    // variables of an earlier flow do not count.
     void accessConnectionTakenOverAtLoad() {
-        testenv::OpenEditor();
+        frmEdit* w = testenv::OpenEditor();
+        w->txtEdit->FileName = m_folder + "/page.asp";
         frmMain::instance().DispatchCommandTool(QStringLiteral("miADOAssistant"));
         frmADOConnect& ado = frmADOConnect::instance();
         ado.chkDSNLess->SetValue(vbChecked);
         frmDSNLess::UnloadDefault();
         ado.ConnectionProps.strDatabaseTypeProp = "Access";
-        gPickedAccessDb = m_folder + "/wrong/shop.db"; // not there: the full path is tried next
-        gPickedAccessDbFullPath = m_shop;
+        ado.ConnectionProps.strDatabaseProp = "./data/shop.db";
+        gPickedAccessDb = m_folder + "/wrong/shop.db";
+        gPickedAccessDbFullPath = m_folder + "/wrong/shop.db";
         ado.CMDsql->DoClick();
         frmSQL& b = frmSQL::instance();
         QCOMPARE(testenv::Entries(*b.cboTables), (QStringList{"Customers", "msysNotes", "Order Details"}));
         QCOMPARE(b.cboTables->Text(), "Customers");
         QCOMPARE(b.cboFieldNames->Text(), "ID");
         QCOMPARE(b.chkTableName->Value(), int(vbChecked));
-        QCOMPARE(b.txtDatabase->Text(), gPickedAccessDb);
-        QVERIFY(b.Command1->Enabled());
+        QCOMPARE(b.txtDatabase->Text(), "./data/shop.db");
+        QVERIFY(b.Command1->Enabled() && b.Frame1->isEnabled());
+        QVERIFY(testenv::ErrorReports().isEmpty());
+    }
+
+    // ---- the database its caller holds
+
+    // Each caller opens the builder on the database it holds at that moment, so its tables are listed
+    // at once: the statement is built on it and reaches the page; a caller holding none opens it empty.
+    void startsOnTheCallersDatabase_data() {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("shown");      // the builder's database box
+        QTest::addColumn<QStringList>("tables"); // listed (a server's: among those listed)
+        QTest::addColumn<QString>("statement");  // built with Select All and From on the table
+        QTest::addColumn<QStringList>("page");   // lines the page holds afterwards, exactly
+        QTest::newRow("ADO assistant, a file of the connection dialog")
+            << "ADO assistant"
+            << "shop.db"
+            << "Order Details"
+            << "./data/shop.db" << QStringList{"Customers", "msysNotes", "Order Details"}
+            << "Select * from [Order Details]"
+            << QStringList{X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open "
+                             "^PROVIDER=Microsoft.Jet.OLEDB.4.0;^ & _|^DATA SOURCE=^ & "
+                             "server.mappath(^./data/shop.db^)|MySQL=^Select * from [Order Details]^|"
+                             "Set MyRs=MyConn.Execute(MySQL)|%>" +
+                             kNoneClose)};
+        QTest::newRow("ADO assistant, a data source of the DSN list")
+            << "ADO assistant"
+            << "none"
+            << ""
+            << "" << QStringList() << "" << QStringList();
+        QTest::newRow("DataGrid, the Data tab's file and table")
+            << "DataGrid"
+            << "other.db"
+            << "Orders" << m_folder + "/data/other.db" << QStringList{"Items", "Orders"}
+            << "Select * from Orders"
+            << QStringList{"Dim MySQL as string = \"Select * from Orders\"",
+                           "Dim strConn as string = \"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\" & "
+                           "server.mappath(\"" +
+                               m_folder + "/data/other.db\") & \";\""};
+        QTest::newRow("DataGrid, nothing on the Data tab") << "DataGrid"
+                                                           << "none"
+                                                           << ""
+                                                           << "" << QStringList() << "" << QStringList();
+        QTest::newRow("command bar") << "command bar"
+                                     << "none"
+                                     << ""
+                                     << "" << QStringList() << "" << QStringList();
+        QTest::newRow("ADO assistant, a server data source with its database")
+            << "ADO assistant"
+            << "server"
+            << "orders"
+            << "shop" << QStringList{"orders", "customers", "order_lines"} << "Select * from orders"
+            << QStringList{
+                   X("<% Set MyConn=Server.CreateObject(^ADODB.Connection^)|MyConn.Open ^DSN=Shop;"
+                     "Database=shop;UID=webuser;PWD=") +
+                   odbcPassword() +
+                   X(";^|MySQL=^Select * from orders^|Set MyRs=MyConn.Execute(MySQL)|%>" + kNoneClose)};
+        QTest::newRow("DataGrid, the Data tab's server data source, database and table")
+            << "DataGrid"
+            << "server"
+            << "customers"
+            << "shop" << QStringList{"orders", "customers", "order_lines"} << "Select * from customers"
+            << QStringList{"Dim MySQL as string = \"Select * from customers\"",
+                           "Dim strConn as string = \"DSN=Shop;Database=shop;UID=webuser;PWD=" +
+                               odbcPassword() + ";\""};
+    }
+    void startsOnTheCallersDatabase() {
+        QFETCH(QString, caller);
+        QFETCH(QString, database);
+        QFETCH(QString, table);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, statement);
+        QFETCH(QStringList, page);
+        if (database == "server") {
+            REQUIRE_PG_SERVER();
+            addServerSources();
+        }
+        frmEdit* w = openPage();
+        frmSQL* opened = openFrom(caller, database, table);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(opened && opened->Visible());
+        frmSQL& b = *opened;
+        QVERIFY2(testenv::ErrorReports().isEmpty(), qPrintable(testenv::ErrorReports().join('\n')));
+        if (database == "none") {
+            expectEmpty(b);
+            return;
+        }
+        QCOMPARE(b.txtDatabase->Text(), shown);
+        QCOMPARE(b.chkSQL->Value(), int(database == "server" ? vbChecked : vbUnchecked));
+        const QStringList listed = testenv::Entries(*b.cboTables);
+        if (database == "server") {
+            for (const QString& t : tables)
+                QVERIFY2(listed.contains(t), qPrintable(listed.join(',')));
+            QVERIFY(!listed.contains("Customers") && !listed.contains("Items"));
+        } else {
+            QCOMPARE(listed, tables);
+        }
+        QVERIFY(b.Frame1->isEnabled() && b.Command1->Enabled());
+        QVERIFY(b.tvwTest->Nodes.Count() > tables.size());
+        // The DataGrid's table is chosen already; the ADO assistant's is the user's to pick.
+        if (caller == "DataGrid")
+            QCOMPARE(b.cboTables->Text(), table);
+        else
+            testenv::Pick(*b.cboTables, table);
+        b.chkAll->SetValue(vbChecked);
+        b.cmdFrom->DoClick();
+        QCOMPARE(b.txtSQL->Text(), statement);
+        if (caller == "ADO assistant") {
+            b.cmdEnter->DoClick();
+            frmADOConnect& ado = frmADOConnect::instance();
+            QCOMPARE(ado.rtbSQL->Text(), statement);
+            b.cmdExit->DoClick();
+            QVERIFY(!frmSQL::HasInstance());
+            QCOMPARE(ado.rtbSQL->Text(), statement);
+            ado.chkNone->SetValue(true);
+            ado.cmdApply->DoClick();
+            QCOMPARE(w->txtEdit->Text(), page.join(""));
+        } else {
+            vb::QueueModalScript("frmBindTo", [](vb::Form& f) {
+                auto& d = static_cast<frmBindTo&>(f);
+                d.Command1->DoClick();
+            });
+            b.cmdExit->DoClick();
+            QVERIFY(!frmSQL::HasInstance());
+            frmDataGrid& g = frmDataGrid::instance();
+            QCOMPARE(g.panel->cboTables->Text(), table);
+            g.cmdApply->DoClick();
+            QVERIFY(!frmDataGrid::HasInstance());
+            const QString text = w->txtEdit->Text();
+            for (const QString& line : page)
+                QVERIFY2(text.split("\r\n").contains(line),
+                         qPrintable(line + "\n---- the page's lines with its start:\n" +
+                                    linesWith(text, line.left(15))));
+        }
+        QVERIFY(testenv::ErrorReports().isEmpty());
+    }
+
+    // A builder used on the file A in one flow, closed or left open, is opened from another caller: it
+    // shows what that caller holds now (the file B, or nothing), never A.
+    void nothingOfAnEarlierFlow_data() {
+        QTest::addColumn<bool>("leftOpen");
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("tables");
+        for (const bool open : {false, true}) {
+            const char* how = open ? "left open" : "closed";
+            QTest::addRow("%s, DataGrid on B", how) << open << "DataGrid"
+                                                    << "other.db" << QStringList{"Items", "Orders"};
+            QTest::addRow("%s, DataGrid holding nothing", how) << open << "DataGrid"
+                                                               << "none" << QStringList();
+            QTest::addRow("%s, command bar", how) << open << "command bar"
+                                                  << "none" << QStringList();
+            QTest::addRow("%s, ADO assistant on B", how) << open << "ADO assistant"
+                                                         << "other.db" << QStringList{"Items", "Orders"};
+            QTest::addRow("%s, ADO assistant on a DSN", how) << open << "ADO assistant"
+                                                             << "none" << QStringList();
+        }
+    }
+    void nothingOfAnEarlierFlow() {
+        QFETCH(bool, leftOpen);
+        QFETCH(QString, caller);
+        QFETCH(QString, database);
+        QFETCH(QStringList, tables);
+        openPage();
+        frmSQL* first = openFrom("ADO assistant", "shop.db", QString());
+        QVERIFY(first);
+        QCOMPARE(testenv::Entries(*first->cboTables),
+                 (QStringList{"Customers", "msysNotes", "Order Details"}));
+        first->chkAll->SetValue(vbChecked);
+        first->cmdFrom->DoClick();
+        QCOMPARE(first->txtSQL->Text(), "Select * from Customers");
+        if (!leftOpen) {
+            first->cmdCancel->DoClick();
+            QVERIFY(!frmSQL::HasInstance());
+        }
+        frmSQL* b = openFrom(caller, database, "Orders");
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(b && b->Visible());
+        QVERIFY2(testenv::ErrorReports().isEmpty(), qPrintable(testenv::ErrorReports().join('\n')));
+        QCOMPARE(b->txtSQL->Text(), "");
+        QCOMPARE(b->chkSQLvar->isVisibleTo(b), caller == "command bar");
+        if (database == "none") {
+            expectEmpty(*b);
+            return;
+        }
+        QCOMPARE(b->txtDatabase->Text(),
+                 caller == "DataGrid" ? m_folder + "/data/other.db" : "./data/other.db");
+        QCOMPARE(testenv::Entries(*b->cboTables), tables);
+        QVERIFY(!b->tvwTest->Nodes.Exists("Customers"));
+        QVERIFY(b->tvwTest->Nodes.Exists("Orders.Total"));
+    }
+
+    // The tag tree's data nodes hold no database: the builder they open modal is empty whatever an
+    // earlier flow left open.
+    void connectorAfterAnEarlierFlow() {
+        openPage();
+        frmSQL* first = openFrom("ADO assistant", "shop.db", QString());
+        QVERIFY(first && first->cboTables->ListCount() == 3);
+        bool shown = false;
+        vb::QueueModalScript("frmSQL", [&shown](vb::Form& f) {
+            shown = true;
+            expectEmpty(static_cast<frmSQL&>(f));
+            vb::Unload(&f);
+        });
+        gDotNetOleDb = true;
+        frmMain::instance().OpenAssistant("frmSQL.Connector");
+        QVERIFY(shown);
         QVERIFY(testenv::ErrorReports().isEmpty());
     }
 
@@ -306,30 +635,29 @@ private slots:
     void aRefusedLoginWithoutALoginOffersTheDialog_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("trusted");
         QTest::addColumn<bool>("dialog");
         QTest::newRow("no user, no password") << ""
-                                              << "" << false << true;
+                                              << "" << true;
         QTest::newRow("a user") << "someone"
-                                << "" << false << false;
+                                << "" << false;
         QTest::newRow("a password") << ""
-                                    << "secret" << false << false;
-        QTest::newRow("trusted") << ""
-                                 << "" << true << false;
+                                    << "secret" << false;
+        QTest::newRow("trusted") << "Trusted"
+                                 << "" << false;
     }
     void aRefusedLoginWithoutALoginOffersTheDialog() {
         QFETCH(QString, user);
         QFETCH(QString, password);
-        QFETCH(bool, trusted);
         QFETCH(bool, dialog);
         testenv::OpenEditor();
         const QString server = testenv::MakeFolder("noserver");
-        frmADOConnect::instance().ConnectionProps = {server, "shop", "SQL Server", user, password};
-        // As a caller leaves them: the builder goes on to take over the assistant's connection.
+        // What another flow left in the connection variables changes nothing.
         gConnUserId = "caller";
-        gConnTrusted = trusted;
+        gConnTrusted = true;
         ModalShowsWithoutScript().clear();
-        frmSQL& b = frmSQL::instance();
+        frmSQL* opened = frmSQL::OpenFor("frmSQL", {server, "shop", "SQL Server", user, password});
+        QVERIFY(opened);
+        frmSQL& b = *opened;
         const QStringList reports = testenv::ErrorReports();
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports[0].startsWith("Form Name: frmSQL\r\nProc Name: ConnectCurrentServer #"),

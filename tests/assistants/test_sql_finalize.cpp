@@ -142,11 +142,11 @@ private slots:
                      "shop", &output),
                  qPrintable(output));
         pageWith("x|");
-        frmADOConnect::instance().ConnectionProps = {testenv::pg::SocketFolder(), "shop", "SQL Server",
-                                                     testenv::pg::PasswordUser(), testenv::pg::Password()};
-        gConnUserId = testenv::pg::PasswordUser();
-        gConnPassword = testenv::pg::Password();
-        frmSQL& f = frmSQL::instance();
+        // Opened as the ADO assistant opens it, on the server connection it holds.
+        frmSQL* opened = frmSQL::OpenFor("frmSQL", {testenv::pg::SocketFolder(), "shop", "SQL Server",
+                                                    testenv::pg::PasswordUser(), testenv::pg::Password()});
+        QVERIFY(opened);
+        frmSQL& f = *opened;
         QVERIFY(f.mbSqlServer);
         testenv::Pick(*f.cboTables, table);
         f.cmdExit->DoClick();

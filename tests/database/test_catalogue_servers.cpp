@@ -298,7 +298,7 @@ private slots:
         addServerSources();
         Panel p;
         p.logIn(testenv::pg::PasswordUser(), testenv::pg::Password());
-        mdlCatalogue::SQLServerTableTree(*p.tree, *p.cboTables, p.objects, "shop",
+        mdlCatalogue::SQLServerTableTree(*p.tree, *p.cboTables, p.objects, "shop", CurrentConnection(),
                                          Settings().Report("SQLServerTreeDb"));
         QVERIFY(testenv::ErrorReports().isEmpty());
         const QStringList rows = testenv::NodeRows(*p.tree);
@@ -308,12 +308,15 @@ private slots:
         QVERIFY(!rows.join('\n').contains("dtproperties") && !rows.join('\n').contains("sysobjects"));
         QCOMPARE(p.cboTables->ListCount(), 6);
 
-        // A server object that is not logged in: once more with the connection variables, "leaf" pictures.
+        // A server object that is not logged in: once more with the login given, "leaf" pictures; the
+        // connection variables an earlier flow left do not count.
         Panel q;
-        gConnServer = kDataSource;
-        gConnUserId = testenv::pg::PasswordUser();
-        gConnPassword = testenv::pg::Password();
-        mdlCatalogue::SQLServerTableTree(*q.tree, *q.cboTables, q.objects, "shop",
+        gConnServer = "elsewhere";
+        gConnUserId = "nobody";
+        gConnPassword = "wrong";
+        CurrentConnection login{kDataSource, "shop", "SQL Server", testenv::pg::PasswordUser(),
+                                testenv::pg::Password()};
+        mdlCatalogue::SQLServerTableTree(*q.tree, *q.cboTables, q.objects, "shop", login,
                                          Settings().Report("SQLServerTreeDb"));
         QVERIFY(testenv::ErrorReports().isEmpty());
         QVERIFY(testenv::NodeRows(*q.tree).contains(
@@ -321,34 +324,30 @@ private slots:
         QCOMPARE(q.objects.database.Name(), "shop");
         // That second login failing goes to the caller.
         Panel r;
-        gConnPassword = "wrong";
+        login.strPasswordProp = "wrong";
         QCOMPARE(testenv::ErrorOf([&] {
-                     mdlCatalogue::SQLServerTableTree(*r.tree, *r.cboTables, r.objects, "shop",
+                     mdlCatalogue::SQLServerTableTree(*r.tree, *r.cboTables, r.objects, "shop", login,
                                                       Settings().Report("x"));
                  }),
                  -2147203048);
     }
 
+    // The set alone decides the login and the database: what an earlier flow left in the connection
+    // variables (a database, a trusted login) counts for nothing.
     void connectCurrentServer_data() {
-        QTest::addColumn<int>("from");
         QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("connTrusted");
         QTest::addColumn<QString>("connDatabase");
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("database");
-        const int builder = int(mdlCatalogue::CurrentFrom::Builder);
-        const int properties = int(mdlCatalogue::CurrentFrom::Properties);
-        QTest::newRow("builder, user login") << builder << "webuser" << false << "" << true << "shop";
-        QTest::newRow("builder, gConnDatabase first")
-            << builder << "webuser" << false << "archive" << true << "archive";
-        QTest::newRow("builder, trusted by gConnTrusted") << builder << "" << true << "" << true << "shop";
-        QTest::newRow("builder, a refused login") << builder << "nobody" << false << "" << false << "shop";
-        QTest::newRow("set, trusted by its user")
-            << properties << "Trusted" << false << "archive" << true << "shop";
-        QTest::newRow("set, user login") << properties << "webuser" << true << "" << true << "shop";
+        QTest::newRow("user login") << "webuser" << false << "" << true << "shop";
+        QTest::newRow("gConnDatabase left by another flow")
+            << "webuser" << false << "archive" << true << "shop";
+        QTest::newRow("trusted by its user") << "Trusted" << false << "archive" << true << "shop";
+        QTest::newRow("gConnTrusted left by another flow") << "webuser" << true << "" << true << "shop";
+        QTest::newRow("a refused login") << "nobody" << false << "" << false << "shop";
     }
     void connectCurrentServer() {
-        QFETCH(int, from);
         QFETCH(QString, user);
         QFETCH(bool, connTrusted);
         QFETCH(QString, connDatabase);
@@ -363,22 +362,14 @@ private slots:
         set.strPasswordProp = user == "webuser" ? testenv::pg::Password() : "";
         gConnTrusted = connTrusted;
         gConnDatabase = connDatabase;
+        gConnServer = "elsewhere";
         Panel p;
         QString name;
-        QCOMPARE(mdlCatalogue::ConnectCurrentServer(p.objects, set, name, mdlCatalogue::CurrentFrom(from),
-                                                    Settings()),
-                 connected);
+        QCOMPARE(mdlCatalogue::ConnectCurrentServer(p.objects, set, name, Settings()), connected);
         QCOMPARE(name, database);
         QCOMPARE(p.objects.server.Connected(), connected);
-        if (from == int(mdlCatalogue::CurrentFrom::Builder)) QCOMPARE(gConnServer, kDataSource);
+        QCOMPARE(gConnServer, "elsewhere");
         QVERIFY(Dialogs::MessageBoxes().isEmpty());
-        // The builder's way with no database anywhere does nothing.
-        set.strDatabaseProp.clear();
-        gConnDatabase.clear();
-        Panel q;
-        QVERIFY(!mdlCatalogue::ConnectCurrentServer(q.objects, set, name, mdlCatalogue::CurrentFrom::Builder,
-                                                    Settings()));
-        QVERIFY(!q.objects.server.Connected());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "assistants/Captioned.h"
 #include "assistants/Registry.h"
+#include "assistants/data/frmSQL.h"
 #include "base/Globals.h"
 #include "base/HTMLModule.h"
 #include "database/mdlConnection.h"
@@ -261,8 +262,9 @@ void frmADOConnect::CMDsql_Click() {
             gPickedAccessDb.clear();
             ConnectionProps = CurrentConnection();
         }
-        // The SELECT builder shows its basic-select frame and takes the focus when it comes.
-        Assistants::OpenOther(QStringLiteral("frmSQL"));
+        // The SELECT builder starts on the database this assistant holds, shows its basic-select frame
+        // and takes the focus when it comes.
+        frmSQL::OpenFor(QStringLiteral("frmSQL"), HeldDatabase());
         rtbSQL->SetFocus();
     });
 }
@@ -271,8 +273,13 @@ void frmADOConnect::cmdDelete_Click() {
     rtbSQL->SetText(QStringLiteral("Delete * from "));
     rtbSQL->SetFocus();
     chkNone->SetValue(true);
-    // The builder opens in delete mode (its preset sets gSqlDeleteMode).
-    Assistants::OpenOther(QStringLiteral("frmSQL.Delete"));
+    // The builder opens in delete mode (its preset sets gSqlDeleteMode), on the database held here.
+    frmSQL::OpenFor(QStringLiteral("frmSQL.Delete"), HeldDatabase());
+}
+
+CurrentConnection frmADOConnect::HeldDatabase() const {
+    // A data source of the DSN list is no database the builders can list.
+    return chkDSNLess->Value() == vb::vbChecked ? ConnectionProps : CurrentConnection();
 }
 
 void frmADOConnect::cmdCancel_Click() {

@@ -91,6 +91,9 @@ public:
     // Why the connection line would not connect: "DSN-Less Connection?" is ticked but the connection
     // dialog applied no connection. Empty when the line connects.
     QString ConnectionProblem() const;
+    // The database the assistant holds for the SQL builders: the connection the connection dialog applied
+    // while "DSN-Less Connection?" is ticked, else none.
+    CurrentConnection HeldDatabase() const;
     // Where the pages are written: $TEMP, else $TMPDIR, else the system's temporary folder.
     static QString PageFolder();
 

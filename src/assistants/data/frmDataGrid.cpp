@@ -381,8 +381,7 @@ void frmDataGrid::SSTab1_Click(int) {
         mBuilderOpened = true;
         // The binding dialog of the builder's data code offers the grid's own ID.
         gDataControlId = txtID->Text();
-        Assistants::OpenOther(QStringLiteral("frmSQL"));
-        if (frmSQL* builder = frmSQL::existing()) {
+        if (frmSQL* builder = frmSQL::OpenFor(QStringLiteral("frmSQL"), DataTabDatabase())) {
             builder->TableChosen = [grid = QPointer<frmDataGrid>(this)](const QString& table) {
                 if (!grid) return;
                 grid->mStatementChosen = true;
@@ -391,7 +390,7 @@ void frmDataGrid::SSTab1_Click(int) {
                 grid->takeBuilderTable();
                 grid->SSTab1->SetTab(5);
             };
-            offerDataTabFile(*builder);
+            chooseDataTabTable(*builder);
         }
     }
 }
@@ -436,18 +435,27 @@ DataGridMarkup::Settings frmDataGrid::Settings() const {
     return s;
 }
 
-void frmDataGrid::offerDataTabFile(frmSQL& builder) {
-    // The file the Data tab holds is the builder's to start from: it is not asked for again.
-    const QString file = panel->cboDatabases->Text().trimmed();
-    if (panel->cboDB->Text() == QLatin1String("SQL Server") || file.isEmpty()) return;
-    HTMLModule::Trap(HTMLModule::Caller(Name(), QStringLiteral("offerDataTabFile")), [&] {
-        builder.chkSQL->SetValue(vb::vbUnchecked);
-        builder.txtDatabase->SetText(file);
-        builder.OutsideLoad();
-        vb::ComboBox& tables = *builder.cboTables;
-        for (int i = 0; i < tables.ListCount(); ++i)
-            if (tables.List(i) == panel->cboTables->Text()) return tables.SetListIndex(i);
-    });
+CurrentConnection frmDataGrid::DataTabDatabase() const {
+    CurrentConnection held;
+    const QString database = panel->cboDatabases->Text().trimmed();
+    if (panel->cboDB->Text() == QLatin1String("SQL Server")) {
+        held.strServerProp = panel->cboServers->Text().trimmed();
+        // A server without a database is nothing the builder can list.
+        if (held.strServerProp.isEmpty() || database.isEmpty()) return CurrentConnection();
+        held.strUserIDProp = panel->txtUID->Text();
+        held.strPasswordProp = panel->txtPWD->Text();
+    } else if (database.isEmpty()) {
+        return CurrentConnection();
+    }
+    held.strDatabaseProp = database;
+    held.strDatabaseTypeProp = panel->cboDB->Text();
+    return held;
+}
+
+void frmDataGrid::chooseDataTabTable(frmSQL& builder) {
+    vb::ComboBox& tables = *builder.cboTables;
+    for (int i = 0; i < tables.ListCount(); ++i)
+        if (tables.List(i) == panel->cboTables->Text()) return tables.SetListIndex(i);
 }
 
 QString frmDataGrid::applyProblem() const {

@@ -6,6 +6,7 @@
 #include "assistants/data/DataGridMarkup.h"
 #include "assistants/data/DataSourcePanel.h"
 #include "assistants/data/StylePages.h"
+#include "database/CurrentConnection.h"
 #include "database/mdlConnection.h"
 #include "platform/ControlArray.h"
 #include "platform/Controls.h"
@@ -110,12 +111,15 @@ public:
 
     // What the boxes hold, for the generator.
     DataGridMarkup::Settings Settings() const;
+    // The database the Data tab holds, for the SELECT builder: its file, or its server (a data source or
+    // host) with the database and the login typed; none while the tab names no database.
+    CurrentConnection DataTabDatabase() const;
 
 private:
     // The builder's table taken as the grid's: the Data tab's table box and its "Data Fields".
     void takeBuilderTable();
-    // The Data tab's file opened in the builder the Columns tab opened, its table chosen.
-    void offerDataTabFile(frmSQL& builder);
+    // The Data tab's table chosen in the builder the Columns tab opened on the Data tab's database.
+    void chooseDataTabTable(frmSQL& builder);
     // What stops Apply, as a message naming it; empty when the grid can be written.
     QString applyProblem() const;
 };

@@ -205,9 +205,9 @@ void frmInsert::FromTest() {
 // ---- The catalogue
 
 bool frmInsert::ConnectCurrentServer() {
-    const bool connected = mdlCatalogue::ConnectCurrentServer(
-        m_server, assistant().ConnectionProps, gSqlDatabaseName, mdlCatalogue::CurrentFrom::Properties,
-        mdlCatalogue::Settings().HourglassOn(this).ConnectQuietly());
+    const bool connected =
+        mdlCatalogue::ConnectCurrentServer(m_server, assistant().ConnectionProps, gSqlDatabaseName,
+                                           mdlCatalogue::Settings().HourglassOn(this).ConnectQuietly());
     txtDatabase->SetText(gSqlDatabaseName);
     return connected;
 }

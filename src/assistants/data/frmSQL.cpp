@@ -196,10 +196,7 @@ void frmSQL::Form_Load() {
         gSqlVarName = vb::GetSetting(mdlOptions::AppName(), QStringLiteral("Settings"),
                                      QStringLiteral("OptionsSQLname"), QString());
         if (gSqlVarName.isEmpty()) gSqlVarName = QStringLiteral("MySQL");
-        if (gSqlStandAlone) {
-            chkSQLvar->SetVisible(true);
-            chkSQLvar->SetCaption(gSqlVarName + QStringLiteral("="));
-        }
+        if (gSqlStandAlone) showVariableBox();
         CreateServerObjects();
         FillOperators();
         CenterDialog();
@@ -215,24 +212,33 @@ void frmSQL::CenterDialog() {
     SetWidth(kNarrow);
 }
 
-void frmSQL::SetScreenValues() {
-    HTMLModule::Trap(caller("SetScreenValues"), [this] {
-        const CurrentConnection& set = assistant().ConnectionProps;
-        if (gConnUserId.isEmpty() && !gConnTrusted && gConnPassword.isEmpty() &&
-            set.strDatabaseTypeProp != QLatin1String("Access"))
-            return;
-        if (!set.strDatabaseTypeProp.trimmed().isEmpty()) {
-            if (set.strDatabaseTypeProp == QLatin1String("SQL Server")) {
-                if (ConnectCurrentServer() && (!gConnDatabase.isEmpty() || !msServerDatabase.isEmpty()))
-                    SQLServerTreeDb();
-                Command1->SetEnabled(true);
-                Frame1->SetEnabled(true);
-                chkSQL->SetValue(vb::vbChecked);
-            } else {
-                GetTables();
-                TreeDb();
-            }
+void frmSQL::showVariableBox() {
+    chkSQLvar->SetVisible(true);
+    chkSQLvar->SetCaption(gSqlVarName + QStringLiteral("="));
+}
+
+void frmSQL::StandAlone() {
+    gSqlStandAlone = true;
+    instance().showVariableBox();
+}
+
+void frmSQL::SetScreenValues(const CurrentConnection& held) {
+    HTMLModule::Trap(caller("SetScreenValues"), [&] {
+        // Only what the caller handed over counts: no connection variable and no other form's set.
+        const QString kind = held.strDatabaseTypeProp.trimmed();
+        if (kind == QLatin1String("SQL Server") && held.HasUserID()) {
+            mConnection = held;
+            if (ConnectCurrentServer() && !msServerDatabase.isEmpty()) SQLServerTreeDb();
             Command1->SetEnabled(true);
+            Frame1->SetEnabled(true);
+            chkSQL->SetValue(vb::vbChecked);
+            // Ticked already, its Click did not show the database.
+            txtDatabase->SetText(msServerDatabase);
+        } else if (kind == QLatin1String("Access") && !held.strDatabaseProp.trimmed().isEmpty()) {
+            gConnKind = QStringLiteral("ole");
+            chkSQL->SetValue(vb::vbUnchecked);
+            txtDatabase->SetText(held.strDatabaseProp);
+            OutsideLoad();
         }
         cboFieldNames->SetText(QString());
         if (cboRequest->ListCount() > 0) cboRequest->SetListIndex(0);
@@ -321,7 +327,7 @@ bool frmSQL::tableFormat() const {
 SqlNames::Quoting frmSQL::nameQuoting() const {
     if (!mbSqlServer) return SqlNames::Quoting::Brackets;
     const QString server = moServerObjects.server.Name();
-    return SqlNames::OfServer(server.isEmpty() ? gConnServer : server);
+    return SqlNames::OfServer(server.isEmpty() ? mConnection.strServerProp : server);
 }
 
 QString frmSQL::statementName(const QString& name) const {

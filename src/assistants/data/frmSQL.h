@@ -5,9 +5,12 @@
 //
 // Opened stand-alone from the command bar (gSqlStandAlone), from the ADO assistant for a SELECT or a
 // DELETE (gSqlDeleteMode; Enter, Where and Order by then also write into its statement box), and preset
-// by the data-server browser (OutsideLoad), the tag tree and the DataGrid assistant.
+// by the data-server browser (OutsideLoad), the tag tree and the DataGrid assistant. Each opening is a
+// flow of its own: the builder starts on the database its caller hands over (OpenFor), never on one an
+// earlier flow, another form or the connection variables left behind.
 #pragma once
 
+#include "database/CurrentConnection.h"
 #include "database/SqlNames.h"
 #include "database/mdlCatalogue.h"
 #include "platform/Controls.h"
@@ -81,8 +84,11 @@ public:
     vb::CommonDialog cdledit;
 
     // ---- State of the window (all empty or False when it loads)
-    bool mbSqlServer = false;   // server mode (chkSQL); False: an Access-role file
-    QString msServerDatabase;   // the server database the builder works on
+    bool mbSqlServer = false; // server mode (chkSQL); False: an Access-role file
+    QString msServerDatabase; // the server database the builder works on
+    // The server login the builder works with: the one its caller handed over, or the one chosen with
+    // Choose (the connection dialog's). Its tree reconnects with it, its test run and data code use it.
+    CurrentConnection mConnection;
     QString msFieldTable;       // the table whose fields the three field lists hold
     QString msTableName;        // the table as written into the statement (DoTableSpaces)
     QString msWhereClause;      // the WHERE clause
@@ -103,7 +109,21 @@ public:
     // entered on (the caller's columns and handlers then read the same table as the data code).
     std::function<void(const QString& table)> TableChosen;
 
+    // ---- How callers open it
+    // Opens the builder through the assistants' line (a builder an earlier flow left open is closed
+    // first, by the line's trait) and starts it on held, the database the caller holds as it opens it
+    // (OpenOn). The builder, or none when the frame opened a stand-in in its place.
+    static frmSQL* OpenFor(const QString& line, const CurrentConnection& held);
+    // The builder just loaded starts on held: an Access-role file (type "Access", its path relative to
+    // the page or full) is opened, a server database (type "SQL Server": the data source or host, the
+    // database, the user, "Trusted" for a trusted login, a blank user logging in with the data
+    // source's own) is logged in to; its tables fill the list and the tree and the first is chosen.
+    // A set that holds no database (nothing chosen) leaves the builder empty. Failures are reported.
+    void OpenOn(const CurrentConnection& held);
+
     // ---- Presets of the callers (run on the loaded window before it shows)
+    // The command bar's: stand-alone, the statement written at the caret with the variable box shown.
+    static void StandAlone();
     // The ADO assistant's "&Delete ": delete mode, label "Delete", an empty statement.
     static void DeleteStatement();
     // The tag tree's ASP.NET connector nodes (the data mode already set): the server box ticked for
@@ -123,10 +143,11 @@ public:
     void GetVariables();
     void WhereTest();
     void DoCleanWhere();
-    // The catalogue: the server logged in with the ADO assistant's current connection (True when
-    // connected; a refused login is reported with the driver's message, and when the connection had
-    // no user, password or trusted login the connection dialog is shown modeless), logged in again with the
-    // connection variables, tables into the list and the tree, fields into the three field lists.
+    // The catalogue: the server logged in with mConnection (True when connected; a refused login is
+    // reported with the driver's message, and when the connection had no user, password or trusted
+    // login the connection dialog is shown modeless), logged in again with the connection variables
+    // (DoConnection), tables into the list and the tree (logging in again with mConnection when the
+    // server dropped the login), fields into the three field lists.
     bool ConnectCurrentServer();
     void DoConnection();
     void SQLServerTreeDb();
@@ -180,7 +201,10 @@ private:
     void CreateServerObjects();
     void FillOperators();
     void CenterDialog();
-    void SetScreenValues();
+    // The takeover of held (OpenOn), then the first entries chosen; at load nothing is held.
+    void SetScreenValues(const CurrentConnection& held = CurrentConnection());
+    // The variable box of stand-alone use: gSqlVarName + "=".
+    void showVariableBox();
     // The three field lists (and the ADO assistant's) as the catalogue fills them.
     mdlCatalogue::FieldLists fieldLists() const;
     bool tableFormat() const;

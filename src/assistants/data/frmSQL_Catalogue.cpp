@@ -2,6 +2,7 @@
 // current connection, the tables into the table list and the tree, a table's fields into the field
 // lists, and the data-server browser's entry OutsideLoad. Each is a call of the catalogue module with
 // this window's lists, tree and objects.
+#include "assistants/Registry.h"
 #include "assistants/data/frmADOConnect.h"
 #include "assistants/data/frmDSNLess.h"
 #include "assistants/data/frmSQL.h"
@@ -34,16 +35,15 @@ mdlCatalogue::FieldLists frmSQL::fieldLists() const {
 }
 
 bool frmSQL::ConnectCurrentServer() {
-    const CurrentConnection& set = assistant().ConnectionProps;
+    const CurrentConnection& set = mConnection;
     if (mdlCatalogue::ConnectCurrentServer(
-            moServerObjects, set, msServerDatabase, mdlCatalogue::CurrentFrom::Builder,
+            moServerObjects, set, msServerDatabase,
             mdlCatalogue::Settings().HourglassOn(this).Report(caller("ConnectCurrentServer"))))
         return true;
     // A login was tried (there is a database) without any user, password or trusted login: after the
     // report, the connection dialog offers to choose one. It belongs to the builder, so it stays usable
     // while the builder is shown modal.
-    if (!msServerDatabase.isEmpty() && set.strUserIDProp.isEmpty() && set.strPasswordProp.isEmpty() &&
-        !gConnTrusted)
+    if (!msServerDatabase.isEmpty() && set.strUserIDProp.isEmpty() && set.strPasswordProp.isEmpty())
         frmDSNLess::instance().Show(vb::vbModeless, this);
     return false;
 }
@@ -54,9 +54,8 @@ void frmSQL::DoConnection() {
 
 void frmSQL::SQLServerTreeDb() {
     vb::ScopedHourglass hourglass;
-    if (!gConnDatabase.isEmpty()) msServerDatabase = gConnDatabase;
     mdlCatalogue::SQLServerTableTree(
-        *tvwTest, *cboTables, moServerObjects, msServerDatabase,
+        *tvwTest, *cboTables, moServerObjects, msServerDatabase, mConnection,
         mdlCatalogue::Settings().HourglassOn(this).Report(caller("SQLServerTreeDb")));
 }
 
@@ -114,9 +113,10 @@ void frmSQL::cmdDatabase_Click() {
             // Owned by the builder: it stands over it, never behind it.
             dialog.Show(vb::vbModal, this);
             if (!frmDSNLess::ExitButton() && HasUserID()) {
+                // The connection the dialog has just applied is the builder's from now on.
+                mConnection = assistant().ConnectionProps;
                 cboTables->Clear();
-                if (ConnectCurrentServer() && (!gConnDatabase.isEmpty() || !msServerDatabase.isEmpty()))
-                    SQLServerTreeDb();
+                if (ConnectCurrentServer() && !msServerDatabase.isEmpty()) SQLServerTreeDb();
                 Frame1->SetEnabled(true);
                 Command1->SetEnabled(true);
                 if (cboTables->ListCount() == 0)
@@ -149,6 +149,17 @@ void frmSQL::cmdDatabase_Click() {
         txtSQL->SetText(QString());
     });
     vb::Err().Clear();
+}
+
+frmSQL* frmSQL::OpenFor(const QString& line, const CurrentConnection& held) {
+    Assistants::OpenOther(line);
+    frmSQL* builder = existing();
+    if (builder) builder->OpenOn(held);
+    return builder;
+}
+
+void frmSQL::OpenOn(const CurrentConnection& held) {
+    SetScreenValues(held);
 }
 
 void frmSQL::OutsideLoad() {

@@ -85,6 +85,13 @@ void frmSQL::cmdExit_Click() {
 
 void frmSQL::DoDotNet() {
     DotNetDataCode::Input in = DotNetDataWriter::FromSettings();
+    // The code connects with the login the builder listed the database with.
+    if (mbSqlServer && !mConnection.strServerProp.trimmed().isEmpty()) {
+        in.server = mConnection.strServerProp;
+        in.trusted = mConnection.Trusted();
+        in.user = mConnection.strUserIDProp;
+        in.password = in.trusted ? QString() : mConnection.strPasswordProp;
+    }
     in.database = msServerDatabase;
     in.accessPath = txtDatabase->Text();
     in.statement = txtSQL->Text();

@@ -45,6 +45,12 @@ void frmSQL::TestSQL() {
     in.user = gSqlUserId;
     in.password = gSqlPassword;
     in.trusted = gConnTrusted;
+    if (mbSqlServer && !mConnection.strServerProp.trimmed().isEmpty()) {
+        in.server = mConnection.strServerProp;
+        in.user = mConnection.strUserIDProp;
+        in.password = mConnection.strPasswordProp;
+        in.trusted = mConnection.Trusted();
+    }
     in.baseFolder = mdlCatalogue::DocumentFolder();
     miResultColumns = SqlTestRun::TestInto(*ListView1, in, this);
 }

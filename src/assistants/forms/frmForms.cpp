@@ -384,9 +384,9 @@ void frmForms::DoTables() {
 }
 
 bool frmForms::ConnectCurrentServer() {
-    const bool connected = mdlCatalogue::ConnectCurrentServer(
-        m_server, ConnectionProps, gSqlDatabaseName, mdlCatalogue::CurrentFrom::Properties,
-        mdlCatalogue::Settings().HourglassOn(this).ConnectQuietly());
+    const bool connected =
+        mdlCatalogue::ConnectCurrentServer(m_server, ConnectionProps, gSqlDatabaseName,
+                                           mdlCatalogue::Settings().HourglassOn(this).ConnectQuietly());
     txtDatabase->SetText(gSqlDatabaseName);
     m_loginServer = ConnectionProps.strServerProp;
     m_loginUser = ConnectionProps.strUserIDProp;
