@@ -267,23 +267,13 @@ private slots:
         QProcess again;
         QVERIFY(m_desktop.LaunchShown(again));
         const QString frame = m_desktop.FrameWindow();
-        const bool offered = QTest::qWaitFor(
-            [&] {
-                const QString active = m_desktop.ActiveWindow();
-                return active != frame && m_desktop.Xdotool({"getwindowname", active}) == "Webrix";
-            },
-            testenv::kDesktopWaitMs);
-        // Open fault: after the manager's shutdown the next start does not always offer the edits.
-        if (!offered && how == "Shutdown") QSKIP("known open fault: no offer of the edits after a shutdown");
-        QVERIFY2(
-            offered ||
-                QTest::qWaitFor(
-                    [&] {
-                        const QString active = m_desktop.ActiveWindow();
-                        return active != frame && m_desktop.Xdotool({"getwindowname", active}) == "Webrix";
-                    },
-                    testenv::kDesktopWaitMs),
-            "no offer of the edits");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QString active = m_desktop.ActiveWindow();
+                         return active != frame && m_desktop.Xdotool({"getwindowname", active}) == "Webrix";
+                     },
+                     testenv::kDesktopWaitMs),
+                 "no offer of the edits");
         m_desktop.Key("y");
         QVERIFY(m_desktop.WaitForTitle("page.htm"));
         QVERIFY(m_desktop.ActivateFrame());

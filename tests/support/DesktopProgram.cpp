@@ -128,12 +128,18 @@ QString DesktopProgram::FrameWindow(int ms) {
                                [](const QString& n) { return !n.endsWith(QLatin1String(".lock")); });
         },
         ms);
+    // The program's messages bear its name as their title too, and one may show over the frame as soon as
+    // the frame does (an offer at the start): they stand for another window (transient for it), the
+    // frame does not.
     (void)QTest::qWaitFor(
         [&] {
             const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                              QStringLiteral("--name"), QStringLiteral("^Webrix")})
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            id = ids.isEmpty() ? QString() : ids.last();
+            const XConnection x(m_desktop.Display());
+            id.clear();
+            for (const QString& window : ids)
+                if (x.values(window.toUInt(), "WM_TRANSIENT_FOR").isEmpty()) id = window;
             return !id.isEmpty();
         },
         ms);

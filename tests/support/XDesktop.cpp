@@ -91,19 +91,25 @@ bool XDesktop::Start(QString* why) {
     WithMachineFolders(env); // the window manager finds its themes where the machine keeps them
     m_windowManager.setProcessEnvironment(env);
     EndsWithTestProgram(m_windowManager, SIGTERM);
-    m_windowManager.start(QStringLiteral("openbox"), {});
+    // The window manager runs its start-up command once it has set itself up and taken the windows already
+    // there: only from then on does it take each window mapped. (It names itself on the root window
+    // before, and a window mapped between the two is lost to it: never framed, never shown.)
+    const QByteArray running = "window manager running";
+    m_windowManager.start(
+        QStringLiteral("openbox"),
+        {QStringLiteral("--startup"), QStringLiteral("echo ") + QString::fromLatin1(running)});
     if (!m_windowManager.waitForStarted(10000)) return fail(QStringLiteral("openbox did not start"));
-    // The window manager has taken the screen once it names itself on the root window.
+    QByteArray said;
     const bool managing = QTest::qWaitFor(
         [&] {
-            XConnection x(m_display);
-            return m_windowManager.state() == QProcess::NotRunning ||
-                   (x.ok() && !x.values(x.root(), "_NET_SUPPORTING_WM_CHECK").isEmpty());
+            said += m_windowManager.readAllStandardOutput();
+            return m_windowManager.state() == QProcess::NotRunning || said.split('\n').contains(running);
         },
-        30000);
+        60000);
     if (!managing || m_windowManager.state() == QProcess::NotRunning)
-        return fail(QStringLiteral("openbox did not take the screen of %1: %2")
-                        .arg(m_display, QString::fromLocal8Bit(m_windowManager.readAllStandardError())));
+        return fail(QStringLiteral("openbox did not take the screen of %1: %2%3")
+                        .arg(m_display, QString::fromLocal8Bit(said),
+                             QString::fromLocal8Bit(m_windowManager.readAllStandardError())));
     return true;
 }
 
