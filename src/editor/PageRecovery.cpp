@@ -91,9 +91,14 @@ void PageRecovery::keep() {
         record.diskFile = box.DiskFileOf(record.file).value_or(QString());
     }
     // A copy that holds this text and says this of its page already is not written again.
-    if (m_written && m_written->first == box.Revision() && m_written->second == record) return;
-    m_written.emplace(box.Revision(), record);
-    m_copy.Write(record, box.ViewCopy());
+    const quint64 revision = box.ViewRevision();
+    if (m_written && m_written->first == revision && m_written->second == record) return;
+    // The worker holds the text it was handed last: it is handed what changed since (a key typed costs
+    // this thread a few bytes, not the page), or the whole text where that cannot be told.
+    std::optional<vb::ViewUtf8::Change> change;
+    if (m_written) change = box.ViewChangeSince(m_written->first);
+    if (!change || !m_copy.Write(record, std::move(*change))) m_copy.Write(record, box.ViewCopy());
+    m_written.emplace(revision, record);
 }
 
 void PageRecovery::KeepAllNow() {

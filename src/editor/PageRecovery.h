@@ -1,7 +1,7 @@
 // An editor window's share of the recovery copies (platform/RecoveryCopies.h): its page's copy is written
 // shortly after typing pauses (and at the latest a little while after the first unsaved edit while typing
 // goes on), and goes when the page is saved or closed. A key costs a flag and a restarted timer; the text
-// is read only when the timer fires.
+// is read only when the timer fires, and then only what changed since the copy before.
 #pragma once
 
 #include "platform/RecoveryCopies.h"
@@ -47,6 +47,6 @@ private:
     QTimer* m_longest;
     bool m_due = false;
     vb::Recovery::Copy m_copy;
-    // The text's revision and the record of the copy last asked for, while it stands.
+    // The revision of the view's text and the record of the copy last asked for, while it stands.
     std::optional<std::pair<quint64, vb::Recovery::PageRecord>> m_written;
 };

@@ -15,12 +15,14 @@
 #include <QRandomGenerator>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,16 +174,23 @@ struct Copy::Work {
     std::condition_variable done;
     Step next = Step::None;
     PageRecord record;
-    ViewUtf8::Text text;
+    // The text to write: a whole one handed over (if any), then the changes handed over since, in order.
+    std::optional<ViewUtf8::Text> text;
+    std::vector<ViewUtf8::Change> changes;
+    qsizetype changedBytes = 0; // of those changes
+    bool changeable = false;    // a change handed over now fits the text the worker will hold
     bool running = false;
     bool onDisk = false; // a write was asked since the last removal
+    // The worker's own: the text last handed over, with the changes since made in it.
+    ViewUtf8::Text kept;
 
     // Runs the steps asked until none is left (on a worker thread).
     void RunSteps() {
         for (;;) {
             Step step;
             PageRecord r;
-            ViewUtf8::Text t;
+            std::optional<ViewUtf8::Text> whole;
+            std::vector<ViewUtf8::Change> changed;
             {
                 std::lock_guard<std::mutex> hold(lock);
                 if (next == Step::None) {
@@ -192,18 +201,33 @@ struct Copy::Work {
                 step = next;
                 next = Step::None;
                 r = std::move(record);
-                t = std::move(text);
+                whole = std::exchange(text, std::nullopt);
+                changed = std::exchange(changes, {});
+                changedBytes = 0;
             }
-            if (step == Step::Write)
-                write(r, std::move(t));
-            else
+            if (step == Step::Remove) {
+                kept = {};
                 remove();
+                continue;
+            }
+            if (whole) kept = std::move(*whole);
+            if (!std::all_of(changed.begin(), changed.end(),
+                             [this](ViewUtf8::Change& c) { return ViewUtf8::Apply(kept, std::move(c)); })) {
+                // Not the text they change: the copy stays as it is until the whole text comes again.
+                std::lock_guard<std::mutex> hold(lock);
+                changeable = false;
+                changes.clear();
+                changedBytes = 0;
+                if (!text && next == Step::Write) next = Step::None;
+                continue;
+            }
+            write(r, kept);
         }
     }
 
 private:
     // The copy replaced whole, on the disk before the copy before goes (a failure leaves that one).
-    void write(const PageRecord& r, ViewUtf8::Text t) {
+    void write(const PageRecord& r, const ViewUtf8::Text& t) {
         const QString folder = QFileInfo(path).path();
         if (!IsPrivateFolder(folder)) {
             reportFailure(
@@ -212,7 +236,7 @@ private:
             return;
         }
         try {
-            FileIO::WriteAtomic(path, headOf(r) + ViewUtf8::Utf8Of(std::move(t)), true);
+            FileIO::WriteAtomic(path, headOf(r) + ViewUtf8::Utf8Of(t), true);
             if (syncFolder(folder))
                 g_reported = false; // kept again: a later failure is told again
             else
@@ -228,6 +252,18 @@ private:
                               .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
 };
+
+namespace {
+// The step asked of the copy's worker, which starts when it is not running (the copy's lock held).
+void ask(const std::shared_ptr<Copy::Work>& work, Copy::Work::Step step, const PageRecord& record) {
+    work->next = step;
+    work->record = record;
+    work->onDisk = step == Copy::Work::Step::Write;
+    if (work->running) return;
+    work->running = true;
+    writers().start([work] { work->RunSteps(); });
+}
+} // namespace
 
 Copy::Copy() : m_work(std::make_shared<Work>()) {}
 
@@ -258,24 +294,33 @@ void Copy::Write(const PageRecord& record, const QString& text) {
 void Copy::Write(const PageRecord& record, ViewUtf8::Text text) {
     if (!named()) return;
     std::lock_guard<std::mutex> hold(m_work->lock);
-    m_work->next = Work::Step::Write;
-    m_work->record = record;
     m_work->text = std::move(text);
-    m_work->onDisk = true;
-    if (m_work->running) return;
-    m_work->running = true;
-    writers().start([work = m_work] { work->RunSteps(); });
+    m_work->changes.clear();
+    m_work->changedBytes = 0;
+    m_work->changeable = true;
+    ask(m_work, Work::Step::Write, record);
+}
+
+bool Copy::Write(const PageRecord& record, ViewUtf8::Change change) {
+    std::lock_guard<std::mutex> hold(m_work->lock);
+    const qsizetype bytes = change.text.bytes.size();
+    // A worker that lags far behind (a disk that hangs) holds no more than a whole text of changes.
+    if (!m_work->changeable || m_work->changedBytes + bytes > change.from + bytes + change.keptAfter)
+        return false;
+    m_work->changedBytes += bytes;
+    m_work->changes.push_back(std::move(change));
+    ask(m_work, Work::Step::Write, record);
+    return true;
 }
 
 void Copy::Remove() {
     std::lock_guard<std::mutex> hold(m_work->lock);
     if (!m_work->onDisk) return;
-    m_work->onDisk = false;
-    m_work->next = Work::Step::Remove;
-    m_work->text = {};
-    if (m_work->running) return;
-    m_work->running = true;
-    writers().start([work = m_work] { work->RunSteps(); });
+    m_work->text.reset();
+    m_work->changes.clear();
+    m_work->changedBytes = 0;
+    m_work->changeable = false;
+    ask(m_work, Work::Step::Remove, {});
 }
 
 void Copy::Finish() {

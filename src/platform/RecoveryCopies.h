@@ -41,9 +41,9 @@ struct LeftCopy;
 
 // One page's copy, named after this program's lock and a number of its own. Writes go through a worker
 // thread in the order asked (a later text replaces one not yet written), so a big page costs the caller
-// only the hand-over of its text, made into UTF-8 by the worker. Each write is atomic and synced (the new
-// file written beside the copy, synced, renamed over it, the folder synced): a failure leaves the copy
-// before.
+// only the hand-over of its text, made into UTF-8 by the worker; once it has handed over the whole text,
+// only what changed since. Each write is atomic and synced (the new file written beside the copy, synced,
+// renamed over it, the folder synced): a failure leaves the copy before.
 class Copy {
 public:
     Copy();
@@ -54,6 +54,12 @@ public:
     // The text as a view holds it (RichTextBox::ViewCopy), or as a text.
     void Write(const PageRecord& record, ViewUtf8::Text text);
     void Write(const PageRecord& record, const QString& text);
+    // The text handed over last, changed (RichTextBox::ViewChangeSince the revision of that text): the
+    // worker keeps the text and makes the change in it. False, nothing asked, when there is no such text
+    // (none handed over since the copy was removed or the worker found a change that did not fit it), or
+    // when the changes waiting for the worker already come to more than a whole text: the whole text is
+    // to be handed over then.
+    bool Write(const PageRecord& record, ViewUtf8::Change change);
     void Remove();
     // Makes a copy left behind this one, by renaming it (which needs no room on a full disk): the text
     // stays safe until a write of this copy replaces it. False (told as a failed write) when it could not

@@ -841,6 +841,7 @@ void RichTextBox::writeInView(qsizetype from, qsizetype to, const ViewEdit& edit
     sci(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     m_view->SendScintilla(Sci::SCI_REPLACETARGET, edit.bytes.size(),
                           static_cast<const char*>(edit.bytes.constData()));
+    noteViewChange(from, to - from, edit.bytes.size());
     markStandIns(from, edit.bytes.size(), edit.standIns);
 }
 
@@ -907,7 +908,10 @@ void RichTextBox::setViewSelection(qsizetype viewStart, qsizetype viewEnd) {
 class RichTextBox::ViewLoad final : public FileIO::TextReceiver {
 public:
     explicit ViewLoad(RichTextBox& box) : m_box(box), m_write(box) {}
+    // The view's bytes are new from the load's start to its end, whatever of them was copied meanwhile.
+    ~ViewLoad() override { m_box.m_viewChanges.Replaced(); }
     void Begin(qsizetype) override {
+        m_box.m_viewChanges.Replaced();
         m_box.m_standIns.clear();
         m_box.sci(Sci::SCI_SETUNDOCOLLECTION, 0);
         m_box.sci(Sci::SCI_EMPTYUNDOBUFFER);
@@ -1569,6 +1573,10 @@ void RichTextBox::SetSelText(const QString& text) {
 // once; Change is raised when the view's event is over, with the caret where the edit left it.
 void RichTextBox::onViewModified(int pos, int type, const char* text, int length) {
     if (!m_view) return;
+    if (type & Sci::SC_MOD_INSERTTEXT)
+        noteViewChange(pos, 0, length);
+    else if (type & Sci::SC_MOD_DELETETEXT)
+        noteViewChange(pos, length, 0);
     // Text the view takes in on its own (typed, dropped, composed) is known only here, before it comes.
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         if (text)
@@ -1878,6 +1886,7 @@ void RichTextBox::LoadFile(const QString& path) {
                 ViewWrite write(*this);
                 sci(Sci::SCI_CLEARALL);
             }
+            m_viewChanges.Replaced();
             m_anyStandIn = false;
             m_size = 0;
             throw;

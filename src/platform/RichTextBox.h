@@ -19,6 +19,7 @@
 #include "platform/FileIO.h"
 #include "platform/FormatRuns.h"
 #include "platform/VbColor.h"
+#include "platform/ViewChanges.h"
 #include "platform/ViewUtf8.h"
 
 #include <QTextDocument>
@@ -57,6 +58,12 @@ public:
     // The whole text as the view holds it: a copy of its bytes, with its stand-ins (ViewUtf8::Utf8Of makes
     // its UTF-8 from it, on any thread). No UTF-16 text is made for it.
     ViewUtf8::Text ViewCopy() const;
+    // The view's bytes count their own changes, those the view makes on its own included (halves of a
+    // pair joined once the user's edit is done): ViewRevision grows with each. ViewChangeSince(r) is what
+    // changed since revision r as a change of the ViewCopy made then, which it brings up to date with the
+    // bytes of the stretch changed alone; none when r is too old to tell.
+    quint64 ViewRevision() const { return m_viewChanges.Revision(); }
+    std::optional<ViewUtf8::Change> ViewChangeSince(quint64 revision) const;
     // Whether the whole text is held beside the view now; ReleaseText lets it go at once (a reader done
     // with a whole page; a reference to it then reads empty).
     bool TextHeld() const { return m_wholeKept; }
@@ -493,6 +500,11 @@ private:
         qsizetype kept; // the characters after what was written
     };
     std::vector<TextChange> m_changes; // the last changes
+    ViewChanges m_viewChanges;         // the last changes of the view's bytes
+    // The view's bytes [from, from + removed) replaced by inserted bytes.
+    void noteViewChange(qsizetype from, qsizetype removed, qsizetype inserted);
+    // The view's copy of [from, to) of its bytes, with its stand-ins.
+    ViewUtf8::Text viewPiece(qsizetype from, qsizetype to) const;
     // The stretches the last replacement of many stretches wrote, where they stand after it.
     struct StretchesWritten {
         quint64 revision = 0;

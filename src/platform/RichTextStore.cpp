@@ -138,15 +138,31 @@ std::vector<ViewUtf8::StandIn> RichTextBox::standInsIn(qsizetype from, qsizetype
     return standIns;
 }
 
-ViewUtf8::Text RichTextBox::ViewCopy() const {
+ViewUtf8::Text RichTextBox::viewPiece(qsizetype from, qsizetype to) const {
     // Copied around the view's gap, which stays where typing keeps it.
-    const qsizetype n = sci(Sci::SCI_GETLENGTH);
     ViewUtf8::Text copy;
-    copy.bytes = QByteArray(n + 1, Qt::Uninitialized);
-    m_view->SendScintilla(Sci::SCI_GETTEXTRANGE, 0L, long(n), copy.bytes.data());
-    copy.bytes.truncate(n);
-    copy.standIns = standInsIn(0, n);
+    if (from >= to) return copy;
+    copy.bytes = QByteArray(to - from + 1, Qt::Uninitialized);
+    m_view->SendScintilla(Sci::SCI_GETTEXTRANGE, long(from), long(to), copy.bytes.data());
+    copy.bytes.truncate(to - from);
+    copy.standIns = standInsIn(from, to);
     return copy;
+}
+
+ViewUtf8::Text RichTextBox::ViewCopy() const {
+    return viewPiece(0, sci(Sci::SCI_GETLENGTH));
+}
+
+std::optional<ViewUtf8::Change> RichTextBox::ViewChangeSince(quint64 revision) const {
+    const qsizetype n = sci(Sci::SCI_GETLENGTH);
+    const std::optional<ViewChanges::Since> since = m_viewChanges.ChangedSince(revision, n);
+    if (!since) return std::nullopt;
+    return ViewUtf8::Change{since->from, since->keptAfter, since->before,
+                            viewPiece(since->from, n - since->keptAfter)};
+}
+
+void RichTextBox::noteViewChange(qsizetype from, qsizetype removed, qsizetype inserted) {
+    m_viewChanges.Note(from, removed, inserted, sci(Sci::SCI_GETLENGTH));
 }
 
 void RichTextBox::markStandIns(qsizetype viewFrom, qsizetype bytes,

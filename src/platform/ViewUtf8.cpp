@@ -252,6 +252,27 @@ Text EncodeJoined(const std::vector<QStringView>& pieces) {
     return text;
 }
 
+bool Apply(Text& whole, Change change) {
+    const qsizetype size = whole.bytes.size();
+    if (change.before != size || change.from < 0 || change.keptAfter < 0 ||
+        change.from + change.keptAfter > size)
+        return false;
+    const qsizetype end = size - change.keptAfter; // of what is replaced
+    const qsizetype shift = change.text.bytes.size() - (end - change.from);
+    whole.bytes.replace(change.from, end - change.from, change.text.bytes);
+    std::vector<StandIn>& standIns = whole.standIns;
+    const auto first = std::lower_bound(standIns.begin(), standIns.end(), change.from,
+                                        [](const StandIn& s, qsizetype byte) { return s.byte < byte; });
+    const auto last = std::lower_bound(first, standIns.end(), end,
+                                       [](const StandIn& s, qsizetype byte) { return s.byte < byte; });
+    for (auto it = last; it != standIns.end(); ++it)
+        it->byte += shift;
+    for (StandIn& s : change.text.standIns)
+        s.byte += change.from;
+    standIns.insert(standIns.erase(first, last), change.text.standIns.begin(), change.text.standIns.end());
+    return true;
+}
+
 qsizetype Units(QByteArrayView bytes) {
     // One unit a character, two for one of four bytes: the lead bytes counted, continuations left out.
     // Eight bytes of ASCII (most of a page) are eight units, taken at once.

@@ -48,6 +48,16 @@ struct Text {
     QByteArray bytes;
     std::vector<StandIn> standIns;
 };
+// A change of a Text: the bytes from `from` on, up to the last keptAfter of them, replaced by text (its
+// stand-ins counted from `from`), in a text of `before` bytes.
+struct Change {
+    qsizetype from = 0;
+    qsizetype keptAfter = 0;
+    qsizetype before = 0;
+    Text text;
+};
+// The change made in whole; false, whole as it was, when whole is not the text it changes (not its size).
+bool Apply(Text& whole, Change change);
 // The Text of the pieces laid end to end, as Encode and StandInsOf give it for the text they make, made
 // without that text (a Replace All joins thousands of hits with the text between them).
 Text EncodeJoined(const std::vector<QStringView>& pieces);

@@ -5,6 +5,7 @@
 #include "platform/FileIO.h"
 #include "platform/FileLocks.h"
 #include "platform/RecoveryCopies.h"
+#include "support/HeldCopies.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -67,6 +68,18 @@ QByteArray copyBytes(const QString& file, const QString& title, int encoding, co
     return "{\"encoding\":" + QByteArray::number(encoding) + ",\"file\":\"" + file.toUtf8() +
            "\",\"kind\":\"webrix recovery copy\",\"title\":\"" + title.toUtf8() + "\",\"version\":1}\n" +
            text;
+}
+
+vb::ViewUtf8::Text viewText(const QString& text) {
+    return {vb::ViewUtf8::Encode(text), vb::ViewUtf8::StandInsOf(text)};
+}
+
+// The change of before into after that keeps the first `kept` and the last `keptAfter` characters of both.
+vb::ViewUtf8::Change changeOf(const QString& before, const QString& after, qsizetype kept,
+                              qsizetype keptAfter) {
+    return {vb::ViewUtf8::Encode(after.left(kept)).size(),
+            vb::ViewUtf8::Encode(after.right(keptAfter)).size(), vb::ViewUtf8::Encode(before).size(),
+            viewText(after.sliced(kept, after.size() - kept - keptAfter))};
 }
 
 } // namespace
@@ -238,6 +251,100 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(told.size(), 1);
         vb::Recovery::SetFailureReport(nullptr);
+    }
+
+    // Once the worker holds a page's text, a copy is asked with what changed since: the copy holds the text
+    // changed, the characters the view holds as stand-ins (noncharacters, halves of a pair, which a copy
+    // has as '?') before, inside and after the change included.
+    void aChangeIsMadeInTheTextHandedOverLast_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("kept");      // characters at the start that both share
+        QTest::addColumn<int>("keptAfter"); // and at the end
+        const QString odd = QString("<p>") + QChar(0xFDD0) + QChar(0xD800) + "</p>" +
+                            QString::fromUcs4(U"\U0001FFFF") + QString::fromUtf8("café");
+        QTest::newRow("typed in the middle") << "<p>ab</p>"
+                                             << "<p>axb</p>" << 4 << 5;
+        QTest::newRow("deleted at the end") << "<p>ab</p>\r\n"
+                                            << "<p>ab</p>" << 8 << 0;
+        QTest::newRow("stand-ins before and after")
+            << odd + "x" + odd << odd + "yyy" + odd << int(odd.size()) << int(odd.size());
+        QTest::newRow("stand-ins written and removed")
+            << "a" + odd + "b" << QString("a") + QChar(0xFFFF) + "b" << 1 << 1;
+        QTest::newRow("everything") << odd << QString::fromUtf8("漢字") << 0 << 0;
+        QTest::newRow("nothing") << odd << odd << int(odd.size()) << 0;
+    }
+    void aChangeIsMadeInTheTextHandedOverLast() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, kept);
+        QFETCH(int, keptAfter);
+        vb::Recovery::Copy copy;
+        const vb::Recovery::PageRecord record{"/site/c.asp", "c.asp", vb::FileIO::Encoding::Utf8};
+        QVERIFY(!copy.Write(record, changeOf(before, after, kept, keptAfter))); // no text to change yet
+        copy.Write(record, viewText(before));
+        QVERIFY(copy.Write(record, changeOf(before, after, kept, keptAfter)));
+        copy.Finish();
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/c.asp", "c.asp", 0, after.toUtf8()));
+        // And back, the page's title changed meanwhile.
+        QVERIFY(copy.Write({"/site/c.asp", "renamed", vb::FileIO::Encoding::Utf8},
+                           changeOf(after, before, kept, keptAfter)));
+        copy.Finish();
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/c.asp", "renamed", 0, before.toUtf8()));
+        // Removed, the copy has no text to change: the whole text is handed over again.
+        copy.Remove();
+        QVERIFY(!copy.Write(record, changeOf(before, after, kept, keptAfter)));
+        copy.Finish();
+        QVERIFY(!QFileInfo::exists(copy.Path()));
+    }
+
+    // A change that is not of the text the worker holds (another size) is not made: the copy stays as it
+    // was, and takes no change until the whole text is handed over again.
+    void aChangeOfAnotherTextLeavesTheCopyAsItWas() {
+        vb::Recovery::Copy copy;
+        const vb::Recovery::PageRecord record{"/site/d.asp", "d.asp", vb::FileIO::Encoding::Utf8};
+        copy.Write(record, viewText("<p>kept</p>"));
+        copy.Finish();
+        QVERIFY(copy.Write(record, changeOf("<p>another text</p>", "<p>another text!</p>", 17, 4)));
+        copy.Finish();
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/d.asp", "d.asp", 0, "<p>kept</p>"));
+        QVERIFY(!copy.Write(record, changeOf("<p>kept</p>", "<p>kept!</p>", 7, 4)));
+        copy.Write(record, viewText("<p>kept!</p>"));
+        QVERIFY(copy.Write(record, changeOf("<p>kept!</p>", "<p>kept!!</p>", 8, 4)));
+        copy.Finish();
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/d.asp", "d.asp", 0, "<p>kept!!</p>"));
+    }
+
+    // Copies asked one after another while the one before is still being written (the window's thread
+    // does not wait for the worker) end with the newest text on the disk, and the copy there meanwhile is
+    // always one whole text asked for.
+    void copiesAskedWhileOneIsWrittenEndWithTheNewest() {
+        const vb::Recovery::PageRecord record{"/site/e.asp", "e.asp", vb::FileIO::Encoding::Utf8};
+        vb::Recovery::Copy copy;
+        copy.Write(record, viewText("<p>0</p>"));
+        copy.Finish();
+        QString text = "<p>0</p>";
+        {
+            testenv::HeldCopies held;
+            copy.Write(record, viewText(text + "<p>1</p>"));
+            text += "<p>1</p>";
+            QVERIFY(held.WaitHeld());
+            for (int i = 2; i < 6; ++i) {
+                const QString next = "<p>" + QString::number(i) + "</p>" + text;
+                QVERIFY(copy.Write(record, changeOf(text, next, 0, text.size())));
+                text = next;
+                QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/e.asp", "e.asp", 0, "<p>0</p>"));
+            }
+            // A whole text among the changes, and changes after it.
+            text += QString::fromUtf8("<p>é</p>");
+            copy.Write(record, viewText(text));
+            const QString last = text + "<p>last</p>";
+            QVERIFY(copy.Write(record, changeOf(text, last, text.size(), 0)));
+            text = last;
+            QCOMPARE(held.Held(), 1);
+        }
+        copy.Finish();
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/e.asp", "e.asp", 0, text.toUtf8()));
     }
 
     // Copies of a program that ended are offered, oldest first; those of a program still running and this

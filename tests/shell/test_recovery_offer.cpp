@@ -12,6 +12,7 @@
 #include "shell/RecoveryOffer.h"
 #include "shell/frmMain.h"
 #include "support/EditorFixture.h"
+#include "support/HeldCopies.h"
 #include "support/MainFrame.h"
 #include "support/TestEnv.h"
 
@@ -41,6 +42,20 @@ QStringList copies() {
     return QDir(vb::Recovery::Folder()).entryList({"*.page"}, QDir::Files);
 }
 
+// A page of about 5 MB, non-ASCII characters on each line.
+QByteArray largePage() {
+    return QByteArray("<td><%= rs(\"naïve\") %> 漢字</td>\r\n").repeated(5 * 1024 * 1024 / 36);
+}
+
+// Keys typed into the view at a place of the page (-1: its end), as the user types them, and the events
+// that follow them.
+void typeAt(vb::RichTextBox& box, qsizetype at, const QString& keys) {
+    box.SetSelStart(at < 0 ? box.TextLength() : at);
+    box.SetFocus();
+    QTest::keyClicks(box.view()->viewport(), keys);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestRecoveryOffer : public QObject {
@@ -52,7 +67,9 @@ private slots:
         mdlOptions::ResetOptions();
         mdlOptions::LoadOptions();
         mainFrame();
+        // Each case starts with a state folder of its own, made as a start makes it.
         QDir(vb::Recovery::Folder()).removeRecursively();
+        vb::Recovery::Folder();
     }
     void cleanup() { testenv::CloseAllEditors(); }
 
@@ -153,6 +170,134 @@ private slots:
         vb::Recovery::FinishAll();
         const QStringList left = QDir(vb::Recovery::Folder()).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(left.filter(".page").isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // Edits of every kind reach the copy, each written as what changed since the copy before: the copy
+    // holds the page byte for byte after each, and after a key typed next.
+    void everyKindOfEditReachesTheCopy_data() {
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : {"keys in two places", "composed with an input method (the view's own edit)",
+                                 "halves of a pair joined", "Replace All", "Undo and Redo", "a file loaded",
+                                 "more changes than are remembered"})
+            QTest::newRow(edit) << QString(edit);
+    }
+    void everyKindOfEditReachesTheCopy() {
+        QFETCH(QString, edit);
+        const QString pages = testenv::MakeFolder("pages");
+        const QString file = testenv::WriteFile(pages + "/page.htm", "<p>a</p>\r\n");
+        mainFrame().OpenTheFile(file, "page.htm");
+        frmEdit& w = mainFrame().ActiveForm();
+        vb::RichTextBox& box = *w.txtEdit;
+        const auto kept = [&] {
+            w.objDocument().Changed = true;
+            w.Recovery().KeepNow();
+            w.Recovery().Finish();
+            return keptText(w.Recovery().Path());
+        };
+        // A half of a pair on each side of the x: a stand-in each in the view.
+        const QString base = QString::fromUtf8("<p>café</p>\r\n<p>a") + QChar(0xD83D) + "x" + QChar(0xDE00) +
+                             "b</p>\r\n" + QChar(0xFDD0) + "<p>end</p>";
+        box.SetText(base);
+        QCOMPARE(kept(), base.toUtf8());
+        if (edit == "keys in two places") {
+            typeAt(box, 2, "ab");
+            typeAt(box, box.TextLength() - 3, "cd");
+        } else if (edit.startsWith("composed")) {
+            typeAt(box, 3, QString());
+            QInputMethodEvent composing("u", {});
+            QApplication::sendEvent(box.view(), &composing);
+            QInputMethodEvent committed;
+            committed.setCommitString(QString::fromUtf8("ü"));
+            QApplication::sendEvent(box.view(), &committed);
+            QCoreApplication::processEvents();
+            QCOMPARE(box.Text(), QString(base).insert(3, QString::fromUtf8("ü")));
+        } else if (edit == "halves of a pair joined") {
+            typeAt(box, base.indexOf('x') + 1, QString());
+            QTest::keyClick(box.view()->viewport(), Qt::Key_Backspace);
+            // A copy asked before the key's event is over holds the halves as the view still holds them;
+            // then the view makes them the one character they are.
+            kept();
+            QCoreApplication::processEvents();
+            QCOMPARE(box.Text(), QString(base).remove('x'));
+        } else if (edit == "Replace All") {
+            box.SetTextReplacing({{1, 1}, {14, 2}, {base.size() - 4, 3}},
+                                 QString::fromUtf8("ü") + QChar(0xFFFE));
+        } else if (edit == "Undo and Redo") {
+            typeAt(box, 5, "xyz");
+            box.Undo();
+            QCOMPARE(box.Text(), base);
+            QCOMPARE(kept(), base.toUtf8());
+            box.Redo();
+        } else if (edit == "a file loaded") {
+            box.LoadFile(testenv::WriteFile(pages + "/other.htm", "<p>other</p>"));
+        } else {
+            for (int i = 0; i < 1100; ++i) {
+                box.SetSelStart(i % 7);
+                box.SetSelText("z");
+            }
+        }
+        QCOMPARE(kept(), box.Text().toUtf8());
+        typeAt(box, 1, "k");
+        QCOMPARE(kept(), box.Text().toUtf8());
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(vb::Unload(&w));
+    }
+
+    // A large page typed into while its copy is still being written: the window's thread takes keys and
+    // asks for copies meanwhile, the copy on the disk stays the one before until the write is done, and
+    // once the writes are done (as the worker drains them, or as an end without a quit waits for them) the
+    // copy holds the newest text.
+    void aLargePageKeepsTheNewestTextWhileItsCopiesAreWritten_data() {
+        QTest::addColumn<bool>("end"); // ended without a quit, else the writes drain
+        QTest::newRow("writes drained") << false;
+        QTest::newRow("an end without a quit") << true;
+    }
+    void aLargePageKeepsTheNewestTextWhileItsCopiesAreWritten() {
+        QFETCH(bool, end);
+        const QString file = testenv::WriteFile(testenv::MakeFolder("pages") + "/large.asp", largePage());
+        mainFrame().OpenTheFile(file, "large.asp");
+        frmEdit& w = mainFrame().ActiveForm();
+        vb::RichTextBox& box = *w.txtEdit;
+        const qsizetype middle = box.TextLength() / 2;
+        typeAt(box, middle, "a");
+        QVERIFY(w.objDocument().Changed);
+        w.Recovery().KeepNow();
+        w.Recovery().Finish();
+        const QByteArray first = box.Text().toUtf8();
+        QCOMPARE(keptText(w.Recovery().Path()), first);
+        {
+            testenv::HeldCopies held;
+            typeAt(box, middle + 1, "b");
+            w.Recovery().KeepNow();
+            QVERIFY(held.WaitHeld());
+            // The worker held with the copy of "b": keys are typed and copies asked all the same.
+            const struct {
+                qsizetype at;
+                const char* keys;
+            } edits[] = {{0, "start"}, {-1, "end"}, {middle, "c"}, {middle + 7, "e"}};
+            for (const auto& e : edits) {
+                const qsizetype before = box.TextLength();
+                typeAt(box, e.at, e.keys);
+                QCOMPARE(box.TextLength(), before + qsizetype(strlen(e.keys)));
+                w.Recovery().KeepNow();
+            }
+            QTest::keyClick(box.view()->viewport(), Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+            w.Recovery().KeepNow();
+            QCOMPARE(held.Held(), 1);
+            QCOMPARE(keptText(w.Recovery().Path()), first);
+        }
+        if (end) {
+            // Typed after the last copy asked: the end writes it, and waits for it.
+            typeAt(box, middle, "d");
+            PageRecovery::KeepAllNow();
+        } else {
+            w.Recovery().Finish();
+        }
+        QCOMPARE(keptText(w.Recovery().Path()), box.Text().toUtf8());
+        QCOMPARE(copies().size(), 1);
+        vb::Dialogs::QueueMsgBoxAnswer(vb::vbNo);
+        QVERIFY(vb::Unload(&w));
     }
 
     // A page of an FTP site saved here but not sent yet keeps its copy (its file lies in the temporary
