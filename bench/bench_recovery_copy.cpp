@@ -4,10 +4,12 @@
 // middle of the page (the view's text in two parts around it) and at its end; the first copy of a page
 // just opened is timed apart. The worker's write is waited for between copies, outside the time, and once
 // not at all (copies asked while the one before is still being written).
-//     bench_recovery_copy [--rounds N]
+// The view shows on a real X display, as the user's does: run it on a desktop of its own,
+//     bench/with_xvfb build/bench/bench_recovery_copy [--rounds N]
 #include "BenchEditor.h"
 #include "BenchPage.h"
 #include "BenchStats.h"
+#include "XWatch.h"
 #include "editor/PageRecovery.h"
 #include "platform/RecoveryCopies.h"
 
@@ -60,7 +62,8 @@ std::vector<double> copiesAfterKeys(frmEdit& w, int rounds, bool wait) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORM"); // the display's own platform
+    if (!bench::OnDesktop(argv[0])) return 1;
     QTemporaryDir dir;
     bench::PrepareEnvironment(dir);
     QApplication app(argc, argv);
