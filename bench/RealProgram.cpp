@@ -25,6 +25,8 @@ QString RealProgram::FromArguments(const QStringList& args) {
 }
 
 std::optional<Programs> ProgramsFor(const QStringList& args, const char* benchmark) {
+    // Each row shows as it is measured, and stays there when a long run is stopped.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Programs p;
     const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
     if (runsAt > 0 && runsAt + 1 < args.size()) p.runs = std::max(1, args[runsAt + 1].toInt());

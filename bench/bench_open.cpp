@@ -379,6 +379,7 @@ void smallPageRow(const QString& binary, const QString& dir, const QString& gean
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each row as it is measured
     // This program's own windows (the Replace All runs) show on the display as the opens do.
     qunsetenv("QT_QPA_PLATFORM");
     QTemporaryDir dir;

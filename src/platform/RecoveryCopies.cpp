@@ -59,9 +59,16 @@ Run& run() {
     return *r;
 }
 
+// Guards the run's lock: taken on the window thread, taken again by a copy's worker (remakeFolder).
+std::mutex& runLock() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
 // This program's lock, taken now when it is not yet; no id when it cannot be (errno set), and the next
 // write tries again.
 const Run& startedRun() {
+    std::lock_guard<std::mutex> hold(runLock());
     Run& r = run();
     if (r.fd >= 0) return r;
     r.folder = Folder();
@@ -74,6 +81,28 @@ const Run& startedRun() {
     }
     if (r.fd < 0) r.id.clear();
     return r;
+}
+
+// The copies' folder removed while the program runs (the user's state folder cleared): made again, closed
+// to others, with this run's lock taken again in it, so that the copies written there stay this run's and
+// no other start takes them for left behind. False (errno set) when it cannot be.
+bool remakeFolder(const QString& folder) {
+    std::lock_guard<std::mutex> hold(runLock());
+    Run& r = run();
+    if (r.fd < 0 || folder != r.folder) {
+        errno = ENOENT;
+        return false;
+    }
+    if (QFileInfo(folder).isDir()) return true; // made by another page's copy meanwhile
+    if (Folder() != folder || !IsPrivateFolder(folder)) {
+        errno = ENOENT;
+        return false;
+    }
+    const int fd = takeLock(folder + QLatin1Char('/') + r.id + kLock);
+    if (fd < 0) return false;
+    ::close(r.fd);
+    r.fd = fd;
+    return true;
 }
 
 std::atomic<int> g_number{0};
@@ -229,6 +258,11 @@ private:
     // The copy replaced whole, on the disk before the copy before goes (a failure leaves that one).
     void write(const PageRecord& r, const ViewUtf8::Text& t) {
         const QString folder = QFileInfo(path).path();
+        if (!QFileInfo::exists(folder) && !remakeFolder(folder)) {
+            reportFailure(
+                notKeptSafe(folder + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno))));
+            return;
+        }
         if (!IsPrivateFolder(folder)) {
             reportFailure(
                 notKeptSafe(folder + QStringLiteral(": it is not a folder of yours that only you can "
@@ -446,6 +480,7 @@ bool Copy::TakeOver(const LeftCopy& left) {
 
 bool EndRun(int ms) {
     if (!FinishAll(ms)) return false;
+    std::lock_guard<std::mutex> hold(runLock());
     Run& r = run();
     if (r.fd < 0 || !pagesOf(r.folder, r.id).isEmpty()) return true;
     closeRun(r.folder, r.id, r.fd);

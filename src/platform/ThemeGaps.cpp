@@ -13,6 +13,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
 #include <exception>
 
 #include <sys/stat.h>
@@ -107,13 +109,25 @@ QStringList inheritedBy(const QString& index) {
     return themes;
 }
 
+// The file the program's resources are built into: the program module, or the program itself when the
+// code is linked into it (the loader names that one as it was started, which may be no path).
+QString resourcesFile() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&resourcesFile), &info) && info.dli_fname &&
+        std::strchr(info.dli_fname, '/')) {
+        const QFileInfo file(QFile::decodeName(info.dli_fname));
+        if (file.isFile()) return file.absoluteFilePath();
+    }
+    return QCoreApplication::applicationFilePath();
+}
+
 // What the style's look-up in the icon theme reads, in a few bytes; empty when the look-up reads folders
 // that no stamp tells the state of (a theme without a valid cache, a theme among the program's resources).
 QByteArray searchedState(QStyle* style) {
     QByteArray what = QByteArray("Qt ") + qVersion() + '\n' + style->metaObject()->className() + ' ' +
                       style->name().toUtf8() + '\n' + QGuiApplication::platformName().toUtf8() + ' ' +
                       qgetenv("QT_QPA_PLATFORMTHEME") + '\n';
-    const QString program = QCoreApplication::applicationFilePath(); // the pictures among its resources
+    const QString program = resourcesFile(); // the pictures among its resources
     note(what, program, stampOf(program));
     const QStringList roots = QIcon::themeSearchPaths();
     what += (QStringList{QIcon::themeName(), QIcon::fallbackThemeName()} + roots)

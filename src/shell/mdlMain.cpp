@@ -22,7 +22,6 @@
 #include "shell/frmSplash.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -37,7 +36,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
-#include <sys/stat.h>
 
 #include <unistd.h>
 #include <utility>
@@ -52,24 +50,6 @@ QString gReceivedFileName;
 static std::unique_ptr<QLockFile>& lock() {
     static std::unique_ptr<QLockFile> l;
     return l;
-}
-
-QString ChannelName() {
-    const QByteArray store = QFileInfo(vb::Registry::StoreFile()).absolutePath().toUtf8();
-    const QString hash =
-        QString::fromLatin1(QCryptographicHash::hash(store, QCryptographicHash::Sha1).toHex().left(10));
-    return kWindowTag + QLatin1Char('-') + QString::number(getuid()) + QLatin1Char('-') + hash;
-}
-
-QString ChannelPath() {
-    const QString folder = vb::RuntimeFolder();
-    return folder.isEmpty() ? QString() : vb::ChannelPathIn(folder, ChannelName());
-}
-
-bool ChannelIsOurs(const QString& path) {
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    return S_ISSOCK(st.st_mode) && st.st_uid == getuid();
 }
 
 int RemoveStaleChannels(const QString& folder) {
@@ -118,15 +98,6 @@ QString CommandLine(const QStringList& arguments) {
     return arguments.mid(1).join(QLatin1Char(' '));
 }
 
-QByteArray EncodeRequest(const QString& text) {
-    QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-            std::swap(bytes[i], bytes[i + 1]);
-    }
-    return bytes;
-}
-
 void ReportOpenProblem() {
     vb::MsgBox(QStringLiteral(
                    "There was a problem opening your File \r\nPlease use the Open option in Webrix \r\n") +
@@ -148,35 +119,8 @@ void ReportDamagedSettings() {
     if (!told.isEmpty()) vb::MsgBox(told.join(QStringLiteral("\r\n\r\n")), vb::vbOKOnly | vb::vbExclamation);
 }
 
-// Sends one request (its 4-byte length, then its bytes) to the running copy's channel and waits until
-// the running copy has taken it; false when no copy of this user's answers.
-static bool sendToRunningInstance(quint32 length, const QByteArray& payload) {
-    QLocalSocket socket;
-    const QString channel = ChannelPath();
-    // File names go only to a channel of this user's.
-    if (ChannelIsOurs(channel)) socket.connectToServer(channel);
-    if (socket.state() == QLocalSocket::UnconnectedState || !socket.waitForConnected(3000)) return false;
-    QByteArray frame(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        frame[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-    socket.write(frame + payload);
-    socket.flush();
-    // The send is synchronous: the running copy answers once it has taken the request.
-    bool answered = socket.waitForReadyRead(30000) && !socket.readAll().isEmpty();
-    socket.disconnectFromServer();
-    return answered;
-}
-
-// The running copy has a working folder of its own: a name relative to this copy's goes as a full path.
-static QString requestFor(const QString& commandLine) {
-    const QString name = QString(commandLine).remove(QLatin1Char('"'));
-    const QFileInfo relative(name);
-    return !name.isEmpty() && relative.isRelative() && relative.exists() ? relative.absoluteFilePath()
-                                                                         : commandLine;
-}
-
 bool HandOffToRunningInstance(const QString& commandLine) {
-    const QString request = requestFor(commandLine);
+    const QString request = RequestFor(commandLine);
     const QByteArray payload = EncodeRequest(request);
     // The running copy would turn the request away unread: said here, naming the name by its start.
     if (payload.size() > clsSubClass::kMaxPayload) {
@@ -189,34 +133,11 @@ bool HandOffToRunningInstance(const QString& commandLine) {
                    vb::vbOKOnly | vb::vbExclamation);
         return false;
     }
-    if (sendToRunningInstance(static_cast<quint32>(payload.size()), payload)) return true;
+    if (SendToRunningInstance(static_cast<quint32>(payload.size()), payload)) return true;
     gOpenProblemText = QStringLiteral("FindWindow Failed");
     gReceivedFileName.clear();
     ReportOpenProblem();
     return false;
-}
-
-// How many files HandOffEarly handed over before the running copy stopped answering: Main leaves them out.
-static qsizetype g_handedEarly = 0;
-
-bool HandOffEarly(const QList<QByteArray>& arguments) {
-    // An option of the toolkit's (-display, -platform) is taken out by the application object: such a
-    // command line goes the usual way.
-    for (const QByteArray& a : arguments)
-        if (a.startsWith('-')) return false;
-    QStringList problems;
-    const QStringList files = CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems));
-    if (files.isEmpty() || !problems.isEmpty() || !ChannelIsOurs(ChannelPath())) return false;
-    QList<QByteArray> payloads;
-    for (const QString& name : files) {
-        payloads << EncodeRequest(requestFor(name));
-        if (payloads.last().size() > clsSubClass::kMaxPayload) return false; // Main says why
-    }
-    for (const QByteArray& payload : payloads) {
-        if (!sendToRunningInstance(static_cast<quint32>(payload.size()), payload)) return false;
-        ++g_handedEarly;
-    }
-    return true;
 }
 
 bool RunningInstanceReachable(int ms) {
@@ -249,7 +170,7 @@ void RunOnItsOwn(const QStringList& files) {
 }
 
 bool BringRunningInstanceForward() {
-    return sendToRunningInstance(kFrontRequest, QByteArray());
+    return SendToRunningInstance(kFrontRequest, QByteArray());
 }
 
 void RestoreAndActivate() {
@@ -397,7 +318,7 @@ static void keepCopiesAtForcedEnd() {
     if (g_running) PageRecovery::KeepAllNow();
 }
 
-int Main(QApplication& app, const QList<QByteArray>& arguments) {
+int Main(QApplication& app, const QList<QByteArray>& arguments, qsizetype handedEarly) {
     app.setApplicationName(vb::App().Title);
     app.setDesktopFileName(QStringLiteral("webrix"));
     app.setWindowIcon(vb::SvgPicture(QStringLiteral(":/shell/webrix.svg")));
@@ -412,7 +333,7 @@ int Main(QApplication& app, const QList<QByteArray>& arguments) {
     // A name the program cannot keep is reported by the copy it was given to, and the others still open.
     QStringList problems;
     gCommandLineFiles =
-        CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems)).mid(g_handedEarly);
+        CommandLineFile::Names(CommandLineFile::Decode(arguments, &problems)).mid(handedEarly);
     for (const QString& problem : problems)
         vb::MsgBox(problem, vb::vbOKOnly | vb::vbExclamation);
     if (PrevInstance()) {

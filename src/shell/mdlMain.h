@@ -13,8 +13,9 @@ class QLockFile;
 namespace mdlMain {
 
 // The whole program: the instance test, the hand-off or the splash, then the message loop. arguments are
-// the command line's after the program's name, as the system gave them (file names are bytes).
-int Main(QApplication& app, const QList<QByteArray>& arguments);
+// the command line's after the program's name, as the system gave them (file names are bytes); the first
+// handedEarly of the files they name were handed to the running copy already (HandOffEarly).
+int Main(QApplication& app, const QList<QByteArray>& arguments, qsizetype handedEarly = 0);
 
 // Ends the program as the frame's close box does (documents offered for saving first); the program stays
 // when the user keeps a document open.
@@ -55,8 +56,15 @@ bool HandOffToRunningInstance(const QString& commandLine);
 // Second copy, before it makes its application object: when the running copy answers and the command line
 // names files that need no word to the user, hands them over (as HandOffToRunningInstance does) without
 // connecting to the display, which is most of a second start's time. True when every file was taken;
-// false leaves the rest to Main (files already taken are not sent again).
-bool HandOffEarly(const QList<QByteArray>& arguments);
+// false leaves the rest to Main (handed: how many were taken, which are not sent again).
+bool HandOffEarly(const QList<QByteArray>& arguments, qsizetype* handed);
+
+// Sends one request (its 4-byte length, then its bytes) to the running copy's channel and waits until
+// the running copy has taken it; false when no copy of this user's answers.
+bool SendToRunningInstance(quint32 length, const QByteArray& payload);
+// The request for a name: a name relative to this copy's working folder goes as a full path (the running
+// copy has a working folder of its own).
+QString RequestFor(const QString& commandLine);
 
 // Second copy: whether the running copy's channel answers, waiting up to ms while it may still be starting.
 bool RunningInstanceReachable(int ms);

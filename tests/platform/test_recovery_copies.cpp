@@ -137,6 +137,36 @@ private slots:
         vb::Recovery::SetFailureReport(nullptr);
     }
 
+    // The state folder removed while the program runs (the user clearing it): the next write makes it
+    // again, closed to others, with the page's copy and this run's lock held in it, and nothing is said.
+    void aStateFolderRemovedMeanwhileIsMadeAgainAtTheNextWrite() {
+        QStringList told;
+        vb::Recovery::SetFailureReport([&](const QString& sentence) { told << sentence; });
+        vb::Recovery::Copy copy, other;
+        const vb::Recovery::PageRecord record{"/site/b.htm", "b.htm", vb::FileIO::Encoding::Utf8};
+        const vb::Recovery::PageRecord otherRecord{"/site/c.htm", "c.htm", vb::FileIO::Encoding::Utf8};
+        copy.Write(record, "before");
+        other.Write(otherRecord, "other before");
+        copy.Finish();
+        other.Finish();
+        const QString states = QFileInfo(m_folder).path(); // the program's whole state folder
+        QVERIFY(QDir(states).removeRecursively());
+
+        copy.Write(record, "after");
+        other.Write(otherRecord, "other after");
+        copy.Finish();
+        other.Finish();
+        QCOMPARE(testenv::ReadFile(copy.Path()), copyBytes("/site/b.htm", "b.htm", 0, "after"));
+        QCOMPARE(testenv::ReadFile(other.Path()), copyBytes("/site/c.htm", "c.htm", 0, "other after"));
+        QCOMPARE(modeOf(m_folder), mode_t(0700));
+        const QString page = QFileInfo(copy.Path()).fileName();
+        const QString lock = m_folder + "/" + page.left(page.lastIndexOf('-')) + ".lock";
+        QVERIFY2(lockedByAnother(lock, false), qPrintable(lock));
+        QCoreApplication::processEvents();
+        QCOMPARE(told, QStringList());
+        vb::Recovery::SetFailureReport(nullptr);
+    }
+
     // A write that hangs (a file system that does not answer) holds an end up only so long; the run's lock
     // stays while its write may still land.
     void anEndWaitsForAHungWriteOnlySoLong() {

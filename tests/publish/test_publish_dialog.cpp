@@ -341,15 +341,34 @@ private slots:
         frmFTP& f = frmFTP::instance();
         // What the status says while the connect's completion lets events run.
         QStringList seen;
+        // The status as the control first reports back (its state, its log or the connect's end), before
+        // the dialog shows what it reported.
+        QString whileConnecting;
+        const auto firstReport = [&] {
+            if (whileConnecting.isEmpty()) whileConnecting = f.lblStatus->Caption();
+        };
         const auto done = f.FtP1->Done;
         f.FtP1->Done = [&, done](int method, qint16 error, const QString& text) {
+            firstReport();
             if (method == FtpXCtl::ftpConnect)
                 QTimer::singleShot(0, &f, [&] { seen << f.lblStatus->Caption(); });
             done(method, error, text);
         };
+        const auto stateChanged = f.FtP1->StateChanged;
+        f.FtP1->StateChanged = [&, stateChanged](int now, int old) {
+            firstReport();
+            stateChanged(now, old);
+        };
+        const auto debugLine = f.FtP1->Debug;
+        f.FtP1->Debug = [&, debugLine](const QString& text) {
+            firstReport();
+            debugLine(text);
+        };
         f.cmdConnect->DoClick();
-        // "Connecting...", then the control's own state texts.
-        QVERIFY2(f.lblStatus->Caption().startsWith("Connecting"), qPrintable(f.lblStatus->Caption()));
+        // "Connecting..." until the connect completes (on loopback it may have by the time the click
+        // returns), then the control's own state texts.
+        QTRY_VERIFY(!whileConnecting.isEmpty());
+        QVERIFY2(whileConnecting.startsWith("Connecting"), qPrintable(whileConnecting));
         QVERIFY(!f.cmdConnect->isEnabled());
         QVERIFY(!f.optDisablePASV(0)->isEnabled() && !f.optDisablePASV(1)->isEnabled());
         QVERIFY(listed(f));
