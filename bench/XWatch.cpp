@@ -236,15 +236,24 @@ qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int 
     const QRect all(QPoint(0, 0), Size());
     // The sizable drawings, and the window as each read after one found it. A read shows every drawing the
     // server made before it took the read's request and none made after; the program may well have drawn
-    // again by the time the read is taken.
+    // again by the time the read is taken. A small drawing (a status text) may be the one that completes the
+    // window: it is read after too, but no sooner than 50 ms after the read before (a read after each would
+    // slow the server down for a program that draws many), and it does not hold the settling off.
     std::vector<Drawing> drawn;
     std::vector<std::pair<unsigned long, QByteArray>> reads; // the read's request, the window
     const qint64 end = MonotonicNs() + qint64(timeoutMs) * 1000000;
-    qint64 lastDrawn = MonotonicNs(), ticks = CpuTicks(pid), ticksSince = MonotonicNs();
+    qint64 lastDrawn = MonotonicNs(), ticks = CpuTicks(pid), ticksSince = MonotonicNs(), lastRead = 0;
+    bool sizable = false;
     while (MonotonicNs() < end) {
         Read(100, [&](const Drawing& d) {
-            if (!Sizable(d)) return true;
-            lastDrawn = d.ns;
+            if (!Counts(d)) return true;
+            if (!Sizable(d)) {
+                if (d.ns - lastRead < 50000000LL) return true;
+            } else {
+                lastDrawn = d.ns;
+                sizable = true;
+            }
+            lastRead = d.ns;
             drawn.push_back(d);
             unsigned long request = 0;
             QByteArray pixels = Pixels(all, &request);
@@ -258,7 +267,7 @@ qint64 XWatch::UntilSettled(qint64 pid, const std::function<bool()>& ready, int 
         }
         if (now - lastDrawn > 1000000000LL && now - ticksSince > 500000000LL && ready()) break;
     }
-    if (drawn.empty()) return 0;
+    if (!sizable) return 0;
     const QByteArray last = Pixels(all);
     const qsizetype tolerance = qsizetype(all.width()) * all.height() / 1000;
     qint64 settled = 0;

@@ -65,8 +65,8 @@ public:
     static bool Sizable(const Drawing& d) { return d.rect.width() >= 40 && d.rect.height() >= 40; }
     // Reads the watched window's drawings until it has settled: ready() holds, no sizable drawing has come
     // for a second and process pid has used (almost) no CPU for half a second. Returns the moment of the
-    // first sizable drawing after which the window already showed what it shows at the end (a caret's
-    // difference aside), 0 when none came within timeoutMs.
+    // first drawing after which the window already showed what it shows at the end (a caret's difference
+    // aside; a small one, such as a status text, may be it), 0 when no sizable one came within timeoutMs.
     qint64 UntilSettled(qint64 pid, const std::function<bool()>& ready, int timeoutMs);
     // Reads the watched window's drawings until its pixels have not changed (a caret's blink aside) for
     // a second and process pid has used (almost) no CPU for half a second. Returns the moment of the
