@@ -49,9 +49,6 @@ void TypeKeys(frmEdit* w, const QString& keys) {
 QList<vb::RichTextBox::FormatRun> ColouredWhole(const QString& text, qsizetype* boxes) {
     const qsizetype before = vb::Dialogs::MessageBoxes().size();
     frmEdit* fresh = OpenEditor(text);
-    // The colouring is the active window's: the fresh one, whatever the window before still had pending
-    // (its load lets events run).
-    frmMain::instance().ActivateEditorWindow(fresh);
     frmMain::instance().RecolorDocument();
     if (boxes) *boxes = vb::Dialogs::MessageBoxes().size() - before;
     return fresh->txtEdit->Runs();
