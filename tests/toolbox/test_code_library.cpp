@@ -203,6 +203,9 @@ private slots:
             &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         CodeLibrary::ReadAhead(between == "read another file" ? other : CodeLibrary::Path());
+        // A change "since it was read" comes after the reading: while it reads, the library is locked.
+        if (between == "add an item" || between == "replace the file")
+            QTRY_VERIFY(CodeLibrary::ReadAheadDone());
         if (between == "add an item")
             QCOMPARE(testenv::RunSqlite(
                          CodeLibrary::Path(),
