@@ -45,7 +45,8 @@ public:
     // The whole text, made from the view when first asked and kept in step with every change while
     // readers keep coming back to it: it goes once no one has read it for a while (never inside a modal
     // window's loop), so a page that is only looked at is held once. The reference stays valid as long
-    // as this object; read pieces with TextRange rather than the whole where only a piece is wanted.
+    // as this object, but once events run it may read empty: whoever lets events run keeps a copy. Read
+    // pieces with TextRange rather than the whole where only a piece is wanted.
     const QString& Text() const;
     // [start, start + length) of the text, clipped, read from the view (no whole text made).
     QString TextRange(qsizetype start, qsizetype length) const;

@@ -46,7 +46,7 @@ void TypeKeys(frmEdit* w, const QString& keys) {
     }
 }
 
-QList<vb::RichTextBox::FormatRun> ColouredWhole(const QString& text, qsizetype* boxes) {
+QList<vb::RichTextBox::FormatRun> ColouredWhole(QString text, qsizetype* boxes) {
     const qsizetype before = vb::Dialogs::MessageBoxes().size();
     frmEdit* fresh = OpenEditor(text);
     frmMain::instance().RecolorDocument();

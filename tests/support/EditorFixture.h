@@ -19,7 +19,8 @@ frmEdit* OpenEditor(const QString& text = QString(), qsizetype caret = -1);
 void TypeKeys(frmEdit* w, const QString& keys);
 // The runs of text coloured whole in a fresh editor window (which stays open and active), as opening it
 // with automatic colouring gives them; boxes, when given, counts the message boxes that colouring showed.
-QList<vb::RichTextBox::FormatRun> ColouredWhole(const QString& text, qsizetype* boxes = nullptr);
+// The text is taken as a copy: another window's Text() lets its whole go while the fresh one opens.
+QList<vb::RichTextBox::FormatRun> ColouredWhole(QString text, qsizetype* boxes = nullptr);
 // Unloads every editor window without asking (their documents are marked unchanged first).
 void CloseAllEditors();
 
