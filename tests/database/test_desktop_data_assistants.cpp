@@ -167,12 +167,7 @@ class TestDesktopDataAssistants : public QObject {
     // The file dialog in front answered with path; true once it has gone.
     bool answerFileDialog(const QString& name, const QString& path) {
         const QString dialog = inFront(name);
-        if (dialog.isEmpty()) return false;
-        m_desktop.Key("ctrl+a");
-        m_desktop.Type(path);
-        m_desktop.Key("Return");
-        return QTest::qWaitFor([&] { return m_desktop.ActiveWindow() != dialog; }, kWait) &&
-               m_desktop.WaitForStill();
+        return !dialog.isEmpty() && m_desktop.AnswerFileDialog(dialog, path, kWait);
     }
 
     // The program started on page, its frame in front.

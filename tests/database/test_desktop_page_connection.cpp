@@ -121,14 +121,7 @@ class TestDesktopPageConnection : public QObject {
 
     bool answerFileDialog(const QString& name, const QString& path) {
         const QString dialog = inFront(name);
-        if (dialog.isEmpty()) return false;
-        if (!path.isEmpty()) {
-            m_desktop.Key("ctrl+a");
-            m_desktop.Type(path);
-        }
-        m_desktop.Key("Return");
-        return QTest::qWaitFor([&] { return m_desktop.ActiveWindow() != dialog; }, kWait) &&
-               m_desktop.WaitForStill();
+        return !dialog.isEmpty() && m_desktop.AnswerFileDialog(dialog, path, kWait);
     }
 
     // The Save As in front answered with the name it proposes, in the folder given (where no file of that

@@ -1,6 +1,7 @@
 #include "support/DesktopProgram.h"
 #include "support/TestEnv.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -217,6 +218,23 @@ bool DesktopProgram::WaitUntilGone(const QString& id, int ms) {
                         .contains(id);
         },
         ms);
+}
+
+bool DesktopProgram::AnswerFileDialog(const QString& dialog, const QString& path, int ms) {
+    if (!path.isEmpty()) {
+        Key(QStringLiteral("ctrl+a"));
+        Type(path);
+    }
+    const QDeadlineTimer deadline(ms);
+    // A slow program has the name's completion list up by the time Return comes, and that Return only
+    // closes the list, as it would for a user: the dialog still in front once all is still gets another.
+    for (int returns = 0; returns < 3; ++returns) {
+        Key(QStringLiteral("Return"));
+        if (!WaitForStill(int(deadline.remainingTime()))) return false;
+        if (ActiveWindow() != dialog) return true;
+    }
+    return QTest::qWaitFor([&] { return ActiveWindow() != dialog; }, int(deadline.remainingTime())) &&
+           WaitForStill(int(deadline.remainingTime()));
 }
 
 bool DesktopProgram::Menu(const QString& keys, int ms) {

@@ -84,6 +84,9 @@ public:
     bool WaitForActiveWindow(const QString& id, int ms = kDesktopWaitMs);
     // Waits until the program's window with that id (a message box, a dialog) is no longer shown.
     bool WaitUntilGone(const QString& id, int ms = kDesktopWaitMs);
+    // Answers the file dialog `dialog` (in front) with path typed over its name (none: the name as it
+    // stands) and Return; true once the dialog has left the front.
+    bool AnswerFileDialog(const QString& dialog, const QString& path, int ms = kDesktopWaitMs);
 
     // Chooses from the menus by keys ("alt+f x": File, then Exit): each key after the first is pressed
     // once the menus the keys before it open show. False when a menu did not show.
