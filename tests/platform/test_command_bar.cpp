@@ -228,7 +228,12 @@ private slots:
         QVERIFY(status);
         testenv::EventCount layouts(bar.host, QEvent::LayoutRequest);
         tool.SetCaption("Line: 3   Col: 7");
-        QTest::qWait(50);
+        // What the showing and the first text lay out is done once no layout has come for a while (a
+        // loaded machine can take well over 50 ms to get to it).
+        for (int seen = -1; seen != layouts.count;) {
+            seen = layouts.count;
+            QTest::qWait(200);
+        }
         layouts.count = 0;
         for (const char* text : {"Line: 3   Col: 8", "Line: 4   Col: 8", "Line: 4   Col: 9"}) {
             tool.SetCaption(text);
