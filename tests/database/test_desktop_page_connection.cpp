@@ -138,11 +138,7 @@ class TestDesktopPageConnection : public QObject {
                 return proposed.endsWith(".asp") && proposed != before;
             },
             kWait);
-        m_desktop.Key("ctrl+a");
-        m_desktop.Type(folder + "/" + proposed);
-        m_desktop.Key("Return");
-        (void)QTest::qWaitFor([&] { return m_desktop.ActiveWindow() != dialog; }, kWait);
-        m_desktop.WaitForStill();
+        (void)m_desktop.AnswerFileDialog(dialog, folder + "/" + proposed, kWait);
         return proposed;
     }
 
