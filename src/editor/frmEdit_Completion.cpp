@@ -602,8 +602,9 @@ void frmEdit::placesFollowEdit() {
 }
 
 void frmEdit::preparePlaces() {
-    // A piece a turn: a key typed meanwhile waits for one piece at most.
-    constexpr qsizetype kPiece = 512 * 1024;
+    // A piece a turn: a key typed meanwhile (the first key, as a large page shows) waits for one piece
+    // at most, well under a millisecond.
+    constexpr qsizetype kPiece = 128 * 1024;
     const vb::TextPieces text(*txtEdit);
     mdlContext::TextPlaces& places = textPlaces(text);
     if (mdlContext::TextPlaces::Holds(text)) { // a page too long for places is searched key by key

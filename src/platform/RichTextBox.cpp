@@ -1019,6 +1019,21 @@ private:
     qsizetype m_units = 0, m_longest = 0, m_run = 0;
 };
 
+void RichTextBox::KeepRoomAtCaret() {
+    if (!m_view) return;
+    // The start of the caret's line: never inside a CR LF pair or a character's bytes.
+    const qsizetype at =
+        sci(Sci::SCI_POSITIONFROMLINE, sci(Sci::SCI_LINEFROMPOSITION, sci(Sci::SCI_GETCURRENTPOS)));
+    if (at >= sci(Sci::SCI_GETLENGTH) || sci(Sci::SCI_GETGAPPOSITION) == at) return;
+    // The view moves its room to where it is written: a byte written there and taken away again. The
+    // styling stands where it stood, no style of the text having changed.
+    const ViewWrite write(*this);
+    const long styledTo = sci(Sci::SCI_GETENDSTYLED);
+    m_view->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), " ");
+    sci(Sci::SCI_DELETERANGE, static_cast<unsigned long>(at), 1);
+    sci(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(styledTo));
+}
+
 void RichTextBox::loadView(const QString& text, qsizetype utf8Bytes) {
     ViewLoad load(*this);
     load.Begin(text.size());

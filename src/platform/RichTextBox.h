@@ -76,6 +76,10 @@ public:
     // standing in as U+FFFD (ViewUtf8), so that it counts as many UTF-16 units as the text. For passes over
     // a whole page that need no UTF-16 copy of it; valid until the text changes.
     QByteArrayView ViewBytes() const;
+    // The view keeps its free room for typing where its last edit or whole read (ViewBytes) left it: at
+    // the page's end once loaded. This moves it to the start of the caret's line, where a page just opened
+    // is typed into first, so that the first key moves no text. Nothing is reported: the text is as it was.
+    void KeepRoomAtCaret();
     // Replaces everything: formats dropped, caret to 0, undo history emptied; raises Change and SelChange.
     void SetText(const QString& text);
     void SetText(QString&& text); // the same, the text taken over rather than copied

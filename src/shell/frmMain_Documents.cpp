@@ -247,6 +247,7 @@ void frmMain::OpenTheFile(const QString& path, const QString& title) {
         GetDir();
         vb::RichTextBox& txt = *w->txtEdit;
         txt.SetSelStart(0);
+        txt.KeepRoomAtCaret();
         txt.SetTextFont(gEditorFontName, gEditorFontSize);
         ShowFontPanel();
         mdlEditFunctions::EnableSave(false);

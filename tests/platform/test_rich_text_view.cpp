@@ -63,6 +63,15 @@ class TestRichTextView : public QObject {
                      QStringLiteral("a short line\r\n").repeated(40));
     }
 
+    // A page of `lines` copies of `line`, each line's first 11 units coloured: green, then blue and bold.
+    void showColouredLines(const QString& line, int lines) {
+        box->SetText(line.repeated(lines));
+        std::vector<RichTextBox::ColorRun> runs;
+        for (int k = 0; k < lines; ++k)
+            runs.push_back({qsizetype(k) * line.size(), 11, k % 2 ? 0x0000FF : 0x00FF00, k % 2 == 1});
+        box->ApplyColorRuns(runs, true);
+    }
+
     // Waits until the view has drawn all it was asked to: what was queued for it delivered twice over
     // with nothing more drawn, and a sideways scroll bar in step with the width the view last measured
     // its lines at (the view brings the bar up to date a moment after the paint that met a wider line,
@@ -495,11 +504,7 @@ private slots:
         // yet each shows its colours once scrolled to, and the view answers for them before that.
         const QString line = QStringLiteral("<b>WWWW</b> plain words here\r\n");
         const int lines = 40000;
-        box->SetText(line.repeated(lines));
-        std::vector<RichTextBox::ColorRun> runs;
-        for (int k = 0; k < lines; ++k)
-            runs.push_back({qsizetype(k) * line.size(), 11, k % 2 ? 0x0000FF : 0x00FF00, k % 2 == 1});
-        box->ApplyColorRuns(runs, true);
+        showColouredLines(line, lines);
         box->SetSelStart(box->Text().size());
         box->ScrollToCaret();
         QApplication::processEvents();
@@ -832,6 +837,79 @@ private slots:
         QTest::keyClicks(view(), "z");
         QCOMPARE(testenv::ViewColorAt(*box, 1), colourOf(0));
         QCOMPARE(testenv::ViewColorAt(*box, 2), colourOf(1));
+    }
+
+    // ---- the room the view keeps for typing: moved to the caret's line, the page as it was
+
+    void theRoomForTypingMovesToTheCaretsLineAndThePageStaysAsItWas_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("locked");
+        const QString crlf = QStringLiteral("<b>WWWW</b> plain words here\r\n");
+        QTest::newRow("CR LF page, caret at its start") << crlf << 0 << 0 << false;
+        QTest::newRow("CR LF page, caret inside a line far down") << crlf << 1500 << 9 << false;
+        QTest::newRow("LF page beyond ASCII, caret inside a line")
+            << QString::fromUtf8("<b>ÄÖÜ €</b> 𝄞 wörds\n") << 700 << 6 << false;
+        QTest::newRow("a locked page") << crlf << 3 << 2 << true;
+    }
+    void theRoomForTypingMovesToTheCaretsLineAndThePageStaysAsItWas() {
+        QFETCH(QString, line);
+        QFETCH(int, caretLine);
+        QFETCH(int, column);
+        QFETCH(bool, locked);
+        const int lines = 2000;
+        showColouredLines(line, lines);
+        const qsizetype caret = qsizetype(caretLine) * line.size() + column;
+        box->SetSelStart(caret);
+        box->ScrollToCaret();
+        box->SetLocked(locked);
+        QVERIFY(settled());
+        auto sci = [&](unsigned int msg, unsigned long w = 0) { return box->view()->SendScintilla(msg, w); };
+        // A whole read of the view's bytes leaves its room at the page's end.
+        const QByteArray bytes = box->ViewBytes().toByteArray();
+        QCOMPARE(sci(QsciScintillaBase::SCI_GETGAPPOSITION), sci(QsciScintillaBase::SCI_GETLENGTH));
+        const QString text = box->Text();
+        const long styledTo = sci(QsciScintillaBase::SCI_GETENDSTYLED);
+        const quint64 revision = box->ViewRevision();
+        const std::vector<qsizetype> probes = {0, 5, caret, caret + line.size() + 3,
+                                               text.size() - line.size() + 2};
+        std::vector<OleColor> colours, shown;
+        for (qsizetype p : probes) {
+            colours.push_back(box->ColorAt(p));
+            shown.push_back(testenv::ViewColorAt(*box, p));
+        }
+        int events = 0;
+        box->Change = [&] { ++events; };
+        box->SelChange = [&] { ++events; };
+
+        box->KeepRoomAtCaret();
+
+        QCOMPARE(sci(QsciScintillaBase::SCI_GETGAPPOSITION),
+                 sci(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(caretLine)));
+        QCOMPARE(box->Text(), text);
+        QCOMPARE(testenv::ViewText(*box), text);
+        QCOMPARE(box->ViewBytes().toByteArray(), bytes);
+        QCOMPARE(sci(QsciScintillaBase::SCI_GETENDSTYLED), styledTo);
+        QCOMPARE(box->ViewRevision(), revision);
+        QCOMPARE(box->SelStart(), caret);
+        QCOMPARE(box->SelLength(), qsizetype(0));
+        QVERIFY(!box->CanUndo());
+        QCOMPARE(box->Locked(), locked);
+        QCOMPARE(events, 0);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            QCOMPARE(box->ColorAt(probes[i]), colours[i]);
+            QCOMPARE(testenv::ViewColorAt(*box, probes[i]), shown[i]);
+        }
+        verifyInStep();
+        if (locked) return;
+        // The first key lands at the caret and is one step of the history.
+        QTest::keyClicks(view(), "x");
+        QCOMPARE(box->Text(), QString(text).insert(caret, QLatin1Char('x')));
+        verifyInStep();
+        box->Undo();
+        QCOMPARE(box->Text(), text);
+        QVERIFY(!box->CanUndo());
     }
 
     void inputMethodsWriteThroughTheModel() {

@@ -4,6 +4,7 @@
 #include "editor/frmEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
+#include "platform/RichTextBox.h"
 #include "settings/Options.h"
 #include "shell/CommandDispatch.h"
 #include "shell/cMRUFileList.h"
@@ -124,6 +125,30 @@ private slots:
         QCOMPARE(w.txtEdit->FileName, f);
         QCOMPARE(gCurrentFile, f);
         QCOMPARE(gDocumentCaption, QString("with blank.asp"));
+    }
+
+    void aPageJustOpenedTakesItsFirstKeyAtItsStart() {
+        // The open's colouring reads the page whole, which leaves the editor's room for typing at its end;
+        // the open moves it to the page's start, where the first key goes, and the page stays as the file has
+        // it.
+        const QString page = QStringLiteral("<html>\r\n<ul>\r\n") +
+                             QStringLiteral("<li>a line of words</li>\r\n").repeated(3000) +
+                             QStringLiteral("</ul>\r\n</html>\r\n");
+        const QString file = testenv::WriteFile(dir + "/ready.htm", page.toUtf8());
+        gAutoColor = true;
+        mainFrame().OpenTheFile(file, "ready.htm");
+        frmEdit& w = mainFrame().ActiveForm();
+        RichTextBox& txt = *w.txtEdit;
+        QCOMPARE(txt.view()->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), 0L);
+        QCOMPARE(txt.Text(), page);
+        QCOMPARE(txt.ColorAt(page.indexOf(QLatin1String("<ul>"))), OleColor(0x4FFF)); // coloured as before
+        QVERIFY(!w.objDocument().Changed);
+        QVERIFY(!txt.CanUndo());
+        txt.SetFocus();
+        QTest::keyClicks(txt.view(), "x");
+        QCOMPARE(txt.Text(), QLatin1Char('x') + page);
+        txt.Undo();
+        QCOMPARE(txt.Text(), page);
     }
 
     void openAMissingFileReportsAndLeavesAnUntitledWindow() {
